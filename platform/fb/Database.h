@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace fb {
+
+class Transaction;
+
+// One attachment. A bare path opens the database embedded; "host:path" goes to a server.
+// Move-only; the destructor detaches (errors swallowed). Transactions and statements made on a
+// Database must be destroyed before it.
+class Database {
+public:
+    Database();
+    ~Database() noexcept;
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // params: "USER_NAME=…", "PASSWORD=…", "lc_ctype=ISO8859_1" (names case-insensitive; others
+    // ignored). Text crosses as ISO8859-1 whatever lc_ctype says. Throws fb::Error.
+    static Database attach(const QString& name, const QStringList& params);
+    // Creates a dialect-1 database with default character set ISO8859_1, then stays attached.
+    static Database create(const QString& name, const QStringList& params, int pageSize = 4096);
+
+    bool isAttached() const;
+    const QString& name() const { return m_name; }
+    void detach();
+    // Drops the attached database file (tests). Throws fb::Error.
+    void drop();
+
+    // Runs a whole script of statements ("SET TERM" aware, comments skipped) in its own
+    // transaction, committing after each DDL statement. Throws fb::Error naming the statement.
+    void executeScript(const QString& script);
+    // One statement without parameters or results, in its own transaction.
+    void executeImmediate(const QString& sql);
+
+    struct Impl;
+    Impl* impl() const { return m_impl.get(); }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    QString m_name;
+};
+
+} // namespace fb

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace fb {
+
+// A failed fbclient call: the first Firebird error code of the status vector (335544344 …) and
+// fbclient's own text. Never carries a password or a database parameter list.
+class Error : public std::runtime_error {
+public:
+    Error(long code, const QString& message);
+
+    long code() const { return m_code; }
+    const QString& message() const { return m_message; }
+
+private:
+    long m_code;
+    QString m_message;
+};
+
+// Misuse of this layer (statement not prepared, unknown parameter, no such column…).
+class UsageError : public std::logic_error {
+public:
+    explicit UsageError(const QString& what);
+};
+
+} // namespace fb

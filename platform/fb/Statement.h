@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace fb {
+
+class Database;
+class Transaction;
+
+enum class ColumnType { SmallInt, Integer, BigInt, Float, Double, Numeric, Char, VarChar,
+                        Timestamp, Date, Time, TextBlob, Blob, Boolean };
+
+struct ColumnInfo {
+    QString name;       // field name as the server gives it (upper case)
+    QString alias;      // alias of the select list (the name a dataset field takes)
+    QString relation;   // table of the column, empty for expressions
+    ColumnType type = ColumnType::VarChar;
+    int size = 0;       // characters for text, bytes otherwise
+    int scale = 0;      // decimal places of NUMERIC/DECIMAL (positive)
+    bool nullable = true;
+};
+
+enum class StatementKind { Select, SelectForUpdate, Insert, Update, Delete, ExecProcedure, Ddl,
+                           Other };
+
+// A prepared SQL statement. `:Name` parameters (case-insensitive, may repeat) are rewritten to
+// positional markers, never inside quoted text. Values are QVariant: null QVariant is NULL;
+// integers, double, QString, QDate, QDateTime, QTime, QByteArray (blob), bool.
+// Move-only; the destructor frees it (errors swallowed). Database and Transaction outlive it.
+class Statement {
+public:
+    Statement();
+    Statement(Database& db, Transaction& tr, const QString& sql);
+    ~Statement() noexcept;
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isPrepared() const;
+    StatementKind kind() const;
+    const QString& sql() const { return m_sql; }
+
+    // Distinct parameter names in order of first appearance, upper case.
+    QStringList parameterNames() const;
+    bool hasParameter(const QString& name) const;
+    // Sets every occurrence of the parameter; throws UsageError for an unknown name.
+    void setParameter(const QString& name, const QVariant& value);
+    void clearParameters();
+
+    // Runs the statement in `tr` (any transaction of the same database). A select opens a cursor
+    // to read with fetch(); EXECUTE PROCEDURE leaves its output row readable with value().
+    void execute(Transaction& tr);
+    bool fetch();          // next row of the open cursor; false at the end (cursor closed)
+    void closeCursor();    // no-op when none is open
+    bool hasOpenCursor() const;
+    long affectedRows() const;
+
+    const std::vector<ColumnInfo>& columns() const;
+    int columnIndex(const QString& aliasOrName) const;   // -1 when absent; case-insensitive
+    QVariant value(int column) const;                    // of the current row
+    bool isNull(int column) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    QString m_sql;
+};
+
+} // namespace fb
