@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "seam/SilentAbort.h"
+#include "QtPrinters.h"
 #include "ui/Guarded.h"
 #include "ui/GuionDialogos.h"
 

@@ -1,5 +1,6 @@
 #include "ui/GuionDialogos.h"
 
+#include "QtPrinters.h"
 #include "seam/Dialogs.h"
 #include "ui/Modal.h"
 
@@ -30,11 +31,12 @@ public:
         aceptar->setObjectName(QStringLiteral("BotonAceptar"));
         auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
         auto* fallar = new QPushButton(QStringLiteral("Fallar"), this);
+        auto* buscar = new QPushButton(QStringLiteral("Buscar"), this);
         apagado = new QPushButton(QStringLiteral("Apagado"), this);
         apagado->setEnabled(false);
         auto* layout = new QVBoxLayout(this);
         for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(aceptar),
-                           static_cast<QWidget*>(cancelar), static_cast<QWidget*>(fallar),
+                           static_cast<QWidget*>(cancelar), static_cast<QWidget*>(fallar), static_cast<QWidget*>(buscar),
                            static_cast<QWidget*>(apagado)})
             layout->addWidget(w);
 
@@ -52,6 +54,16 @@ public:
         connect(fallar, &QPushButton::clicked, this,
                 [] { throw std::runtime_error("No se pudo escribir"); });
         connect(apagado, &QPushButton::clicked, this, &QDialog::accept);
+        // A search window opened from the window's own button, as a lookup edit does.
+        connect(buscar, &QPushButton::clicked, this, [this] {
+            QDialog busqueda(this);
+            busqueda.setObjectName(QStringLiteral("Busqueda"));
+            busqueda.setWindowTitle(QStringLiteral("Buscar"));
+            auto* codigo = new QLineEdit(&busqueda);
+            codigo->setObjectName(QStringLiteral("EditCodigo"));
+            if (ui::ejecutarModal(busqueda) == QDialog::Accepted)
+                edit->setText(codigo->text());
+        });
     }
 
     QLineEdit* edit;
@@ -119,6 +131,24 @@ TEST(GuionDialogos, ARefusedAcceptLeavesTheWindowToTheNextStepAndRecordsInOrder)
               (QStringList{QStringLiteral("Ficha"), QStringLiteral("Aviso"), QStringLiteral("Traspaso")}));
     EXPECT_EQ(guion.textos(), (QStringList{QStringLiteral("Falta el nombre"),
                                            QStringLiteral("Proceso de traspaso terminado")}));
+    EXPECT_EQ(guion.fallos(), QStringList());
+}
+
+TEST(GuionDialogos, AWindowOpenedFromAScriptedWindowIsAnsweredByItsOwnStep)
+{
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("FichaPrueba")).pulsar(QStringLiteral("Buscar"));
+    guion.ventana(QStringLiteral("Busqueda"))
+        .alMostrar([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditCodigo"))->setText(QStringLiteral("430001"));
+        })
+        .aceptar();
+    guion.ventana(QStringLiteral("FichaPrueba")).pulsar(QStringLiteral("Aceptar"));
+
+    FichaPrueba ficha;
+    EXPECT_EQ(ui::ejecutarModal(ficha), int(QDialog::Accepted));
+    EXPECT_EQ(ficha.nombre, QStringLiteral("430001"));
+    EXPECT_EQ(guion.titulos(), (QStringList{QStringLiteral("Ficha"), QStringLiteral("Buscar")}));
     EXPECT_EQ(guion.fallos(), QStringList());
 }
 

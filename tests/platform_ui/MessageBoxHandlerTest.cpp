@@ -1,5 +1,6 @@
 #include "ui/MessageBoxHandler.h"
 
+#include "QtPrinters.h"
 #include "ui/GuionDialogos.h"
 
 #include <QAbstractButton>
