@@ -43,7 +43,13 @@ namespace ui {
 // the script ends are failures too. An exception thrown by the window's code while a step acts
 // is reported as the event loop would (ui::reportException).
 //
-// Scripts nest: the newest installed answers; the destructor reinstalls the previous one.
+// Posted events are not delivered while a step acts (no event loop runs): a window that posts
+// itself work on showing needs ui::procesarMensajes() in its alMostrar callback.
+//
+// Scripts nest: the newest installed answers; the destructor reinstalls the previous one, so
+// scripts end in the reverse order of their creation. Callbacks and the failure hook are
+// called until the script ends (unused steps are reported from the destructor): what they
+// capture must outlive it.
 class GuionDialogos final : public MessageHandler, private ModalHandler {
 public:
     class PasoVentana {
