@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -74,12 +75,16 @@ void beginOrThrow(QPainter& painter, QPaintDevice& device)
         throw ReportError("Cannot open the device to print the report");
 }
 
-void paintAll(const ReportDocument& document, QPagedPaintDevice& device)
+// Pages from..to (1-based, inclusive; 0 for all).
+void paintAll(const ReportDocument& document, QPagedPaintDevice& device, int from, int to)
 {
+    const std::size_t first = from > 0 ? static_cast<std::size_t>(from - 1) : 0;
+    const std::size_t last = to > 0 ? std::min(static_cast<std::size_t>(to), document.pages.size())
+                                    : document.pages.size();
     QPainter painter;
     beginOrThrow(painter, device);
-    for (std::size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > first && !device.newPage())
             throw ReportError("Cannot start a new page while printing the report");
         ReportPainter::paintPage(painter, document.pages[i], device.logicalDpiX(),
                                  device.logicalDpiY());
@@ -133,13 +138,16 @@ void ReportPainter::print(const ReportDocument& document, QPagedPaintDevice& dev
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientationOf(document),
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    paintAll(document, device);
+    paintAll(document, device, 0, 0);
 }
 
 void ReportPainter::print(const ReportDocument& document, QPrinter& printer)
 {
     printer.setFullPage(true);
-    print(document, static_cast<QPagedPaintDevice&>(printer));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientationOf(document),
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    paintAll(document, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
 }
 
 void ReportPainter::writePdf(const ReportDocument& document, const QString& path,

@@ -23,7 +23,8 @@ public:
     // first page, no device margins (the report keeps its own). Throws ReportError when the
     // device cannot be opened (unwritable file, printer not available).
     static void print(const ReportDocument& document, QPagedPaintDevice& device);
-    // The same onto a printer, whose paper origin is the physical corner.
+    // The same onto a printer, whose paper origin is the physical corner; only the page range
+    // chosen in the printer, when one was chosen.
     static void print(const ReportDocument& document, QPrinter& printer);
     // A PDF file; throws ReportError when it cannot be written.
     static void writePdf(const ReportDocument& document, const QString& path,
