@@ -84,21 +84,29 @@ void ReportPreview::buildToolBar()
 {
     m_first = m_toolBar->addAction(QStringLiteral("Primera página"), this,
                                    &ReportPreview::firstPage);
+    m_first->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
     m_previous = m_toolBar->addAction(QStringLiteral("Página anterior"), this,
                                       &ReportPreview::previousPage);
+    m_previous->setShortcut(QKeySequence(Qt::Key_PageUp));
     m_next = m_toolBar->addAction(QStringLiteral("Página siguiente"), this,
                                   &ReportPreview::nextPage);
+    m_next->setShortcut(QKeySequence(Qt::Key_PageDown));
     m_last = m_toolBar->addAction(QStringLiteral("Última página"), this,
                                   &ReportPreview::lastPage);
+    m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     m_toolBar->addSeparator();
-    m_toolBar->addAction(QStringLiteral("Ampliar"), this, [this] { setZoom(m_zoom * 1.25); });
-    m_toolBar->addAction(QStringLiteral("Reducir"), this, [this] { setZoom(m_zoom / 1.25); });
+    m_toolBar->addAction(QStringLiteral("Ampliar"), this, [this] { setZoom(m_zoom * 1.25); })
+        ->setShortcut(QKeySequence::ZoomIn);
+    m_toolBar->addAction(QStringLiteral("Reducir"), this, [this] { setZoom(m_zoom / 1.25); })
+        ->setShortcut(QKeySequence::ZoomOut);
     m_toolBar->addAction(QStringLiteral("Ancho de página"), this, &ReportPreview::zoomToPageWidth);
     m_toolBar->addAction(QStringLiteral("Página completa"), this,
                          &ReportPreview::zoomToWholePage);
     m_toolBar->addSeparator();
     m_print = m_toolBar->addAction(QStringLiteral("Imprimir"), this, &ReportPreview::print);
+    m_print->setShortcut(QKeySequence::Print);
     m_save = m_toolBar->addAction(QStringLiteral("Guardar"), this, &ReportPreview::save);
+    m_save->setShortcut(QKeySequence::Save);
     m_toolBar->addSeparator();
     m_toolBar->addAction(QStringLiteral("Cerrar"), this, &QDialog::reject);
 }
@@ -113,6 +121,7 @@ void ReportPreview::setDocument(ReportDocument document)
         render();
         updateActions();
     }
+    emit documentChanged();
 }
 
 void ReportPreview::fillThumbnails()

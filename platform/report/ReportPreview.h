@@ -72,6 +72,8 @@ public slots:
 
 signals:
     void pageChanged(int number);
+    // A new document is shown (derived windows start unattended exports here).
+    void documentChanged();
 
 protected:
     // Lets the user choose the printer; false when cancelled.

@@ -297,3 +297,41 @@ TEST(ReportLayout, MisuseIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportLayout, GroupTotalsSpanPageBreaksAndPageTotalsDoNot)
+{
+    MemoryReportData rows({"Factura", "Importe"});
+    for (int i = 1; i <= 30; ++i)
+        rows.addRow({i <= 25 ? 1 : 2, 1.0});
+    Report report;
+    report.setData(&rows);
+    report.pageHeader().setHeight(10);
+    report.pageFooter().setHeight(10);
+    report.pageFooter().add<ReportTotal>("SumaPagina", QRectF(0, 0, 30, 5),
+                                         ReportTotal::Function::Sum, "Importe",
+                                         ReportTotal::Scope::Page);
+    ReportGroup& factura = report.addGroup("GrupoFactura", "Factura");
+    factura.footer().setHeight(10);
+    factura.footer().add<ReportTotal>("SumaFactura", QRectF(0, 0, 30, 5),
+                                      ReportTotal::Function::Sum, "Importe",
+                                      ReportTotal::Scope::Group, "GrupoFactura");
+    report.detail().setHeight(10);
+
+    const ReportDocument document = report.layout();
+
+    // 297 - 2 * 10 margins - 10 header - 10 footer = 257 mm: 25 lines on the first page.
+    ASSERT_EQ(document.pageCount(), 2);
+    const std::vector<PrintedBand> footers = document.bands(BandKind::GroupFooter);
+    ASSERT_EQ(footers.size(), 2u);
+    EXPECT_EQ(footers[0].page, 2);
+    EXPECT_EQ(footers[0].text("SumaFactura"), "25.00");
+    EXPECT_EQ(footers[1].text("SumaFactura"), "5.00");
+    const std::vector<PrintedBand> pageFooters = document.bands(BandKind::PageFooter);
+    ASSERT_EQ(pageFooters.size(), 2u);
+    EXPECT_EQ(pageFooters[0].text("SumaPagina"), "25.00");
+    EXPECT_EQ(pageFooters[1].text("SumaPagina"), "5.00");
+}
+
+} // namespace
