@@ -24,6 +24,9 @@ struct ReportDocument {
     std::vector<PrintedBand> bands() const;
     // Only the bands of one kind, in print order.
     std::vector<PrintedBand> bands(BandKind kind) const;
+    // The first page after afterPage (1-based; 0 searches from the start), going round to the
+    // first page, whose texts contain text without regard to case; 0 when none does.
+    int findText(const QString& text, int afterPage) const;
 };
 
 } // namespace report

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -102,6 +103,14 @@ void ReportPreview::buildToolBar()
     m_toolBar->addAction(QStringLiteral("Ancho de página"), this, &ReportPreview::zoomToPageWidth);
     m_toolBar->addAction(QStringLiteral("Página completa"), this,
                          &ReportPreview::zoomToWholePage);
+    m_toolBar->addSeparator();
+    m_search = new QLineEdit(m_toolBar);
+    m_search->setPlaceholderText(QStringLiteral("Buscar"));
+    m_search->setMaximumWidth(160);
+    m_toolBar->addWidget(m_search);
+    connect(m_search, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
+    m_toolBar->addAction(QStringLiteral("Buscar siguiente"), this, &ReportPreview::findNext)
+        ->setShortcut(QKeySequence::FindNext);
     m_toolBar->addSeparator();
     m_print = m_toolBar->addAction(QStringLiteral("Imprimir"), this, &ReportPreview::print);
     m_print->setShortcut(QKeySequence::Print);
@@ -208,6 +217,18 @@ void ReportPreview::updateActions()
     m_print->setEnabled(any && m_printAllowed);
     setStatusText(0, any ? QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount())
                          : QString());
+}
+
+bool ReportPreview::findNext()
+{
+    const int found = m_document.findText(m_search->text(), m_page);
+    if (found == 0) {
+        setStatusText(2, QStringLiteral("Texto no encontrado"));
+        return false;
+    }
+    setStatusText(2, QString());
+    showPage(found);
+    return true;
 }
 
 void ReportPreview::setPrintAllowed(bool allowed)

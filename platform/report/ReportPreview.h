@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPrinter;
 class QScrollArea;
@@ -55,6 +56,9 @@ public:
     // False disables printing (the print command stays disabled whatever the document).
     void setPrintAllowed(bool allowed);
     bool printAllowed() const { return m_printAllowed; }
+    QLineEdit* searchField() const { return m_search; }
+    // Shows the next page holding the text of the search field; false when none holds it.
+    bool findNext();
     QWidget* thumbnailPanel() const { return m_sidePanel; }
     QListWidget* thumbnails() const { return m_thumbnails; }
     QStatusBar* statusBar() const { return m_statusBar; }
@@ -100,6 +104,7 @@ private:
     QAction* m_last = nullptr;
     QAction* m_print = nullptr;
     QAction* m_save = nullptr;
+    QLineEdit* m_search = nullptr;
     QWidget* m_sidePanel = nullptr;
     QListWidget* m_thumbnails = nullptr;
     QScrollArea* m_scroll = nullptr;

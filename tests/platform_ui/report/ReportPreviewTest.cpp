@@ -5,6 +5,7 @@
 #include "report/ReportPreview.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -76,6 +77,25 @@ TEST(ReportPreview, MovesBetweenPagesAndKeepsCommandsInStep)
     EXPECT_EQ(preview.currentPage(), 3);
     preview.nextPage();
     EXPECT_EQ(preview.currentPage(), 3);
+}
+
+TEST(ReportPreview, SearchGoesToTheNextPageHoldingTheTextAndRoundAgain)
+{
+    ReportPreview preview;
+    preview.setDocument(threePages());
+    // Lines 1-22 lie on page 1, 23-44 on page 2, 45-60 on page 3.
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {{"30", 2}, {"PÁGINA 3", 3}, {"página", 1}, {"12", 1}, {"nada", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        preview.searchField()->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(preview.findNext(), QString(c.text) != "nada");
+        EXPECT_EQ(preview.currentPage(), c.expected);
+    }
+    EXPECT_EQ(preview.statusText(2), "Texto no encontrado");
 }
 
 TEST(ReportPreview, ZoomScalesThePageShown)
