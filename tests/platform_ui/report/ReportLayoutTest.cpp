@@ -99,6 +99,47 @@ TEST(ReportLayout, HooksRunOncePerBandAndSeeTheRowTheBandPrintsFor)
                                        "7000000", "4300002", "4720000"}));
 }
 
+TEST(ReportLayout, HookChangesAreCopiedIntoEachPrintedBand)
+{
+    // A mark per row, red when wrong, and only the wrong rows printed when asked: what a
+    // check listing does in its detail hook.
+    MemoryReportData rows({"Documento", "Apunte"});
+    rows.addRow({"F1", 1});
+    rows.addRow({"F2", 0});
+    rows.addRow({"F3", 1});
+    rows.addRow({"F4", QVariant()});
+    Report report;
+    report.setData(&rows);
+    report.detail().setHeight(5);
+    report.detail().add<ReportDataText>("Documento", QRectF(0, 0, 20, 5), "Documento");
+    auto& mark = report.detail().add<ReportLabel>("Marca", QRectF(30, 0, 10, 5));
+    bool onlyWrong = false;
+    report.detail().setBeforePrint([&](BandPrint& print) {
+        const bool ok = print.row.value("Apunte").toInt() != 0;
+        mark.setText(ok ? "OK" : "X");
+        mark.setColor(ok ? Qt::darkGreen : Qt::red);
+        QFont font = mark.font();
+        font.setBold(!ok);
+        mark.setFont(font);
+        print.print = !onlyWrong || !ok;
+    });
+
+    // "document mark colour weight" per printed detail band.
+    auto printed = [&] {
+        QStringList result;
+        for (const PrintedBand& band : report.layout().bands(BandKind::Detail))
+            for (const PrintedItem& item : band.items)
+                if (item.name == "Marca")
+                    result.append(band.text("Documento") + " " + item.text() + " "
+                                  + item.color.name() + (item.font.bold() ? " bold" : " regular"));
+        return result;
+    };
+    EXPECT_EQ(printed(), (QStringList{"F1 OK #008000 regular", "F2 X #ff0000 bold",
+                                      "F3 OK #008000 regular", "F4 X #ff0000 bold"}));
+    onlyWrong = true;
+    EXPECT_EQ(printed(), (QStringList{"F2 X #ff0000 bold", "F4 X #ff0000 bold"}));
+}
+
 TEST(ReportLayout, SuppressedDetailNeitherPrintsNorCounts)
 {
     auto rows = reporttest::journalRows();
