@@ -207,19 +207,23 @@ TEST_F(EjercicioTest, VerificarDiarioCostesSigueALasCuentasDeGastosEIngresos)
 
 class IntracomunitarioTest : public EjercicioTest {
 protected:
-    // A purchase record with one base of the given class and one ordinary base.
-    void compra(int idLibro, int clase)
+    // A purchase record (keyed by its generator, as the posting does) on journal row `idDiario`
+    // with one base of the given class and one ordinary base; returns the record id.
+    int compra(int idDiario, int clase)
     {
+        const int id =
+            run(QStringLiteral("SELECT GEN_ID(GENIDLIBROIVA, 1) FROM RDB$DATABASE")).toInt();
         run(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, "
                            "CONTADOR_LIVA, NOMBRE_LIVA, NIF_LIVA, ID_DIARIO_LIVA) "
-                           "VALUES (:ID, 'S', :ID, 'PROVEEDOR UE', 'DE123', :ID)"),
-            {{"ID", idLibro}});
+                           "VALUES (:ID, 'S', :ID, 'PROVEEDOR UE', 'DE123', :DIARIO)"),
+            {{"ID", id}, {"DIARIO", idDiario}});
         const QString base = QStringLiteral(
             "INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, LINEA_BIVA, BASEIMPONIBLE_BIVA, "
             "PORCENTAJEIVA_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA) "
             "VALUES (:ID, :LINEA, :BASE, 21, :IVA, :CLASE)");
-        run(base, {{"ID", idLibro}, {"LINEA", 1}, {"BASE", 100.0}, {"IVA", 21.0}, {"CLASE", clase}});
-        run(base, {{"ID", idLibro}, {"LINEA", 2}, {"BASE", 50.0}, {"IVA", 10.5}, {"CLASE", 1}});
+        run(base, {{"ID", id}, {"LINEA", 1}, {"BASE", 100.0}, {"IVA", 21.0}, {"CLASE", clase}});
+        run(base, {{"ID", id}, {"LINEA", 2}, {"BASE", 50.0}, {"IVA", 10.5}, {"CLASE", 1}});
+        return id;
     }
 
     void insertarIntracomunitario(int idLibro)
@@ -240,20 +244,20 @@ TEST_F(IntracomunitarioTest, AutorrepercuteLasBasesIntracomunitariasYDeInversion
 {
     for (int clase : {5, 6}) {
         SCOPED_TRACE(clase);
-        compra(clase, clase);
-        insertarIntracomunitario(clase);
-        insertarIntracomunitario(clase);   // a second run replaces the copy
-        EXPECT_EQ(copias(clase), 1);
+        const int id = compra(clase, clase);
+        insertarIntracomunitario(id);
+        insertarIntracomunitario(id);   // a second run replaces the copy
+        EXPECT_EQ(copias(id), 1);
         const QString columna = QStringLiteral(
             "SELECT %1 FROM LIBROIVA WHERE (ID_LIBROIVAORIGEN_LIVA = :ID)");
-        EXPECT_EQ(run(columna.arg(QStringLiteral("SOPOR_REPER_LIVA")), {{"ID", clase}}),
+        EXPECT_EQ(run(columna.arg(QStringLiteral("SOPOR_REPER_LIVA")), {{"ID", id}}),
                   QVariant(QStringLiteral("R")));
-        EXPECT_EQ(run(columna.arg(QStringLiteral("NOMBRE_LIVA")), {{"ID", clase}}),
+        EXPECT_EQ(run(columna.arg(QStringLiteral("NOMBRE_LIVA")), {{"ID", id}}),
                   QVariant(QStringLiteral("PROVEEDOR UE")));
-        EXPECT_EQ(run(columna.arg(QStringLiteral("TOTALFACTURA_LIVA")), {{"ID", clase}}),
+        EXPECT_EQ(run(columna.arg(QStringLiteral("TOTALFACTURA_LIVA")), {{"ID", id}}),
                   QVariant(121.0));
         // The copy stays out of the queries that find a record by its journal row.
-        EXPECT_EQ(run(columna.arg(QStringLiteral("ID_DIARIO_LIVA")), {{"ID", clase}}), QVariant());
+        EXPECT_EQ(run(columna.arg(QStringLiteral("ID_DIARIO_LIVA")), {{"ID", id}}), QVariant());
     }
     // Each copy drew its own number of the charged book, the replaced ones included.
     EXPECT_EQ(numeroLibroIva(QStringLiteral("R"), 0), 5);
@@ -261,18 +265,19 @@ TEST_F(IntracomunitarioTest, AutorrepercuteLasBasesIntracomunitariasYDeInversion
 
 TEST_F(IntracomunitarioTest, SinBasesIntracomunitariasNoCopiaNada)
 {
-    compra(1, 1);
-    insertarIntracomunitario(1);
-    insertarIntracomunitario(99);   // no such record
-    EXPECT_EQ(copias(1), 0);
+    const int id = compra(1, 1);
+    insertarIntracomunitario(id);
+    insertarIntracomunitario(id + 99);   // no such record
+    EXPECT_EQ(copias(id), 0);
     EXPECT_EQ(numeroLibroIva(QStringLiteral("R"), 0), 1);
 }
 
 TEST_F(IntracomunitarioTest, BorrarElRegistroBorraSusBasesYSuCopia)
 {
-    compra(1, 6);
-    insertarIntracomunitario(1);
-    run(QStringLiteral("INSERT INTO RETENCIONESIRPF (ID_LIBROIVA_IRPF) VALUES (1)"));
+    const int id = compra(1, 6);
+    insertarIntracomunitario(id);
+    run(QStringLiteral("INSERT INTO RETENCIONESIRPF (ID_LIBROIVA_IRPF) VALUES (:ID)"),
+        {{"ID", id}});
     run(QStringLiteral("DELETE FROM LIBROIVA WHERE (ID_DIARIO_LIVA = 1)"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LIBROIVA")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BASESLIBROIVA")), 0);
