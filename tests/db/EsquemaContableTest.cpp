@@ -23,16 +23,25 @@ namespace {
 
 using Values = std::initializer_list<std::pair<const char*, QVariant>>;
 
-// One fiscal year per test: the procedures change counters and rows.
+// One fiscal year built per suite; each test writes to its own copy of it.
 class EjercicioTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
+        s_folder = std::make_unique<test::TempFolder>();
         test::FiscalYearOptions options;
         options.userId = kUsuario;
-        m_db = std::make_unique<fb::Database>(
-            fb::Database::attach(test::createFiscalYearDatabase(m_folder, options),
-                                 test::embeddedParams()));
+        s_built = test::createFiscalYearDatabase(*s_folder, options);
+    }
+
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    void SetUp() override
+    {
+        const QString copy = m_folder.file(QStringLiteral("EMPRESA_DEMO_2022.GDB"));
+        ASSERT_TRUE(QFile::copy(s_built, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        m_db = std::make_unique<fb::Database>(fb::Database::attach(copy, test::embeddedParams()));
     }
 
     void TearDown() override { m_db.reset(); }
@@ -93,9 +102,14 @@ protected:
     }
 
     static constexpr int kUsuario = 7;
+    static std::unique_ptr<test::TempFolder> s_folder;
+    static QString s_built;
     test::TempFolder m_folder;
     std::unique_ptr<fb::Database> m_db;
 };
+
+std::unique_ptr<test::TempFolder> EjercicioTest::s_folder;
+QString EjercicioTest::s_built;
 
 TEST_F(EjercicioTest, NumeroAsientoAvanzaSoloAlTomarlo)
 {
