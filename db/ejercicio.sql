@@ -56,7 +56,8 @@ CREATE TABLE BANCOS (
   CONSTRAINT PK_BANCOS PRIMARY KEY (IDBANCOS_BAN)
 );
 
-/* The company of this fiscal year. NUMAPUNTE0_EMP is the last journal entry
+/* The company of this fiscal year (ID_USUARIOALTA_EMP -100 marks a system row
+   that the programs leave out). NUMAPUNTE0_EMP is the last journal entry
    number handed out; the two VAT-book counters are the last numbers of the
    books of supported (S) and charged (R) VAT. */
 CREATE TABLE EMPRESAS (
@@ -91,7 +92,7 @@ CREATE TABLE EMPRESAS (
   MODELO300_EMP               VARCHAR(1) DEFAULT 'T',
   MODELO111_EMP               VARCHAR(1) DEFAULT 'T',
   ID_BANCO_EMP                INTEGER,
-  ID_USUARIOALTA_EMP          INTEGER,
+  ID_USUARIOALTA_EMP          INTEGER DEFAULT 0,
   FECHAALTA_EMP               TIMESTAMP,
   ID_USUARIOMODIFICACION_EMP  INTEGER,
   FECHAMODIFICACION_EMP       TIMESTAMP,

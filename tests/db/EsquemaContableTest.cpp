@@ -350,6 +350,17 @@ TEST_F(EjercicioTest, CadaUsuarioVeCadaCuentaNueva)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERMUSUARIO_CTAS")), 0);
 }
 
+TEST_F(EjercicioTest, ContadoresSonLosDeLaEmpresaNoLosDeLaFilaDeSistema)
+{
+    run(QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, ID_USUARIOALTA_EMP, NUMAPUNTE0_EMP, "
+                       "CONTADORIVASOPORTADO_EMP) VALUES ('AAA SISTEMA', -100, 500, 500)"));
+    EXPECT_EQ(numeroAsiento(1), 1);
+    EXPECT_EQ(numeroLibroIva(QStringLiteral("S"), 1), 1);
+    EXPECT_EQ(run(QStringLiteral("SELECT NUMAPUNTE0_EMP FROM EMPRESAS "
+                                 "WHERE (ID_USUARIOALTA_EMP = -100)")),
+              QVariant(500));
+}
+
 TEST_F(EjercicioTest, ProcedimientosSinEmpresaFallan)
 {
     run(QStringLiteral("DELETE FROM EMPRESAS"));
