@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -415,7 +416,7 @@ TEST(AdministradorTest, ListaElEjercicioConSuRutaParaElAdministrador)
     test::FiscalYearOptions options;
     options.sysdbaKey = QStringLiteral("clave5");
     const test::AccountingInstallation inst = test::createAccountingInstallation(folder, options);
-    EXPECT_TRUE(inst.fiscalYear.endsWith(QStringLiteral("EMPRESA_DEMO_2022.GDB")));
+    EXPECT_EQ(QFileInfo(inst.fiscalYear).fileName(), QStringLiteral("EMPRESA_DEMO_2022.GDB"));
 
     fb::Database db = fb::Database::attach(inst.administration, test::embeddedParams());
     fb::Transaction tr(db);
