@@ -123,6 +123,7 @@ double IniFile::ReadFloat(const QString& section, const QString& key, double def
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    refresh();
     Section* s = findSection(section);
     if (!s) {
         Section added;
@@ -211,6 +212,7 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 
 void IniFile::EraseSection(const QString& section)
 {
+    refresh();
     const qsizetype before = m_sections.size();
     m_sections.removeIf([&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
     if (m_sections.size() != before)
@@ -219,6 +221,7 @@ void IniFile::EraseSection(const QString& section)
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
+    refresh();
     Section* s = findSection(section);
     if (!s)
         return;
@@ -226,6 +229,14 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
         s->lines.removeIf([&](const Line& line) { return line.entry && sameName(line.key, key); });
     if (removed > 0)
         changed();
+}
+
+void IniFile::refresh()
+{
+    // Another object (another window) may have written the file since it was read; a write
+    // starts from the file as it is now, so it keeps what others wrote.
+    if (m_saving == Saving::Immediate)
+        load();
 }
 
 void IniFile::changed()

@@ -25,9 +25,10 @@ private:
 // where they are, and writes keep the order of the sections and keys already there: a new key
 // goes after the last entry of its section, a new section at the end of the file.
 //
-// The file is read once, when the object is built (a missing file is an empty one). With
-// Saving::Immediate every write or erase is on disk when the call returns, as with the Windows
-// profile functions; with Saving::OnUpdateFile the file is written by UpdateFile only. Either
+// The file is read when the object is built (a missing file is an empty one). With
+// Saving::Immediate every write or erase reads the file again, changes it and is on disk when
+// the call returns, as with the Windows profile functions, so two objects on one file keep each
+// other's writes; with Saving::OnUpdateFile the object works on its copy and UpdateFile writes it. Either
 // way a file that cannot be read or written throws IniFileError: a write never fails silently.
 // A line break inside a value or a name would end the line in the file and make the text after
 // it a line of its own, so writes replace each CR and LF by a blank.
@@ -83,6 +84,7 @@ private:
     };
 
     void load();
+    void refresh();
     void changed();
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);

@@ -101,6 +101,16 @@ TEST_F(IniFileTest, WritesKeepOrderCommentsAndBlankLines)
                          "[C]\r\ncinco=l\xEDnea  [A]  tres=mal\r\n"));
 }
 
+TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)
+{
+    fmt::IniFile first(path());
+    fmt::IniFile second(path());
+    first.WriteString(QStringLiteral("FormTraspasoCompras.Rejilla"), QStringLiteral("Ancho0"), QStringLiteral("80"));
+    second.WriteString(QStringLiteral("FormTraspasoVentas.Rejilla"), QStringLiteral("Ancho0"), QStringLiteral("95"));
+    EXPECT_EQ(readBytes(path()), QByteArray("[FormTraspasoCompras.Rejilla]\r\nAncho0=80\r\n"
+                                            "[FormTraspasoVentas.Rejilla]\r\nAncho0=95\r\n"));
+}
+
 TEST_F(IniFileTest, OnUpdateFileWritesOnlyWhenAsked)
 {
     fmt::IniFile ini(path(), fmt::IniFile::Saving::OnUpdateFile);
