@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -31,5 +33,18 @@ std::optional<int> TryStrToInt(const QString& text);
 
 std::int64_t StrToInt64(const QString& text);
 std::optional<std::int64_t> TryStrToInt64(const QString& text);
+
+// Strict text to date: one to three numbers parted by the settings' date separator, in the
+// order of the short date format (day, month, year for "dd/mm/yyyy"); a missing year is the
+// current one. A year of one or two digits falls in the hundred years that start
+// `twoDigitYearCenturyWindow` years before the current year (with 50 in 2026: "80" is 1980,
+// "22" is 2022). The date must exist. Blanks around the text are allowed.
+QDate StrToDate(const QString& text);
+std::optional<QDate> TryStrToDate(const QString& text);
+
+// A date as above, optionally followed by blanks and a time "h:n", "h:n:s" or "h:n:s.z" with
+// the settings' time separator; a time alone is on day zero, 30/12/1899.
+QDateTime StrToDateTime(const QString& text);
+std::optional<QDateTime> TryStrToDateTime(const QString& text);
 
 } // namespace fmt

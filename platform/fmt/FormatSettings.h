@@ -18,6 +18,8 @@ struct FormatSettings {
     QString longDateFormat = QStringLiteral("dddd, d' de 'mmmm' de 'yyyy");
     QString shortTimeFormat = QStringLiteral("hh:nn");
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
+    // How far back from the current year a two-digit year may reach when a date is read.
+    int twoDigitYearCenturyWindow = 50;
     // January first; Sunday first (the order of the day-of-week of the date masks).
     QStringList shortMonthNames = defaultShortMonthNames();
     QStringList longMonthNames = defaultLongMonthNames();

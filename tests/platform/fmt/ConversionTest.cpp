@@ -104,3 +104,61 @@ TEST(StrToInt64, HoldsAccountNumbersBeyondThirtyTwoBits)
 }
 
 } // namespace
+
+namespace {
+
+struct DateCase {
+    const char* text;
+    QDate expected;   // invalid: not a date
+};
+
+// Two-digit years stay inside the hundred years from 50 years back (until 2040 for "90").
+const DateCase kDateCases[] = {
+    {"02/03/2022", QDate(2022, 3, 2)},
+    {"2/3/2022", QDate(2022, 3, 2)},
+    {" 31/12/1999 ", QDate(1999, 12, 31)},
+    {"02/03/22", QDate(2022, 3, 2)},
+    {"1/1/90", QDate(1990, 1, 1)},
+    {"29/02/2024", QDate(2024, 2, 29)},
+    {"29/02/2023", QDate()},
+    {"32/01/2022", QDate()},
+    {"01/13/2022", QDate()},
+    {"2022-03-02", QDate()},
+    {"02.03.2022", QDate()},
+    {"02/03/2022x", QDate()},
+    {"02/03/20222", QDate()},
+    {"", QDate()},
+    {"12", QDate()},
+};
+
+TEST(StrToDate, DayMonthYearInTheShortDateOrder)
+{
+    for (const DateCase& c : kDateCases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QDate> expected =
+            c.expected.isValid() ? std::optional<QDate>(c.expected) : std::nullopt;
+        EXPECT_EQ(fmt::TryStrToDate(QString::fromUtf8(c.text)), expected);
+    }
+    EXPECT_EQ(fmt::StrToDate(QStringLiteral("5/6")), QDate(QDate::currentDate().year(), 6, 5));
+    try {
+        fmt::StrToDate(QStringLiteral("31/02/2022"));
+        FAIL() << "no ConversionError";
+    } catch (const fmt::ConversionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'31/02/2022' no es una fecha válida"));
+    }
+}
+
+TEST(StrToDateTime, DateWithOptionalTime)
+{
+    EXPECT_EQ(fmt::StrToDateTime(QStringLiteral("02/03/2022")), QDateTime(QDate(2022, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(fmt::StrToDateTime(QStringLiteral("02/03/2022 7:05")), QDateTime(QDate(2022, 3, 2), QTime(7, 5)));
+    EXPECT_EQ(fmt::StrToDateTime(QStringLiteral("02/03/22  23:59:59.999")),
+              QDateTime(QDate(2022, 3, 2), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(fmt::StrToDateTime(QStringLiteral("10:30")), QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
+    EXPECT_EQ(fmt::TryStrToDateTime(QStringLiteral("02/03/2022 25:00")), std::nullopt);
+    EXPECT_EQ(fmt::TryStrToDateTime(QStringLiteral("02/03/2022T10:00")), std::nullopt);
+    EXPECT_EQ(fmt::TryStrToDateTime(QStringLiteral("02/03/2022 10")), std::nullopt);
+    EXPECT_THROW(fmt::StrToDateTime(QStringLiteral("mañana")), fmt::ConversionError);
+}
+
+} // namespace

@@ -15,30 +15,21 @@
 
 namespace {
 
-// Reads what a started program writes into a named pipe, waiting at most `timeoutMs` for it.
-QByteArray readFifo(const QString& path, int timeoutMs)
+// Reads one line a started program writes into a named pipe, waiting at most `timeoutMs` for
+// each piece. The pipe is opened for reading and writing so that opening never blocks and the
+// absence of a writer is never an end of file.
+QByteArray readLineFromFifo(const QString& path, int timeoutMs)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
     if (fd < 0)
         return {};
     QByteArray data;
     pollfd descriptor{fd, POLLIN, 0};
-    bool writerSeen = false;
-    while (poll(&descriptor, 1, timeoutMs) > 0) {
+    while (!data.endsWith('\n') && poll(&descriptor, 1, timeoutMs) > 0) {
         char buffer[512];
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
+        if (n > 0)
             data.append(buffer, n);
-            writerSeen = true;
-        } else if (n == 0 && writerSeen) {
-            break;
-        }
-        // A kernel may report hang-up before any writer opened the pipe: open it afresh then.
-        descriptor.events = POLLIN;
-        if (!writerSeen && (descriptor.revents & POLLHUP)) {
-            close(fd);
-            return readFifo(path, timeoutMs);
-        }
     }
     close(fd);
     return data;
@@ -53,7 +44,7 @@ TEST(ProcessLanzador, StartsTheProgramOfTheWorkingFolderWithEachArgumentWhole)
     {
         QFile script(companion);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$PWD\" \"$@\" > resultado.fifo\n");
+        script.write("#!/bin/sh\n{ printf '%s|' \"$PWD\" \"$@\"; echo; } > resultado.fifo\n");
     }
     QFile::setPermissions(companion, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -62,8 +53,8 @@ TEST(ProcessLanzador, StartsTheProgramOfTheWorkingFolderWithEachArgumentWhole)
                    {QStringLiteral("1"), QStringLiteral("C:\\Datos\\Gestión 2022.fdb"), QString()},
                    dir.path());
 
-    EXPECT_EQ(QString::fromUtf8(readFifo(fifo, 30000)),
-              dir.path() + QStringLiteral("|1|C:\\Datos\\Gestión 2022.fdb||"));
+    EXPECT_EQ(QString::fromUtf8(readLineFromFifo(fifo, 30000)),
+              dir.path() + QStringLiteral("|1|C:\\Datos\\Gestión 2022.fdb||\n"));
 }
 
 TEST(ProcessLanzador, AMissingProgramThrows)
