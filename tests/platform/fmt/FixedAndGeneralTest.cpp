@@ -3,11 +3,12 @@
 #include "fmt/Conversion.h"
 #include "fmt/FormatSettings.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,6 @@ public:
                 return;
             }
         }
-        if (!m_dir.isValid())
-            return;
         const QString target = QDir(m_dir.path()).filePath(QStringLiteral("de_DE.UTF-8"));
         QProcess localedef;
         localedef.start(QStringLiteral("localedef"),
@@ -149,7 +148,7 @@ public:
 
 private:
     std::string m_saved;
-    QTemporaryDir m_dir;
+    test::TempFolder m_dir;
     bool m_active = false;
 };
 

@@ -2,9 +2,10 @@
 
 #include "fmt/Cp1252.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     {
         return QDir(m_dir.path()).filePath(name);
     }
-    QTemporaryDir m_dir;
+    test::TempFolder m_dir;
 };
 
 TEST_F(IniFileTest, WritesCp1252WithCrLfAndReadsItBack)

@@ -1,8 +1,9 @@
 #include "os/Biblioteca.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(Biblioteca, MovingKeepsOneOwner)
 
 TEST(Biblioteca, MissingOrBrokenFilesThrowTheLoadersText)
 {
-    QTemporaryDir dir;
+    test::TempFolder dir;
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("Asentra.so"));
     try {
         os::Biblioteca library(missing);

@@ -1,8 +1,9 @@
 #include "os/FileOperations.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
     }
-    QTemporaryDir m_dir;
+    test::TempFolder m_dir;
 };
 
 TEST_F(FileOperationsTest, CopyMoveAndDelete)

@@ -2,9 +2,10 @@
 
 #include "os/RecordingLanzador.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ QByteArray readLineFromFifo(const QString& path, int timeoutMs)
 
 TEST(ProcessLanzador, StartsTheProgramOfTheWorkingFolderWithEachArgumentWhole)
 {
-    QTemporaryDir dir;
+    test::TempFolder dir;
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("resultado.fifo"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString companion = QDir(dir.path()).filePath(QStringLiteral("Travesan_A3"));
@@ -59,7 +60,7 @@ TEST(ProcessLanzador, StartsTheProgramOfTheWorkingFolderWithEachArgumentWhole)
 
 TEST(ProcessLanzador, AMissingProgramThrows)
 {
-    QTemporaryDir dir;
+    test::TempFolder dir;
     os::ProcessLanzador lanzador;
     EXPECT_THROW(lanzador.start(QStringLiteral("Travesan_Inexistente"), {}, dir.path()), os::LaunchError);
 }

@@ -1,8 +1,9 @@
 #include "os/Registry.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class RegistryTest : public testing::Test {
 protected:
     void SetUp() override { os::setRegistryFolder(m_dir.path()); }
     void TearDown() override { os::setRegistryFolder(QString()); }
-    QTemporaryDir m_dir;
+    test::TempFolder m_dir;
 };
 
 TEST_F(RegistryTest, ValuesKeepTheirTypeAndKeysIgnoreCase)
