@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace fmt {
 
 IniFileError::IniFileError(const QString& fileName, const QString& reason)
@@ -132,9 +134,11 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         m_sections.append(added);
         s = &m_sections.last();
     }
-    const Line* existing = findEntry(*s, key);
-    if (existing) {
-        const_cast<Line*>(existing)->value = oneLine(value);
+    auto existing = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& line) {
+        return line.entry && sameName(line.key, key);
+    });
+    if (existing != s->lines.end()) {
+        existing->value = oneLine(value);
     } else {
         // After the section's last line that is not blank, so the blank line that parts it
         // from the next section stays below.
