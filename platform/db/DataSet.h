@@ -47,7 +47,8 @@ struct FieldDef {
 //
 // Fields: persistent fields (AddField while inactive) stay across Close/Open and are bound by
 // name to the source's columns on open (a data field without a column throws FieldNotFound);
-// without persistent data fields, one field per column is made on open and removed on close.
+// without persistent data fields, one field per column is made on open; those stay while closed
+// and are used again when the next opening has the same columns (else they are made anew).
 //
 // Events: each step Do<Step> is virtual and calls the matching std::function member; an
 // override in a derived class runs "the inherited step" by calling DataSet::Do<Step>() before
