@@ -225,6 +225,12 @@ protected:
                                            const std::vector<QVariant>&)>& less);
     // Reads every remaining source row into the cache.
     void FetchAll();
+    // Bulk access to the cached rows (after FetchAll): count, values of one row, and a new order
+    // given as the old positions of the rows in their new sequence; the cursor stays on its
+    // record.
+    std::size_t CachedRowCount() const { return m_rows.size(); }
+    const std::vector<QVariant>& CachedRow(std::size_t index) const { return m_rows.at(index).values; }
+    void ReorderRows(const std::vector<std::size_t>& order);
 
 private:
     friend class Field;
