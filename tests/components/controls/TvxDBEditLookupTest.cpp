@@ -1,0 +1,211 @@
+#include "Captura.h"
+#include "TempFolder.h"
+#include "TestDatabases.h"
+
+#include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
+#include "TvxScan.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/SqlText.h"
+#include "fb/Database.h"
+#include "ui/DataSetModel.h"
+#include "ui/GuionDialogos.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kEsquema = R"(
+CREATE TABLE SERIES (
+  CODIGO VARCHAR(10) NOT NULL PRIMARY KEY,
+  NOMBRE VARCHAR(40),
+  EMPRESA INTEGER
+);
+INSERT INTO SERIES VALUES ('430', 'Clientes nacionales', 1);
+INSERT INTO SERIES VALUES ('4300', 'Clientes dudosos', 1);
+INSERT INTO SERIES VALUES ('400', 'Proveedores', 1);
+INSERT INTO SERIES VALUES ('572', 'Bancos', 1);
+INSERT INTO SERIES VALUES ('ab1', 'Serie en minúsculas', 1);
+INSERT INTO SERIES VALUES ('700', 'Ventas de otra empresa', 2);
+)";
+
+class TvxDBEditLookupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        carpetaSuite = new test::TempFolder;
+        ruta = new QString(carpetaSuite->file(QStringLiteral("series.fdb")));
+        fb::Database base = fb::Database::create(*ruta, test::embeddedParams());
+        base.executeScript(QString::fromUtf8(kEsquema));
+        base.detach();
+    }
+    static void TearDownTestSuite()
+    {
+        delete ruta;
+        delete carpetaSuite;
+    }
+
+    void SetUp() override
+    {
+        baseDatos.SetDatabaseName(*ruta);
+        baseDatos.SetParams(test::embeddedParams());
+        transaccion.SetDefaultDatabase(&baseDatos);
+        baseDatos.Open();
+
+        ventana.setObjectName(QStringLiteral("FormTraspaso"));
+        auto* layout = new QVBoxLayout(&ventana);
+        etiqueta = new QLabel(QStringLiteral("Serie"), &ventana);
+        edit = new TvxDBEditLookup(&ventana);
+        edit->setObjectName(QStringLiteral("EditSerieDesde"));
+        despues = new QLineEdit(&ventana);
+        layout->addWidget(etiqueta);
+        layout->addWidget(edit);
+        layout->addWidget(despues);
+        edit->SetDataBase(&baseDatos);
+        edit->SetSQL({QStringLiteral("SELECT S.CODIGO, "), QStringLiteral("S.NOMBRE"),
+                      QStringLiteral("FROM SERIES S")});
+        edit->SetFormatoCampos({QStringLiteral("CODIGO@7@Código"), QStringLiteral("NOMBRE@35@Nombre")});
+        edit->SetOpcionesBusqueda({Filtrar_por_Empresa});
+        edit->SetValorGrupoEmpresas(1);
+        edit->SetEtiqueta1(etiqueta);
+        edit->SetEtiqueta(true);
+        edit->Caption_Ventana = QStringLiteral("Series");
+        edit->OnConfirmarCambios = [this](TvxDBEditLookup& e) {
+            confirmados << e.DataSetResultado().FieldByName(QStringLiteral("NOMBRE")).AsString();
+        };
+        ventana.resize(320, 120);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+    }
+
+    void teclearYSalir(const QString& texto)
+    {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, texto);
+        despues->setFocus();
+    }
+
+    static test::TempFolder* carpetaSuite;
+    static QString* ruta;
+    db::IBDatabase baseDatos;
+    db::IBTransaction transaccion;
+    QWidget ventana;
+    QLabel* etiqueta = nullptr;
+    TvxDBEditLookup* edit = nullptr;
+    QLineEdit* despues = nullptr;
+    QStringList confirmados;
+};
+
+test::TempFolder* TvxDBEditLookupTest::carpetaSuite = nullptr;
+QString* TvxDBEditLookupTest::ruta = nullptr;
+
+TEST_F(TvxDBEditLookupTest, CodeTypedAndLeftResolvesSilentlyIgnoringCase)
+{
+    struct Caso {
+        const char* nombre;
+        QString tecleado;
+        QString texto;
+        QStringList confirmados;
+    };
+    const Caso casos[] = {
+        {"exact code", QStringLiteral("572"), QStringLiteral("572"), {QStringLiteral("Bancos")}},
+        {"other case", QStringLiteral("AB1"), QStringLiteral("ab1"), {QStringLiteral("Serie en minúsculas")}},
+        {"no such code: text stays", QStringLiteral("999"), QStringLiteral("999"), {}},
+        {"other company's code", QStringLiteral("700"), QStringLiteral("700"), {}},
+        {"quote reaches SQL as a value", QStringLiteral("4'3"), QStringLiteral("4'3"), {}},
+        {"empty edit raises nothing", QString(), QString(), {}},
+    };
+    const QString sqlAntes = edit->GetSQL().Text();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        confirmados.clear();
+        teclearYSalir(c.tecleado);
+        EXPECT_EQ(edit->text(), c.texto);
+        EXPECT_EQ(confirmados, c.confirmados);
+        EXPECT_FALSE(edit->DataSetResultado().Active());
+        EXPECT_EQ(edit->GetSQL().Text(), sqlAntes);
+    }
+}
+
+TEST_F(TvxDBEditLookupTest, FirstAndLastCodesFillARange)
+{
+    edit->CargarDataSetResultadoSinVentana(QString(), true, true, false);
+    EXPECT_EQ(edit->text(), QStringLiteral("400"));
+    edit->CargarDataSetResultadoSinVentana(QString(), true, false, true);
+    EXPECT_EQ(edit->text(), QStringLiteral("ab1"));
+    EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Proveedores"), QStringLiteral("Serie en minúsculas")}));
+}
+
+TEST_F(TvxDBEditLookupTest, AutoScanCompletesTheTypedBeginning)
+{
+    edit->AutoScan = true;
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("572"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("72"));
+}
+
+TEST_F(TvxDBEditLookupTest, SearchWindowListsFilteredRowsAndTheChosenOneIsLoaded)
+{
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            auto& scan = static_cast<TvxScan&>(d);
+            EXPECT_EQ(scan.windowTitle(), QStringLiteral("Series Búsqueda por Código de SERIES"));
+            TvxDBGrid& grid = scan.vxDBGridScan();
+            ASSERT_EQ(grid.model()->rowCount(), 2);
+            EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QStringLiteral("Clientes dudosos"));
+            EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+            EXPECT_EQ(scan.findChild<QLabel*>(QStringLiteral("StaticTextNumeroRegistros"))->text(),
+                      QStringLiteral("Nº Reg: 2"));
+            EXPECT_EQ(scan.width(), 600);
+            capturar(scan, QStringLiteral("scan"));
+            grid.setCurrentIndex(grid.model()->index(1, 0));
+        })
+        .pulsar(QStringLiteral("BitBtnAceptar"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("43"));
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(edit->text(), QStringLiteral("4300"));
+    EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Clientes dudosos")}));
+    despues->setFocus();   // the row chosen in the window is not resolved again
+    EXPECT_EQ(confirmados.size(), 1);
+}
+
+TEST_F(TvxDBEditLookupTest, NameSearchFindsTextAnywhereAndCancelChangesNothing)
+{
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            auto& scan = static_cast<TvxScan&>(d);
+            EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 2);   // "Clientes" twice
+            auto* busqueda = scan.findChild<QLineEdit*>(QStringLiteral("wwIncrementalSearchScan"));
+            busqueda->setText(QStringLiteral("%dud%"));
+            scan.PulsarBoton(2);
+            EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 1);
+        })
+        .pulsar(QStringLiteral("BitBtnAceptar"));
+    guion.ventana(QStringLiteral("vxScan")).pulsar(QStringLiteral("BitBtnCancelar"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ientes"));
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(edit->text(), QStringLiteral("4300"));
+    EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Clientes dudosos")}));
+
+    QTest::keyClick(edit, Qt::Key_F4);
+    EXPECT_EQ(edit->text(), QStringLiteral("4300"));
+    EXPECT_EQ(confirmados.size(), 1);
+    capturar(ventana, QStringLiteral("lookup"));
+}
+
+} // namespace
