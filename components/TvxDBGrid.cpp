@@ -237,10 +237,21 @@ QString TvxDBGrid::ColumnFooter(const QString& field) const
     return m_pies.value(field.toUpper());
 }
 
+void TvxDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    colocarPie();
+}
+
 void TvxDBGrid::colocarPie()
 {
+    // The header keeps the top margin the table view gives it; the footer takes the bottom.
     const int alto = m_showFooter ? fontMetrics().height() + 6 : 0;
-    setViewportMargins(0, 0, 0, alto);
+    QMargins margenes = viewportMargins();
+    if (margenes.bottom() != alto) {
+        margenes.setBottom(alto);
+        setViewportMargins(margenes);
+    }
     const QRect r = viewport()->geometry();
     m_pie->setGeometry(frameWidth(), r.bottom() + 1, width() - 2 * frameWidth(), alto);
 }

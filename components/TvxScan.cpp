@@ -125,6 +125,7 @@ TvxScan::TvxScan(QWidget* parent) : QDialog(parent), m_dsqScan(nullptr)
     auto* filaBotones = new QHBoxLayout(botones);
     m_numeroRegistros = etiqueta(botones, "StaticTextNumeroRegistros", QStringLiteral("Nº Reg: "));
     m_numeroRegistros->setToolTip(QStringLiteral("Total de registros del scan."));
+    m_numeroRegistros->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Nº Reg: 0000000")));
     filaBotones->addWidget(m_numeroRegistros);
     m_botonF6 = new QPushButton(QStringLiteral("F6   Alta Rápida"), botones);
     m_botonF6->setObjectName(QStringLiteral("BotonF6"));
