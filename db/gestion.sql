@@ -1148,16 +1148,15 @@ CREATE GENERATOR GENIDRECTIFICATIVAS_TRAPASOS;
 
 SET TERM ^ ;
 
--- Date part of a timestamp (midnight of the same day); null stays null.
+-- Date part of a timestamp (midnight of the same day); null stays null. Whole days are
+-- counted from a fixed origin, so every time of day, to the last ten-thousandth of a second,
+-- falls back to its own midnight.
 CREATE FUNCTION F_STRIPTIME (FECHA TIMESTAMP) RETURNS TIMESTAMP
 AS
+DECLARE VARIABLE ORIGEN TIMESTAMP;
 BEGIN
-  IF (FECHA IS NULL) THEN
-    RETURN NULL;
-  RETURN DATEADD(-EXTRACT(MILLISECOND FROM FECHA) MILLISECOND TO
-         DATEADD(-EXTRACT(SECOND FROM FECHA) SECOND TO
-         DATEADD(-EXTRACT(MINUTE FROM FECHA) MINUTE TO
-         DATEADD(-EXTRACT(HOUR FROM FECHA) HOUR TO FECHA))));
+  ORIGEN = CAST('1900-01-01' AS TIMESTAMP);
+  RETURN ORIGEN + FLOOR(FECHA - ORIGEN);
 END^
 
 -- Calendar year of a timestamp.
