@@ -387,24 +387,42 @@ TEST_F(GestionTest, GeneradoresDelTraspaso)
         const int primero = valor(sql).toInt();
         EXPECT_EQ(valor(sql).toInt(), primero + 1) << gen;
     }
-    const int grupo = m_fx->empresa().grupo;
-    const int cabecera =
-        m_fx->insertar(QStringLiteral("TRASPASOCONTABLE"), QStringLiteral("IDTRASPASOCONTABLE"),
-                       QStringLiteral("GENIDTRASPASOCONTABLE"),
-                       {{QStringLiteral("TIPOTRASPASO"), QStringLiteral("Ventas-Factura")},
-                        {QStringLiteral("CONTADOR"), 1},
-                        {QStringLiteral("GRUPOEMPRESAS"), grupo}});
-    m_fx->insertar(QStringLiteral("LINEASTRASPASOCONTABLE"),
-                   QStringLiteral("IDLINEASTRASPASOCONTABLE"),
-                   QStringLiteral("GENIDLINEASTRASPASOCONTABLE"),
-                   {{QStringLiteral("TRASPASOCONTABLE"), cabecera},
-                    {QStringLiteral("MONEDAFACTURA"), 1},
-                    {QStringLiteral("NUMEROLINEA"), 1}});
-    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM LINEASTRASPASOCONTABLE "
-                                   "WHERE TRASPASOCONTABLE = :T"),
-                    {{QStringLiteral("T"), cabecera}})
-                  .toInt(),
-              0);
+    const int primero = m_fx->traspaso();
+    const int segundo = m_fx->traspaso();
+    const QString contador =
+        QStringLiteral("SELECT CONTADOR FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T");
+    EXPECT_EQ(valor(contador, {{QStringLiteral("T"), primero}}).toInt(), 1);
+    EXPECT_EQ(valor(contador, {{QStringLiteral("T"), segundo}}).toInt(), 2);
+
+    test::LineaTraspasoData linea;
+    linea.traspaso = segundo;
+    m_fx->lineaTraspaso(linea);
+    linea.cuentaContable = QStringLiteral("7000000");
+    linea.debeHaber = 1;
+    m_fx->lineaTraspaso(linea);
+    // The posting library reads the lines with their header's counter and file name.
+    fb::Transaction tr(*m_db);
+    tr.start();
+    fb::Statement st(*m_db, tr,
+                     QStringLiteral("SELECT NUMEROLINEA, CUENTACONTABLE, STATUS, CONTADOR, "
+                                    "NOMBREFICHERO FROM LINEASTRASPASOCONTABLE "
+                                    "INNER JOIN TRASPASOCONTABLE ON (TRASPASOCONTABLE = "
+                                    "IDTRASPASOCONTABLE) WHERE (TRASPASOCONTABLE = :IdTraspaso) "
+                                    "ORDER BY NUMEROLINEA"));
+    st.setParameter(QStringLiteral("IdTraspaso"), segundo);
+    st.execute(tr);
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0).toInt(), 1);
+    EXPECT_EQ(st.value(1).toString(), QStringLiteral("4300001"));
+    EXPECT_EQ(st.value(2).toInt(), 0);
+    EXPECT_EQ(st.value(3).toInt(), 2);
+    EXPECT_EQ(st.value(4).toString(), QStringLiteral("VENTAS.TXT"));
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0).toInt(), 2);
+    EXPECT_EQ(st.value(1).toString(), QStringLiteral("7000000"));
+    EXPECT_FALSE(st.fetch());
+    tr.commit();
+
     // The header's group and the line's currency are required.
     EXPECT_THROW(
         m_fx->insertar(QStringLiteral("TRASPASOCONTABLE"), QStringLiteral("IDTRASPASOCONTABLE"),

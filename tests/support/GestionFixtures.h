@@ -263,6 +263,42 @@ struct FacturaGastosData {
     Columnas extra;
 };
 
+// A transfer run (TRASPASOCONTABLE) as the transfer windows write it.
+struct TraspasoData {
+    QString tipoTraspaso = QStringLiteral("Ventas-Factura");
+    QDateTime fecha = QDateTime(QDate(2022, 2, 1), QTime(10, 0));
+    QString nombreFichero = QStringLiteral("VENTAS.TXT");
+    QString programaEnlace; // empty: the company's PROGRAMACONTABLE
+    QString notas = QStringLiteral("Traspaso a Fichero");
+    std::optional<int> contador; // unset: highest CONTADOR + 1
+    int remesaInicio = 0;        // 0: null
+    Columnas extra;
+};
+
+// One journal line of a transfer (LINEASTRASPASOCONTABLE).
+struct LineaTraspasoData {
+    int traspaso = 0;               // required
+    std::optional<int> numeroLinea; // unset: lines of the transfer + 1
+    QString cuentaContable = QStringLiteral("4300001");
+    QString nombreCuentaContable = QStringLiteral("CLIENTE DEMO");
+    int debeHaber = 0; // 0 debit, 1 credit
+    double importe = 121.0;
+    QString origenDatos = QStringLiteral("V");
+    int idDocumento = 0;   // 0: null
+    int facturaVenta = 0;  // 0: null
+    int facturaCompra = 0; // 0: null
+    int documento = 1;     // document number
+    QDateTime fecha = QDateTime(QDate(2022, 1, 31), QTime(0, 0));
+    QString serie = QStringLiteral("FV");
+    QString codigoConcepto = QStringLiteral("1");
+    QString nombreConcepto = QStringLiteral("Venta");
+    QString ampliacion;
+    QString contrapartida;
+    QString soportadoRepercutido; // "R" output, "S" input VAT line; empty: null
+    int status = 0;
+    Columnas extra;
+};
+
 // Ids of an invoice and of what it was made with.
 struct FacturaIds {
     int factura = 0;
@@ -308,6 +344,10 @@ public:
     int parteCobro(const ParteCobroData& data = {});
     int documentoPago(const DocumentoPagoData& data = {});
     int remesaPago(const RemesaPagoData& data = {});
+
+    // A transfer header of the company's group, made by the company's user; returns its id.
+    int traspaso(const TraspasoData& data = {});
+    int lineaTraspaso(const LineaTraspasoData& data);
 
     // Links the due dates of a sales invoice to the collection document that collects them
     // (LINEASGIROSFACTURAVENTA.DOCUMENTOCOBRO, state "X").
