@@ -34,7 +34,7 @@ std::unique_ptr<test::TestDatabases> EsquemaGestionSuite::s_databases;
 // procedures and functions that the script creates, with join columns that line up.
 TEST_F(EsquemaGestionSuite, CadaSentenciaDeLosProgramasSePrepara)
 {
-    QFile file(QStringLiteral(TRAVESAN_SUPPORT_TESTS_DIR) +
+    QFile file(QStringLiteral(TRAVESAN_DB_TESTS_DIR) +
                QStringLiteral("/GestionSentencias.sql"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
