@@ -19,47 +19,6 @@
 
 namespace {
 
-// The built management database, shared read-only by the prepare test.
-class EsquemaGestionSuite : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_databases = std::make_unique<test::TestDatabases>(); }
-    static void TearDownTestSuite() { s_databases.reset(); }
-
-    static std::unique_ptr<test::TestDatabases> s_databases;
-};
-
-std::unique_ptr<test::TestDatabases> EsquemaGestionSuite::s_databases;
-
-// Every statement the programs send to the management database names only tables, columns,
-// procedures and functions that the script creates, with join columns that line up.
-TEST_F(EsquemaGestionSuite, CadaSentenciaDeLosProgramasSePrepara)
-{
-    QFile file(QStringLiteral(TRAVESAN_DB_TESTS_DIR) +
-               QStringLiteral("/GestionSentencias.sql"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-
-    fb::Database db = fb::Database::attach(s_databases->built(QStringLiteral("gestion.sql")),
-                                           test::embeddedParams());
-    fb::Transaction tr(db);
-    tr.start();
-    int prepared = 0;
-    for (const QString& line : lines) {
-        const QString sql = line.trimmed();
-        if (sql.isEmpty() || sql.startsWith(QLatin1String("--")))
-            continue;
-        try {
-            fb::Statement st(db, tr, sql);
-            EXPECT_TRUE(st.isPrepared()) << sql.toStdString();
-            ++prepared;
-        } catch (const fb::Error& e) {
-            ADD_FAILURE() << e.message().toStdString() << "\n  in: " << sql.toStdString();
-        }
-    }
-    tr.rollback();
-    EXPECT_GT(prepared, 150);
-}
-
 // One writable copy of the built database per test, with the builders on it.
 class GestionTest : public ::testing::Test {
 protected:
@@ -92,6 +51,34 @@ protected:
 };
 
 std::unique_ptr<test::TestDatabases> GestionTest::s_databases;
+
+// Every statement the programs send to the management database names only tables, columns,
+// procedures and functions that the script creates, with join columns that line up.
+TEST_F(GestionTest, CadaSentenciaDeLosProgramasSePrepara)
+{
+    QFile file(QStringLiteral(TRAVESAN_DB_TESTS_DIR) + QStringLiteral("/GestionSentencias.sql"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+
+    fb::Database& db = *m_db;
+    fb::Transaction tr(db);
+    tr.start();
+    int prepared = 0;
+    for (const QString& line : lines) {
+        const QString sql = line.trimmed();
+        if (sql.isEmpty() || sql.startsWith(QLatin1String("--")))
+            continue;
+        try {
+            fb::Statement st(db, tr, sql);
+            EXPECT_TRUE(st.isPrepared()) << sql.toStdString();
+            ++prepared;
+        } catch (const fb::Error& e) {
+            ADD_FAILURE() << e.message().toStdString() << "\n  in: " << sql.toStdString();
+        }
+    }
+    tr.rollback();
+    EXPECT_GT(prepared, 150);
+}
 
 TEST_F(GestionTest, ContabilizarParteCobroMarcaSoloEsaParte)
 {
