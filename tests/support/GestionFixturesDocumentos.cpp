@@ -317,8 +317,6 @@ int GestionFixtures::documentoCobro(const DocumentoCobroData& data)
         {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
         {QStringLiteral("NUMERODOCUMENTO"), data.numero},
         {QStringLiteral("FACTURAVTO"), data.facturaVto},
-        {QStringLiteral("FECHA"), data.fechaVto},
-        {QStringLiteral("FECHAVTO"), data.fechaVto},
         {QStringLiteral("FECHAVTOREAL"), data.fechaVto},
         {QStringLiteral("IMPORTEDOCUMENTO"), data.importe},
         {QStringLiteral("ANTICIPOEXCESO"), 0.0},
