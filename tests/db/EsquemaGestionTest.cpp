@@ -362,6 +362,77 @@ TEST_F(GestionTest, FacturaGastosDeUnaExpedicion)
                      121.0);
 }
 
+// Side data of sales invoices as the operation description, the corrective-invoice reader and
+// the party side table read them.
+TEST_F(GestionTest, DatosAnexosDeFacturas)
+{
+    const int original = m_fx->facturaVenta().factura;
+    test::FacturaData abono;
+    abono.numero = 2;
+    abono.bases[0].baseImponible = -100.0;
+    abono.vencimientos.clear();
+    const int rectificativa = m_fx->facturaVenta(abono).factura;
+    m_fx->rectificada(rectificativa, original, QStringLiteral("V"));
+    m_fx->albaranVenta(original, QDateTime(QDate(2022, 1, 20), QTime(9, 0)),
+                       {QStringLiteral("TORNILLERIA"), QString(), QStringLiteral("PINTURAS")});
+    m_fx->albaranVenta(original, QDateTime(QDate(2022, 1, 10), QTime(9, 0)),
+                       {QStringLiteral("TORNILLERIA")});
+    const int cliente = m_fx->cliente({});
+    m_fx->domicilioCobro(cliente, QStringLiteral("0049"), QStringLiteral("BANCO UNO"));
+    m_fx->domicilioCobro(cliente, QStringLiteral("2100"), QStringLiteral("BANCO DOS"));
+
+    fb::Transaction tr(*m_db);
+    tr.start();
+    fb::Statement familias(
+        *m_db, tr,
+        QStringLiteral("SELECT FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION "
+                       "FROM LINEASALBARANVENTA L "
+                       "INNER JOIN ALBARANESVENTA AV ON (L.ALBARANVENTA = AV.IDALBARANESVENTA) "
+                       "LEFT JOIN ARTICULOS A ON (L.ARTICULO = A.IDARTICULOS) "
+                       "LEFT JOIN FAMILIASARTICULOS FA ON (A.FAMILIA = FA.IDFAMILIASARTICULOS) "
+                       "WHERE AV.FACTURAVENTA = :F AND (A.TIPOARTICULO IS NULL OR "
+                       "A.TIPOARTICULO = '') GROUP BY FA.NOMBRE ORDER BY FA.NOMBRE"));
+    familias.setParameter(QStringLiteral("F"), original);
+    familias.execute(tr);
+    ASSERT_TRUE(familias.fetch());
+    EXPECT_EQ(familias.value(0).toString(), QStringLiteral("PINTURAS"));
+    ASSERT_TRUE(familias.fetch());
+    EXPECT_EQ(familias.value(0).toString(), QStringLiteral("TORNILLERIA"));
+    EXPECT_EQ(familias.value(1).toDateTime(), QDateTime(QDate(2022, 1, 10), QTime(9, 0)));
+    EXPECT_FALSE(familias.fetch());
+
+    fb::Statement corregida(
+        *m_db, tr,
+        QStringLiteral("select FR.TIPORECTIFICADA, FR. FACTURARECITIFICATIVA, "
+                       "fv.FECHAALTAFACTURA, FV.numero as NumeroFacturaRectifica, "
+                       "SD.codigo as SerieFacturaRectifica from facturasrectificativas FR "
+                       "inner join facturasventa FV ON (FV.idfacturasventa = "
+                       "FR.id_facturarectificada) INNER JOIN seriesdocumentos SD ON "
+                       "(SD.idseriesdocumentos = FV.seriefactura) where "
+                       "(FR.IDFACTURARECTIFICATIVA = :ParFacturaVenta) and (FR.TipoFactura = "
+                       "'V')"));
+    corregida.setParameter(QStringLiteral("ParFacturaVenta"), rectificativa);
+    corregida.execute(tr);
+    ASSERT_TRUE(corregida.fetch());
+    EXPECT_EQ(corregida.value(0).toString(), QStringLiteral("I"));
+    EXPECT_EQ(corregida.value(3).toInt(), 1);
+    EXPECT_EQ(corregida.value(4).toString(), QStringLiteral("FV"));
+    EXPECT_FALSE(corregida.fetch());
+    corregida.closeCursor();
+    tr.commit();
+
+    EXPECT_EQ(valor(QStringLiteral("SELECT FACTURARECTIFICATIVASN FROM FACTURASVENTA "
+                                   "WHERE IDFACTURASVENTA = :ID"),
+                    {{QStringLiteral("ID"), rectificativa}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES C LEFT JOIN DOMICILIOSCOBRO DC "
+                                   "ON (C.IDCLIENTES = DC.CLIENTE) WHERE C.IDCLIENTES = :ID"),
+                    {{QStringLiteral("ID"), cliente}})
+                  .toInt(),
+              2);
+}
+
 // The transfer tables take their keys from the generators under their historical names.
 TEST_F(GestionTest, GeneradoresDelTraspaso)
 {

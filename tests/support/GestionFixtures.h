@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -345,6 +346,21 @@ public:
     int documentoPago(const DocumentoPagoData& data = {});
     int remesaPago(const RemesaPagoData& data = {});
 
+    // Side data of invoices.
+    // A collection address (bank domiciliation) of a customer.
+    int domicilioCobro(int cliente, const QString& codigoBanco, const QString& nombreBanco);
+    // A cost-centre row of a sales invoice (discounts, freight and expenses by account).
+    int centroCoste(int facturaVenta, const QString& cuentaContable, double importe,
+                    const QString& centroCoste);
+    // The invoice `rectificada` corrected by `rectificativa`; tipoFactura "V" or "C".
+    int rectificada(int rectificativa, int rectificada, const QString& tipoFactura,
+                    const QString& tipoRectificada = QStringLiteral("I"));
+    // A delivery note of the invoice with one line per article family name (each line its own
+    // article of that family); an empty name gives a line of an article with a TIPOARTICULO
+    // (a text line, left out of the operation description).
+    int albaranVenta(int facturaVenta, const QDateTime& fecha, const QStringList& familias);
+    int albaranCompra(int facturaCompra, const QDateTime& fecha, const QStringList& familias);
+
     // A transfer header of the company's group, made by the company's user; returns its id.
     int traspaso(const TraspasoData& data = {});
     int lineaTraspaso(const LineaTraspasoData& data);
@@ -369,6 +385,7 @@ private:
     int asegurarCliente();
     int asegurarProveedor();
     int serieDe(bool ventas);
+    int albaran(bool ventas, int factura, const QDateTime& fecha, const QStringList& familias);
 
     fb::Database& m_db;
     fb::Transaction m_tr;
