@@ -310,8 +310,8 @@ struct FacturaIds {
 // ---------------------------------------------------------------------------------------------
 // Inserts coherent fixture rows into an attached management database, every value through a
 // statement parameter. Each public call runs in one transaction and commits its rows when it
-// returns (a call made inside another joins its transaction). Ids come from the tables'
-// generators.
+// returns (a call made inside another joins its transaction); a call that throws (fb::Error)
+// rolls its rows back. Ids come from the tables' generators. The database must outlive it.
 class GestionFixtures {
 public:
     explicit GestionFixtures(fb::Database& db);
