@@ -776,12 +776,14 @@ CREATE GENERATOR GENIDFACTURASGASTOS;
 /* ------------------------------------------------------------------ */
 
 -- Collection documents (receipts) of customers. ESTADO "X" marks a collected document;
--- REMESA names the bank remittance that collected it.
+-- REMESA names the bank remittance that collected it. Document numbers run to ten digits,
+-- wider than an INTEGER: dialect 1 keeps such whole numbers in DOUBLE PRECISION, so a number
+-- range up to 9999999999 compares without overflow.
 CREATE TABLE DOCUMENTOSCOBRO (
   IDDOCUMENTOSCOBRO      INTEGER NOT NULL,
   EMPRESA                INTEGER,
   SERIEFACTURA           INTEGER,
-  NUMERODOCUMENTO        INTEGER,
+  NUMERODOCUMENTO        DOUBLE PRECISION,
   FACTURAVTO             VARCHAR(20),
   FECHAVTOREAL           TIMESTAMP,
   IMPORTEDOCUMENTO       DOUBLE PRECISION DEFAULT 0,
@@ -867,12 +869,13 @@ CREATE TABLE PARTESDECOBRO (
 );
 CREATE GENERATOR GENIDPARTESDECOBRO;
 
--- Payment documents to suppliers (ESTADO "C" once paid).
+-- Payment documents to suppliers (ESTADO "C" once paid). Ten-digit document numbers, as in
+-- DOCUMENTOSCOBRO.
 CREATE TABLE DOCUMENTOSPAGO (
   IDDOCUMENTOSPAGO     INTEGER NOT NULL,
   EMPRESA              INTEGER,
   SERIE                INTEGER,
-  NUMERODOCUMENTO      INTEGER,
+  NUMERODOCUMENTO        DOUBLE PRECISION,
   FACTURAVTO           VARCHAR(20),
   FECHA                TIMESTAMP,
   IMPORTEDOCUMENTO     DOUBLE PRECISION DEFAULT 0,

@@ -341,6 +341,36 @@ TEST_F(GestionTest, CobrosRemesasYPartes)
               1);
 }
 
+// The collection and payment windows select document numbers up to "9999999999", beyond the
+// 32-bit range.
+TEST_F(GestionTest, RangoDeDocumentosDeDiezDigitos)
+{
+    test::DocumentoCobroData cobro;
+    cobro.numero = 123;
+    const int documentoCobro = m_fx->documentoCobro(cobro);
+    test::DocumentoPagoData pago;
+    pago.numero = 456;
+    const int documentoPago = m_fx->documentoPago(pago);
+
+    const test::Columnas rango{{QStringLiteral("DESDE"), 0},
+                               {QStringLiteral("HASTA"), qlonglong(9999999999LL)}};
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO "
+                                   "WHERE NUMERODOCUMENTO BETWEEN :DESDE AND :HASTA"),
+                    rango)
+                  .toInt(),
+              documentoCobro);
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO "
+                                   "WHERE NUMERODOCUMENTO BETWEEN :DESDE AND :HASTA"),
+                    rango)
+                  .toInt(),
+              documentoPago);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM DOCUMENTOSCOBRO "
+                                   "WHERE IDDOCUMENTOSCOBRO = :ID"),
+                    {{QStringLiteral("ID"), documentoCobro}})
+                  .toInt(),
+              123);
+}
+
 TEST_F(GestionTest, FacturaGastosDeUnaExpedicion)
 {
     const int factura = m_fx->facturaGastos();
