@@ -255,6 +255,16 @@ CREATE TABLE BANCOS (
 );
 CREATE GENERATOR GENIDBANCOS;
 
+-- Payment methods (FORMAPAGO of parties and invoices).
+CREATE TABLE FORMASPAGO (
+  IDFORMASPAGO        INTEGER NOT NULL,
+  CODIGO              VARCHAR(4),
+  NOMBRE              VARCHAR(35),
+  GRUPOEMPRESAS       INTEGER,
+  CONSTRAINT PK_FORMASPAGO PRIMARY KEY (IDFORMASPAGO)
+);
+CREATE GENERATOR GENIDFORMASPAGO;
+
 /* ------------------------------------------------------------------ */
 /* Parties                                                             */
 /* ------------------------------------------------------------------ */
