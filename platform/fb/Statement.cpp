@@ -214,10 +214,14 @@ bool Statement::hasParameter(const QString& name) const
 void Statement::setParameter(const QString& name, const QVariant& value)
 {
     Impl& d = require(m_impl);
-    const qsizetype index = d.names.indexOf(name.toUpper());
-    if (index < 0)
-        throw UsageError(QStringLiteral("Statement: no parameter named %1").arg(name));
-    d.values[static_cast<size_t>(index)] = value;
+    // Called for every parameter of every row posted: compare without building an upper-case copy.
+    for (qsizetype i = 0; i < d.names.size(); ++i) {
+        if (d.names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            d.values[static_cast<size_t>(i)] = value;
+            return;
+        }
+    }
+    throw UsageError(QStringLiteral("Statement: no parameter named %1").arg(name));
 }
 
 void Statement::clearParameters()
