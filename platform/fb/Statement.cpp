@@ -132,10 +132,21 @@ Statement::Statement(Database& db, Transaction& tr, const QString& sql)
 
     CheckStatusWrapper st(d.status.get());
     const QByteArray text = detail::toDb(parsed.sql);
-    ITransaction* tra = tr.isActive() ? tr.impl()->transaction.get() : nullptr;
+    // Firebird prepares only inside a transaction; a statement made before its transaction
+    // starts is prepared in a short one of its own (the prepared statement outlives it).
+    Transaction own;
+    Transaction* prepareIn = &tr;
+    if (!tr.isActive()) {
+        own = Transaction(db);
+        own.start();
+        prepareIn = &own;
+    }
     d.statement = Ref<IStatement>(d.db->attachment->prepare(
-        &st, tra, 0, text.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA));
+        &st, prepareIn->impl()->transaction.get(), 0, text.constData(), 1,
+        IStatement::PREPARE_PREFETCH_METADATA));
     detail::check(st);
+    if (own.isActive())
+        own.commit();
     d.kind = kindOf(d.statement->getType(&st));
     detail::check(st);
 

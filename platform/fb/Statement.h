@@ -40,7 +40,7 @@ enum class StatementKind { Select, SelectForUpdate, Insert, Update, Delete, Exec
 class Statement {
 public:
     Statement();
-    // Prepares `sql` (in `tr` when it is active). Throws fb::Error, or UsageError when the SQL
+    // Prepares `sql` (in `tr` when it is active, else in a short transaction of its own). Throws fb::Error, or UsageError when the SQL
     // mixes '?' markers with `:Name` parameters.
     Statement(Database& db, Transaction& tr, const QString& sql);
     ~Statement() noexcept;
