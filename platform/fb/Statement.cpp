@@ -36,14 +36,9 @@ struct Statement::Impl {
 
     void closeCursorQuietly() noexcept
     {
-        if (!cursor)
-            return;
+        // Fails when the transaction already ended and took the cursor with it.
         CheckStatusWrapper st(status.get());
-        cursor->close(&st);
-        if (st.getState() & IStatus::STATE_ERRORS)
-            cursor.reset();   // the transaction already ended and took the cursor with it
-        else
-            cursor.dropFreed();
+        detail::endQuietly(cursor, st, [](IResultSet* r, CheckStatusWrapper* s) { r->close(s); });
     }
 
     detail::BlobContext blobContext(CheckStatusWrapper& st) const
@@ -172,11 +167,9 @@ Statement::~Statement() noexcept
         return;
     m_impl->closeCursorQuietly();
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->statement->free(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_impl->statement.reset();
-    else
-        m_impl->statement.dropFreed();
+    detail::endQuietly(m_impl->statement, st, [](IStatement* p, CheckStatusWrapper* s) {
+        p->free(s);
+    });
 }
 
 Statement::Statement(Statement&&) noexcept = default;
@@ -299,15 +292,7 @@ void Statement::closeCursor()
 {
     Impl& d = require(m_impl);
     d.hasRow = false;
-    if (!d.cursor)
-        return;
-    CheckStatusWrapper st(d.status.get());
-    d.cursor->close(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        d.cursor.reset();
-    else
-        d.cursor.dropFreed();
-    detail::check(st);
+    d.closeCursorQuietly();
 }
 
 bool Statement::hasOpenCursor() const

@@ -83,9 +83,7 @@ QByteArray readBlob(const unsigned char* id, const BlobContext& ctx)
         check(*ctx.status);
         data.append(segment.constData(), static_cast<qsizetype>(got));
     }
-    blob->close(ctx.status);
-    check(*ctx.status);
-    blob.dropFreed();
+    endWith(blob, *ctx.status, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); });
     return data;
 }
 
@@ -99,9 +97,7 @@ void writeBlob(unsigned char* id, const QByteArray& data, const BlobContext& ctx
         blob->putSegment(ctx.status, static_cast<unsigned>(chunk), data.constData() + pos);
         check(*ctx.status);
     }
-    blob->close(ctx.status);
-    check(*ctx.status);
-    blob.dropFreed();
+    endWith(blob, *ctx.status, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); });
     store(id, quad);
 }
 

@@ -241,6 +241,20 @@ TEST_F(StatementTest, SelectFromProcedureIsACursorAndReExecutes)
     }
 }
 
+TEST_F(StatementTest, CursorOutlivingItsTransactionClosesQuietly)
+{
+    fb::Statement st(m_db, m_tr, QStringLiteral("SELECT CODIGO FROM CLIENTES"));
+    st.execute(m_tr);
+    ASSERT_TRUE(st.fetch());
+    m_tr.commit();
+    EXPECT_THROW(st.fetch(), fb::Error);
+    st.closeCursor();
+    EXPECT_FALSE(st.hasOpenCursor());
+    m_tr.start();
+    st.execute(m_tr);
+    EXPECT_TRUE(st.fetch());
+}
+
 TEST_F(StatementTest, DuplicateKeyGivesItsCode)
 {
     fb::Statement st(m_db, m_tr, QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (:C)"));
