@@ -1,10 +1,11 @@
 /* Commercial-management database of Dravena5: the tables, generators, procedures and
    functions that Travesan and Asentra read and write.
 
-   SQL dialect 1, default character set ISO8859_1. Dates are TIMESTAMP (what DATE means in dialect 1).
-   Amounts are DOUBLE PRECISION; yes/no flags are SMALLINT 0/1 unless the management
-   program keeps them as a letter. Every table is keyed by an INTEGER id filled from the
-   generator named GENID<table> (the transfer tables keep their historical generator names).
+   SQL dialect 1, default character set ISO8859_1. Dates are TIMESTAMP (what DATE means in
+   dialect 1, so they keep their time of day). Amounts are DOUBLE PRECISION; yes/no flags are
+   SMALLINT 0/1 unless the management program keeps them as a letter. Every table is keyed by
+   an INTEGER id filled from the generator GENID<table> (cut to 31 characters; the transfer
+   tables keep their historical generator names).
 
    The script holds no CREATE DATABASE and no CONNECT: the caller creates the database and
    runs this script inside it. */
