@@ -139,7 +139,7 @@ struct VencimientoData {
     std::optional<double> importe; // unset: the invoice total
     int cartera = 0;               // 0: the invoice's
     int banco = 0;                 // 0: none
-    QString estado;                // sales "X" collected; purchases "P" paid
+    QString estado; // empty: "I" pending; sales "X" collected, purchases "P" paid
     Columnas extra;
 };
 
