@@ -28,10 +28,8 @@ TvxFormContainer::TvxFormContainer(QWidget* parent) : QWidget(parent) {}
 // back into it while they die.
 TvxFormContainer::~TvxFormContainer()
 {
-    for (const QPointer<QWidget>& form : std::as_const(m_hosted)) {
-        if (form)
-            disconnect(form, nullptr, this, nullptr);
-    }
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void TvxFormContainer::ShowFormEx(QWidget* AForm, bool DestroyCurrent, FormAlign Align)
@@ -59,6 +57,8 @@ void TvxFormContainer::DestroyForm(QWidget* F)
         return;
     m_order.removeAll(F);
     m_hosted.removeAll(F);
+    if (!m_released.contains(F))
+        m_released << F;
     if (m_active == F)
         m_active = nullptr;
     F->hide();
@@ -94,9 +94,10 @@ QList<QWidget*> TvxFormContainer::FormsOrder() const
 
 QList<QWidget*> TvxFormContainer::Forms() const
 {
+    // Every child window, also one created here and never shown, except those on their way out.
     QList<QWidget*> result;
-    for (const QPointer<QWidget>& form : m_hosted) {
-        if (form)
+    for (QWidget* form : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!m_released.contains(form))
             result << form;
     }
     return result;
@@ -156,4 +157,5 @@ void TvxFormContainer::forget(QObject* form)
     auto same = [form](const QPointer<QWidget>& p) { return p.isNull() || p.data() == form; };
     m_order.removeIf(same);
     m_hosted.removeIf(same);
+    m_released.removeIf(same);
 }

@@ -40,7 +40,7 @@ public:
     QWidget* ActiveForm() const { return m_active; }
     // The show order, least recent first.
     QList<QWidget*> FormsOrder() const;
-    // Every window hosted here and not yet destroyed, shown or not.
+    // Every window hosted here (a child window, shown or not) and not yet destroyed.
     QList<QWidget*> Forms() const;
 
 protected:
@@ -54,7 +54,8 @@ private:
     void forget(QObject* form);
 
     QList<QPointer<QWidget>> m_order;
-    QList<QPointer<QWidget>> m_hosted;
+    QList<QPointer<QWidget>> m_hosted;     // shown here at least once: watched for destruction
+    QList<QPointer<QWidget>> m_released;   // destroyed by DestroyForm, release pending
     QPointer<QWidget> m_active;
     FormAlign m_align = FormAlign::Client;
 };

@@ -161,13 +161,18 @@ TEST_F(TvxFormContainerTest, ShowFormExGivesTheFocusAndShowFormLeavesIt)
     EXPECT_EQ(window->focusWidget(), second);
 }
 
-TEST(TvxFormContainer, HostedWindowsDieWithTheContainer)
+TEST(TvxFormContainer, HostedWindowsDieWithTheContainerAlsoWhileAReleaseIsPending)
 {
     auto container = std::make_unique<TvxFormContainer>();
     QPointer<QWidget> form = newForm(nullptr, "A");
+    QPointer<QWidget> leaving = newForm(nullptr, "B");
     container->ShowFormEx(form, false);
+    container->ShowFormEx(leaving, false);
+    container->DestroyForm(leaving);
     container.reset();
     EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(leaving.isNull());
+    runDeferredReleases();
 }
 
 } // namespace
