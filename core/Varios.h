@@ -51,7 +51,8 @@ void AvisoRepeticion(const QString& Mensaje, int& TratarTraspasada, int& TratarT
 [[noreturn]] void ErrorBaseDatos(const std::exception& E, const QString& Mensaje);
 // Any exception by its kind; a SilentAbort passes on without showing anything.
 [[noreturn]] void ErrorNoBaseDatos(const std::exception& E);
-// The exception being handled (inside a catch block), whatever its type.
+// Any caught exception, also one not derived from std::exception:
+//     catch (...) { Varios::ErrorBaseDatos(std::current_exception()); }
 [[noreturn]] void ErrorBaseDatos(std::exception_ptr E);
 
 // ---- Hosted windows -------------------------------------------------------------------------

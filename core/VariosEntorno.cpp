@@ -1,5 +1,6 @@
 #include "Varios.h"
 
+#include "fmt/Numbers.h"
 #include "os/Folders.h"
 #include "os/Lanzador.h"
 #include "os/Version.h"
@@ -95,7 +96,7 @@ QString GetAppInfo(const QString& Fichero, const QString& De)
     }
     ui::mensaje(QCoreApplication::applicationName(),
                 QStringLiteral("No existe ") + De + QStringLiteral(" en este ejecutable ")
-                    + QString::number(errno));
+                    + fmt::IntToStr(errno));
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "Varios.h"
 
 #include "fb/Error.h"
+#include "fmt/Numbers.h"
 #include "seam/SilentAbort.h"
 
 #include <new>
@@ -82,7 +83,7 @@ void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& c
                        + QStringLiteral("Error/Excepción FireBird: ") + mensaje);
         return;
     }
-    Aviso(cabecera + QStringLiteral("Error/Excepción FireBird: ") + QString::number(e.code()) + CRLF
+    Aviso(cabecera + QStringLiteral("Error/Excepción FireBird: ") + fmt::IntToStr(e.code()) + CRLF
           + CRLF + e.message());
 }
 
@@ -90,8 +91,15 @@ bool FaltanRecursos(const std::system_error& e)
 {
     const std::error_code c = e.code();
     return c == std::errc::resource_unavailable_try_again || c == std::errc::too_many_files_open
-           || c == std::errc::too_many_files_open_in_system || c == std::errc::no_buffer_space
-           || c == std::errc::not_enough_memory;
+           || c == std::errc::too_many_files_open_in_system || c == std::errc::no_buffer_space;
+}
+
+bool FaltaMemoria(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return true;
+    const auto* sistema = dynamic_cast<const std::system_error*>(&e);
+    return sistema && sistema->code() == std::errc::not_enough_memory;
 }
 
 } // namespace
@@ -123,7 +131,7 @@ void ErrorNoBaseDatos(const std::exception& E)
                sistema && FaltanRecursos(*sistema)) {
         AvisoError(QStringLiteral("Error de sistema"),
                    QStringLiteral("No hay recursos suficientes") + CR + CR + mensaje);
-    } else if (dynamic_cast<const std::bad_alloc*>(&E)) {
+    } else if (FaltaMemoria(E)) {
         AvisoError(QStringLiteral("Error de sistema"),
                    QStringLiteral("No hay memoria suficiente") + CR + CR + mensaje);
     } else {

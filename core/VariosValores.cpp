@@ -1,6 +1,7 @@
 #include "Varios.h"
 
 #include "fmt/Dates.h"
+#include "fmt/Numbers.h"
 
 #include <QTime>
 
@@ -66,8 +67,8 @@ double RedondearValor(double Valor, double Factor)
 
 QString Fecha00h(const QDate& Fecha)
 {
-    return QString::number(Fecha.month()) + u'/' + QString::number(Fecha.day()) + u'/'
-           + QString::number(Fecha.year());
+    return fmt::IntToStr(Fecha.month()) + u'/' + fmt::IntToStr(Fecha.day()) + u'/'
+           + fmt::IntToStr(Fecha.year());
 }
 
 QString Fecha00h(const QDateTime& Fecha) { return Fecha00h(Fecha.date()); }
@@ -81,8 +82,8 @@ QString Fecha24h(const QDateTime& Fecha) { return Fecha24h(Fecha.date()); }
 
 QString Fecha00hSP(const QDate& Fecha)
 {
-    return QString::number(Fecha.day()) + u'/' + QString::number(Fecha.month()) + u'/'
-           + QString::number(Fecha.year());
+    return fmt::IntToStr(Fecha.day()) + u'/' + fmt::IntToStr(Fecha.month()) + u'/'
+           + fmt::IntToStr(Fecha.year());
 }
 
 QString Fecha00hSP(const QDateTime& Fecha) { return Fecha00hSP(Fecha.date()); }

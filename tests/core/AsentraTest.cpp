@@ -3,6 +3,7 @@
 
 #include "TempFolder.h"
 
+#include "os/Biblioteca.h"
 #include "os/Folders.h"
 #include "seam/SilentAbort.h"
 
@@ -48,6 +49,15 @@ protected:
         }
     }
 
+    // The library is mapped into the process only during a call.
+    static bool cargada()
+    {
+        QFile maps("/proc/self/maps");
+        if (!maps.open(QIODevice::ReadOnly))
+            return false;
+        return QString::fromUtf8(maps.readAll()).contains(Varios::FicheroAsentra());
+    }
+
     QStringList recibidos() const
     {
         QFile f(registro);
@@ -64,9 +74,15 @@ protected:
 TEST_F(AsentraTest, TheLibraryReceivesTheThirteenArgumentsInOrder)
 {
     instalar(ASENTRA_DOBLE);
+    {
+        const os::Biblioteca abierta(Varios::FicheroAsentra());
+        ASSERT_TRUE(cargada());   // the probe sees a loaded library
+    }
     EXPECT_TRUE(Varios::ComprobarExisteAsentra());
+    EXPECT_FALSE(cargada());
     ui::GuionDialogos guion;   // nothing is shown
     EXPECT_TRUE(traspasar());
+    EXPECT_FALSE(cargada());
     EXPECT_EQ(recibidos(), (QStringList{"3", "12", "5", "1", "4711", "/datos/GESTION.FDB",
                                         "servidor:/conta/EMP_2024.FDB", "SYSDBA", "masterkey",
                                         "SYSDBA", "contraseña-ñ", "V", "V"}));
@@ -111,6 +127,7 @@ TEST_F(AsentraTest, FailuresAreToldNamingTheFileAndEndTheOperation)
         ui::GuionDialogos guion;
         test::Notificaciones notificaciones(guion);
         EXPECT_FALSE(traspasar());
+        EXPECT_FALSE(cargada());
         EXPECT_EQ(notificaciones.vistas,
                   (QList<test::Notificacion>{
                       {"FormDialogoAviso", "Traspaso directo a Tevla5 SQL", caso.texto, {}}}));

@@ -149,10 +149,20 @@ TEST(ErrorNoBaseDatos, ShowsEachKindOnceThenAbortsSilently)
                                                                     .message()))}},
         {"out of memory", std::make_exception_ptr(std::bad_alloc()),
          {Caja("Error de sistema", "No hay memoria suficiente\r\rstd::bad_alloc")}},
+        {"out of memory told by the system",
+         std::make_exception_ptr(
+             std::system_error(std::make_error_code(std::errc::not_enough_memory), "mapear")),
+         {Caja("Error de sistema", "No hay memoria suficiente\r\rmapear: "
+                                       + QString::fromStdString(std::make_error_code(
+                                                                    std::errc::not_enough_memory)
+                                                                    .message()))}},
         {"any other", std::make_exception_ptr(std::runtime_error("No se encuentra el fichero")),
          {AvisoSimple("Aviso\r\nNo se encuentra el fichero")}},
         {"the silent abort itself", std::make_exception_ptr(ui::SilentAbort()), {}},
     };
+    // Not even derived from std::exception.
+    EXPECT_EQ(Reportado([] { Varios::ErrorBaseDatos(std::make_exception_ptr(42)); }),
+              (QList<Notificacion>{AvisoSimple("Aviso\r\nError desconocido")}));
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         auto reportar = [&](auto rutina) {
