@@ -62,7 +62,7 @@ const TextoError TextosError[] = {
      39, false},
 };
 
-const char* ExplicacionClaveDuplicadaConContexto =
+constexpr const char* ExplicacionClaveDuplicadaConContexto =
     "Clave primaria duplicada.\r"
     "Ya existe un registro igual al selecionado (con el mismo ID).\r"
     "Intente esta operación de nuevo.";
