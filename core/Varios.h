@@ -51,6 +51,19 @@ void AvisoRepeticion(const QString& Mensaje, int& TratarTraspasada, int& TratarT
 [[noreturn]] void ErrorBaseDatos(const std::exception& E, const QString& Mensaje);
 // Any exception by its kind; a SilentAbort passes on without showing anything.
 [[noreturn]] void ErrorNoBaseDatos(const std::exception& E);
+// The post-error handler the windows give their datasets: the failed post is abandoned (its
+// pending changes cancelled) and the error reported as ErrorBaseDatos does. The abort that
+// follows the report is what stops the post.
+template <class DataSet>
+[[noreturn]] void ErrorEnPost(DataSet& DataSetEnError, const std::exception& E)
+{
+    try {
+        DataSetEnError.Cancel();
+    } catch (...) {
+        // The report of the original error matters more than a failed cancel.
+    }
+    ErrorBaseDatos(E);
+}
 // Any caught exception, also one not derived from std::exception:
 //     catch (...) { Varios::ErrorBaseDatos(std::current_exception()); }
 [[noreturn]] void ErrorBaseDatos(std::exception_ptr E);
