@@ -38,6 +38,8 @@ void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params
             dpb->insertString(&st, isc_dpb_password, value.constData());
         else if (key == QLatin1String("sql_role_name") || key == QLatin1String("role"))
             dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+        else if (key == QLatin1String("force_write"))
+            dpb->insertInt(&st, isc_dpb_force_write, value.trimmed() == "0" ? 0 : 1);
         else
             continue;
         detail::check(st);
@@ -54,14 +56,12 @@ Database::Database() = default;
 
 Database::~Database() noexcept
 {
-    if (!m_impl || !m_impl->attachment)
+    if (!m_impl)
         return;
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->detach(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_impl->attachment.reset();
-    else
-        m_impl->attachment.dropFreed();
+    detail::endQuietly(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->detach(s);
+    });
 }
 
 Database::Database(Database&&) noexcept = default;
@@ -130,9 +130,9 @@ void Database::detach()
     if (!isAttached())
         return;
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->detach(&st);
-    detail::check(st);
-    m_impl->attachment.dropFreed();
+    detail::endWith(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->detach(s);
+    });
 }
 
 void Database::drop()
@@ -140,9 +140,9 @@ void Database::drop()
     if (!isAttached())
         throw UsageError(QStringLiteral("drop: database not attached"));
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->dropDatabase(&st);
-    detail::check(st);
-    m_impl->attachment.dropFreed();
+    detail::endWith(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->dropDatabase(s);
+    });
 }
 
 void Database::executeImmediate(const QString& sql)

@@ -1,6 +1,7 @@
 #include "TestDatabases.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -27,12 +28,16 @@ QStringList embeddedParams()
 
 QString dbScript(const QString& fileName)
 {
+    if (QFileInfo(fileName).isAbsolute())
+        return fileName;
     return QStringLiteral(TRAVESAN_DB_DIR) + QLatin1Char('/') + fileName;
 }
 
 fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles)
 {
-    fb::Database db = fb::Database::create(path, embeddedParams());
+    // Without forced writes every DDL commit of a script skips the disk sync: a schema builds
+    // several times faster, and test databases need no durability.
+    fb::Database db = fb::Database::create(path, embeddedParams() << QStringLiteral("force_write=0"));
     for (const QString& name : scriptFiles) {
         QFile file(dbScript(name));
         if (!file.open(QIODevice::ReadOnly))
