@@ -146,7 +146,7 @@ public:
     // ---- master-detail: before each opening, every parameter named like a field of the
     // master source's dataset takes that field's value; a scroll of the master reopens an
     // open detail. Not owned.
-    DataSource* MasterSource() const { return m_masterSource; }
+    DataSource* MasterSource() const;
     void SetMasterSource(DataSource* source);
 
     // ---- data links
@@ -295,7 +295,6 @@ private:
     bool m_disabledActive = false;
     DataSetState m_disabledState = DataSetState::Inactive;
     Params m_params;
-    DataSource* m_masterSource = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
     std::vector<DataSource*> m_sources;
 };
