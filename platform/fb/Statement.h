@@ -31,10 +31,17 @@ enum class StatementKind { Select, SelectForUpdate, Insert, Update, Delete, Exec
 // A prepared SQL statement. `:Name` parameters (case-insensitive, may repeat) are rewritten to
 // positional markers, never inside quoted text. Values are QVariant: null QVariant is NULL;
 // integers, double, QString, QDate, QDateTime, QTime, QByteArray (blob), bool.
+// Values read back: int (SMALLINT, INTEGER), qint64 (BIGINT), double (FLOAT, DOUBLE, NUMERIC
+// and DECIMAL of any scale), QString (CHAR keeps the blank padding Firebird gives it, VARCHAR,
+// text blobs), QDateTime (TIMESTAMP, which is DATE in dialect 1), QDate, QTime, QByteArray
+// (other blobs), bool. A value that does not fit its column throws fb::Error 335544321.
+// Blobs are read on value() in the transaction of the last execute(), which must still be live.
 // Move-only; the destructor frees it (errors swallowed). Database and Transaction outlive it.
 class Statement {
 public:
     Statement();
+    // Prepares `sql` (in `tr` when it is active). Throws fb::Error, or UsageError when the SQL
+    // mixes '?' markers with `:Name` parameters.
     Statement(Database& db, Transaction& tr, const QString& sql);
     ~Statement() noexcept;
     Statement(Statement&&) noexcept;
@@ -56,7 +63,9 @@ public:
     // Runs the statement in `tr` (any transaction of the same database). A select opens a cursor
     // to read with fetch(); EXECUTE PROCEDURE leaves its output row readable with value().
     void execute(Transaction& tr);
-    bool fetch();          // next row of the open cursor; false at the end (cursor closed)
+    // Next row of the open cursor; false at the end (cursor closed). After EXECUTE PROCEDURE
+    // the first fetch() returns true once for its output row (already readable with value()).
+    bool fetch();
     void closeCursor();    // no-op when none is open
     bool hasOpenCursor() const;
     long affectedRows() const;

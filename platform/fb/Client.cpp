@@ -1,0 +1,41 @@
+#include <firebird/Interface.h>
+
+#include "fb/Client.h"
+#include "fb/Error.h"
+
+#include <array>
+
+namespace fb::detail {
+
+Firebird::IMaster* master()
+{
+    return Firebird::fb_get_master_interface();
+}
+
+void check(Firebird::CheckStatusWrapper& status)
+{
+    if (!(status.getState() & Firebird::IStatus::STATE_ERRORS))
+        return;
+    // The vector is (isc_arg_gds, code, args...)*; the first code names the failure.
+    long code = 0;
+    const intptr_t* vector = status.getErrors();
+    if (vector && vector[0] == isc_arg_gds)
+        code = static_cast<long>(vector[1]);
+    // fbclient formats from the status vector alone: it never sees the parameter block, so no
+    // password can reach the text.
+    std::array<char, 2048> buffer{};
+    const unsigned length = master()->getUtilInterface()->formatStatus(
+        buffer.data(), static_cast<unsigned>(buffer.size()), &status);
+    const QString message = fromDb(buffer.data(), static_cast<qsizetype>(length)).trimmed();
+    status.clearException();
+    throw Error(code, message);
+}
+
+StatusHolder::StatusHolder() : m_status(master()->getStatus()) {}
+
+StatusHolder::~StatusHolder() noexcept
+{
+    m_status->dispose();
+}
+
+} // namespace fb::detail

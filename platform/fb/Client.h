@@ -1,0 +1,108 @@
+#pragma once
+
+// Internal to platform/fb: the holders of fbclient interfaces and the pieces the three public
+// classes share. Included only by platform/fb/*.cpp, which include firebird/Interface.h first;
+// this header itself only forward-declares fbclient's types.
+
+#include "fb/Database.h"
+#include "fb/Transaction.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+
+namespace Firebird {
+class IMaster;
+class IStatus;
+class IAttachment;
+class ITransaction;
+class CheckStatusWrapper;
+} // namespace Firebird
+
+namespace fb::detail {
+
+// The process-wide master interface of fbclient (owned by the library, never released).
+Firebird::IMaster* master();
+
+// Throws fb::Error built from the status when it holds an error. The one status check every
+// fbclient call goes through.
+void check(Firebird::CheckStatusWrapper& status);
+
+// Holds one reference of a ref-counted fbclient interface. A call that frees the interface on
+// success (commit, rollback, detach, free, close, drop) is followed by dropFreed(): the reference
+// is gone with the interface and must not be released again.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    // Takes over a reference that fbclient handed out (attach, startTransaction, prepare...).
+    explicit Ref(T* adopted) noexcept : m_p(adopted) {}
+    ~Ref() noexcept { reset(); }
+    Ref(const Ref& other) noexcept : m_p(other.m_p) { if (m_p) m_p->addRef(); }
+    Ref& operator=(const Ref& other) noexcept
+    {
+        Ref copy(other);
+        swap(copy);
+        return *this;
+    }
+    Ref(Ref&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    Ref& operator=(Ref&& other) noexcept
+    {
+        Ref moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+
+    T* get() const noexcept { return m_p; }
+    T* operator->() const noexcept { return m_p; }
+    explicit operator bool() const noexcept { return m_p != nullptr; }
+    void swap(Ref& other) noexcept { std::swap(m_p, other.m_p); }
+    void reset() noexcept
+    {
+        if (m_p)
+            std::exchange(m_p, nullptr)->release();
+    }
+    // The interface was freed by a successful call: forget it without releasing.
+    void dropFreed() noexcept { m_p = nullptr; }
+
+private:
+    T* m_p = nullptr;
+};
+
+// Owns one status vector (a disposable interface).
+class StatusHolder {
+public:
+    StatusHolder();
+    ~StatusHolder() noexcept;
+    StatusHolder(const StatusHolder&) = delete;
+    StatusHolder& operator=(const StatusHolder&) = delete;
+    Firebird::IStatus* get() const noexcept { return m_status; }
+
+private:
+    Firebird::IStatus* m_status;
+};
+
+// Text at the database boundary is ISO8859-1 whatever the platform's locale is.
+inline QByteArray toDb(const QString& text) { return text.toLatin1(); }
+inline QString fromDb(const char* data, qsizetype size) { return QString::fromLatin1(data, size); }
+
+} // namespace fb::detail
+
+namespace fb {
+
+struct Database::Impl {
+    detail::StatusHolder status;
+    detail::Ref<Firebird::IAttachment> attachment;
+};
+
+struct Transaction::Impl {
+    Database* database = nullptr;
+    Database::Impl* db = nullptr;   // stable while the Database object itself is moved
+    Isolation isolation = Isolation::ReadCommitted;
+    bool wait = false;
+    detail::StatusHolder status;
+    detail::Ref<Firebird::ITransaction> transaction;
+};
+
+} // namespace fb

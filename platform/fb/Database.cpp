@@ -1,0 +1,162 @@
+#include <firebird/Interface.h>
+
+#include "fb/Database.h"
+#include "fb/Client.h"
+#include "fb/Error.h"
+#include "fb/ScriptSplitter.h"
+
+#include <QByteArray>
+
+namespace fb {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr int kDialect = 1;
+
+// Disposed holder of a parameter-block builder.
+struct XpbHolder {
+    IXpbBuilder* xpb;
+    ~XpbHolder() noexcept { xpb->dispose(); }
+};
+
+// Builds the attachment parameter block from "NAME=value" entries. Only the entries this layer
+// understands are used; the connection character set is always ISO8859_1 because that is how
+// text crosses the boundary.
+void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params)
+{
+    for (const QString& entry : params) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = entry.left(eq).trimmed().toLower();
+        const QByteArray value = detail::toDb(entry.mid(eq + 1));
+        if (key == QLatin1String("user_name") || key == QLatin1String("user"))
+            dpb->insertString(&st, isc_dpb_user_name, value.constData());
+        else if (key == QLatin1String("password"))
+            dpb->insertString(&st, isc_dpb_password, value.constData());
+        else if (key == QLatin1String("sql_role_name") || key == QLatin1String("role"))
+            dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+        else
+            continue;
+        detail::check(st);
+    }
+    dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+    detail::check(st);
+    dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
+    detail::check(st);
+}
+
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database() noexcept
+{
+    if (!m_impl || !m_impl->attachment)
+        return;
+    CheckStatusWrapper st(m_impl->status.get());
+    m_impl->attachment->detach(&st);
+    if (st.getState() & IStatus::STATE_ERRORS)
+        m_impl->attachment.reset();
+    else
+        m_impl->attachment.dropFreed();
+}
+
+Database::Database(Database&&) noexcept = default;
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        Database old(std::move(*this));
+        m_impl = std::move(other.m_impl);
+        m_name = std::move(other.m_name);
+    }
+    return *this;
+}
+
+Database Database::attach(const QString& name, const QStringList& params)
+{
+    Database db;
+    db.m_impl = std::make_unique<Impl>();
+    db.m_name = name;
+    CheckStatusWrapper st(db.m_impl->status.get());
+    XpbHolder dpb{detail::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB,
+                                                                       nullptr, 0)};
+    detail::check(st);
+    fillDpb(dpb.xpb, st, params);
+    IProvider* dispatcher = detail::master()->getDispatcher();
+    const QByteArray path = detail::toDb(name);
+    IAttachment* att = dispatcher->attachDatabase(&st, path.constData(), dpb.xpb->getBufferLength(&st),
+                                                  dpb.xpb->getBuffer(&st));
+    dispatcher->release();
+    detail::check(st);
+    db.m_impl->attachment = detail::Ref<IAttachment>(att);
+    return db;
+}
+
+Database Database::create(const QString& name, const QStringList& params, int pageSize)
+{
+    Database db;
+    db.m_impl = std::make_unique<Impl>();
+    db.m_name = name;
+    CheckStatusWrapper st(db.m_impl->status.get());
+    XpbHolder dpb{detail::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB,
+                                                                       nullptr, 0)};
+    detail::check(st);
+    fillDpb(dpb.xpb, st, params);
+    dpb.xpb->insertInt(&st, isc_dpb_page_size, pageSize);
+    detail::check(st);
+    dpb.xpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
+    detail::check(st);
+    IProvider* dispatcher = detail::master()->getDispatcher();
+    const QByteArray path = detail::toDb(name);
+    IAttachment* att = dispatcher->createDatabase(&st, path.constData(), dpb.xpb->getBufferLength(&st),
+                                                  dpb.xpb->getBuffer(&st));
+    dispatcher->release();
+    detail::check(st);
+    db.m_impl->attachment = detail::Ref<IAttachment>(att);
+    return db;
+}
+
+bool Database::isAttached() const
+{
+    return m_impl && m_impl->attachment;
+}
+
+void Database::detach()
+{
+    if (!isAttached())
+        return;
+    CheckStatusWrapper st(m_impl->status.get());
+    m_impl->attachment->detach(&st);
+    detail::check(st);
+    m_impl->attachment.dropFreed();
+}
+
+void Database::drop()
+{
+    if (!isAttached())
+        throw UsageError(QStringLiteral("drop: database not attached"));
+    CheckStatusWrapper st(m_impl->status.get());
+    m_impl->attachment->dropDatabase(&st);
+    detail::check(st);
+    m_impl->attachment.dropFreed();
+}
+
+void Database::executeImmediate(const QString& sql)
+{
+    if (!isAttached())
+        throw UsageError(QStringLiteral("executeImmediate: database not attached"));
+    Transaction tr(*this);
+    tr.start();
+    CheckStatusWrapper st(m_impl->status.get());
+    const QByteArray text = detail::toDb(sql);
+    m_impl->attachment->execute(&st, tr.impl()->transaction.get(), 0, text.constData(), kDialect,
+                                nullptr, nullptr, nullptr, nullptr);
+    detail::check(st);
+    tr.commit();
+}
+
+} // namespace fb

@@ -1,0 +1,126 @@
+#include "FbFixture.h"
+
+#include "fb/Error.h"
+
+#include <QProcessEnvironment>
+
+namespace {
+
+using test::FbFixture;
+
+constexpr long kMissingDatabase = 335544344;   // I/O error opening the file
+
+class DatabaseTest : public FbFixture {};
+
+TEST_F(DatabaseTest, CreatesDialectOneIso88591Databases)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), QVariant(1));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("ISO8859_1"));
+}
+
+TEST_F(DatabaseTest, DoubleQuotedLiteralIsAString)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"hola\" FROM RDB$DATABASE")),
+              QVariant(QStringLiteral("hola")));
+    m_db.executeImmediate(QStringLiteral("INSERT INTO CLIENTES VALUES (5, \"Doble\", \"B\")"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE CODIGO = 5")),
+              QVariant(QStringLiteral("Doble")));
+}
+
+TEST_F(DatabaseTest, ScriptSeesEarlierObjectsAndKeepsTerminatorsInsideTextAndProcedures)
+{
+    // The suite's schema ran through the runner (SET GENERATOR, then GEN_ID in a later insert).
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE CODIGO = 11")),
+              QVariant(QStringLiteral("Once")));
+
+    m_db.executeScript(QStringLiteral(
+        "CREATE TABLE NOTAS (TEXTO VARCHAR(30));\n"
+        "INSERT INTO NOTAS VALUES ('uno; dos -- tres /* cuatro */');\n"
+        "set term !! ;\n"
+        "CREATE TRIGGER NOTAS_BI FOR NOTAS BEFORE INSERT AS\n"
+        "BEGIN\n"
+        "  NEW.TEXTO = UPPER(NEW.TEXTO);\n"
+        "END!!\n"
+        "set term ; !!\n"
+        "INSERT INTO NOTAS VALUES ('cinco')"));
+    fb::Transaction tr(m_db);
+    tr.start();
+    fb::Statement st(m_db, tr, QStringLiteral("SELECT TEXTO FROM NOTAS ORDER BY 1"));
+    st.execute(tr);
+    QStringList texts;
+    while (st.fetch())
+        texts << st.value(0).toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("CINCO"),
+                                  QStringLiteral("uno; dos -- tres /* cuatro */")}));
+}
+
+TEST_F(DatabaseTest, ScriptErrorNamesTheLineAndKeepsTheCode)
+{
+    try {
+        m_db.executeScript(QStringLiteral("CREATE TABLE A (X INTEGER);\n\n"
+                                          "/* comment */ INSERT INTO NO_EXISTE VALUES (1);\n"));
+        FAIL() << "no error";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), 335544569L);   // dynamic SQL error
+        EXPECT_TRUE(e.message().contains(QLatin1String("script line 3: INSERT INTO NO_EXISTE")))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, MissingDatabaseGivesItsCode)
+{
+    try {
+        fb::Database::attach(m_folder.file(QStringLiteral("no/existe.fdb")),
+                             test::embeddedParams());
+        FAIL() << "no error";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), kMissingDatabase);
+        EXPECT_TRUE(e.message().contains(QLatin1String("existe.fdb"))) << e.what();
+    }
+}
+
+// Whatever fails, neither the password nor the parameter list reaches the error text.
+TEST_F(DatabaseTest, NoPasswordInAnyErrorText)
+{
+    const QString password = QStringLiteral("Cl4ve.Secreta.9");
+    const QStringList params{QStringLiteral("USER_NAME=SYSDBA"),
+                             QStringLiteral("PASSWORD=") + password};
+    const QString server = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("TRAVESAN_FB_SERVER"), QStringLiteral("127.0.0.1/1"));
+    struct Case {
+        const char* name;
+        QString database;
+    };
+    const Case cases[] = {
+        {"missing embedded file", m_folder.file(QStringLiteral("falta.fdb"))},
+        {"server path", server + QLatin1Char(':') + m_folder.file(QStringLiteral("falta.fdb"))},
+        {"server path, existing file", server + QLatin1Char(':') + m_path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            fb::Database::attach(c.database, params);
+            ADD_FAILURE() << "no error";
+        } catch (const fb::Error& e) {
+            EXPECT_NE(e.code(), 0L);
+            EXPECT_FALSE(e.message().contains(password)) << e.what();
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(password));
+            EXPECT_FALSE(e.message().contains(QLatin1String("PASSWORD="), Qt::CaseInsensitive));
+        }
+    }
+}
+
+TEST_F(DatabaseTest, DropRemovesTheFile)
+{
+    const QString path = m_folder.file(QStringLiteral("borrar.fdb"));
+    fb::Database db = fb::Database::create(path, test::embeddedParams());
+    ASSERT_TRUE(QFile::exists(path));
+    db.drop();
+    EXPECT_FALSE(db.isAttached());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "TestDatabases.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <stdexcept>
+
+namespace test {
+
+namespace {
+
+// Scripts may be saved as UTF-8 or as ISO8859-1 like the databases they describe.
+QString scriptText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+} // namespace
+
+QStringList embeddedParams()
+{
+    return {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
+            QStringLiteral("lc_ctype=ISO8859_1")};
+}
+
+QString dbScript(const QString& fileName)
+{
+    return QStringLiteral(TRAVESAN_DB_DIR) + QLatin1Char('/') + fileName;
+}
+
+fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles)
+{
+    fb::Database db = fb::Database::create(path, embeddedParams());
+    for (const QString& name : scriptFiles) {
+        QFile file(dbScript(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + file.fileName().toStdString());
+        db.executeScript(scriptText(file.readAll()));
+    }
+    return db;
+}
+
+QString TestDatabases::built(const QStringList& scriptFiles)
+{
+    const QString key = scriptFiles.join(QLatin1Char('+'));
+    auto it = m_built.constFind(key);
+    if (it != m_built.constEnd())
+        return it.value();
+    const QString path = m_folder.file(QStringLiteral("built%1.fdb").arg(m_built.size() + 1));
+    createFromScripts(path, scriptFiles).detach();
+    m_built.insert(key, path);
+    return path;
+}
+
+QString TestDatabases::copy(const QStringList& scriptFiles, const TempFolder& folder,
+                            const QString& name)
+{
+    const QString source = built(scriptFiles);
+    const QString target = folder.file(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw std::runtime_error("cannot copy the test database to " + target.toStdString());
+    // The copy must be writable even when the source came out read-only.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+} // namespace test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TempFolder.h"
+
+#include "fb/Database.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace test {
+
+// Parameters of an embedded attachment as the tests use them.
+QStringList embeddedParams();
+
+// Path of a script of db/ ("gestion.sql").
+QString dbScript(const QString& fileName);
+
+// Creates the database `path` (dialect 1, ISO8859_1) and runs the scripts of db/ on it in order.
+// Returns it attached. Throws fb::Error.
+fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles);
+
+// Databases built from db/ scripts, once per owner: a suite fixture keeps one instance for the
+// suite (SetUpTestSuite) and each test that writes takes its own copy of the built file.
+// Files live in the instance's temporary folder and go away with it.
+class TestDatabases {
+public:
+    TestDatabases() = default;
+    TestDatabases(const TestDatabases&) = delete;
+    TestDatabases& operator=(const TestDatabases&) = delete;
+
+    // The built database of these scripts (built on first request, detached). Read-only use.
+    QString built(const QStringList& scriptFiles);
+    QString built(const QString& scriptFile) { return built(QStringList{scriptFile}); }
+
+    // A fresh copy of the built database in `folder` (file name `name`) for a test that writes.
+    QString copy(const QStringList& scriptFiles, const TempFolder& folder,
+                 const QString& name = QStringLiteral("copia.fdb"));
+    QString copy(const QString& scriptFile, const TempFolder& folder,
+                 const QString& name = QStringLiteral("copia.fdb"))
+    {
+        return copy(QStringList{scriptFile}, folder, name);
+    }
+
+private:
+    TempFolder m_folder;
+    QMap<QString, QString> m_built;   // scripts joined by '+' -> built file
+};
+
+} // namespace test
