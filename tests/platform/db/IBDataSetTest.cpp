@@ -155,6 +155,8 @@ TEST_F(IBDataSetTest, PersistentFieldWithoutColumnIsNotFound)
     db::IBQuery q;
     q.SetDatabase(&database);
     q.SQL().Add(QStringLiteral("select ID from CLIENTES"));
+    q.Open();   // default fields first; declaring fields afterwards replaces them
+    q.Close();
     q.AddField(QStringLiteral("ID"), db::FieldType::Integer);
     q.AddField(QStringLiteral("NOMBRE"), db::FieldType::String, 30);
     EXPECT_THROW(q.Open(), db::FieldNotFound);
