@@ -40,6 +40,11 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
     CheckInactive();
     if (name.trimmed().isEmpty())
         throw Error(QStringLiteral("A field needs a name"));
+    // Declaring fields replaces the default ones kept from an earlier opening.
+    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
+                                  [](const auto& f) { return !f->m_persistent; }),
+                   m_fields.end());
+    reindexFields();
     if (FindField(name))
         throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
     auto field = std::make_unique<Field>(*this, name, type, size, kind);
@@ -692,14 +697,19 @@ void DataSet::EnableControls()
         notify(static_cast<int>(DataSource::Event::DataSet));
 }
 
+DataSource* DataSet::MasterSource() const
+{
+    // Through the link, which forgets a source that is destroyed.
+    return m_masterLink ? m_masterLink->GetDataSource() : nullptr;
+}
+
 void DataSet::SetMasterSource(DataSource* source)
 {
-    if (source == m_masterSource)
+    if (source == MasterSource())
         return;
     if (source && source->GetDataSet() == this)
         throw Error(QStringLiteral("Circular datalinks are not allowed"));
     m_masterLink.reset();
-    m_masterSource = source;
     if (source) {
         m_masterLink = std::make_unique<MasterLink>(*this);
         m_masterLink->SetDataSource(source);
@@ -708,7 +718,8 @@ void DataSet::SetMasterSource(DataSource* source)
 
 void DataSet::applyMasterParams()
 {
-    DataSet* master = m_masterSource ? m_masterSource->GetDataSet() : nullptr;
+    DataSource* source = MasterSource();
+    DataSet* master = source ? source->GetDataSet() : nullptr;
     if (!master || !master->Active())
         return;
     for (int i = 0; i < m_params.Count(); ++i) {
@@ -720,7 +731,8 @@ void DataSet::applyMasterParams()
 
 void DataSet::masterChanged()
 {
-    DataSet* master = m_masterSource ? m_masterSource->GetDataSet() : nullptr;
+    DataSource* source = MasterSource();
+    DataSet* master = source ? source->GetDataSet() : nullptr;
     if (!Active() || !master || !master->Active())
         return;
     if (master->State() != DataSetState::Browse)

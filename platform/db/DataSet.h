@@ -53,8 +53,9 @@ struct FieldDef {
 // Events: each step Do<Step> is virtual and calls the matching std::function member; an
 // override in a derived class runs "the inherited step" by calling DataSet::Do<Step>() before
 // or after its own work. Misuse (wrong state, unknown field) throws db::Error / FieldNotFound.
-// Not copyable; the dataset must outlive its fields, data sources and detail datasets' links
-// (they detach themselves when the dataset dies).
+// Not copyable. Owns its fields; data sources and detail datasets bound to it detach
+// themselves when it dies. A subclass closes itself in its own destructor, so that its steps
+// still run (the base destructor only drops the cache).
 class DataSet {
 public:
     using Event = std::function<void(DataSet&)>;
@@ -146,7 +147,7 @@ public:
     // ---- master-detail: before each opening, every parameter named like a field of the
     // master source's dataset takes that field's value; a scroll of the master reopens an
     // open detail. Not owned.
-    DataSource* MasterSource() const { return m_masterSource; }
+    DataSource* MasterSource() const;
     void SetMasterSource(DataSource* source);
 
     // ---- data links
@@ -295,7 +296,6 @@ private:
     bool m_disabledActive = false;
     DataSetState m_disabledState = DataSetState::Inactive;
     Params m_params;
-    DataSource* m_masterSource = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
     std::vector<DataSource*> m_sources;
 };
