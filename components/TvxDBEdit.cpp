@@ -31,7 +31,7 @@ void TvxDBEdit::SetReadOnly(bool readOnly)
 
 void TvxDBEdit::mostrarCampo()
 {
-    if (!m_link.GetDataSource())
+    if (!m_link.GetDataSource() || m_entrandoEdicion)
         return;
     db::Field* f = m_link.GetField();
     if (!f)
@@ -110,11 +110,14 @@ void TvxDBEdit::keyPressEvent(QKeyEvent* event)
     }
     if (m_link.GetDataSource() && teclaModifica(*event)) {
         bool editable = false;
+        // Going into edit mode shows the record again: the text the user is typing on stays.
+        m_entrandoEdicion = true;
         try {
             editable = !isReadOnly() && m_link.Edit();
         } catch (...) {
             ui::reportException(std::current_exception());
         }
+        m_entrandoEdicion = false;
         if (!editable) {
             event->accept();
             return;

@@ -69,4 +69,5 @@ private:
     ColorFoco m_colorFoco;
     bool m_enterToTab = true;
     int m_tag = 0;
+    bool m_entrandoEdicion = false;
 };

@@ -395,6 +395,21 @@ QVariant DataSet::ValueAt(int row, const Field& field)
     return rowValue(static_cast<std::size_t>(index), field);
 }
 
+QString DataSet::TextAt(int row, const Field& field, bool displayText)
+{
+    CheckActive();
+    const std::ptrdiff_t index = nthAccepted(row);
+    if (index < 0)
+        return {};
+    if (index == m_cur)
+        return displayText ? field.DisplayText() : field.Text();
+    PeekGuard guard(m_state, m_cur, m_buffer);
+    m_state = DataSetState::Browse;
+    m_cur = index;
+    loadBuffer();
+    return displayText ? field.DisplayText() : field.Text();
+}
+
 void DataSet::ClearRows()
 {
     CheckActive();

@@ -1,6 +1,5 @@
 #include "ui/DataSetModel.h"
 
-#include "db/Convert.h"
 #include "db/DataLink.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
@@ -271,21 +270,16 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant v = valueAt(index.row(), *field);
         if (CellText)
-            return CellText(*field, v);
-        if (index.row() == currentRow() && !isPendingRow(index.row()))
+            return CellText(*field, valueAt(index.row(), *field));
+        if (isPendingRow(index.row()))
             return field->DisplayText();
-        QString text = v.isValid() && !v.isNull() ? db::convert::toString(v) : QString();
-        if (field->OnGetText)
-            field->OnGetText(*field, text, true);
-        return text;
+        return DataSet()->TextAt(index.row(), *field, true);
     }
     case Qt::EditRole: {
-        if (index.row() == currentRow())
+        if (isPendingRow(index.row()))
             return field->Text();
-        const QVariant v = valueAt(index.row(), *field);
-        return v.isValid() && !v.isNull() ? db::convert::toString(v) : QString();
+        return DataSet()->TextAt(index.row(), *field, false);
     }
     case ValueRole:
         return valueAt(index.row(), *field);

@@ -22,8 +22,8 @@ namespace ui {
 // or cancelled. The dataset's cursor is the model's current row (currentRow,
 // currentRowChanged); SyncSelection keeps a view's current row and the cursor in step both ways.
 //
-// Roles: DisplayRole is the display text (CellText, by default the field's OnGetText applied to
-// the row's text), EditRole the value as text for editing, ValueRole the stored value (null:
+// Roles: DisplayRole is the display text (CellText when set, else the field's DisplayText for
+// that row, through its OnGetText), EditRole the field's Text for that row, ValueRole the stored value (null:
 // invalid QVariant). setData writes the field of that row through the dataset (it moves the
 // cursor there and puts the dataset in edit mode); a value the field rejects throws
 // db::Error out of setData, as the dataset does. Neither the source nor the dataset is owned;

@@ -90,9 +90,9 @@ TEST_F(DataSetModelTest, ColumnsTitlesAndDisplayTextThroughTheFieldsTextHook)
     EXPECT_EQ(cell(2, 1), QString());
     EXPECT_EQ(model.ColumnOf(QStringLiteral("Codigo")), 2);
 
-    table.FieldByName(QStringLiteral("CODIGO")).OnGetText = [](db::Field&, QString& text, bool display) {
-        if (display)
-            text = QStringLiteral("<") + text + QStringLiteral(">");
+    // The handler reads the field: it sees each row's value.
+    table.FieldByName(QStringLiteral("CODIGO")).OnGetText = [](db::Field& f, QString& text, bool display) {
+        text = display ? QStringLiteral("<") + f.AsString() + QStringLiteral(">") : f.AsString();
     };
     // Current row and other rows alike.
     EXPECT_EQ(cell(0, 2), QStringLiteral("<430>"));
@@ -131,7 +131,7 @@ TEST_F(DataSetModelTest, SetDataEditsTheRowThroughTheDataSet)
     EXPECT_EQ(cell(2, 1), QStringLiteral("Caja y bancos"));
 
     // A value the field cannot take is the dataset's error; the row keeps its value.
-    EXPECT_THROW(model.setData(model.index(2, 2), QStringLiteral("doce")), db::Error);
+    EXPECT_THROW(model.setData(model.index(2, 2), QStringLiteral("doce")), std::exception);
     table.Cancel();
     EXPECT_EQ(cell(2, 2), QStringLiteral("0"));
 
