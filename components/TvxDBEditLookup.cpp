@@ -449,9 +449,10 @@ void TvxDBEditLookup::keyReleaseEvent(QKeyEvent* event)
 void TvxDBEditLookup::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (m_enScan || event->reason() == Qt::ActiveWindowFocusReason ||
-        event->reason() == Qt::PopupFocusReason)
+    // Coming back from another window (the search window, a message) is not a new entry.
+    if (m_dentro || m_enScan)
         return;
+    m_dentro = true;
     m_contadorAutoScan = static_cast<int>(text().size());
     m_dataSetCargado = false;
     m_etiquetas.resaltar(true);
@@ -460,10 +461,11 @@ void TvxDBEditLookup::focusInEvent(QFocusEvent* event)
 void TvxDBEditLookup::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Another window taking the focus (the search window, a message) is not leaving the edit.
+    // Another window taking the focus is not leaving the edit.
     if (m_enScan || event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason)
         return;
+    m_dentro = false;
     salida();
 }
 

@@ -155,6 +155,7 @@ private:
     int m_contadorAutoScan = 0;
     db::LocateOptions m_opcionesLocate{true, false};
     bool m_enScan = false;
+    bool m_dentro = false;
 };
 
 // The name the windows of the system also use for the edit.

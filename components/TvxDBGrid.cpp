@@ -39,7 +39,6 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
     setModel(m_model);
     setItemDelegate(new DelegadoRejilla(*this));
     m_model->SyncSelection(selectionModel());
-    m_model->SetEditCalculated(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);

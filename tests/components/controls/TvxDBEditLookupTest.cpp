@@ -6,7 +6,9 @@
 #include "TvxDBGrid.h"
 #include "TvxScan.h"
 
+#include "db/DataLink.h"
 #include "db/IBDatabase.h"
+#include "db/MemoryData.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/SqlText.h"
@@ -206,6 +208,92 @@ TEST_F(TvxDBEditLookupTest, NameSearchFindsTextAnywhereAndCancelChangesNothing)
     EXPECT_EQ(edit->text(), QStringLiteral("4300"));
     EXPECT_EQ(confirmados.size(), 1);
     capturar(ventana, QStringLiteral("lookup"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TvxDBEditLookupTest, LabelTurnsRedAndBoldWhileTheEditHasTheFocus)
+{
+    despues->setFocus();
+    const QColor antes = etiqueta->palette().color(QPalette::WindowText);
+    edit->setFocus();
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(etiqueta->font().bold());
+    despues->setFocus();
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), antes);
+    EXPECT_FALSE(etiqueta->font().bold());
+}
+
+TEST_F(TvxDBEditLookupTest, SmallWindowListsEveryRowAndPositionsOnTheText)
+{
+    edit->Ventana_Scan_Grande = false;
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            auto& scan = static_cast<TvxScan&>(d);
+            EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 5);
+            EXPECT_EQ(scan.vxQueryScan().FieldByName(QStringLiteral("CODIGO")).AsString(),
+                      QStringLiteral("572"));
+            // Sorted by a column, then searched again: the base order comes back.
+            scan.OrdenarQuery(false, QStringLiteral("NOMBRE"));
+            scan.vxQueryScan().First();
+            EXPECT_EQ(scan.vxQueryScan().FieldByName(QStringLiteral("NOMBRE")).AsString(),
+                      QStringLiteral("Serie en minúsculas"));
+            scan.findChild<QLineEdit*>(QStringLiteral("wwIncrementalSearchScan"))->clear();
+            scan.PulsarBoton(0);
+            scan.vxQueryScan().First();
+            EXPECT_EQ(scan.vxQueryScan().FieldByName(QStringLiteral("CODIGO")).AsString(),
+                      QStringLiteral("400"));
+            scan.OrdenarQuery(true, QString());
+        })
+        .pulsar(QStringLiteral("BitBtnCancelar"));
+    guion.mensaje(QStringLiteral("Error, Imposible Ordenar por este Campo"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("572"));
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(guion.textos(), (QStringList{QStringLiteral("Error, Imposible Ordenar por este Campo")}));
+}
+
+TEST_F(TvxDBEditLookupTest, LargeClientWindowWithoutTextReadsNothingUntilASearch)
+{
+    edit->SetOpcionesBusqueda({Filtrar_por_Empresa, Es_Tabla_Clientes});
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            auto& scan = static_cast<TvxScan&>(d);
+            EXPECT_EQ(scan.findChild<QLabel*>(QStringLiteral("StaticTextNumeroRegistros"))->text(),
+                      QStringLiteral("Nº Reg: ¿?"));
+            EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 0);
+            EXPECT_TRUE(scan.findChild<QWidget*>(QStringLiteral("BotonF6"))->isVisibleTo(&scan));
+            scan.findChild<QLineEdit*>(QStringLiteral("wwIncrementalSearchScan"))->setText(QStringLiteral("4"));
+            scan.PulsarBoton(0);
+            EXPECT_EQ(scan.findChild<QLabel*>(QStringLiteral("StaticTextNumeroRegistros"))->text(),
+                      QStringLiteral("Nº Reg: 3"));
+        })
+        .pulsar(QStringLiteral("BitBtnAceptar"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(edit->text(), QStringLiteral("400"));
+    EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Proveedores")}));
+}
+
+TEST_F(TvxDBEditLookupTest, BoundEditWritesTheResolvedCodeIntoItsField)
+{
+    db::MemoryData datos(QStringLiteral("Rango"));
+    datos.AddField(QStringLiteral("SERIE"), db::FieldType::String, 10);
+    datos.Open();
+    datos.Append();
+    datos.Post();
+    db::DataSource fuente(&datos);
+    edit->SetDataSource(&fuente);
+    edit->SetDataField(QStringLiteral("SERIE"));
+    teclearYSalir(QStringLiteral("AB1"));
+    EXPECT_EQ(datos.State(), db::DataSetState::Edit);
+    EXPECT_EQ(datos.FieldByName(QStringLiteral("SERIE")).AsString(), QStringLiteral("ab1"));
+    EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Serie en minúsculas")}));
+    edit->SetDataSource(nullptr);
 }
 
 } // namespace

@@ -249,3 +249,35 @@ TEST_F(TvxDBGridTest, ViewsDisplayLabelsCheckBoxesAndFooters)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, CellEditsTypeTheDecimalSeparatorAndPostThroughTheDataSet)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(rejilla->model()->index(1, 3));
+    QTest::keyClick(rejilla, Qt::Key_F2);   // the platform's key to edit the current cell
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, rejilla);
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(linea, nullptr);
+    linea->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7.5"));
+    EXPECT_EQ(linea->text(), QStringLiteral("7,5"));
+    // Enter in the cell goes on as in the grid: past the last column to the next row, which
+    // posts the edited one.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rejilla->currentIndex(), rejilla->model()->index(2, 0));
+    EXPECT_EQ(tabla.State(), db::DataSetState::Browse);
+    EXPECT_EQ(tabla.RecNo(), 3);
+    EXPECT_EQ(rejilla->model()->index(1, 3).data().toString(), QStringLiteral("7,5"));
+
+    // The read-only column opens no editor.
+    rejilla->setCurrentIndex(rejilla->model()->index(0, 2));
+    QTest::keyClick(rejilla, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), rejilla);
+}
+
+} // namespace
