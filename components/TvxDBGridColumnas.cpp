@@ -29,6 +29,8 @@ void TvxDBGrid::GuardarListaColumnas()
 {
     // The columns as the user sees them: in their shown order, with their current widths.
     const QStringList lista = Selected();
+    if (lista.isEmpty())
+        return;   // nothing to show yet: a stored layout is not wiped out
     const QHeaderView* cabecera = horizontalHeader();
     fmt::IniFile ini(FicheroRejillas(), fmt::IniFile::Saving::OnUpdateFile);
     const QString seccion = SeccionRejillas();

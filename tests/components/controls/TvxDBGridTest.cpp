@@ -48,7 +48,6 @@ protected:
         antes->setObjectName(QStringLiteral("EditAntes"));
         layout->addWidget(antes);
         rejilla = nuevaRejilla();
-        layout->addWidget(rejilla);
         ventana.resize(520, 260);
         ventana.show();
         QApplication::setActiveWindow(&ventana);
@@ -62,6 +61,8 @@ protected:
         r->setObjectName(QStringLiteral("GridFacturas"));
         r->SetSelected(columnas);
         r->SetDataSource(&fuente);
+        if (ventana.layout())
+            ventana.layout()->addWidget(r);
         return r;
     }
 
