@@ -10,6 +10,7 @@
 #include "db/DataLink.h"
 #include "db/MemoryData.h"
 #include "fmt/FormatSettings.h"
+#include "fmt/Numbers.h"
 #include "ui/GuionDialogos.h"
 
 #include <QApplication>
@@ -322,6 +323,28 @@ TEST_F(ControlesTest, RadioGroupChoosesAndDrawsItsBorder)
     for (int x = 0; x < 3; ++x)
         azul = azul || imagen.pixelColor(x, imagen.height() / 2).blue() > 200;
     EXPECT_TRUE(azul);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlesTest, EditShowsTheDisplayTextUnlessFocusedAndWritable)
+{
+    tabla.FieldByName(QStringLiteral("IMPORTE")).OnGetText = [](db::Field& f, QString& text, bool display) {
+        text = display ? fmt::FormatFloat(QStringLiteral("#,##0.00"), f.AsFloat()) + QStringLiteral(" €")
+                       : f.AsString();
+    };
+    nombre->setFocus();
+    tabla.Refresh();
+    EXPECT_EQ(importe->text(), QStringLiteral("12,50 €"));
+    importe->setFocus();
+    EXPECT_EQ(importe->text(), QStringLiteral("12,5"));
+    nombre->setFocus();
+    EXPECT_EQ(importe->text(), QStringLiteral("12,50 €"));
+    importe->SetReadOnly(true);
+    importe->setFocus();
+    EXPECT_EQ(importe->text(), QStringLiteral("12,50 €"));
 }
 
 } // namespace
