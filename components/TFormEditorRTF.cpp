@@ -52,6 +52,7 @@ QToolButton* boton(const QString& nombre, const QString& texto, QWidget* padre, 
 
 TFormEditorRTF::TFormEditorRTF(QWidget* parent, const QString& carpeta)
     : QDialog(parent)
+    , m_carpeta(carpeta)
     , m_configuracion(carpeta)
 {
     setObjectName(QStringLiteral("wwRichEditForm"));
@@ -100,7 +101,7 @@ void TFormEditorRTF::crearControles()
         b->SetTransparent(true);
         b->SetAlignment(Qt::AlignHCenter);
         b->SetAutoSize(true);
-        b->setMinimumHeight(23);
+        b->setMinimumSize(b->sizeHint().width() + 12, 23);
         connect(b, &TvxBoton::OnClick, this, ui::guarded(accion));
         barra->addWidget(b);
         return b;
@@ -114,6 +115,7 @@ void TFormEditorRTF::crearControles()
     m_fontNameComboDefecto = new QFontComboBox(m_toolbar2);
     m_fontNameComboDefecto->setObjectName(QStringLiteral("FontNameComboDefecto"));
     m_fontNameComboDefecto->setMaxVisibleItems(20);
+    m_fontNameComboDefecto->setMaximumWidth(170);
     barra->addWidget(m_fontNameComboDefecto);
     m_fontSizeComboDefecto = comboTamanos(QStringLiteral("FontSizeComboDefecto"), m_toolbar2);
     barra->addWidget(m_fontSizeComboDefecto);
@@ -130,6 +132,7 @@ void TFormEditorRTF::crearControles()
     formato->setContentsMargins(4, 2, 4, 2);
     m_fontNameCombo = new QFontComboBox(m_formatBar2);
     m_fontNameCombo->setObjectName(QStringLiteral("FontNameCombo"));
+    m_fontNameCombo->setMaximumWidth(170);
     formato->addWidget(m_fontNameCombo);
     m_fontSizeCombo = comboTamanos(QStringLiteral("FontSizeCombo"), m_formatBar2);
     formato->addWidget(m_fontSizeCombo);
@@ -277,6 +280,9 @@ void TFormEditorRTF::showEvent(QShowEvent* event)
 
 void TFormEditorRTF::alMostrarPrimeraVez()
 {
+    // The management program writes the user and the new-text mark just before it opens the
+    // editor: they are read when the window shows.
+    m_configuracion = ConfiguracionRTF(m_carpeta);
     m_letra = m_configuracion.Leer();
     if (m_configuracion.EsArticuloNuevo()) {
         // The whole text, and what is typed after it, takes the stored default.

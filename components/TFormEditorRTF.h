@@ -62,6 +62,7 @@ private:
     void formatoCambiado(const QTextCharFormat& formato);
     void aplicarFormato(const QTextCharFormat& formato);
 
+    QString m_carpeta;
     ConfiguracionRTF m_configuracion;
     ConfiguracionRTF::LetraPorDefecto m_letra;
     bool m_cargando = true;
