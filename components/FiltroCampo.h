@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 // How a column filter compares; the ordinal is what the filter file stores.
 enum class TipoCoincidencia {
     fdMatchStart = 0,

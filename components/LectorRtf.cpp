@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace {
 
 enum class Destino { Texto, TablaFuentes, TablaColores, Omitir };

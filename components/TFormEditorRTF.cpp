@@ -8,12 +8,14 @@
 #include "ui/Modal.h"
 #include "seam/Dialogs.h"
 
-#include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextCursor>
@@ -85,6 +87,25 @@ void TFormEditorRTF::crearControles()
         return b;
     };
     orden(QStringLiteral("NewButton"), QStringLiteral("Nuevo"), [this] { m_texto->clear(); });
+    orden(QStringLiteral("PrintButton"), QStringLiteral("Imprimir"), [this] {
+        QPrinter impresora;
+        QPrintDialog dialogo(&impresora, this);
+        if (ui::ejecutarModal(dialogo) == QDialog::Accepted)
+            m_texto->print(&impresora);
+    });
+    orden(QStringLiteral("FindButton"), QStringLiteral("Buscar"), [this] {
+        QInputDialog dialogo(this);
+        dialogo.setObjectName(QStringLiteral("FindDialog"));
+        dialogo.setWindowTitle(QStringLiteral("Buscar"));
+        dialogo.setLabelText(QStringLiteral("Texto a buscar:"));
+        if (ui::ejecutarModal(dialogo) == QDialog::Accepted && !dialogo.textValue().isEmpty() &&
+            !m_texto->find(dialogo.textValue())) {
+            QTextCursor inicio = m_texto->textCursor();
+            inicio.movePosition(QTextCursor::Start);
+            m_texto->setTextCursor(inicio);
+            m_texto->find(dialogo.textValue());
+        }
+    });
     orden(QStringLiteral("CutButton"), QStringLiteral("Cortar"), [this] { m_texto->cut(); });
     orden(QStringLiteral("CopyButton"), QStringLiteral("Copiar"), [this] { m_texto->copy(); });
     orden(QStringLiteral("PasteButton"), QStringLiteral("Pegar"), [this] { m_texto->paste(); });

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 // The old screens of 256 colours or fewer cannot show the gradients of the modern style.

@@ -18,7 +18,9 @@ const QString P3 = QStringLiteral(":vxPatronBusqueda3");
 
 QString alternativas(const QString& c)
 {
-    return QStringLiteral("(%1 LIKE %2 OR UPPER(%1) LIKE %3 OR %1 LIKE %4)").arg(c, P1, P2, P3);
+    return QStringLiteral("(%1 LIKE CAST(%2 AS VARCHAR(1000)) OR UPPER(%1) LIKE CAST(%3 AS "
+                          "VARCHAR(1000)) OR %1 LIKE CAST(%4 AS VARCHAR(1000)))")
+        .arg(c, P1, P2, P3);
 }
 
 std::vector<ParametroBusqueda> patrones(const QString& a, const QString& b, const QString& c,
@@ -100,8 +102,9 @@ const std::vector<Caso> casos = {
     {"EditParametroDeLaBaseConElMismoNombre", Quien::Edit,
      {"SELECT CODIGO, NOMBRE", "FROM BANCOS", "WHERE EMPRESA = :VXPATRONBUSQUEDA1"}, "B", {}, {},
      {"SELECT CODIGO, NOMBRE", "FROM BANCOS", "WHERE EMPRESA = :VXPATRONBUSQUEDA1",
-      "AND (CODIGO LIKE :vxPatronBusqueda_1 OR UPPER(CODIGO) LIKE :vxPatronBusqueda_2 OR CODIGO "
-      "LIKE :vxPatronBusqueda_3)",
+      "AND (CODIGO LIKE CAST(:vxPatronBusqueda_1 AS VARCHAR(1000)) OR UPPER(CODIGO) LIKE "
+      "CAST(:vxPatronBusqueda_2 AS VARCHAR(1000)) OR CODIGO LIKE CAST(:vxPatronBusqueda_3 AS "
+      "VARCHAR(1000)))",
       "", "ORDER BY CODIGO"},
      {}, patrones("B%", "B%", "b%", "vxPatronBusqueda_")},
 
