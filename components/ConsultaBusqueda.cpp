@@ -1,5 +1,8 @@
 #include "ConsultaBusqueda.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 // Upper case character by character, so that a position found in the result is the same
@@ -57,10 +60,13 @@ QStringList nombresPatrones(const QStringList& sqlBase)
     return {raiz + QLatin1Char('1'), raiz + QLatin1Char('2'), raiz + QLatin1Char('3')};
 }
 
-// The three ways a column matches a pattern: as typed, in upper case, in lower case.
+// The three ways a column matches a pattern: as typed, in upper case, in lower case. The
+// server would describe a bare pattern parameter with the column's own width, and a pattern
+// longer than that (a full-width code and its "%") would not even reach the comparison.
 QString tresAlternativas(const QString& columna, const QStringList& nombres)
 {
-    return QStringLiteral("(%1 LIKE :%2 OR UPPER(%1) LIKE :%3 OR %1 LIKE :%4)")
+    return QStringLiteral("(%1 LIKE CAST(:%2 AS VARCHAR(1000)) OR UPPER(%1) LIKE CAST(:%3 AS "
+                          "VARCHAR(1000)) OR %1 LIKE CAST(:%4 AS VARCHAR(1000)))")
         .arg(columna, nombres[0], nombres[1], nombres[2]);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One pattern parameter of a search query: its name (without ':') and its value, the text the
