@@ -1,6 +1,9 @@
 #include "TvxDBGrid.h"
 
 #include "DelegadoRejilla.h"
+#include "FiltroCampo.h"
+#include "FiltrosRejilla.h"
+#include "PopupFiltroRejilla.h"
 
 #include "db/DataLink.h"
 #include "db/DataSet.h"
@@ -59,10 +62,10 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
     }));
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& p) {
         const int c = horizontalHeader()->logicalIndexAt(p);
-        if (!m_filtrarRejillas || !abrirFiltro() || !ColumnField(c))
+        if (!m_filtrarRejillas || !ColumnField(c))
             return;
         try {
-            abrirFiltro()(*this, ColumnField(c)->FieldName(), horizontalHeader()->mapToGlobal(p));
+            AbrirFiltroColumna(ColumnField(c)->FieldName(), horizontalHeader()->mapToGlobal(p));
         } catch (...) {
             ui::reportException(std::current_exception());
         }
@@ -79,6 +82,68 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
 }
 
 TvxDBGrid::~TvxDBGrid() = default;
+
+FiltrosRejilla& TvxDBGrid::Filtros()
+{
+    if (!m_filtros)
+        m_filtros = std::make_unique<FiltrosRejilla>(
+            [this](const QList<FiltroCampo>& filtros) { aplicarFiltros(filtros); }, toolTip());
+    return *m_filtros;
+}
+
+void TvxDBGrid::AbrirFiltroColumna(const QString& field, const QPoint& global)
+{
+    if (abrirFiltro()) {
+        abrirFiltro()(*this, field, global);
+        return;
+    }
+    db::Field* campo = DataSet() ? DataSet()->FindField(field) : nullptr;
+    if (!campo)
+        return;
+    Filtros().SetHint(toolTip());
+    const TipoColumnaFiltro tipo =
+        campo->IsNumeric() ? TipoColumnaFiltro::Numero
+        : (campo->DataType() == db::FieldType::Date || campo->DataType() == db::FieldType::DateTime)
+            ? TipoColumnaFiltro::Fecha
+            : TipoColumnaFiltro::Texto;
+    const int c = m_model->ColumnOf(field);
+    const QString titulo = m_model->headerData(c, Qt::Horizontal).toString();
+    auto* popup = new PopupFiltroRejilla(Filtros(), campo->FieldName(), titulo, tipo, this);
+    popup->setObjectName(QStringLiteral("PopupFiltroRejilla"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->popup(global);
+}
+
+void TvxDBGrid::aplicarFiltros(const QList<FiltroCampo>& filtros)
+{
+    db::DataSet* ds = DataSet();
+    if (!ds)
+        return;
+    // The dataset's own filter, kept from the first time the grid filters it, runs first.
+    if (m_dataSetFiltrado != ds) {
+        m_dataSetFiltrado = ds;
+        m_filtroPrevio = ds->OnFilterRecord;
+        m_filtradoPrevio = ds->Filtered();
+    }
+    const auto previo = m_filtroPrevio;
+    const bool conPrevio = m_filtradoPrevio;
+    ds->OnFilterRecord = [previo, conPrevio, filtros](db::DataSet& d, bool& aceptar) {
+        if (conPrevio && previo) {
+            previo(d, aceptar);
+            if (!aceptar)
+                return;
+        }
+        for (const FiltroCampo& f : filtros) {
+            const db::Field* campo = d.FindField(f.FieldName);
+            if (campo && !f.Cumple(campo->Value())) {
+                aceptar = false;
+                return;
+            }
+        }
+    };
+    ds->SetFiltered(false);
+    ds->SetFiltered(conPrevio || !filtros.isEmpty());
+}
 
 db::DataSource* TvxDBGrid::DataSource() const
 {

@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -21,6 +22,8 @@ namespace ui {
 class DataSetModel;
 }
 
+class FiltrosRejilla;
+struct FiltroCampo;
 class PieRejilla;
 
 // The data grid of the system, over the rows of a dataset (through ui::DataSetModel; the
@@ -109,8 +112,13 @@ public:
     // Colours of one cell (row of the model, its field, whether it is the current cell).
     std::function<void(TvxDBGrid&, int row, const db::Field&, bool actual, QFont&, QColor& fondo,
                        QColor& texto)> OnCalcCellColors;
-    // The grid filter popup: opened from a title's context menu when FiltrarRejillas is on.
-    // Installed once by the popup's component; without it the menu offers nothing.
+    // ---- column filters (FiltrarRejillas): a title's context menu opens the filter popup of
+    // that column; the active filters hide the dataset's rows that fail them (after the
+    // dataset's own OnFilterRecord, which they keep) and are saved to "IniFilters.ini" under
+    // the grid's hint (its tool tip).
+    FiltrosRejilla& Filtros();
+    void AbrirFiltroColumna(const QString& field, const QPoint& global);
+    // Replaces the popup for every grid (nullptr: the filter popup of the component library).
     using AbrirFiltro = std::function<void(TvxDBGrid&, const QString& field, const QPoint& global)>;
     static void setAbrirFiltro(AbrirFiltro abrir);
 
@@ -143,6 +151,7 @@ private:
     void salir();
     bool focoDentro() const;
     void colocarPie();
+    void aplicarFiltros(const QList<FiltroCampo>& filtros);
 
     ui::DataSetModel* m_model;
     PieRejilla* m_pie;
@@ -161,4 +170,8 @@ private:
     QHash<QString, QHash<QString, int>> m_imagenesPorCampo;
     QList<QPixmap> m_imagenes;
     QHash<QString, QString> m_pies;
+    std::unique_ptr<FiltrosRejilla> m_filtros;
+    db::DataSet* m_dataSetFiltrado = nullptr;
+    std::function<void(db::DataSet&, bool&)> m_filtroPrevio;
+    bool m_filtradoPrevio = false;
 };

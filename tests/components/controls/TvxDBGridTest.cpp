@@ -1,6 +1,7 @@
 #include "Captura.h"
 #include "TempFolder.h"
 
+#include "PopupFiltroRejilla.h"
 #include "TvxDBGrid.h"
 
 #include "db/DataLink.h"
@@ -279,6 +280,48 @@ TEST_F(TvxDBGridTest, CellEditsTypeTheDecimalSeparatorAndPostThroughTheDataSet)
     rejilla->setCurrentIndex(rejilla->model()->index(0, 2));
     QTest::keyClick(rejilla, Qt::Key_F2);
     EXPECT_EQ(QApplication::focusWidget(), rejilla);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, TitleFilterPopupHidesRowsKeepsTheDataSetsOwnFilterAndSavesTheFilters)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->setToolTip(QStringLiteral("Facturas"));
+    tabla.OnFilterRecord = [](db::DataSet& d, bool& aceptar) {
+        aceptar = d.FieldByName(QStringLiteral("NUMERO")).AsInteger() != 2;
+    };
+    tabla.SetFiltered(true);
+    ASSERT_EQ(rejilla->model()->rowCount(), 2);
+
+    const auto abrir = [&](const QString& campo) {
+        rejilla->AbrirFiltroColumna(campo, rejilla->mapToGlobal(QPoint(10, 10)));
+        auto* popup = rejilla->findChild<PopupFiltroRejilla*>(QStringLiteral("PopupFiltroRejilla"));
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    };
+    PopupFiltroRejilla* popup = abrir(QStringLiteral("CLIENTE"));
+    ASSERT_NE(popup, nullptr);
+    popup->Item(301)->trigger();   // "Es Nulo"
+    popup->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rejilla->model()->rowCount(), 0);
+    EXPECT_EQ(fmt::IniFile(carpeta.file(QStringLiteral("IniFilters.ini")))
+                  .ReadString(QStringLiteral("Facturas"), QStringLiteral("CamposFiltros"), QString()),
+              QStringLiteral("CLIENTE"));
+
+    popup = abrir(QStringLiteral("CLIENTE"));
+    ASSERT_NE(popup, nullptr);
+    popup->Item(302)->trigger();   // "No Es Nulo": the dataset's own filter still applies
+    EXPECT_EQ(rejilla->model()->rowCount(), 2);
+    popup->Item(0)->trigger();     // "&Eliminar Filtro"
+    EXPECT_EQ(rejilla->model()->rowCount(), 2);
+    EXPECT_EQ(fmt::IniFile(carpeta.file(QStringLiteral("IniFilters.ini")))
+                  .ReadInteger(QStringLiteral("Facturas"), QStringLiteral("FilterCount"), -1),
+              0);
+    popup->close();
 }
 
 } // namespace
