@@ -297,3 +297,29 @@ TEST_F(TvxDBEditLookupTest, BoundEditWritesTheResolvedCodeIntoItsField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TvxDBEditLookupTest, ExclusiveOptionsCancelEachOtherAndScanErrorsAreShown)
+{
+    edit->SetOpcionesBusqueda({Filtrar_por_Empresa, Filtrar_por_Grupo_de_Empresas, Es_Compras,
+                               Es_Tabla_Articulos, Es_Tabla_Clientes});
+    EXPECT_EQ(edit->OpcionesBusqueda(), (TConjuntoOpciones{Es_Compras}));
+
+    edit->SetSQL({QStringLiteral("SELECT S.CODIGO, "), QStringLiteral("S.NOEXISTE"),
+                  QStringLiteral("FROM SERIES S")});
+    ui::GuionDialogos guion;
+    guion.mensaje(QStringLiteral("Error en el Scan, detalles:"));
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            EXPECT_FALSE(static_cast<TvxScan&>(d).vxQueryScan().Active());
+        })
+        .pulsar(QStringLiteral("BitBtnCancelar"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().at(0).startsWith(QStringLiteral("Error en el Scan, detalles:\r\n")));
+    EXPECT_TRUE(confirmados.isEmpty());
+}
+
+} // namespace
