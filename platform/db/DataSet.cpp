@@ -161,7 +161,8 @@ void DataSet::bindFields()
                                                  FieldKind::Data);
             field->m_persistent = false;
             field->SetDecimals(def.decimals);
-            field->SetRequired(def.required);
+            // NOT NULL columns are not made required here: columns filled by triggers would
+            // then be refused before the server could fill them; the server enforces them.
             field->SetOrigin(def.origin);
             made.push_back(std::move(field));
         }
