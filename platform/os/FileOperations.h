@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace os {
+
+// A file operation the system refused: the file it concerned and the system's own reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const QString& path, const QString& reason);
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
+enum class Overwrite { No, Yes };
+
+// Each one succeeds or throws FileError; on failure the target is left as it was.
+// Copies the contents of `source` to `target`; with Overwrite::No an existing target is an error.
+void copyFile(const QString& source, const QString& target, Overwrite overwrite);
+// Moves or renames `source` to `target`, across file systems too.
+void moveFile(const QString& source, const QString& target, Overwrite overwrite);
+// Deletes a file; a missing file is an error.
+void deleteFile(const QString& path);
+
+} // namespace os

@@ -1,0 +1,55 @@
+#include "os/Lanzador.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace os {
+
+LaunchError::LaunchError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+void ProcessLanzador::start(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder)
+{
+    // The shell the system was written for looks in the working folder before the search path;
+    // QProcess looks only in the PATH.
+    QString executable = program;
+    if (!program.contains(u'/') && !workingFolder.isEmpty()) {
+        const QFileInfo local(QDir(workingFolder).filePath(program));
+        if (local.isFile() && local.isExecutable())
+            executable = local.absoluteFilePath();
+    }
+
+    QProcess process;
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    if (!process.startDetached()) {
+        const QString reason = process.errorString();
+        throw LaunchError(program + QStringLiteral(": ") +
+                          (reason.isEmpty() ? QStringLiteral("the program could not be started") : reason));
+    }
+}
+
+namespace {
+
+Lanzador*& installed()
+{
+    static Lanzador* replacement = nullptr;
+    return replacement;
+}
+
+} // namespace
+
+Lanzador& lanzador()
+{
+    static ProcessLanzador real;
+    return installed() ? *installed() : real;
+}
+
+void setLanzador(Lanzador* replacement)
+{
+    installed() = replacement;
+}
+
+} // namespace os

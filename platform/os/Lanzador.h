@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace os {
+
+// A program could not be started; what() names it and gives the reason.
+class LaunchError : public std::runtime_error {
+public:
+    explicit LaunchError(const QString& message);
+};
+
+// Starts companion programs without waiting for them. The windows reach it through lanzador(),
+// so a test installs a recording double and no real program starts.
+class Lanzador {
+public:
+    virtual ~Lanzador() = default;
+
+    // Starts `program` detached with `arguments` (each one reaches the program as one argument,
+    // blanks included) in `workingFolder`. A program named without a folder is taken from the
+    // working folder when it is there, else from the PATH. Throws LaunchError when it does not
+    // start; once started, the program's fate is its own.
+    virtual void start(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) = 0;
+};
+
+// The real one, through QProcess::startDetached.
+class ProcessLanzador : public Lanzador {
+public:
+    void start(const QString& program, const QStringList& arguments,
+               const QString& workingFolder) override;
+};
+
+// The Lanzador in force: the installed one, or a ProcessLanzador.
+Lanzador& lanzador();
+// Installs `replacement` (not owned; it must outlive its use); nullptr restores the real one.
+void setLanzador(Lanzador* replacement);
+
+} // namespace os

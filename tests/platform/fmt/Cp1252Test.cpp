@@ -1,0 +1,31 @@
+#include "fmt/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp1252, RoundTripOfSpanishTextAndTheEuroSign)
+{
+    const QString text = QStringLiteral("Año, señal: 1.234,50 € – «Cañería» ÁÉÍÓÚÜáéíóúüÑñçºª");
+    const QByteArray bytes = fmt::toCp1252(text);
+    EXPECT_EQ(bytes, QByteArray("A\xF1o, se\xF1""al: 1.234,50 \x80 \x96 \xAB""Ca\xF1""er\xED""a\xBB "
+                                "\xC1\xC9\xCD\xD3\xDA\xDC\xE1\xE9\xED\xF3\xFA\xFC\xD1\xF1\xE7\xBA\xAA"));
+    EXPECT_EQ(fmt::fromCp1252(bytes), text);
+}
+
+TEST(Cp1252, EveryByteDecodesAndEncodesBack)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    EXPECT_EQ(fmt::toCp1252(fmt::fromCp1252(all)), all);
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    // A real SUB control character stays itself beside the replaced ones.
+    const QString text = QStringLiteral("Łódź \U0001F600 x") + QChar(0x1A);
+    EXPECT_EQ(fmt::toCp1252(text), QByteArray("?\xF3""d? ? x\x1A"));
+}
+
+} // namespace
