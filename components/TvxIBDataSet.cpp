@@ -46,6 +46,8 @@ bool TvxIBDataSet::Commit(bool Aviso)
     vx::RecortarMemoria();
     cursorPorDefecto();
     m_modificado = false;
+    // The last posted change is stored now: a later rollback has no insertion to take back.
+    m_estadoAnterior = 0;
     return true;
 }
 
@@ -62,7 +64,9 @@ bool TvxIBDataSet::Rollback(bool Aviso)
         m_modificado = false;
         // The inserted row is gone from the database; take it out of the dataset too. A rolled
         // back modification keeps the posted values in the record buffer.
-        if (m_estadoAnterior == 1 && !IsEmpty())
+        const bool insercion = m_estadoAnterior == 1;
+        m_estadoAnterior = 0;
+        if (insercion && !IsEmpty())
             Delete();
     } catch (const std::exception& error) {
         vx::MostrarError(error);
