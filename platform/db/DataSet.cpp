@@ -153,8 +153,30 @@ void DataSet::bindFields()
     const bool persistentData = std::any_of(m_fields.begin(), m_fields.end(), [](const auto& f) {
         return f->m_persistent && f->GetFieldKind() == FieldKind::Data;
     });
-    if (!persistentData) {
-        // Default fields, one per column, ahead of any persistent calculated or lookup field.
+    // Default fields stay from one opening to the next while the columns stay the same, so that
+    // whoever keeps a Field pointer or set a handler on it keeps them across Close/Open.
+    std::vector<Field*> defaults;
+    for (const auto& f : m_fields) {
+        if (!f->m_persistent)
+            defaults.push_back(f.get());
+    }
+    bool reuse = !persistentData && defaults.size() == m_openDefs.size() && !defaults.empty();
+    for (std::size_t i = 0; reuse && i < defaults.size(); ++i)
+        reuse = defaults[i]->FieldName() == m_openDefs[i].name
+                && defaults[i]->DataType() == m_openDefs[i].type;
+    if (reuse) {
+        for (std::size_t i = 0; i < defaults.size(); ++i) {
+            defaults[i]->SetSize(m_openDefs[i].size);
+            defaults[i]->SetDecimals(m_openDefs[i].decimals);
+            defaults[i]->SetOrigin(m_openDefs[i].origin);
+        }
+    } else {
+        m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
+                                      [](const auto& f) { return !f->m_persistent; }),
+                       m_fields.end());
+    }
+    if (!persistentData && !reuse) {
+        // One default field per column, ahead of any persistent calculated or lookup field.
         std::vector<std::unique_ptr<Field>> made;
         for (const FieldDef& def : m_openDefs) {
             auto field = std::make_unique<Field>(*this, def.name, def.type, def.size,
@@ -169,10 +191,8 @@ void DataSet::bindFields()
         for (auto& f : m_fields)
             made.push_back(std::move(f));
         m_fields = std::move(made);
-        const bool hadPersistent = m_persistentFields;
-        reindexFields();
-        m_persistentFields = hadPersistent;
     }
+    reindexFields();
     m_columnToField.assign(m_openDefs.size(), -1);
     for (std::size_t c = 0; c < m_openDefs.size(); ++c) {
         Field* f = FindField(m_openDefs[c].name);
@@ -196,14 +216,9 @@ void DataSet::bindFields()
 
 void DataSet::unbindFields()
 {
-    const bool hadPersistent = m_persistentFields;
-    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
-                                  [](const auto& f) { return !f->m_persistent; }),
-                   m_fields.end());
-    reindexFields();
-    m_persistentFields = hadPersistent && !m_fields.empty();
     m_columnToField.clear();
     m_openDefs.clear();
+    clearBuffer();
 }
 
 // ---------------------------------------------------------------- state
@@ -677,14 +692,19 @@ void DataSet::EnableControls()
         notify(static_cast<int>(DataSource::Event::DataSet));
 }
 
+DataSource* DataSet::MasterSource() const
+{
+    // Through the link, which forgets a source that is destroyed.
+    return m_masterLink ? m_masterLink->GetDataSource() : nullptr;
+}
+
 void DataSet::SetMasterSource(DataSource* source)
 {
-    if (source == m_masterSource)
+    if (source == MasterSource())
         return;
     if (source && source->GetDataSet() == this)
         throw Error(QStringLiteral("Circular datalinks are not allowed"));
     m_masterLink.reset();
-    m_masterSource = source;
     if (source) {
         m_masterLink = std::make_unique<MasterLink>(*this);
         m_masterLink->SetDataSource(source);
@@ -693,7 +713,8 @@ void DataSet::SetMasterSource(DataSource* source)
 
 void DataSet::applyMasterParams()
 {
-    DataSet* master = m_masterSource ? m_masterSource->GetDataSet() : nullptr;
+    DataSource* source = MasterSource();
+    DataSet* master = source ? source->GetDataSet() : nullptr;
     if (!master || !master->Active())
         return;
     for (int i = 0; i < m_params.Count(); ++i) {
@@ -705,7 +726,8 @@ void DataSet::applyMasterParams()
 
 void DataSet::masterChanged()
 {
-    DataSet* master = m_masterSource ? m_masterSource->GetDataSet() : nullptr;
+    DataSource* source = MasterSource();
+    DataSet* master = source ? source->GetDataSet() : nullptr;
     if (!Active() || !master || !master->Active())
         return;
     if (master->State() != DataSetState::Browse)

@@ -47,7 +47,8 @@ struct FieldDef {
 //
 // Fields: persistent fields (AddField while inactive) stay across Close/Open and are bound by
 // name to the source's columns on open (a data field without a column throws FieldNotFound);
-// without persistent data fields, one field per column is made on open and removed on close.
+// without persistent data fields, one field per column is made on open; those stay while closed
+// and are used again when the next opening has the same columns (else they are made anew).
 //
 // Events: each step Do<Step> is virtual and calls the matching std::function member; an
 // override in a derived class runs "the inherited step" by calling DataSet::Do<Step>() before
@@ -145,7 +146,7 @@ public:
     // ---- master-detail: before each opening, every parameter named like a field of the
     // master source's dataset takes that field's value; a scroll of the master reopens an
     // open detail. Not owned.
-    DataSource* MasterSource() const { return m_masterSource; }
+    DataSource* MasterSource() const;
     void SetMasterSource(DataSource* source);
 
     // ---- data links
@@ -224,6 +225,12 @@ protected:
                                            const std::vector<QVariant>&)>& less);
     // Reads every remaining source row into the cache.
     void FetchAll();
+    // Bulk access to the cached rows (after FetchAll): count, values of one row, and a new order
+    // given as the old positions of the rows in their new sequence; the cursor stays on its
+    // record.
+    std::size_t CachedRowCount() const { return m_rows.size(); }
+    const std::vector<QVariant>& CachedRow(std::size_t index) const { return m_rows.at(index).values; }
+    void ReorderRows(const std::vector<std::size_t>& order);
 
 private:
     friend class Field;
@@ -288,7 +295,6 @@ private:
     bool m_disabledActive = false;
     DataSetState m_disabledState = DataSetState::Inactive;
     Params m_params;
-    DataSource* m_masterSource = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
     std::vector<DataSource*> m_sources;
 };

@@ -442,4 +442,32 @@ void DataSet::SortRows(const std::function<bool(const std::vector<QVariant>&,
     notify(static_cast<int>(DataSource::Event::DataSet));
 }
 
+void DataSet::ReorderRows(const std::vector<std::size_t>& order)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (order.size() != m_rows.size())
+        throw Error(QStringLiteral("A new order must name every row once"));
+    const quint64 current = (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
+                                ? m_rows[static_cast<std::size_t>(m_cur)].id
+                                : 0;
+    std::vector<Row> rows;
+    rows.reserve(m_rows.size());
+    std::vector<bool> used(m_rows.size(), false);
+    for (std::size_t from : order) {
+        if (from >= m_rows.size() || used[from])
+            throw Error(QStringLiteral("A new order must name every row once"));
+        used[from] = true;
+        rows.push_back(std::move(m_rows[from]));
+    }
+    m_rows = std::move(rows);
+    if (current != 0) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const Row& r) { return r.id == current; });
+        m_cur = it - m_rows.begin();
+    }
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+}
+
 } // namespace db

@@ -75,9 +75,61 @@ void MemoryData::EmptyTable()
         ClearRows();
 }
 
+namespace {
+
+// One sort key of one row, extracted once so that the comparisons stay cheap: text (case-folded
+// when case does not count) or a number (dates as day numbers, date-times as milliseconds).
+struct SortKey {
+    bool null = true;
+    double number = 0;
+    QString text;
+};
+
+SortKey keyOf(const QVariant& value, bool isText, bool caseInsensitive)
+{
+    SortKey key;
+    if (!value.isValid() || value.isNull())
+        return key;
+    key.null = false;
+    if (isText) {
+        key.text = caseInsensitive ? value.toString().toCaseFolded() : value.toString();
+        return key;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        key.number = static_cast<double>(value.toDate().toJulianDay());
+        break;
+    case QMetaType::QDateTime:
+        key.number = static_cast<double>(value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case QMetaType::QTime:
+        key.number = value.toTime().msecsSinceStartOfDay();
+        break;
+    case QMetaType::QByteArray:
+        key.null = true;   // blobs do not order
+        break;
+    default:
+        key.number = value.toDouble();
+        break;
+    }
+    return key;
+}
+
+int compareKeys(const SortKey& a, const SortKey& b, bool isText)
+{
+    if (a.null || b.null)
+        return a.null == b.null ? 0 : (a.null ? -1 : 1);
+    if (isText)
+        return a.text.compare(b.text);
+    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+}
+
+} // namespace
+
 void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, bool descending)
 {
     CheckActive();
+    CheckBrowseMode();
     std::vector<int> keys;
     std::vector<bool> text;
     for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -91,31 +143,28 @@ void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, b
     }
     if (keys.empty())
         throw Error(QStringLiteral("No field names given"));
-    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    // Three-way comparison of one key; nulls sort before any value.
-    auto compare = [&](const QVariant& a, const QVariant& b, bool isText) -> int {
-        const bool an = !a.isValid() || a.isNull();
-        const bool bn = !b.isValid() || b.isNull();
-        if (an || bn)
-            return an == bn ? 0 : (an ? -1 : 1);
-        if (isText)
-            return QString::compare(a.toString(), b.toString(), cs);
-        const QPartialOrdering order = QVariant::compare(a, b);
-        if (order == QPartialOrdering::Less)
-            return -1;
-        if (order == QPartialOrdering::Greater)
-            return 1;
-        return 0;
-    };
-    SortRows([&](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            const auto i = static_cast<std::size_t>(keys[k]);
-            const int c = compare(a[i], b[i], text[k]);
+    FetchAll();
+    const std::size_t rows = CachedRowCount();
+    const std::size_t width = keys.size();
+    std::vector<SortKey> table(rows * width);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::vector<QVariant>& values = CachedRow(r);
+        for (std::size_t k = 0; k < width; ++k)
+            table[r * width + k] = keyOf(values[static_cast<std::size_t>(keys[k])], text[k],
+                                         caseInsensitive);
+    }
+    std::vector<std::size_t> order(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareKeys(table[a * width + k], table[b * width + k], text[k]);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
         }
         return false;
     });
+    ReorderRows(order);
 }
 
 } // namespace db

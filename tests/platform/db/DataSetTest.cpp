@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using db::DataSetState;
@@ -341,6 +343,43 @@ TEST_F(DataSetTest, DataLinkNotificationsForAPost)
               (QStringList{"state", "record", "field NOMBRE", "update", "BeforePost", "state",
                            "dataSet", "AfterPost", "scrolled 1"}));
     EXPECT_EQ(link.Active(), true);
+}
+
+// A control that holds typed text until the dataset asks for it.
+class EditLink : public db::DataLink {
+public:
+    QString pending;
+
+protected:
+    void updateRecord() override
+    {
+        if (!pending.isEmpty())
+            GetDataSet()->FieldByName(QStringLiteral("NOMBRE")).SetAsString(pending);
+        pending.clear();
+    }
+};
+
+TEST_F(DataSetTest, PendingTextOfAControlIsPostedAndLinksLeaveSafely)
+{
+    auto source = std::make_unique<db::DataSource>(&table);
+    EditLink edit;
+    edit.SetDataSource(source.get());
+    table.Edit();
+    edit.pending = QStringLiteral("Escrito");
+    table.Next();   // leaving the row posts it, with what the control held
+    table.Prior();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NOMBRE")).AsString(), QStringLiteral("Escrito"));
+
+    // A source that goes first leaves neither its links nor a detail pointing at it.
+    db::MemoryData detail;
+    detail.AddField(QStringLiteral("X"), FieldType::Integer);
+    detail.SetMasterSource(source.get());
+    source.reset();
+    EXPECT_EQ(edit.GetDataSource(), nullptr);
+    EXPECT_EQ(detail.MasterSource(), nullptr);
+    detail.Open();
+    table.Next();
+    EXPECT_EQ(detail.Active(), true);
 }
 
 TEST_F(DataSetTest, DisabledControlsHearOnlyTheFinalChange)

@@ -134,6 +134,13 @@ TEST_F(IBDataSetTest, OpensReadsAndMakesFieldsFromColumns)
     EXPECT_THROW(q.ParamByName(QStringLiteral("HASTA")), db::Error);
     EXPECT_THROW(q.FieldByName(QStringLiteral("APELLIDO")), db::FieldNotFound);
 
+    // The same columns on reopening keep the same field objects.
+    db::Field* id = &q.FieldByName(QStringLiteral("ID"));
+    q.Close();
+    q.Open();
+    EXPECT_EQ(&q.FieldByName(QStringLiteral("ID")), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+
     // New text, new parameters; the query closed itself.
     q.SQL().Clear();
     EXPECT_EQ(q.Active(), false);
