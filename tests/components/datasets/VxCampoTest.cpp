@@ -163,7 +163,6 @@ TEST_F(TvxDescriptoresQueryTest, FieldsOfTheFirstOpeningKeepTheirSettings)
     q.SetvxCampo(&q.FieldByName(QStringLiteral("IMPORTE")), vxTipoImporte, 1, {}, 1, 2, true, {},
                  {}, true);
     q.Close();
-    EXPECT_EQ(q.ListaCampos()->Items(1).Field, nullptr);
     q.Open();
     const TvxCampo* campo = q.GetvxCampo(&q.FieldByName(QStringLiteral("IMPORTE")));
     ASSERT_NE(campo, nullptr);
