@@ -157,6 +157,7 @@ void BM_SortTvxRxMemoryDataOnThreeKeys(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+
 } // namespace
 
 BENCHMARK(BM_InsertTvxIBDataSetCommitOnPost)->Iterations(10000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
