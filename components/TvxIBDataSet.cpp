@@ -235,7 +235,13 @@ void TvxIBDataSet::DoBeforeOpen()
         vx::MostrarMensaje(vx::TextoError(error));
         cursorPorDefecto();
     }
-    db::IBDataSet::DoBeforeOpen();
+    try {
+        db::IBDataSet::DoBeforeOpen();
+    } catch (...) {
+        // The opening stops here, before anything would end the wait cursor.
+        cursorPorDefecto();
+        throw;
+    }
 }
 
 void TvxIBDataSet::DoBeforePost()

@@ -270,6 +270,10 @@ TEST_F(TvxIBDataSetTest, WaitCursorEndsWithTheOpeningAlsoWhenItFails)
     EXPECT_ANY_THROW(lineas.Open());
     EXPECT_EQ(ui::waitCursorDepth(), 0);
     EXPECT_EQ(lineas.Active(), false);
+
+    lineas.BeforeOpen = [](db::DataSet&) { throw db::Error(QStringLiteral("sin permiso")); };
+    EXPECT_THROW(lineas.Open(), db::Error);
+    EXPECT_EQ(ui::waitCursorDepth(), 0);
 }
 
 } // namespace
