@@ -89,7 +89,8 @@ void BM_InsertTvxIBDataSetCommitOnPost(benchmark::State& state)
     db::Field& importe = movimientos.FieldByName(QStringLiteral("IMPORTE"));
     db::Field& fecha = movimientos.FieldByName(QStringLiteral("FECHA"));
     db::Field& concepto = movimientos.FieldByName(QStringLiteral("CONCEPTO"));
-    const QDate dia(2024, 3, 31);
+    // Dialect 1: DATE is a timestamp. Built once, as the bare loop builds its date once.
+    const QDateTime dia(QDate(2024, 3, 31), QTime(0, 0));
     int n = 0;
     for (auto _ : state) {
         ++n;
@@ -97,7 +98,7 @@ void BM_InsertTvxIBDataSetCommitOnPost(benchmark::State& state)
         id.SetAsInteger(n);
         cuenta.SetAsString(QStringLiteral("4300%1").arg(n % 1000));
         importe.SetAsFloat(n * 1.25);
-        fecha.SetAsDate(dia);
+        fecha.SetAsDateTime(dia);
         concepto.SetAsString(QStringLiteral("Factura nº %1").arg(n));
         movimientos.Post();
     }
