@@ -4,6 +4,7 @@
 #include "TvxTable.h"
 
 #include "db/DbfTable.h"
+#include "db/MemoryData.h"
 
 #include <QFile>
 
@@ -126,6 +127,28 @@ TEST_F(TvxTableTest, ControlledTableCommitsEachPostAndStartsTheNextTransaction)
     EXPECT_EQ(base.deshechas, 1);
     EXPECT_EQ(base.iniciadas, 4);
     EXPECT_EQ(mensajes.textos, QStringList{QStringLiteral("¿ Desea Confirmar los Cambios ?")});
+}
+
+TEST_F(TvxTableTest, LookupThatCannotOpenIsReportedAndTheTableStillOpens)
+{
+    db::MemoryData cuentas(QStringLiteral("TCuentas"));   // no fields: it cannot open
+    diario.AddField(QStringLiteral("ASIEN"), db::FieldType::Integer, 6);
+    diario.AddField(QStringLiteral("FECHA"), db::FieldType::Date);
+    diario.AddField(QStringLiteral("SUBCTA"), db::FieldType::String, 12);
+    diario.AddField(QStringLiteral("CONCEPTO"), db::FieldType::String, 25);
+    diario.AddField(QStringLiteral("EURODEBE"), db::FieldType::Float, 16);
+    db::Field& titulo = diario.AddField(QStringLiteral("TITULO"), db::FieldType::String, 30,
+                                        db::FieldKind::Lookup);
+    titulo.SetLookupDataSet(&cuentas);
+    titulo.SetKeyFields(QStringLiteral("SUBCTA"));
+    titulo.SetLookupKeyFields(QStringLiteral("CODIGO"));
+    titulo.SetLookupResultField(QStringLiteral("TITULO"));
+    diario.Open();
+    EXPECT_EQ(diario.Active(), true);
+    ASSERT_EQ(mensajes.textos.size(), 1);
+    EXPECT_TRUE(mensajes.textos[0].endsWith(QStringLiteral(" Table: TCuentas")))
+        << mensajes.textos[0].toStdString();
+    EXPECT_EQ(diario.ListaCampos()->Count(), 6);
 }
 
 } // namespace
