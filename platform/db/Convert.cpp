@@ -1,6 +1,9 @@
 #include "db/Convert.h"
 
 #include "db/Error.h"
+#include "fmt/Conversion.h"
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -23,30 +26,22 @@ Error notValid(const QString& text, const char* what)
 
 QString floatText(double value)
 {
-    if (value == 0.0)
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return fmt::FloatToStr(value);
 }
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date.isValid() ? fmt::DateToStr(date) : QString();
 }
 
 QString timeText(const QTime& time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QString();
+    return time.isValid() ? fmt::TimeToStr(time) : QString();
 }
 
 QString dateTimeText(const QDateTime& value)
 {
-    if (!value.isValid())
-        return {};
-    if (value.time() == QTime(0, 0))
-        return dateText(value.date());
-    return dateText(value.date()) + QLatin1Char(' ') + timeText(value.time());
+    return value.isValid() ? fmt::DateTimeToStr(value) : QString();
 }
 
 QString toString(const QVariant& value)
@@ -163,42 +158,23 @@ QDateTime toDateTime(const QVariant& value)
 
 QVariant parseInteger(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok)
-        throw notValid(text, "integer value");
-    return QVariant::fromValue(v);
+    return QVariant::fromValue(static_cast<qlonglong>(fmt::StrToInt64(text)));
 }
 
 QVariant parseFloat(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
-    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')))
-        throw notValid(text, "floating point value");
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        throw notValid(text, "floating point value");
-    return v;
+    return fmt::StrToFloat(text);
 }
 
 QVariant parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
-    QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid())
-        throw notValid(text, "date");
-    return d;
+    return fmt::StrToDate(text);
 }
 
 QVariant parseTime(const QString& text)
@@ -216,21 +192,9 @@ QVariant parseTime(const QString& text)
 
 QVariant parseDateTime(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
-    const qsizetype space = t.indexOf(QLatin1Char(' '));
-    if (space < 0) {
-        if (t.contains(QLatin1Char('T'))) {
-            const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-            if (iso.isValid())
-                return iso;
-        }
-        return QDateTime(parseDate(t).toDate(), QTime(0, 0));
-    }
-    const QDate d = parseDate(t.left(space)).toDate();
-    const QTime tm = parseTime(t.mid(space + 1)).toTime();
-    return QDateTime(d, tm);
+    return fmt::StrToDateTime(text);
 }
 
 QVariant parseBoolean(const QString& text)

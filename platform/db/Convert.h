@@ -4,17 +4,17 @@
 #include <QString>
 #include <QVariant>
 
-// Conversions between stored values and the typed accessors of fields and parameters.
-// A null value (invalid QVariant) reads as "", 0, 0.0, false or an invalid date.
-// Text that does not convert throws db::Error.
+// Conversions between stored values and the typed accessors of fields and parameters, through
+// the process format settings of fmt. A null value (invalid QVariant) reads as "", 0, 0.0, false
+// or an invalid date. Text that is not a number or date throws fmt::ConversionError (its Spanish
+// message is for the user); a bad time or boolean text, or a value that cannot become the wanted
+// type at all, throws db::Error.
 namespace db::convert {
 
-// A float as the process writes it: 15 significant digits, "," as decimal separator,
-// no thousands separator ("1234,5").
-QString floatText(double value);
-QString dateText(const QDate& date);           // "dd/mm/yyyy"
-QString timeText(const QTime& time);           // "hh:mm:ss"
-QString dateTimeText(const QDateTime& value);  // date, then " " and the time unless midnight
+QString floatText(double value);               // FloatToStr: "1234,5"
+QString dateText(const QDate& date);           // DateToStr: "dd/mm/yyyy"
+QString timeText(const QTime& time);           // TimeToStr: "hh:mm:ss"
+QString dateTimeText(const QDateTime& value);  // date, then the time unless midnight
 
 QString toString(const QVariant& value);
 qint64 toLargeInt(const QVariant& value);       // floats round half away from zero
@@ -25,9 +25,9 @@ QDateTime toDateTime(const QVariant& value);
 
 // Text typed by a user or a program into a numeric or date value: "" gives null.
 QVariant parseInteger(const QString& text);
-QVariant parseFloat(const QString& text);        // "," or "." as decimal separator
-QVariant parseDate(const QString& text);         // "dd/mm/yyyy"
-QVariant parseDateTime(const QString& text);     // "dd/mm/yyyy[ hh:mm[:ss]]"
+QVariant parseFloat(const QString& text);        // "," as decimal separator, no grouping
+QVariant parseDate(const QString& text);         // the short date format, "dd/mm/yyyy"
+QVariant parseDateTime(const QString& text);     // a date, optionally followed by a time
 QVariant parseTime(const QString& text);
 QVariant parseBoolean(const QString& text);      // True/False, T/F, S/N, Y/N, 1/0
 

@@ -40,6 +40,11 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
     CheckInactive();
     if (name.trimmed().isEmpty())
         throw Error(QStringLiteral("A field needs a name"));
+    // Declaring fields replaces the default ones kept from an earlier opening.
+    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
+                                  [](const auto& f) { return !f->m_persistent; }),
+                   m_fields.end());
+    reindexFields();
     if (FindField(name))
         throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
     auto field = std::make_unique<Field>(*this, name, type, size, kind);

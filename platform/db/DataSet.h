@@ -53,8 +53,9 @@ struct FieldDef {
 // Events: each step Do<Step> is virtual and calls the matching std::function member; an
 // override in a derived class runs "the inherited step" by calling DataSet::Do<Step>() before
 // or after its own work. Misuse (wrong state, unknown field) throws db::Error / FieldNotFound.
-// Not copyable; the dataset must outlive its fields, data sources and detail datasets' links
-// (they detach themselves when the dataset dies).
+// Not copyable. Owns its fields; data sources and detail datasets bound to it detach
+// themselves when it dies. A subclass closes itself in its own destructor, so that its steps
+// still run (the base destructor only drops the cache).
 class DataSet {
 public:
     using Event = std::function<void(DataSet&)>;

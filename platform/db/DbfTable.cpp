@@ -1,12 +1,11 @@
 #include "db/DbfTable.h"
 
 #include "db/Error.h"
+#include "fmt/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <shapefil.h>
 
@@ -28,14 +27,12 @@ struct Column {
 
 QByteArray encode(const QString& text)
 {
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
+    return fmt::toCp1252(text);
 }
 
 QString decode(const char* bytes)
 {
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(QByteArray(bytes));
+    return fmt::fromCp1252(QByteArray(bytes));
 }
 
 FieldType typeOf(const Column& column)

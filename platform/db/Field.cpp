@@ -3,6 +3,8 @@
 #include "db/Convert.h"
 #include "db/DataSet.h"
 #include "db/Error.h"
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
 
 #include <limits>
 
@@ -178,10 +180,20 @@ void Field::Clear()
 
 QString Field::textOf(bool displayText) const
 {
-    QString text = AsString();
-    if (OnGetText)
+    QString text;
+    if (OnGetText) {
+        // As in the system's platform: the handler writes the whole text, starting from empty.
         OnGetText(const_cast<Field&>(*this), text, displayText);
-    return text;
+        return text;
+    }
+    if (displayText && !m_displayFormat.isEmpty() && !IsNull()) {
+        if (IsNumeric())
+            return fmt::FormatFloat(m_displayFormat, AsFloat());
+        if (m_type == FieldType::Date || m_type == FieldType::DateTime
+            || m_type == FieldType::Time)
+            return fmt::FormatDateTime(m_displayFormat, AsDateTime());
+    }
+    return AsString();
 }
 
 QString Field::Text() const

@@ -109,7 +109,9 @@ public:
     void SetAsBytes(const QByteArray& value);
     void Clear();                          // sets null
 
-    // Text for editing (OnGetText with displayText false) and for showing (true).
+    // Text for editing and for showing. With OnGetText assigned, the handler gives the whole text
+    // (displayText false for editing, true for showing); otherwise AsString, and for showing a
+    // number or date with a DisplayFormat, FormatFloat / FormatDateTime of that mask.
     QString Text() const;
     QString DisplayText() const;
     void SetText(const QString& text);     // through OnSetText when assigned

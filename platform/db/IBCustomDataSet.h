@@ -32,7 +32,7 @@ public:
     // Growth of the row cache, in rows (a setting; reading is on demand either way).
     int BufferChunks() const { return m_bufferChunks; }
     void SetBufferChunks(int rows) { m_bufferChunks = rows > 0 ? rows : 1; }
-    // Re-read a posted row through the refresh statement (IBDataSet).
+    // Kept as a setting: IBDataSet reads a posted row again whenever it has a RefreshSQL.
     bool ForcedRefresh() const { return m_forcedRefresh; }
     void SetForcedRefresh(bool forced) { m_forcedRefresh = forced; }
 

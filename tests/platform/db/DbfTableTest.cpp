@@ -52,13 +52,14 @@ TEST_F(DbfTableTest, AppendedRowsReadBackThroughANewTable)
     append(2, {}, QStringLiteral("700000000"), QString(), QVariant(), QVariant());
     append(123456, QDate(1999, 12, 31), QStringLiteral("572000001"),
            QStringLiteral("Concepto que no cabe en veinticinco"), -0.01, false);
+    append(7, {}, QStringLiteral("1"), QStringLiteral("Łódź"), QVariant(), QVariant());
     table.Close();
 
     db::DbfTable read(QStringLiteral("lectura"));
     read.SetDatabaseName(dir.path());
     read.SetTableName(QStringLiteral("Diario.dbf"));
     read.Open();
-    EXPECT_EQ(read.RecordCount(), 3);
+    EXPECT_EQ(read.RecordCount(), 4);
     EXPECT_EQ(read.FieldNames(),
               (QStringList{"ASIEN", "FECHA", "SUBCTA", "CONCEPTO", "EURODEBE", "PUNTEO"}));
     EXPECT_EQ(read.FieldByName(QStringLiteral("EURODEBE")).DataType(), FieldType::Float);
@@ -75,6 +76,7 @@ TEST_F(DbfTableTest, AppendedRowsReadBackThroughANewTable)
         {1, QDate(2024, 2, 29), QStringLiteral("Año nuevo, €uro"), 1234.5, true},
         {2, QDate(), QString(), QVariant(), QVariant()},
         {123456, QDate(1999, 12, 31), QStringLiteral("Concepto que no cabe en v"), -0.01, false},
+        {7, QDate(), QStringLiteral("?ód?"), QVariant(), QVariant()},
     };
     read.First();
     for (const Row& row : expected) {

@@ -1,5 +1,6 @@
 #include "db/Error.h"
 #include "db/MemoryData.h"
+#include "fmt/Conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,9 @@ TEST_F(FieldTest, BadValuesAreRejectedAndKeepTheOldValue)
 {
     db::Field& cantidad = table.FieldByName(QStringLiteral("CANTIDAD"));
     cantidad.SetAsInteger(7);
-    EXPECT_THROW(cantidad.SetAsString(QStringLiteral("7a")), db::Error);
+    EXPECT_THROW(cantidad.SetAsString(QStringLiteral("7a")), fmt::ConversionError);
+    EXPECT_THROW(table.FieldByName(QStringLiteral("IMPORTE")).SetAsString(QStringLiteral("1.234,5")),
+                 fmt::ConversionError);
     EXPECT_THROW(table.FieldByName(QStringLiteral("PEQUENO")).SetAsInteger(40000), db::Error);
     EXPECT_EQ(cantidad.AsInteger(), 7);
     cantidad.SetAsString(QString());
@@ -129,6 +132,21 @@ TEST_F(FieldTest, ValidateRejectsAndChangeFollows)
     EXPECT_EQ(cantidad.AsInteger(), 3);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("validate 3"), QStringLiteral("change 3"),
                                  QStringLiteral("validate -1")}));
+}
+
+TEST_F(FieldTest, DisplayFormat)
+{
+    db::Field& importe = table.FieldByName(QStringLiteral("IMPORTE"));
+    importe.SetDisplayFormat(QStringLiteral("#,##0.00"));
+    importe.SetAsFloat(1234.5);
+    EXPECT_EQ(importe.DisplayText(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(importe.Text(), QStringLiteral("1234,5"));
+    importe.Clear();
+    EXPECT_EQ(importe.DisplayText(), QString());
+    db::Field& fecha = table.FieldByName(QStringLiteral("FECHA"));
+    fecha.SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    fecha.SetAsDate(QDate(2024, 3, 5));
+    EXPECT_EQ(fecha.DisplayText(), QStringLiteral("05/03/2024"));
 }
 
 TEST_F(FieldTest, TextHooks)

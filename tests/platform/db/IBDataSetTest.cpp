@@ -155,10 +155,48 @@ TEST_F(IBDataSetTest, PersistentFieldWithoutColumnIsNotFound)
     db::IBQuery q;
     q.SetDatabase(&database);
     q.SQL().Add(QStringLiteral("select ID from CLIENTES"));
+    q.Open();   // default fields first; declaring fields afterwards replaces them
+    q.Close();
     q.AddField(QStringLiteral("ID"), db::FieldType::Integer);
     q.AddField(QStringLiteral("NOMBRE"), db::FieldType::String, 30);
     EXPECT_THROW(q.Open(), db::FieldNotFound);
     EXPECT_EQ(q.Active(), false);
+}
+
+TEST_F(IBDataSetTest, DeclaredFieldsBindByNameAndRefreshReadsAgain)
+{
+    // As a data module declares them: a subset of the columns, in its own order, plus a
+    // calculated field.
+    db::IBDataSet ds(QStringLiteral("tClientes"));
+    setUpClientes(ds);
+    ds.AddField(QStringLiteral("NOMBRE"), db::FieldType::String, 30);
+    ds.AddField(QStringLiteral("ID"), db::FieldType::Integer);
+    ds.AddField(QStringLiteral("ETIQUETA"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    ds.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("ETIQUETA"))
+            .SetAsString(d.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(" - ")
+                         + d.FieldByName(QStringLiteral("NOMBRE")).AsString());
+    };
+    ds.Open();
+    EXPECT_EQ(ds.FieldNames(), (QStringList{"NOMBRE", "ID", "ETIQUETA"}));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ETIQUETA")).AsString(), QStringLiteral("1 - Ana"));
+    EXPECT_EQ(ds.FindField(QStringLiteral("SALDO")), nullptr);
+
+    {
+        db::IBDatabase other;
+        db::IBTransaction otherTransaction;
+        connect(other, otherTransaction);
+        db::IBQuery update;
+        update.SetDatabase(&other);
+        update.SQL().Add(QStringLiteral("update CLIENTES set NOMBRE = 'Begoña Ruiz' where ID = 2"));
+        update.ExecSQL();
+        otherTransaction.Commit();
+    }
+    ds.Next();
+    ds.Refresh();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ETIQUETA")).AsString(),
+              QStringLiteral("2 - Begoña Ruiz"));
 }
 
 TEST_F(IBDataSetTest, InsertEditDeleteWithOldParametersAndRefresh)
