@@ -1,9 +1,9 @@
 #pragma once
 
 #include "EtiquetasFoco.h"
+#include "TvxRxMemoryData.h"
 
 #include "db/DataSet.h"
-#include "db/MemoryData.h"
 #include "db/Param.h"
 #include "ui/FieldDataLink.h"
 
@@ -75,7 +75,7 @@ public:
     void SetOpcionesBusqueda(const TConjuntoOpciones& opciones);
     int ValorGrupoEmpresas() const { return m_valorGrupoEmpresas; }
     void SetValorGrupoEmpresas(int valor) { m_valorGrupoEmpresas = valor; }
-    db::MemoryData& DataSetResultado() { return m_dataSetResultado; }
+    TvxRxMemoryData& DataSetResultado() { return m_dataSetResultado; }
     TDatosAuxiliares& Datos_Auxiliares() { return m_datosAuxiliares; }
 
     // ---- the search window's settings
@@ -138,7 +138,7 @@ private:
 
     db::IBDatabase* m_dataBase = nullptr;
     std::unique_ptr<db::IBQuery> m_consulta;
-    db::MemoryData m_dataSetResultado;
+    TvxRxMemoryData m_dataSetResultado{QStringLiteral("DataSetResultado")};
     db::Params m_parametrosSQL;
     QStringList m_formatoCampos;
     QStringList m_origenFormatoCampos;
