@@ -80,9 +80,14 @@ void DelegadoRejilla::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                     opcion.rect.center().y() - p.height() / 2, p);
             }
         }
-        return;
+    } else {
+        QStyledItemDelegate::paint(painter, opcion, index);
     }
-    QStyledItemDelegate::paint(painter, opcion, index);
+    if (campo && m_rejilla.OnDrawColumnCell) {
+        painter->save();
+        m_rejilla.OnDrawColumnCell(m_rejilla, *painter, opcion.rect, campo->Index(), *campo, opcion.state);
+        painter->restore();
+    }
 }
 
 bool DelegadoRejilla::editorEvent(QEvent* event, QAbstractItemModel* model,

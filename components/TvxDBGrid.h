@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
+#include <QStyle>
 #include <QTableView>
 
 #include <bitset>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QPainter;
 
 namespace db {
 class DataSet;
@@ -112,6 +114,10 @@ public:
     // Colours of one cell (row of the model, its field, whether it is the current cell).
     std::function<void(TvxDBGrid&, int row, const db::Field&, bool actual, QFont&, QColor& fondo,
                        QColor& texto)> OnCalcCellColors;
+    // Raised after a cell of a column was drawn, to draw over it.
+    std::function<void(TvxDBGrid&, QPainter&, const QRect&, int dataCol, const db::Field&,
+                       QStyle::State)> OnDrawColumnCell;
+
     // ---- column filters (FiltrarRejillas): a title's context menu opens the filter popup of
     // that column; the active filters hide the dataset's rows that fail them (after the
     // dataset's own OnFilterRecord, which they keep) and are saved to "IniFilters.ini" under

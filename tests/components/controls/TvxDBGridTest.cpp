@@ -233,6 +233,9 @@ TEST_F(TvxDBGridTest, ViewsDisplayLabelsCheckBoxesAndFooters)
                           QStringLiteral("TOTAL\t10\tTotal")});
     rejilla->ApplySelected();
     rejilla->SetCheckBoxColumn(QStringLiteral("MARCA"));
+    QStringList dibujadas;
+    rejilla->OnDrawColumnCell = [&](TvxDBGrid&, QPainter&, const QRect&, int, const db::Field& f,
+                                    QStyle::State) { dibujadas << f.FieldName(); };
     rejilla->SetShowFooter(true);
     rejilla->OnUpdateFooter = [](TvxDBGrid& g) {
         double suma = 0;
@@ -248,6 +251,7 @@ TEST_F(TvxDBGridTest, ViewsDisplayLabelsCheckBoxesAndFooters)
     tabla.Post();
     EXPECT_EQ(rejilla->ColumnFooter(QStringLiteral("TOTAL")), QStringLiteral("603"));
     capturar(ventana, QStringLiteral("rejilla_pie"));
+    EXPECT_EQ(dibujadas.count(QStringLiteral("MARCA")), 3);   // every row's cell of each column
 }
 
 } // namespace
