@@ -323,3 +323,24 @@ TEST_F(TvxDBEditLookupTest, ExclusiveOptionsCancelEachOtherAndScanErrorsAreShown
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TvxDBEditLookupTest, LeadingCharactersLeftFreeInTheCodeSearch)
+{
+    edit->Caracteres_Ignorar_Busqueda_F2 = 2;
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            auto& scan = static_cast<TvxScan&>(d);
+            EXPECT_EQ(scan.TextoScan(), QStringLiteral("__0"));
+            EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 3);   // 400, 430, 4300
+        })
+        .pulsar(QStringLiteral("BitBtnCancelar"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("0"));
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+} // namespace
