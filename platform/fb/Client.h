@@ -70,6 +70,32 @@ private:
     T* m_p = nullptr;
 };
 
+// The one place where a call that frees the interface on success (commit, rollback, detach,
+// dropDatabase, free, close) gives up the holder's reference: dropped after success, kept when
+// the call failed, which then throws fb::Error.
+template <class T, class Status, class Call>
+void endWith(Ref<T>& ref, Status& status, Call&& call)
+{
+    call(ref.get(), &status);
+    check(status);
+    ref.dropFreed();
+}
+
+// The same for destructors and clean-ups that must not throw: when the call failed the
+// reference is released instead (the interface is of no further use either way).
+template <class T, class Status, class Call>
+void endQuietly(Ref<T>& ref, Status& status, Call&& call) noexcept
+{
+    if (!ref)
+        return;
+    call(ref.get(), &status);
+    if (status.getState() & Status::STATE_ERRORS)
+        ref.reset();
+    else
+        ref.dropFreed();
+    status.clearException();
+}
+
 // Owns one status vector (a disposable interface).
 class StatusHolder {
 public:

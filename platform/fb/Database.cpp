@@ -54,14 +54,12 @@ Database::Database() = default;
 
 Database::~Database() noexcept
 {
-    if (!m_impl || !m_impl->attachment)
+    if (!m_impl)
         return;
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->detach(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_impl->attachment.reset();
-    else
-        m_impl->attachment.dropFreed();
+    detail::endQuietly(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->detach(s);
+    });
 }
 
 Database::Database(Database&&) noexcept = default;
@@ -130,9 +128,9 @@ void Database::detach()
     if (!isAttached())
         return;
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->detach(&st);
-    detail::check(st);
-    m_impl->attachment.dropFreed();
+    detail::endWith(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->detach(s);
+    });
 }
 
 void Database::drop()
@@ -140,9 +138,9 @@ void Database::drop()
     if (!isAttached())
         throw UsageError(QStringLiteral("drop: database not attached"));
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->attachment->dropDatabase(&st);
-    detail::check(st);
-    m_impl->attachment.dropFreed();
+    detail::endWith(m_impl->attachment, st, [](IAttachment* a, CheckStatusWrapper* s) {
+        a->dropDatabase(s);
+    });
 }
 
 void Database::executeImmediate(const QString& sql)

@@ -34,7 +34,9 @@ public:
     void drop();
 
     // Runs a whole script of statements ("SET TERM" aware, comments skipped) in its own
-    // transaction, committing after each DDL statement. Throws fb::Error naming the statement.
+    // transaction, committing after each DDL statement, at each COMMIT and at the end; isql's
+    // session settings (SET SQL DIALECT, SET NAMES, ...) are skipped. Throws fb::Error naming the
+    // script line; the work since the last commit is then rolled back.
     void executeScript(const QString& script);
     // One statement without parameters or results, in its own transaction.
     void executeImmediate(const QString& sql);

@@ -38,9 +38,7 @@ void runStatement(IAttachment* att, Transaction& tr, const detail::ScriptStep& s
     detail::check(st);
     stmt->execute(&st, tr.impl()->transaction.get(), nullptr, nullptr, nullptr, nullptr);
     detail::check(st);
-    stmt->free(&st);
-    if (!(st.getState() & IStatus::STATE_ERRORS))
-        stmt.dropFreed();
+    detail::endWith(stmt, st, [](IStatement* p, CheckStatusWrapper* s) { p->free(s); });
     // Metadata changes take effect at commit: later statements must see the new objects.
     if (type == isc_info_sql_stmt_ddl) {
         tr.commit();

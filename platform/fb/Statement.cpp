@@ -36,14 +36,9 @@ struct Statement::Impl {
 
     void closeCursorQuietly() noexcept
     {
-        if (!cursor)
-            return;
+        // Fails when the transaction already ended and took the cursor with it.
         CheckStatusWrapper st(status.get());
-        cursor->close(&st);
-        if (st.getState() & IStatus::STATE_ERRORS)
-            cursor.reset();   // the transaction already ended and took the cursor with it
-        else
-            cursor.dropFreed();
+        detail::endQuietly(cursor, st, [](IResultSet* r, CheckStatusWrapper* s) { r->close(s); });
     }
 
     detail::BlobContext blobContext(CheckStatusWrapper& st) const
@@ -132,10 +127,21 @@ Statement::Statement(Database& db, Transaction& tr, const QString& sql)
 
     CheckStatusWrapper st(d.status.get());
     const QByteArray text = detail::toDb(parsed.sql);
-    ITransaction* tra = tr.isActive() ? tr.impl()->transaction.get() : nullptr;
+    // Firebird prepares only inside a transaction; a statement made before its transaction
+    // starts is prepared in a short one of its own (the prepared statement outlives it).
+    Transaction own;
+    Transaction* prepareIn = &tr;
+    if (!tr.isActive()) {
+        own = Transaction(db);
+        own.start();
+        prepareIn = &own;
+    }
     d.statement = Ref<IStatement>(d.db->attachment->prepare(
-        &st, tra, 0, text.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA));
+        &st, prepareIn->impl()->transaction.get(), 0, text.constData(), 1,
+        IStatement::PREPARE_PREFETCH_METADATA));
     detail::check(st);
+    if (own.isActive())
+        own.commit();
     d.kind = kindOf(d.statement->getType(&st));
     detail::check(st);
 
@@ -161,11 +167,9 @@ Statement::~Statement() noexcept
         return;
     m_impl->closeCursorQuietly();
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->statement->free(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_impl->statement.reset();
-    else
-        m_impl->statement.dropFreed();
+    detail::endQuietly(m_impl->statement, st, [](IStatement* p, CheckStatusWrapper* s) {
+        p->free(s);
+    });
 }
 
 Statement::Statement(Statement&&) noexcept = default;
@@ -214,10 +218,14 @@ bool Statement::hasParameter(const QString& name) const
 void Statement::setParameter(const QString& name, const QVariant& value)
 {
     Impl& d = require(m_impl);
-    const qsizetype index = d.names.indexOf(name.toUpper());
-    if (index < 0)
-        throw UsageError(QStringLiteral("Statement: no parameter named %1").arg(name));
-    d.values[static_cast<size_t>(index)] = value;
+    // Called for every parameter of every row posted: compare without building an upper-case copy.
+    for (qsizetype i = 0; i < d.names.size(); ++i) {
+        if (d.names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            d.values[static_cast<size_t>(i)] = value;
+            return;
+        }
+    }
+    throw UsageError(QStringLiteral("Statement: no parameter named %1").arg(name));
 }
 
 void Statement::clearParameters()
@@ -284,15 +292,7 @@ void Statement::closeCursor()
 {
     Impl& d = require(m_impl);
     d.hasRow = false;
-    if (!d.cursor)
-        return;
-    CheckStatusWrapper st(d.status.get());
-    d.cursor->close(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        d.cursor.reset();
-    else
-        d.cursor.dropFreed();
-    detail::check(st);
+    d.closeCursorQuietly();
 }
 
 bool Statement::hasOpenCursor() const

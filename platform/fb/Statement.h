@@ -40,7 +40,7 @@ enum class StatementKind { Select, SelectForUpdate, Insert, Update, Delete, Exec
 class Statement {
 public:
     Statement();
-    // Prepares `sql` (in `tr` when it is active). Throws fb::Error, or UsageError when the SQL
+    // Prepares `sql` (in `tr` when it is active, else in a short transaction of its own). Throws fb::Error, or UsageError when the SQL
     // mixes '?' markers with `:Name` parameters.
     Statement(Database& db, Transaction& tr, const QString& sql);
     ~Statement() noexcept;
@@ -66,7 +66,9 @@ public:
     // Next row of the open cursor; false at the end (cursor closed). After EXECUTE PROCEDURE
     // the first fetch() returns true once for its output row (already readable with value()).
     bool fetch();
-    void closeCursor();    // no-op when none is open
+    // No-op when none is open. Never throws: closing fails only when the cursor's transaction
+    // already ended, and that closed the cursor on the server.
+    void closeCursor();
     bool hasOpenCursor() const;
     long affectedRows() const;
 

@@ -28,11 +28,9 @@ Transaction::~Transaction() noexcept
     if (!isActive())
         return;
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->transaction->rollback(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_impl->transaction.reset();
-    else
-        m_impl->transaction.dropFreed();
+    detail::endQuietly(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
+        t->rollback(s);
+    });
 }
 
 Transaction::Transaction(Transaction&&) noexcept = default;
@@ -98,9 +96,9 @@ void Transaction::commit()
 {
     requireActive(*this, "commit");
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->transaction->commit(&st);
-    detail::check(st);
-    m_impl->transaction.dropFreed();
+    detail::endWith(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
+        t->commit(s);
+    });
 }
 
 void Transaction::commitRetaining()
@@ -115,9 +113,9 @@ void Transaction::rollback()
 {
     requireActive(*this, "rollback");
     CheckStatusWrapper st(m_impl->status.get());
-    m_impl->transaction->rollback(&st);
-    detail::check(st);
-    m_impl->transaction.dropFreed();
+    detail::endWith(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
+        t->rollback(s);
+    });
 }
 
 void Transaction::rollbackRetaining()

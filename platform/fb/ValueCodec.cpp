@@ -83,9 +83,7 @@ QByteArray readBlob(const unsigned char* id, const BlobContext& ctx)
         check(*ctx.status);
         data.append(segment.constData(), static_cast<qsizetype>(got));
     }
-    blob->close(ctx.status);
-    check(*ctx.status);
-    blob.dropFreed();
+    endWith(blob, *ctx.status, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); });
     return data;
 }
 
@@ -99,9 +97,7 @@ void writeBlob(unsigned char* id, const QByteArray& data, const BlobContext& ctx
         blob->putSegment(ctx.status, static_cast<unsigned>(chunk), data.constData() + pos);
         check(*ctx.status);
     }
-    blob->close(ctx.status);
-    check(*ctx.status);
-    blob.dropFreed();
+    endWith(blob, *ctx.status, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); });
     store(id, quad);
 }
 
@@ -126,11 +122,12 @@ qint64 scaledInteger(const QVariant& value, int scale, qint64 min, qint64 max)
     return result;
 }
 
+// Bytes go in as they are (already ISO8859-1 or binary); everything else as ISO8859-1 text.
 QByteArray textOf(const QVariant& value)
 {
-    const QString text = value.toString();
-    QByteArray bytes = toDb(text);
-    return bytes;
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return toDb(value.toString());
 }
 
 } // namespace
@@ -280,9 +277,7 @@ void encode(unsigned char* buffer, const FieldLayout& f, const QVariant& value,
         break;
     }
     case SQL_BLOB:
-        writeBlob(p, value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                            : textOf(value),
-                  blob);
+        writeBlob(p, textOf(value), blob);
         break;
     case SQL_BOOLEAN:
         store<FB_BOOLEAN>(p, value.toBool() ? FB_TRUE : FB_FALSE);

@@ -1,6 +1,7 @@
 #include "TestDatabases.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -27,6 +28,8 @@ QStringList embeddedParams()
 
 QString dbScript(const QString& fileName)
 {
+    if (QFileInfo(fileName).isAbsolute())
+        return fileName;
     return QStringLiteral(TRAVESAN_DB_DIR) + QLatin1Char('/') + fileName;
 }
 

@@ -13,7 +13,7 @@ namespace test {
 // Parameters of an embedded attachment as the tests use them.
 QStringList embeddedParams();
 
-// Path of a script of db/ ("gestion.sql").
+// Path of a script of db/ ("gestion.sql"); an absolute path is taken as it is.
 QString dbScript(const QString& fileName);
 
 // Creates the database `path` (dialect 1, ISO8859_1) and runs the scripts of db/ on it in order.

@@ -57,6 +57,21 @@ TEST_F(DatabaseTest, ScriptSeesEarlierObjectsAndKeepsTerminatorsInsideTextAndPro
                                   QStringLiteral("uno; dos -- tres /* cuatro */")}));
 }
 
+TEST_F(DatabaseTest, ScriptCommitAndRollbackStepsAndFailureUndoesSinceLastCommit)
+{
+    EXPECT_THROW(m_db.executeScript(QStringLiteral(
+                     "SET AUTODDL ON;\n"
+                     "INSERT INTO CLIENTES (CODIGO) VALUES (20);\n"
+                     "ROLLBACK WORK;\n"
+                     "INSERT INTO CLIENTES (CODIGO) VALUES (21);\n"
+                     "commit;\n"
+                     "INSERT INTO CLIENTES (CODIGO) VALUES (22);\n"
+                     "INSERT INTO CLIENTES (CODIGO) VALUES (1);\n")),
+                 fb::Error);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(CODIGO) FROM CLIENTES WHERE CODIGO >= 20")),
+              QVariant(QStringLiteral("21")));
+}
+
 TEST_F(DatabaseTest, ScriptErrorNamesTheLineAndKeepsTheCode)
 {
     try {

@@ -195,6 +195,32 @@ TEST_F(StatementTest, ExecuteProcedureOutputsAreReadable)
     EXPECT_EQ(st.value(0), QVariant(42));
     EXPECT_EQ(st.value(st.columnIndex(QStringLiteral("TEXTO"))),
               QVariant(QStringLiteral("doble; de 21")));
+    // Code that reads every statement as rows gets the output row once.
+    EXPECT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0), QVariant(42));
+    EXPECT_FALSE(st.fetch());
+}
+
+TEST_F(StatementTest, PreparesBeforeTheTransactionStartsAndRunsInAnother)
+{
+    fb::Transaction later(m_db);
+    fb::Statement st(m_db, later, QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+    later.start();
+    for (fb::Transaction* tr : {&later, &m_tr}) {
+        st.execute(*tr);
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0), QVariant(2));
+    }
+}
+
+TEST_F(StatementTest, ByteArrayGoesIntoTextColumnsUnchanged)
+{
+    fb::Statement st(m_db, m_tr,
+                     QStringLiteral("SELECT CAST(:B AS VARCHAR(10)) FROM RDB$DATABASE"));
+    st.setParameter(QStringLiteral("B"), QByteArray("A\xf1o"));
+    st.execute(m_tr);
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0), QVariant(QStringLiteral("Año")));
 }
 
 TEST_F(StatementTest, SelectFromProcedureIsACursorAndReExecutes)
@@ -213,6 +239,20 @@ TEST_F(StatementTest, SelectFromProcedureIsACursorAndReExecutes)
         EXPECT_EQ(rows, expected);
         EXPECT_FALSE(st.hasOpenCursor());
     }
+}
+
+TEST_F(StatementTest, CursorOutlivingItsTransactionClosesQuietly)
+{
+    fb::Statement st(m_db, m_tr, QStringLiteral("SELECT CODIGO FROM CLIENTES"));
+    st.execute(m_tr);
+    ASSERT_TRUE(st.fetch());
+    m_tr.commit();
+    EXPECT_THROW(st.fetch(), fb::Error);
+    st.closeCursor();
+    EXPECT_FALSE(st.hasOpenCursor());
+    m_tr.start();
+    st.execute(m_tr);
+    EXPECT_TRUE(st.fetch());
 }
 
 TEST_F(StatementTest, DuplicateKeyGivesItsCode)
