@@ -40,8 +40,13 @@ TQRStandardPreview::TQRStandardPreview(QWidget* parent) : report::ReportPreview(
     m_enviarEmail = new QAction(QStringLiteral("Enviar email"), this);
     m_enviarEmail->setObjectName(QStringLiteral("SendMail"));
     m_enviarEmail->setToolTip(QStringLiteral("Enviar email"));
+    m_abrir = new QAction(QStringLiteral("Abrir"), this);
+    m_abrir->setObjectName(QStringLiteral("Open"));
+    m_abrir->setToolTip(QStringLiteral("Abrir un informe guardado (*.QRP)"));
+    toolBar()->insertAction(saveAction(), m_abrir);
     toolBar()->insertAction(saveAction(), m_miniaturas);
     toolBar()->insertAction(saveAction(), m_enviarEmail);
+    ui::connectGuarded(m_abrir, &QAction::triggered, this, [this] { OpenClick(); });
     ui::connectGuarded(m_miniaturas, &QAction::triggered, this, [this] { ToolButton2Click(); });
     ui::connectGuarded(m_enviarEmail, &QAction::triggered, this, [this] { SendMailClick(); });
 
@@ -239,4 +244,29 @@ void TQRStandardPreview::Timer1Timer()
 void TQRStandardPreview::ToolButton2Click()
 {
     Tabs()->setFixedWidth(Tabs()->maximumWidth() == 0 ? AnchoMiniaturas : 0);
+}
+
+void TQRStandardPreview::AbrirInforme(const QString& fichero)
+{
+    setDocument(AbrirInformeQRP(fichero));
+    // What was saved before belongs to the report shown before.
+    m_fichero.clear();
+}
+
+void TQRStandardPreview::OpenClick()
+{
+    QFileDialog dialogo(this, QStringLiteral("Abrir informe"));
+    dialogo.setObjectName(QStringLiteral("OpenDialog"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters({FiltrosGuardarInforme().constFirst()});
+    if (ui::ejecutarModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    try {
+        AbrirInforme(dialogo.selectedFiles().constFirst());
+    } catch (const ErrorInformeGuardado& error) {
+        ui::mensaje(windowTitle(), QString::fromStdString(error.what()), ui::Icono::Error);
+        throw ui::SilentAbort();
+    }
 }

@@ -40,6 +40,10 @@ public:
     QAction* SendMail() const { return m_enviarEmail; }     // "Enviar email"
     QTimer* Timer1() const { return m_timer; }               // the unattended export's delay
     QWidget* Tabs() const { return thumbnailPanel(); }      // thumbnails, 0 or 160 pixels wide
+    QAction* abrirAction() const { return m_abrir; }        // "Abrir": a report saved as QRP
+
+    // Shows a report saved as QRP; throws ErrorInformeGuardado when the file is not one.
+    void AbrirInforme(const QString& fichero);
 
     // Exports the report to FFichero in the format of its extension; nothing when FFichero is
     // empty. False when nothing was written.
@@ -51,6 +55,8 @@ public:
     void SendMailClick();
     void Timer1Timer();
     void ToolButton2Click();
+    // The open dialog ("OpenDialog") for a QRP file; a file that is not one is shown.
+    void OpenClick();
 
 public slots:
     void save() override;
@@ -75,6 +81,7 @@ private:
     bool m_generarPDF = false;
     int m_extensionIndicada = 0;
 
+    QAction* m_abrir = nullptr;
     QAction* m_miniaturas = nullptr;
     QAction* m_enviarEmail = nullptr;
     QTimer* m_timer = nullptr;

@@ -388,3 +388,35 @@ TEST_F(PreviewTest, ListingPreviewShowsTheReportMaximisedAtPageWidth)
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(guion.titulos().size(), 1);
 }
+
+TEST_F(PreviewTest, AReportSavedAsQrpOpensAgainInThePreview)
+{
+    GuardarComo(0, "guardado");
+    preview.saveAction()->trigger();
+    const QString ruta = Salida("guardado.QRP");
+
+    TQRStandardPreview otra;
+    otra.show();
+    guion.ventana("OpenDialog")
+        .alMostrar([&ruta](QDialog& d) { dynamic_cast<QFileDialog&>(d).selectFile(ruta); })
+        .aceptar();
+    otra.abrirAction()->trigger();
+    ASSERT_EQ(otra.pageCount(), preview.pageCount());
+    EXPECT_EQ(otra.document().bands(report::BandKind::GroupFooter).back().texts(),
+              preview.document().bands(report::BandKind::GroupFooter).back().texts());
+    EXPECT_EQ(otra.currentPage(), 1);
+
+    // Another kind of file is refused with a message; the report shown stays.
+    GuardarComo(2, "noesqrp.QRP.PDF");
+    preview.saveAction()->trigger();
+    QFile::rename(Salida("noesqrp.QRP.PDF"), Salida("noesqrp.QRP"));
+    const qsizetype mostrados = guion.textos().size();
+    guion.ventana("OpenDialog")
+        .alMostrar([this](QDialog& d) { dynamic_cast<QFileDialog&>(d).selectFile(Salida("noesqrp.QRP")); })
+        .aceptar();
+    otra.abrirAction()->trigger();
+    EXPECT_EQ(guion.textos().mid(mostrados),
+              QStringList{"El fichero " + Salida("noesqrp.QRP")
+                          + " no es un informe guardado por este programa"});
+    EXPECT_EQ(otra.pageCount(), preview.pageCount());
+}
