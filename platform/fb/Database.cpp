@@ -38,6 +38,8 @@ void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params
             dpb->insertString(&st, isc_dpb_password, value.constData());
         else if (key == QLatin1String("sql_role_name") || key == QLatin1String("role"))
             dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+        else if (key == QLatin1String("force_write"))
+            dpb->insertInt(&st, isc_dpb_force_write, value.trimmed() == "0" ? 0 : 1);
         else
             continue;
         detail::check(st);

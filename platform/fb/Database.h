@@ -21,8 +21,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // params: "USER_NAME=…", "PASSWORD=…", "lc_ctype=ISO8859_1" (names case-insensitive; others
-    // ignored). Text crosses as ISO8859-1 whatever lc_ctype says. Throws fb::Error.
+    // params: "USER_NAME=…", "PASSWORD=…", "lc_ctype=ISO8859_1", "force_write=0|1" (names
+    // case-insensitive; others ignored). Text crosses as ISO8859-1 whatever lc_ctype says.
+    // Throws fb::Error.
     static Database attach(const QString& name, const QStringList& params);
     // Creates a dialect-1 database with default character set ISO8859_1, then stays attached.
     static Database create(const QString& name, const QStringList& params, int pageSize = 4096);

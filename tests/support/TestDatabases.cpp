@@ -35,7 +35,9 @@ QString dbScript(const QString& fileName)
 
 fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles)
 {
-    fb::Database db = fb::Database::create(path, embeddedParams());
+    // Without forced writes every DDL commit of a script skips the disk sync: a schema builds
+    // several times faster, and test databases need no durability.
+    fb::Database db = fb::Database::create(path, embeddedParams() << QStringLiteral("force_write=0"));
     for (const QString& name : scriptFiles) {
         QFile file(dbScript(name));
         if (!file.open(QIODevice::ReadOnly))

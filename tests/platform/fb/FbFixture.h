@@ -70,7 +70,7 @@ protected:
     {
         s_suite = std::make_unique<TempFolder>();
         s_base = s_suite->file(QStringLiteral("base.fdb"));
-        fb::Database db = fb::Database::create(s_base, embeddedParams());
+        fb::Database db = fb::Database::create(s_base, embeddedParams() << QStringLiteral("force_write=0"));
         db.executeScript(QString::fromUtf8(kFbSchema));
     }
     static void TearDownTestSuite() { s_suite.reset(); }

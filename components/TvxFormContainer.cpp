@@ -1,0 +1,161 @@
+#include "TvxFormContainer.h"
+
+#include "ui/EventLoop.h"
+
+#include <QResizeEvent>
+
+namespace {
+
+// The control a window would give the focus to: the one it had last, else the first control in
+// its tab order that takes the focus.
+QWidget* focusTarget(QWidget* form)
+{
+    if (QWidget* last = form->focusWidget(); last && form->isAncestorOf(last))
+        return last;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(form))
+            return w;
+    }
+    return form;
+}
+
+} // namespace
+
+TvxFormContainer::TvxFormContainer(QWidget* parent) : QWidget(parent) {}
+
+// The hosted windows go with the Qt children, after this object's members: they must not call
+// back into it while they die.
+TvxFormContainer::~TvxFormContainer()
+{
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+void TvxFormContainer::ShowFormEx(QWidget* AForm, bool DestroyCurrent, FormAlign Align)
+{
+    if (!AForm)
+        return;
+    moveToEnd(AForm);
+    display(AForm, DestroyCurrent, Align);
+    QWidget* focus = window()->focusWidget();
+    if (!focus || (focus != AForm && !AForm->isAncestorOf(focus)))
+        focusTarget(AForm)->setFocus(Qt::OtherFocusReason);
+}
+
+void TvxFormContainer::ShowForm(QWidget* AForm, bool DestroyCurrent)
+{
+    if (!AForm)
+        return;
+    moveToEnd(AForm);
+    display(AForm, DestroyCurrent, FormAlign::Client);
+}
+
+void TvxFormContainer::DestroyForm(QWidget* F)
+{
+    if (!F)
+        return;
+    m_order.removeAll(F);
+    m_hosted.removeAll(F);
+    if (!m_released.contains(F))
+        m_released << F;
+    if (m_active == F)
+        m_active = nullptr;
+    F->hide();
+    ui::releaseLater(*F);
+}
+
+void TvxFormContainer::DestroyAllForms()
+{
+    const QList<QWidget*> forms = Forms();
+    for (QWidget* form : forms)
+        DestroyForm(form);
+    m_order.clear();
+}
+
+QWidget* TvxFormContainer::LastForm() const
+{
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
+        if (*it)
+            return *it;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> TvxFormContainer::FormsOrder() const
+{
+    QList<QWidget*> result;
+    for (const QPointer<QWidget>& form : m_order) {
+        if (form)
+            result << form;
+    }
+    return result;
+}
+
+QList<QWidget*> TvxFormContainer::Forms() const
+{
+    // Every child window, also one created here and never shown, except those on their way out.
+    QList<QWidget*> result;
+    for (QWidget* form : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!m_released.contains(form))
+            result << form;
+    }
+    return result;
+}
+
+void TvxFormContainer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeActive();
+}
+
+void TvxFormContainer::host(QWidget* form)
+{
+    if (m_hosted.contains(form))
+        return;
+    if (form->parentWidget() != this || form->isWindow())
+        form->setParent(this);   // a child widget now, no longer a window of its own
+    m_hosted << form;
+    connect(form, &QObject::destroyed, this, &TvxFormContainer::forget);
+}
+
+void TvxFormContainer::moveToEnd(QWidget* form)
+{
+    m_order.removeAll(form);
+    m_order << form;
+}
+
+void TvxFormContainer::display(QWidget* form, bool destroyCurrent, FormAlign align)
+{
+    host(form);
+    if (m_active && m_active != form) {
+        if (destroyCurrent)
+            DestroyForm(m_active);   // also leaves the show order: LastForm never returns it
+        else
+            m_active->hide();
+    }
+    m_active = form;
+    m_align = align;
+    placeActive();
+    form->show();
+    form->raise();
+}
+
+void TvxFormContainer::placeActive()
+{
+    if (!m_active)
+        return;
+    if (m_align == FormAlign::Client)
+        m_active->setGeometry(rect());
+    else
+        m_active->move(0, 0);
+}
+
+void TvxFormContainer::forget(QObject* form)
+{
+    // Called from QObject's destructor: compare addresses only, the widget part is gone.
+    auto same = [form](const QPointer<QWidget>& p) { return p.isNull() || p.data() == form; };
+    m_order.removeIf(same);
+    m_hosted.removeIf(same);
+    m_released.removeIf(same);
+}

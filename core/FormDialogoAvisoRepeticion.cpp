@@ -1,0 +1,62 @@
+#include "FormDialogoAvisoRepeticion.h"
+
+#include "PanelBlanco.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RespuestaRepeticion RespuestaDe(BotonRepeticion Boton)
+{
+    switch (Boton) {
+    case BotonRepeticion::Si: return {1, 0};
+    case BotonRepeticion::No: return {0, 0};
+    case BotonRepeticion::SiATodo: return {1, 1};
+    case BotonRepeticion::Cancelar: return {2, 2};
+    }
+    return {};
+}
+
+TFormDialogoAvisoRepeticion::TFormDialogoAvisoRepeticion(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("FormDialogoAvisoRepeticion");
+    setFixedSize(457, 235);
+
+    QWidget* panel = PanelBlanco(this);
+    Imagen = new QLabel(panel);
+    Imagen->setObjectName("Imagen");
+    Imagen->setFixedSize(48, 48);
+    LabelMensaje = EtiquetaMensaje(panel, "LabelMensaje");
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->addWidget(Imagen, 0, Qt::AlignTop);
+    panelLayout->addWidget(LabelMensaje, 1);
+
+    BotonSi = nuevoBoton(QStringLiteral("Sí"), "BotonSi", BotonRepeticion::Si);
+    BotonNo = nuevoBoton(QStringLiteral("No"), "BotonNo", BotonRepeticion::No);
+    BotonSiATodo = nuevoBoton(QStringLiteral("Sí a Todo"), "BotonSiATodo", BotonRepeticion::SiATodo);
+    BotonCancelar = nuevoBoton(QStringLiteral("Cancelar"), "BotonCancelar", BotonRepeticion::Cancelar);
+    BotonNo->setDefault(true);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    for (QPushButton* boton : {BotonSi, BotonNo, BotonSiATodo, BotonCancelar})
+        botones->addWidget(boton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel, 1);
+    layout->addLayout(botones);
+}
+
+QPushButton* TFormDialogoAvisoRepeticion::nuevoBoton(const QString& texto, const QString& nombre,
+                                                     BotonRepeticion boton)
+{
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(nombre);
+    connect(b, &QPushButton::clicked, this, [this, boton] {
+        const RespuestaRepeticion respuesta = RespuestaDe(boton);
+        Traspasadas = respuesta.Traspasadas;
+        Todas = respuesta.Todas;
+        accept();
+    });
+    return b;
+}

@@ -1,0 +1,473 @@
+// Navigation, row cache, filtering, search and bookmarks of DataSet.
+#include "db/DataSet.h"
+
+#include "db/Convert.h"
+#include "db/DataLink.h"
+#include "db/Error.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+struct PeekGuard {
+    DataSetState& state;
+    std::ptrdiff_t& cur;
+    std::vector<QVariant>& buffer;
+    DataSetState savedState;
+    std::ptrdiff_t savedCur;
+    std::vector<QVariant> savedBuffer;
+
+    PeekGuard(DataSetState& s, std::ptrdiff_t& c, std::vector<QVariant>& b)
+        : state(s), cur(c), buffer(b), savedState(s), savedCur(c), savedBuffer(b)
+    {
+    }
+    ~PeekGuard()
+    {
+        state = savedState;
+        cur = savedCur;
+        buffer = std::move(savedBuffer);
+    }
+    PeekGuard(const PeekGuard&) = delete;
+    PeekGuard& operator=(const PeekGuard&) = delete;
+};
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// Whether a stored value matches a searched one: text by text (optionally ignoring case or
+// as a prefix), numbers by value, dates by instant.
+bool matches(const Field& field, const QVariant& stored, const QVariant& wanted,
+             LocateOptions options)
+{
+    if (isNull(wanted) || isNull(stored))
+        return isNull(wanted) && isNull(stored);
+    if (field.IsText() || wanted.typeId() == QMetaType::QString) {
+        const QString a = convert::toString(stored);
+        const QString b = convert::toString(wanted);
+        const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive
+                                                               : Qt::CaseSensitive;
+        if (field.IsText() || wanted.typeId() == stored.typeId())
+            return options.partialKey ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+        // A text searched in a typed field: convert it to the field's type.
+        try {
+            return field.Coerce(wanted) == stored;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+    if (field.IsNumeric())
+        return convert::toFloat(stored) == convert::toFloat(wanted);
+    try {
+        return field.Coerce(wanted) == stored;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool DataSet::fetchRow()
+{
+    if (m_sourceDone)
+        return false;
+    std::vector<QVariant> columns(m_openDefs.size());
+    qint64 sourceKey = -1;
+    if (!InternalFetch(columns, sourceKey)) {
+        m_sourceDone = true;
+        return false;
+    }
+    Row row;
+    row.values.assign(m_fields.size(), QVariant());
+    for (std::size_t c = 0; c < columns.size() && c < m_columnToField.size(); ++c) {
+        const int f = m_columnToField[c];
+        if (f >= 0)
+            row.values[static_cast<std::size_t>(f)] =
+                m_fields[static_cast<std::size_t>(f)]->Coerce(columns[c]);
+    }
+    row.id = m_nextId++;
+    row.sourceKey = sourceKey;
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+void DataSet::FetchAll()
+{
+    while (fetchRow()) {
+    }
+}
+
+bool DataSet::acceptRow(std::size_t index)
+{
+    if (!m_filtered || !OnFilterRecord)
+        return true;
+    PeekGuard guard(m_state, m_cur, m_buffer);
+    m_state = DataSetState::Browse;
+    m_cur = static_cast<std::ptrdiff_t>(index);
+    loadBuffer();
+    m_state = DataSetState::Filter;
+    bool accept = true;
+    OnFilterRecord(*this, accept);
+    return accept;
+}
+
+std::ptrdiff_t DataSet::nextAccepted(std::ptrdiff_t from, int step)
+{
+    std::ptrdiff_t i = from + step;
+    while (i >= 0) {
+        if (static_cast<std::size_t>(i) >= m_rows.size()) {
+            if (step < 0) {
+                i = static_cast<std::ptrdiff_t>(m_rows.size()) - 1;
+                continue;
+            }
+            if (!fetchRow())
+                return -1;
+            continue;
+        }
+        if (acceptRow(static_cast<std::size_t>(i)))
+            return i;
+        i += step;
+    }
+    return -1;
+}
+
+std::ptrdiff_t DataSet::nthAccepted(int n)
+{
+    if (n < 0)
+        return -1;
+    std::ptrdiff_t i = -1;
+    for (int k = 0; k <= n; ++k) {
+        i = nextAccepted(i, 1);
+        if (i < 0)
+            return -1;
+    }
+    return i;
+}
+
+void DataSet::First()
+{
+    CheckActive();
+    CheckBrowseMode();
+    DoBeforeScroll();
+    m_cur = nextAccepted(-1, 1);
+    m_bof = true;
+    m_eof = m_cur < 0;
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+    DoAfterScroll();
+}
+
+void DataSet::Last()
+{
+    CheckActive();
+    CheckBrowseMode();
+    FetchAll();
+    DoBeforeScroll();
+    m_cur = nextAccepted(static_cast<std::ptrdiff_t>(m_rows.size()), -1);
+    m_eof = true;
+    m_bof = m_cur < 0;
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+    DoAfterScroll();
+}
+
+int DataSet::MoveBy(int distance)
+{
+    CheckActive();
+    if (distance == 0)
+        return 0;
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const int step = distance > 0 ? 1 : -1;
+    int moved = 0;
+    while (moved != distance) {
+        const std::ptrdiff_t next = m_cur < 0 ? -1 : nextAccepted(m_cur, step);
+        if (next < 0) {
+            if (step > 0)
+                m_eof = true;
+            else
+                m_bof = true;
+            break;
+        }
+        m_cur = next;
+        moved += step;
+    }
+    if (moved != 0) {
+        // Moving away from an end clears its flag; stopping at the other end keeps that one set.
+        if (step > 0)
+            m_bof = false;
+        else
+            m_eof = false;
+        if (moved == distance)
+            m_bof = m_eof = false;
+        loadBuffer();
+        notify(static_cast<int>(DataSource::Event::Scrolled), nullptr, moved);
+    }
+    DoAfterScroll();
+    return moved;
+}
+
+void DataSet::Next()
+{
+    MoveBy(1);
+}
+
+void DataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+bool DataSet::IsEmpty() const
+{
+    if (!Active())
+        return true;
+    if (m_state == DataSetState::Insert)
+        return false;
+    return m_cur < 0;
+}
+
+int DataSet::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    auto* self = const_cast<DataSet*>(this);
+    self->FetchAll();
+    if (!m_filtered || !OnFilterRecord)
+        return static_cast<int>(m_rows.size());
+    int count = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (self->acceptRow(i))
+            ++count;
+    }
+    return count;
+}
+
+int DataSet::RecNo() const
+{
+    if (!Active() || m_state == DataSetState::Insert || m_cur < 0)
+        return 0;
+    if (!m_filtered || !OnFilterRecord)
+        return static_cast<int>(m_cur) + 1;
+    auto* self = const_cast<DataSet*>(this);
+    int n = 0;
+    for (std::ptrdiff_t i = 0; i <= m_cur; ++i) {
+        if (self->acceptRow(static_cast<std::size_t>(i)))
+            ++n;
+    }
+    return n;
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    CheckActive();
+    const std::ptrdiff_t index = nthAccepted(recNo - 1);
+    if (index >= 0)
+        jumpTo(index);
+}
+
+void DataSet::jumpTo(std::ptrdiff_t index)
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    m_cur = index;
+    m_bof = m_eof = false;
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+    DoAfterScroll();
+}
+
+// ---------------------------------------------------------------- search
+
+QVariant DataSet::rowValue(std::size_t index, const Field& field)
+{
+    if (field.GetFieldKind() == FieldKind::Data)
+        return m_rows[index].values[static_cast<std::size_t>(field.Index())];
+    PeekGuard guard(m_state, m_cur, m_buffer);
+    m_state = DataSetState::Browse;
+    m_cur = static_cast<std::ptrdiff_t>(index);
+    loadBuffer();
+    return m_buffer[static_cast<std::size_t>(field.Index())];
+}
+
+int DataSet::findRow(const QString& keyFields, const QVariantList& values, LocateOptions options,
+                     std::vector<Field*>* fieldsOut)
+{
+    const std::vector<Field*> fields = fieldsOf(keyFields);
+    if (static_cast<std::size_t>(values.size()) != fields.size())
+        throw Error(QStringLiteral("Locate needs one value per field"));
+    if (fieldsOut)
+        *fieldsOut = fields;
+    std::ptrdiff_t i = -1;
+    while ((i = nextAccepted(i, 1)) >= 0) {
+        bool all = true;
+        for (std::size_t k = 0; k < fields.size() && all; ++k)
+            all = matches(*fields[k], rowValue(static_cast<std::size_t>(i), *fields[k]),
+                          values[static_cast<qsizetype>(k)], options);
+        if (all)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool DataSet::Locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const int found = findRow(keyFields, values, options, nullptr);
+    if (found < 0)
+        return false;
+    jumpTo(found);
+    return true;
+}
+
+bool DataSet::Locate(const QString& keyField, const QVariant& value, LocateOptions options)
+{
+    if (value.typeId() == QMetaType::QVariantList)
+        return Locate(keyField, value.toList(), options);
+    return Locate(keyField, QVariantList{value}, options);
+}
+
+QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& values,
+                         const QString& resultFields)
+{
+    CheckActive();
+    const std::vector<Field*> results = fieldsOf(resultFields);
+    const int found = findRow(keyFields, values, {}, nullptr);
+    if (found < 0)
+        return {};
+    if (results.size() == 1)
+        return rowValue(static_cast<std::size_t>(found), *results.front());
+    QVariantList list;
+    for (Field* f : results)
+        list.append(rowValue(static_cast<std::size_t>(found), *f));
+    return list;
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+Bookmark DataSet::GetBookmark() const
+{
+    if (!Active() || m_state == DataSetState::Insert || m_cur < 0
+        || static_cast<std::size_t>(m_cur) >= m_rows.size())
+        return {};
+    return Bookmark{m_rows[static_cast<std::size_t>(m_cur)].id};
+}
+
+bool DataSet::BookmarkValid(const Bookmark& bookmark) const
+{
+    return bookmark.isValid()
+           && std::any_of(m_rows.begin(), m_rows.end(),
+                          [&](const Row& r) { return r.id == bookmark.id; });
+}
+
+void DataSet::GotoBookmark(const Bookmark& bookmark)
+{
+    CheckActive();
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                 [&](const Row& r) { return bookmark.isValid() && r.id == bookmark.id; });
+    if (it == m_rows.end())
+        throw Error(QStringLiteral("Record not found"));
+    jumpTo(it - m_rows.begin());
+}
+
+// ---------------------------------------------------------------- filter, models, bulk
+
+void DataSet::SetFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    m_filtered = filtered;
+    if (Active())
+        First();
+}
+
+QVariant DataSet::ValueAt(int row, const Field& field)
+{
+    CheckActive();
+    const std::ptrdiff_t index = nthAccepted(row);
+    if (index < 0)
+        return {};
+    if (index == m_cur && m_state == DataSetState::Edit)
+        return m_buffer[static_cast<std::size_t>(field.Index())];
+    return rowValue(static_cast<std::size_t>(index), field);
+}
+
+void DataSet::ClearRows()
+{
+    CheckActive();
+    if (m_state != DataSetState::Browse)
+        Cancel();
+    m_rows.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    clearBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+}
+
+void DataSet::AppendRowDirect(std::vector<QVariant> values)
+{
+    CheckActive();
+    values.resize(m_fields.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = m_fields[i]->Coerce(values[i]);
+    m_rows.push_back(Row{std::move(values), m_nextId++, -1});
+    if (m_cur < 0 && m_state == DataSetState::Browse) {
+        m_cur = nextAccepted(-1, 1);
+        m_bof = true;
+        m_eof = m_cur < 0;
+        loadBuffer();
+    }
+}
+
+void DataSet::SortRows(const std::function<bool(const std::vector<QVariant>&,
+                                                const std::vector<QVariant>&)>& less)
+{
+    CheckActive();
+    CheckBrowseMode();
+    FetchAll();
+    const quint64 current = (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
+                                ? m_rows[static_cast<std::size_t>(m_cur)].id
+                                : 0;
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const Row& a, const Row& b) { return less(a.values, b.values); });
+    if (current != 0) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const Row& r) { return r.id == current; });
+        m_cur = it - m_rows.begin();
+    }
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+}
+
+void DataSet::ReorderRows(const std::vector<std::size_t>& order)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (order.size() != m_rows.size())
+        throw Error(QStringLiteral("A new order must name every row once"));
+    const quint64 current = (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
+                                ? m_rows[static_cast<std::size_t>(m_cur)].id
+                                : 0;
+    std::vector<Row> rows;
+    rows.reserve(m_rows.size());
+    std::vector<bool> used(m_rows.size(), false);
+    for (std::size_t from : order) {
+        if (from >= m_rows.size() || used[from])
+            throw Error(QStringLiteral("A new order must name every row once"));
+        used[from] = true;
+        rows.push_back(std::move(m_rows[from]));
+    }
+    m_rows = std::move(rows);
+    if (current != 0) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const Row& r) { return r.id == current; });
+        m_cur = it - m_rows.begin();
+    }
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+}
+
+} // namespace db

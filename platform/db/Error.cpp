@@ -1,0 +1,12 @@
+#include "db/Error.h"
+
+namespace db {
+
+Error::Error(const QString& message) : std::logic_error(message.toStdString()) {}
+
+FieldNotFound::FieldNotFound(const QString& fieldName)
+    : Error(QStringLiteral("Field '%1' not found").arg(fieldName)), m_fieldName(fieldName)
+{
+}
+
+} // namespace db

@@ -1,0 +1,188 @@
+#include "db/IBSQL.h"
+
+#include "db/Error.h"
+#include "db/IBDatabase.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+namespace db {
+
+IBSQL::IBSQL()
+{
+    m_sql.OnChange = [this] {
+        UnPrepare();
+        m_params.Rebuild(sqlParameterNames(m_sql.Text()));
+    };
+}
+
+IBSQL::~IBSQL()
+{
+    m_sql.OnChange = nullptr;
+    m_statement.reset();
+    if (m_registeredWith)
+        m_registeredWith->removeUser(this);
+}
+
+void IBSQL::SetDatabase(IBDatabase* database)
+{
+    if (database == m_database)
+        return;
+    UnPrepare();
+    m_database = database;
+}
+
+IBTransaction* IBSQL::Transaction() const
+{
+    if (m_transaction)
+        return m_transaction;
+    return m_database ? m_database->DefaultTransaction() : nullptr;
+}
+
+void IBSQL::SetTransaction(IBTransaction* transaction)
+{
+    if (transaction == m_transaction)
+        return;
+    UnPrepare();
+    m_transaction = transaction;
+    if (transaction && !m_database)
+        m_database = transaction->DefaultDatabase();
+}
+
+IBTransaction* IBSQL::activeTransaction()
+{
+    if (!m_database)
+        throw Error(QStringLiteral("Database not assigned"));
+    IBTransaction* transaction = Transaction();
+    if (!transaction)
+        throw Error(QStringLiteral("Transaction not assigned"));
+    if (!m_database->Connected())
+        m_database->Open();
+    if (m_registeredWith != transaction) {
+        m_statement.reset();
+        if (m_registeredWith)
+            m_registeredWith->removeUser(this);
+        m_registeredWith = transaction;
+        transaction->addUser(this);
+    }
+    transaction->ensureStarted();
+    return transaction;
+}
+
+void IBSQL::Prepare()
+{
+    IBTransaction* transaction = activeTransaction();
+    if (m_statement)
+        return;
+    if (m_sql.IsEmpty())
+        throw Error(QStringLiteral("SQL text is empty"));
+    m_statement = std::make_unique<fb::Statement>(m_database->handle(), transaction->handle(),
+                                                  m_sql.Text());
+}
+
+void IBSQL::UnPrepare()
+{
+    Close();
+    m_statement.reset();
+}
+
+bool IBSQL::Prepared() const
+{
+    return m_statement && m_statement->isPrepared();
+}
+
+void IBSQL::ExecQuery()
+{
+    Close();
+    Prepare();
+    IBTransaction* transaction = activeTransaction();
+    for (const QString& name : m_statement->parameterNames()) {
+        const Param* p = m_params.FindParam(name);
+        m_statement->setParameter(name, p ? p->Value() : QVariant());
+    }
+    m_statement->execute(transaction->handle());
+    m_fields.clear();
+    for (const fb::ColumnInfo& column : m_statement->columns())
+        m_fields.push_back(
+            std::make_unique<Param>(column.alias.isEmpty() ? column.name : column.alias,
+                                    ParamDirection::Output));
+    const fb::StatementKind kind = m_statement->kind();
+    if (kind == fb::StatementKind::Select || kind == fb::StatementKind::SelectForUpdate) {
+        m_eof = false;
+        Next();
+    } else {
+        m_rowsAffected = m_statement->affectedRows();
+        if (kind == fb::StatementKind::ExecProcedure)
+            readRow();
+        m_eof = true;
+    }
+}
+
+void IBSQL::readRow()
+{
+    for (std::size_t c = 0; c < m_fields.size(); ++c) {
+        const int column = static_cast<int>(c);
+        m_fields[c]->SetValue(m_statement->isNull(column) ? QVariant()
+                                                          : m_statement->value(column));
+    }
+}
+
+bool IBSQL::Next()
+{
+    if (m_eof || !m_statement || !m_statement->hasOpenCursor()) {
+        m_eof = true;
+        return false;
+    }
+    if (!m_statement->fetch()) {
+        m_eof = true;
+        for (auto& f : m_fields)
+            f->Clear();
+        return false;
+    }
+    readRow();
+    return true;
+}
+
+bool IBSQL::Open() const
+{
+    return m_statement && m_statement->hasOpenCursor();
+}
+
+void IBSQL::Close()
+{
+    if (m_statement)
+        m_statement->closeCursor();
+    m_eof = true;
+}
+
+const Param& IBSQL::FieldByName(const QString& name) const
+{
+    for (const auto& f : m_fields) {
+        if (f->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return *f;
+    }
+    throw FieldNotFound(name);
+}
+
+void IBSQL::transactionEnding()
+{
+    Close();
+}
+
+void IBSQL::transactionLost()
+{
+    Close();
+    m_statement.reset();
+    if (m_registeredWith)
+        m_registeredWith->removeUser(this);
+    m_registeredWith = nullptr;
+}
+
+void IBSQL::transactionDestroyed(IBTransaction* transaction)
+{
+    if (m_transaction == transaction)
+        m_transaction = nullptr;
+    if (m_registeredWith == transaction)
+        m_registeredWith = nullptr;
+}
+
+} // namespace db

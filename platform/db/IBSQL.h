@@ -1,0 +1,70 @@
+#pragma once
+
+#include "db/IBTransaction.h"
+#include "db/Param.h"
+#include "db/SqlText.h"
+
+#include <memory>
+
+namespace fb {
+class Statement;
+}
+
+namespace db {
+
+class IBDatabase;
+
+// A statement without a dataset. ExecQuery runs it in the transaction (started when needed);
+// for a select the first row is current at once (Eof when there is none) and Next moves on;
+// FieldByName reads the current row (unknown name: FieldNotFound). Close ends the cursor.
+class IBSQL : protected TransactionUser {
+public:
+    IBSQL();
+    ~IBSQL() override;
+    IBSQL(const IBSQL&) = delete;
+    IBSQL& operator=(const IBSQL&) = delete;
+
+    IBDatabase* Database() const { return m_database; }
+    void SetDatabase(IBDatabase* database);
+    IBTransaction* Transaction() const;
+    void SetTransaction(IBTransaction* transaction);
+
+    SqlText& SQL() { return m_sql; }
+    Params& GetParams() { return m_params; }
+    Param& ParamByName(const QString& name) { return m_params.ParamByName(name); }
+
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const;
+    void ExecQuery();
+    bool Next();                 // false (and Eof) when there is no further row
+    bool Eof() const { return m_eof; }
+    bool Open() const;           // a cursor is open
+    void Close();
+    long RowsAffected() const { return m_rowsAffected; }
+
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    const Param& Fields(int index) const { return *m_fields.at(static_cast<std::size_t>(index)); }
+    const Param& FieldByName(const QString& name) const;
+
+protected:
+    void transactionEnding() override;
+    void transactionLost() override;
+    void transactionDestroyed(IBTransaction* transaction) override;
+
+private:
+    void readRow();
+    IBTransaction* activeTransaction();
+
+    IBDatabase* m_database = nullptr;
+    IBTransaction* m_transaction = nullptr;
+    IBTransaction* m_registeredWith = nullptr;
+    SqlText m_sql;
+    Params m_params;
+    std::unique_ptr<fb::Statement> m_statement;
+    std::vector<std::unique_ptr<Param>> m_fields;
+    bool m_eof = true;
+    long m_rowsAffected = -1;
+};
+
+} // namespace db

@@ -1,0 +1,150 @@
+#include "db/IBTransaction.h"
+
+#include "db/Error.h"
+#include "db/IBDatabase.h"
+#include "fb/Transaction.h"
+
+#include <algorithm>
+
+namespace db {
+
+IBTransaction::IBTransaction(IBDatabase* database)
+{
+    SetDefaultDatabase(database);
+}
+
+IBTransaction::~IBTransaction()
+{
+    for (TransactionUser* user : std::vector<TransactionUser*>(m_users)) {
+        user->transactionLost();
+        user->transactionDestroyed(this);
+    }
+    m_users.clear();
+    try {
+        if (m_transaction && m_transaction->isActive())
+            m_transaction->rollback();
+    } catch (...) {
+        // A destructor cannot report; the server ends the transaction with the attachment.
+    }
+    m_transaction.reset();
+    if (m_database)
+        m_database->removeTransaction(this);
+}
+
+void IBTransaction::SetDefaultDatabase(IBDatabase* database)
+{
+    if (database == m_database)
+        return;
+    if (InTransaction())
+        throw Error(QStringLiteral("Cannot change the database of an active transaction"));
+    for (TransactionUser* user : std::vector<TransactionUser*>(m_users))
+        user->transactionLost();
+    m_transaction.reset();
+    if (m_database)
+        m_database->removeTransaction(this);
+    m_database = database;
+    if (m_database) {
+        m_database->addTransaction(this);
+        if (!m_database->DefaultTransaction())
+            m_database->SetDefaultTransaction(this);
+    }
+}
+
+bool IBTransaction::InTransaction() const
+{
+    return m_transaction && m_transaction->isActive();
+}
+
+void IBTransaction::SetActive(bool active)
+{
+    if (active && !InTransaction())
+        StartTransaction();
+    else if (!active && InTransaction())
+        Rollback();
+}
+
+fb::Transaction& IBTransaction::handle()
+{
+    if (!m_database)
+        throw Error(QStringLiteral("Transaction has no database"));
+    if (!m_database->Connected())
+        m_database->Open();
+    if (!m_transaction)
+        m_transaction = std::make_unique<fb::Transaction>(m_database->handle());
+    return *m_transaction;
+}
+
+void IBTransaction::StartTransaction()
+{
+    if (InTransaction())
+        throw Error(QStringLiteral("Transaction is active"));
+    handle().start();
+}
+
+void IBTransaction::ensureStarted()
+{
+    if (!InTransaction())
+        StartTransaction();
+}
+
+void IBTransaction::endAll()
+{
+    for (TransactionUser* user : std::vector<TransactionUser*>(m_users))
+        user->transactionEnding();
+}
+
+void IBTransaction::Commit()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    endAll();
+    m_transaction->commit();
+}
+
+void IBTransaction::CommitRetaining()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    m_transaction->commitRetaining();
+}
+
+void IBTransaction::Rollback()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    endAll();
+    m_transaction->rollback();
+}
+
+void IBTransaction::RollbackRetaining()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    m_transaction->rollbackRetaining();
+}
+
+void IBTransaction::addUser(TransactionUser* user)
+{
+    if (std::find(m_users.begin(), m_users.end(), user) == m_users.end())
+        m_users.push_back(user);
+}
+
+void IBTransaction::removeUser(TransactionUser* user)
+{
+    m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
+}
+
+void IBTransaction::databaseClosing()
+{
+    for (TransactionUser* user : std::vector<TransactionUser*>(m_users))
+        user->transactionLost();
+    try {
+        if (m_transaction && m_transaction->isActive())
+            m_transaction->rollback();
+    } catch (...) {
+        // The attachment is going; the server rolls the work back with it.
+    }
+    m_transaction.reset();
+}
+
+} // namespace db

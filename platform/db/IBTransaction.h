@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace fb {
+class Transaction;
+}
+
+namespace db {
+
+class IBDatabase;
+class IBTransaction;
+
+// Something that runs statements in an IBTransaction (datasets, IBSQL, stored procedures).
+// A hard end of the transaction closes it; the loss of the transaction or its database frees
+// its statements.
+class TransactionUser {
+public:
+    virtual ~TransactionUser() = default;
+    // Commit or Rollback is about to end the transaction: close cursors (datasets close).
+    virtual void transactionEnding() = 0;
+    // The transaction or its connection goes away: close and free every statement.
+    virtual void transactionLost() = 0;
+    // The transaction object is being destroyed: forget it (after transactionLost).
+    virtual void transactionDestroyed(IBTransaction* transaction) = 0;
+};
+
+// A transaction on one IBDatabase (read committed, record versions, no wait), shared by any
+// number of datasets.
+//
+// CommitRetaining/RollbackRetaining end the work but keep the context: every dataset on the
+// transaction stays open with its rows, and a CommitRetaining issued for one dataset commits
+// the pending work of all. Commit and Rollback end the transaction: every dataset and statement
+// on it is CLOSED first (datasets must be opened again to read). Datasets start the transaction
+// by themselves when they need it. Throw fb::Error from Firebird, db::Error on misuse (no
+// database, database not connected where it must be).
+class IBTransaction {
+public:
+    explicit IBTransaction(IBDatabase* database = nullptr);
+    ~IBTransaction();   // rolls back pending work
+    IBTransaction(const IBTransaction&) = delete;
+    IBTransaction& operator=(const IBTransaction&) = delete;
+
+    IBDatabase* DefaultDatabase() const { return m_database; }
+    void SetDefaultDatabase(IBDatabase* database);
+
+    bool Active() const { return InTransaction(); }
+    void SetActive(bool active);    // true starts, false rolls back
+    bool InTransaction() const;
+    void StartTransaction();        // connects the database when needed; throws when active
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+
+    // Starts the transaction when it is not active (what datasets do before they read or write).
+    void ensureStarted();
+    // The transaction of the attachment; throws db::Error without a connected database.
+    fb::Transaction& handle();
+
+    void addUser(TransactionUser* user);
+    void removeUser(TransactionUser* user);
+
+private:
+    friend class IBDatabase;
+    void databaseClosing();
+    void endAll();
+
+    IBDatabase* m_database = nullptr;
+    std::unique_ptr<fb::Transaction> m_transaction;
+    std::vector<TransactionUser*> m_users;
+};
+
+} // namespace db

@@ -1,0 +1,472 @@
+#include "GestionFixtures.h"
+
+#include "GestionFixturesDetalle.h"
+
+namespace test {
+
+using detalle::centimos;
+using detalle::idONulo;
+using detalle::mezclar;
+using detalle::textoONulo;
+using detalle::totalDe;
+
+int GestionFixtures::asegurarCliente()
+{
+    if (m_cliente == 0)
+        m_cliente = cliente();
+    return m_cliente;
+}
+
+int GestionFixtures::asegurarProveedor()
+{
+    if (m_proveedor == 0) {
+        TerceroData data;
+        data.nombre = QStringLiteral("PROVEEDOR DEMO");
+        data.razonSocial = QStringLiteral("PROVEEDOR DEMO S.L.");
+        data.nif = QStringLiteral("B87654321");
+        m_proveedor = proveedor(data);
+    }
+    return m_proveedor;
+}
+
+FacturaIds GestionFixtures::facturaVenta(const FacturaData& data)
+{
+    Lote lote(*this);
+    const int empresaId = data.empresa ? data.empresa : asegurarEmpresa();
+    const int clienteId = data.tercero ? data.tercero : asegurarCliente();
+    const int carteraId = data.cartera ? data.cartera : m_cartera;
+    const double total = totalDe(data);
+
+    auto campo = [&](const char* column) {
+        return valor(QStringLiteral("SELECT %1 FROM CLIENTES WHERE IDCLIENTES = :ID")
+                         .arg(QLatin1String(column)),
+                     {{QStringLiteral("ID"), clienteId}});
+    };
+    double totalBase = 0.0;
+    for (const BaseIvaData& base : data.bases)
+        totalBase += base.baseImponible;
+
+    Columnas values{
+        {QStringLiteral("EMPRESA"), empresaId},
+        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("FECHAALTAFACTURA"), data.fecha},
+        {QStringLiteral("CLIENTE"), clienteId},
+        {QStringLiteral("CARTERA"), carteraId},
+        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : m_regimenIva},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("NOMBRECLIENTE"), campo("NOMBRE")},
+        {QStringLiteral("RAZONSOCIALCLIENTE"), campo("RAZONSOCIAL")},
+        {QStringLiteral("NIFCLIENTE"), campo("NIF")},
+        {QStringLiteral("DOMICILIOCLIENTE"), campo("DIRECCION")},
+        {QStringLiteral("LOCALIDADCLIENTE"), campo("LOCALIDAD")},
+        {QStringLiteral("PROVINCIACLIENTE"), campo("PROVINCIA")},
+        {QStringLiteral("CODIGOPOSTALCLIENTE"), campo("CODIGOPOSTAL")},
+        {QStringLiteral("NIF_EXTRANJERO"), 0},
+        {QStringLiteral("NIF_CODIGOPAIS"), QStringLiteral("ES")},
+        {QStringLiteral("MONEDAEMPRESA"), m_empresa.moneda},
+        {QStringLiteral("DIVISA"), m_empresa.moneda},
+        {QStringLiteral("CAMBIODIVISA"), 1.0},
+        {QStringLiteral("TOTALBASE"), centimos(totalBase)},
+        {QStringLiteral("TOTALFACTURA"), total},
+        {QStringLiteral("PORCENTAJERETENCION"), data.porcentajeRetencion},
+        {QStringLiteral("IMPORTERETENCION"), data.importeRetencion},
+        {QStringLiteral("APLICARIVASN"), 1},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("FACTURARECTIFICATIVASN"), 0},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"), 0},
+        {QStringLiteral("BANCOCOBRO"), idONulo(m_banco)},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+
+    FacturaIds ids;
+    ids.factura = insertar(QStringLiteral("FACTURASVENTA"), QStringLiteral("IDFACTURASVENTA"),
+                           QStringLiteral("GENIDFACTURASVENTA"), values);
+
+    for (const BaseIvaData& base : data.bases) {
+        Columnas b{
+            {QStringLiteral("FACTURA"), ids.factura},
+            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : m_tipoIva},
+            {QStringLiteral("CLASEIVA"), base.claseIva},
+            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
+            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+            {QStringLiteral("IMPORTEIVA"),
+             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
+            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+            {QStringLiteral("IMPORTERECARGO"),
+             base.importeRecargo.value_or(
+                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
+        };
+        mezclar(b, base.extra);
+        ids.bases.push_back(insertar(QStringLiteral("BASESFACTURAVENTA"),
+                                     QStringLiteral("IDBASESFACTURAVENTA"),
+                                     QStringLiteral("GENIDBASESFACTURAVENTA"), b));
+    }
+
+    std::vector<BaseCuentaData> cuentas = data.basesCuenta;
+    if (cuentas.empty()) {
+        BaseCuentaData unica;
+        unica.importeNeto = centimos(totalBase);
+        cuentas.push_back(unica);
+    }
+    for (const BaseCuentaData& cuenta : cuentas) {
+        insertar(QStringLiteral("BASESIMPONIBLESTRASPASO"),
+                 QStringLiteral("IDBASESIMPONIBLESTRASPASO"),
+                 QStringLiteral("GENIDBASESIMPONIBLESTRASPASO"),
+                 {{QStringLiteral("FACTURAVENTA"), ids.factura},
+                  {QStringLiteral("CUENTACONTABLE"), cuenta.cuentaContable},
+                  {QStringLiteral("NOMBRECUENTACONTABLE"), cuenta.nombreCuentaContable},
+                  {QStringLiteral("ORIGENCUENTACONTABLE"), textoONulo(cuenta.origenCuentaContable)},
+                  {QStringLiteral("IMPORTENETO"), cuenta.importeNeto},
+                  {QStringLiteral("IMPORTEDESCUENTO"), cuenta.importeDescuento},
+                  {QStringLiteral("IMPORTEFINANCIACION"), cuenta.importeFinanciacion}});
+    }
+
+    for (const VencimientoData& vto : data.vencimientos) {
+        Columnas v{
+            {QStringLiteral("FACTURAVENTA"), ids.factura},
+            {QStringLiteral("NUMEROVTO"), vto.numero},
+            {QStringLiteral("FECHAVTO"), QDateTime(vto.fecha, QTime(0, 0))},
+            {QStringLiteral("IMPORTEVTO"), vto.importe.value_or(total)},
+            {QStringLiteral("CARTERAGIRO"), vto.cartera ? vto.cartera : carteraId},
+            {QStringLiteral("BANCOREMESA"), idONulo(vto.banco)},
+            {QStringLiteral("ESTADO"), vto.estado.isEmpty() ? QStringLiteral("I") : vto.estado}};
+        mezclar(v, vto.extra);
+        ids.vencimientos.push_back(insertar(QStringLiteral("LINEASGIROSFACTURAVENTA"),
+                                            QStringLiteral("IDLINEASGIROSFACTURAVENTA"),
+                                            QStringLiteral("GENIDLINEASGIROSFACTURAVENTA"), v));
+    }
+    const auto resultado = ids;
+    lote.terminar();
+    return resultado;
+}
+
+FacturaIds GestionFixtures::facturaCompra(const FacturaData& data)
+{
+    Lote lote(*this);
+    const int empresaId = data.empresa ? data.empresa : asegurarEmpresa();
+    const int proveedorId = data.tercero ? data.tercero : asegurarProveedor();
+    const int carteraId = data.cartera ? data.cartera : m_cartera;
+    const double total = totalDe(data);
+
+    auto campo = [&](const char* column) {
+        return valor(QStringLiteral("SELECT %1 FROM PROVEEDORES WHERE IDPROVEEDORES = :ID")
+                         .arg(QLatin1String(column)),
+                     {{QStringLiteral("ID"), proveedorId}});
+    };
+    double totalBase = 0.0;
+    for (const BaseIvaData& base : data.bases)
+        totalBase += base.baseImponible;
+
+    Columnas values{
+        {QStringLiteral("EMPRESA"), empresaId},
+        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(false)},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("NUMEROFACTURAPROVEEDOR"), data.numeroFacturaProveedor.isEmpty()
+                                                       ? QStringLiteral("P-%1").arg(data.numero)
+                                                       : data.numeroFacturaProveedor},
+        {QStringLiteral("FECHAALTAFACTURA"), data.fecha},
+        {QStringLiteral("PROVEEDOR"), proveedorId},
+        {QStringLiteral("CARTERA"), carteraId},
+        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : m_regimenIva},
+        {QStringLiteral("BANCOREMESA"), idONulo(m_banco)},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("NOMBREPROVEEDOR"), campo("NOMBRE")},
+        {QStringLiteral("RAZONSOCIALPROVEEDOR"), campo("RAZONSOCIAL")},
+        {QStringLiteral("NIFPROVEEDOR"), campo("NIF")},
+        {QStringLiteral("DOMICILIOPROVEEDOR"), campo("DIRECCION")},
+        {QStringLiteral("LOCALIDADPROVEEDOR"), campo("LOCALIDAD")},
+        {QStringLiteral("PROVINCIAPROVEEDOR"), campo("PROVINCIA")},
+        {QStringLiteral("CODIGOPOSTALPROVEEDOR"), campo("CODIGOPOSTAL")},
+        {QStringLiteral("NIF_EXTRANJERO"), 0},
+        {QStringLiteral("NIF_CODIGOPAIS"), QStringLiteral("ES")},
+        {QStringLiteral("MONEDAEMPRESA"), m_empresa.moneda},
+        {QStringLiteral("DIVISA"), m_empresa.moneda},
+        {QStringLiteral("CAMBIODIVISA"), 1.0},
+        {QStringLiteral("TOTALBASE"), centimos(totalBase)},
+        {QStringLiteral("TOTALFACTURA"), total},
+        {QStringLiteral("PORCENTAJERETENCION"), data.porcentajeRetencion},
+        {QStringLiteral("IMPORTERETENCION"), data.importeRetencion},
+        {QStringLiteral("APLICARIVASN"), 1},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("FACTURARECTIFICATIVASN"), 0},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"), 0},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+
+    FacturaIds ids;
+    ids.factura = insertar(QStringLiteral("FACTURASCOMPRA"), QStringLiteral("IDFACTURASCOMPRA"),
+                           QStringLiteral("GENIDFACTURASCOMPRA"), values);
+
+    for (const BaseIvaData& base : data.bases) {
+        Columnas b{
+            {QStringLiteral("FACTURA"), ids.factura},
+            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : m_tipoIva},
+            {QStringLiteral("CLASEIVA"), base.claseIva},
+            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
+            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+            {QStringLiteral("IMPORTEIVA"),
+             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
+            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+            {QStringLiteral("IMPORTERECARGO"),
+             base.importeRecargo.value_or(
+                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
+            {QStringLiteral("LINEAREBU_SN"), 0},
+        };
+        mezclar(b, base.extra);
+        ids.bases.push_back(insertar(QStringLiteral("BASESFACTURACOMPRA"),
+                                     QStringLiteral("IDBASESFACTURACOMPRA"),
+                                     QStringLiteral("GENIDBASESFACTURACOMPRA"), b));
+    }
+
+    std::vector<BaseCuentaData> cuentas = data.basesCuenta;
+    if (cuentas.empty()) {
+        BaseCuentaData unica;
+        unica.cuentaContable = QStringLiteral("6000000");
+        unica.nombreCuentaContable = QStringLiteral("COMPRAS DE MERCADERIAS");
+        unica.importeNeto = centimos(totalBase);
+        cuentas.push_back(unica);
+    }
+    for (const BaseCuentaData& cuenta : cuentas) {
+        insertar(QStringLiteral("BASESIMPONIBLESTRASPASOCOMPRA"),
+                 QStringLiteral("IDBASESIMPONIBLESTRASPASOCOMPRA"),
+                 QStringLiteral("GENIDBASESIMPONIBLESTRASPASOCOM"),
+                 {{QStringLiteral("FACTURACOMPRA"), ids.factura},
+                  {QStringLiteral("CUENTACONTABLE"), cuenta.cuentaContable},
+                  {QStringLiteral("NOMBRECUENTACONTABLE"), cuenta.nombreCuentaContable},
+                  {QStringLiteral("ORIGENCUENTACONTABLE"), textoONulo(cuenta.origenCuentaContable)},
+                  {QStringLiteral("IMPORTENETO"), cuenta.importeNeto},
+                  {QStringLiteral("IMPORTEDESCUENTO"), cuenta.importeDescuento},
+                  {QStringLiteral("IMPORTEFINANCIACION"), cuenta.importeFinanciacion}});
+    }
+
+    for (const VencimientoData& vto : data.vencimientos) {
+        Columnas v{
+            {QStringLiteral("FACTURA"), ids.factura},
+            {QStringLiteral("NUMEROVENCIMIENTO"), vto.numero},
+            {QStringLiteral("FECHA"), QDateTime(vto.fecha, QTime(0, 0))},
+            {QStringLiteral("IMPORTEPREVISION"), vto.importe.value_or(total)},
+            {QStringLiteral("ESTADO"), vto.estado.isEmpty() ? QStringLiteral("I") : vto.estado}};
+        mezclar(v, vto.extra);
+        ids.vencimientos.push_back(insertar(QStringLiteral("PREVISIONESPAGO"),
+                                            QStringLiteral("IDPREVISIONESPAGO"),
+                                            QStringLiteral("GENIDPREVISIONESPAGO"), v));
+    }
+    const auto resultado = ids;
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::facturaGastos(const FacturaGastosData& data)
+{
+    Lote lote(*this);
+    const int empresaId = data.empresa ? data.empresa : asegurarEmpresa();
+    const int proveedorId = data.proveedor ? data.proveedor : asegurarProveedor();
+    const int expedicion =
+        insertar(QStringLiteral("EXPEDICIONES"), QStringLiteral("IDEXPEDICIONES"),
+                 QStringLiteral("GENIDEXPEDICIONES"),
+                 {{QStringLiteral("EMPRESA"), empresaId},
+                  {QStringLiteral("PROVEEDOR"), proveedorId},
+                  {QStringLiteral("REFERENCIA"), data.referencia},
+                  {QStringLiteral("FECHA"), data.fecha}});
+    const double iva = centimos(data.baseFletes * data.porcentajeFletes / 100.0);
+    Columnas values{
+        {QStringLiteral("EXPEDICIONES"), expedicion},
+        {QStringLiteral("SERIE"), data.serie ? data.serie : serieDe(false)},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("FECHA"), data.fecha},
+        {QStringLiteral("FACTURAPROVEEDOR"), data.facturaProveedor},
+        {QStringLiteral("REFERENCIA"), data.referencia},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : m_regimenIva},
+        {QStringLiteral("CLASEIVA"), 1},
+        {QStringLiteral("MONEDA"), m_empresa.moneda},
+        {QStringLiteral("CARTERA"), data.cartera ? data.cartera : m_cartera},
+        {QStringLiteral("BANCOREMESA"), idONulo(m_banco)},
+        {QStringLiteral("APLICARIVASN"), 1},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("TOTALIMPORTEBASE"), data.baseFletes},
+        {QStringLiteral("TOTALIMPORTEFACTURA"), centimos(data.baseFletes + iva)},
+        {QStringLiteral("IVASNFLETES"), 1},
+        {QStringLiteral("IVASNARANCELIVAIMP"), 0},
+        {QStringLiteral("IVASNVARIO"), 0},
+        {QStringLiteral("TIPOIVAFLETESIVA"), data.tipoIvaFletes ? data.tipoIvaFletes : m_tipoIva},
+        {QStringLiteral("BASEFLETESIVA"), data.baseFletes},
+        {QStringLiteral("PORCENTAJEFLETESIVA"), data.porcentajeFletes},
+        {QStringLiteral("IMPIVAFLETESIVA"), iva},
+        {QStringLiteral("IMPORTEFLETESIVA"), centimos(data.baseFletes + iva)},
+        {QStringLiteral("CUENTAGASTOSFLETESIVA"), data.cuentaGastosFletes},
+        {QStringLiteral("CUENTAIVAFLETESIVA"), data.cuentaIvaFletes},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+    const auto resultado =
+        insertar(QStringLiteral("FACTURASGASTOS"), QStringLiteral("IDFACTURASGASTOS"),
+                 QStringLiteral("GENIDFACTURASGASTOS"), values);
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::documentoCobro(const DocumentoCobroData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
+        {QStringLiteral("NUMERODOCUMENTO"), data.numero},
+        {QStringLiteral("FACTURAVTO"), data.facturaVto},
+        {QStringLiteral("FECHAVTOREAL"), data.fechaVto},
+        {QStringLiteral("IMPORTEDOCUMENTO"), data.importe},
+        {QStringLiteral("ANTICIPOEXCESO"), 0.0},
+        {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
+        {QStringLiteral("CARTERADOCUMENTO"), data.cartera ? data.cartera : m_cartera},
+        {QStringLiteral("BANCOREMESA"), idONulo(data.banco ? data.banco : m_banco)},
+        {QStringLiteral("REMESA"), idONulo(data.remesa)},
+        {QStringLiteral("DIVISA"), m_empresa.moneda},
+        {QStringLiteral("ESTADO"), data.estado},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("DOCUMENTOMANUAL"), 0},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+    const auto resultado =
+        insertar(QStringLiteral("DOCUMENTOSCOBRO"), QStringLiteral("IDDOCUMENTOSCOBRO"),
+                 QStringLiteral("GENIDDOCUMENTOSCOBRO"), values);
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::movimientoCobro(const MovimientoCobroData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("NUMEROMOVIMIENTO"), data.numero},
+        {QStringLiteral("FECHAMOVIMIENTO"), data.fecha},
+        {QStringLiteral("IMPORTEMOVIMIENTO"), data.importe},
+        {QStringLiteral("DOCUMENTOORIGENCOBRO"), idONulo(data.documentoOrigen)},
+        {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
+        {QStringLiteral("ID_BANCO"), idONulo(data.banco ? data.banco : m_banco)},
+        {QStringLiteral("IDPARTEDECOBRO"), idONulo(data.parteCobro)},
+        {QStringLiteral("ESTADO"), textoONulo(data.estado)},
+        {QStringLiteral("CONTABILIZADO"), textoONulo(data.contabilizado)},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+    const auto resultado =
+        insertar(QStringLiteral("MOVIMIENTOSCOBRO"), QStringLiteral("IDMOVIMIENTOSCOBRO"),
+                 QStringLiteral("GENIDMOVIMIENTOSCOBRO"), values);
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::remesa(const RemesaData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("FECHAREMESA"), data.fecha},
+        {QStringLiteral("FECHA_CONTABILIZACION"),
+         data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
+        {QStringLiteral("TOTALREMESA"), data.total},
+        {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
+        {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
+        {QStringLiteral("CONTABILIZADO"), 0},
+        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+    };
+    mezclar(values, data.extra);
+    const auto resultado = insertar(QStringLiteral("REMESAS"), QStringLiteral("IDREMESAS"),
+                                    QStringLiteral("GENIDREMESAS"), values);
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::parteCobro(const ParteCobroData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("FECHACOBRO"), data.fechaCobro},
+        {QStringLiteral("TOTALCOBRO"), data.total},
+        {QStringLiteral("IDBANCO"), data.banco ? data.banco : m_banco},
+        {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
+        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+    };
+    mezclar(values, data.extra);
+    const auto resultado =
+        insertar(QStringLiteral("PARTESDECOBRO"), QStringLiteral("IDPARTESDECOBRO"),
+                 QStringLiteral("GENIDPARTESDECOBRO"), values);
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::documentoPago(const DocumentoPagoData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("SERIE"), data.serie ? data.serie : serieDe(false)},
+        {QStringLiteral("NUMERODOCUMENTO"), data.numero},
+        {QStringLiteral("FACTURAVTO"), data.facturaVto},
+        {QStringLiteral("FECHA"), data.fecha},
+        {QStringLiteral("IMPORTEDOCUMENTO"), data.importe},
+        {QStringLiteral("PROVEEDOR"), data.proveedor ? data.proveedor : asegurarProveedor()},
+        {QStringLiteral("CARTERA"), data.cartera ? data.cartera : m_cartera},
+        {QStringLiteral("BANCO"), idONulo(data.banco ? data.banco : m_banco)},
+        {QStringLiteral("REMESA"), idONulo(data.remesa)},
+        {QStringLiteral("DIVISA"), m_empresa.moneda},
+        {QStringLiteral("ESTADO"), data.estado},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("DOCUMENTOMANUAL"), 0},
+        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+    };
+    mezclar(values, data.extra);
+    const int id = insertar(QStringLiteral("DOCUMENTOSPAGO"), QStringLiteral("IDDOCUMENTOSPAGO"),
+                            QStringLiteral("GENIDDOCUMENTOSPAGO"), values);
+    for (int prevision : data.previsiones)
+        ejecutar(QStringLiteral("UPDATE PREVISIONESPAGO SET DOCUMENTOPAGO = :DOC, ESTADO = 'P' "
+                                "WHERE IDPREVISIONESPAGO = :ID"),
+                 {{QStringLiteral("DOC"), id}, {QStringLiteral("ID"), prevision}});
+    const auto resultado = id;
+    lote.terminar();
+    return resultado;
+}
+
+int GestionFixtures::remesaPago(const RemesaPagoData& data)
+{
+    Lote lote(*this);
+    Columnas values{
+        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("FECHAREMESA"), data.fecha},
+        {QStringLiteral("FECHA_CONFIRMACION"),
+         data.fechaConfirmacion ? QVariant(*data.fechaConfirmacion) : QVariant()},
+        {QStringLiteral("FECHA_CONTABILIZACION"),
+         data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
+        {QStringLiteral("TOTALREMESA"), data.total},
+        {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
+        {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
+        {QStringLiteral("CONFIRMADASN"), data.fechaConfirmacion ? 1 : 0},
+        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+    };
+    mezclar(values, data.extra);
+    const auto resultado = insertar(QStringLiteral("REMESASPAGO"), QStringLiteral("IDREMESASPAGO"),
+                                    QStringLiteral("GENIDREMESASPAGO"), values);
+    lote.terminar();
+    return resultado;
+}
+
+void GestionFixtures::cobrarVencimientos(const std::vector<int>& vencimientos, int documentoCobro)
+{
+    Lote lote(*this);
+    for (int vencimiento : vencimientos)
+        ejecutar(QStringLiteral("UPDATE LINEASGIROSFACTURAVENTA SET DOCUMENTOCOBRO = :DOC, "
+                                "ESTADO = 'X' WHERE IDLINEASGIROSFACTURAVENTA = :ID"),
+                 {{QStringLiteral("DOC"), documentoCobro}, {QStringLiteral("ID"), vencimiento}});
+    lote.terminar();
+}
+
+} // namespace test
