@@ -1,5 +1,6 @@
 #include "preview/TFormListadoApuntes.h"
 
+#include "preview/LineasListado.h"
 #include "preview/TQRStandardPreview.h"
 
 #include "fmt/Dates.h"
@@ -65,8 +66,15 @@ QString TextoValor(const QVariant& valor)
 
 } // namespace
 
-TFormListadoApuntes::TFormListadoApuntes() : m_fecha(QDate::currentDate())
+TFormListadoApuntes::TFormListadoApuntes()
+    : m_lineas(QStringLiteral("vxRxLineasTraspasoContable")),
+      m_filas(m_lineas),
+      m_fecha(QDate::currentDate())
 {
+    CrearCamposLineasListado(m_lineas);
+    m_lineas.OnNewRecord = [](db::DataSet& tabla) { IniciarLineaListado(tabla); };
+    m_informe.setData(&m_filas);
+
     report::PageSetup& pagina = m_informe.pageSetup();
     pagina.orientation = QPageLayout::Portrait;
     pagina.margins = QMarginsF(5, 10, 5, 10);
@@ -140,7 +148,7 @@ void TFormListadoApuntes::crearCabecera()
                                       QStringLiteral("Traspaso Contable de"))
         .setFont(Arial(12, true));
     auto& procedencia = cabecera.add<report::ReportLabel>(QStringLiteral("QRLabelProcedencia"),
-                                                          QRectF(91, 17, 60, 8),
+                                                          QRectF(84, 17, 70, 8),
                                                           QStringLiteral("Ventas"));
     procedencia.setFont(Arial(12, true));   // 16 pixels
     procedencia.setColor(QColor(0, 128, 128));

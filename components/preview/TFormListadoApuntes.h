@@ -1,5 +1,8 @@
 #pragma once
 
+#include "preview/DataSetReportData.h"
+
+#include "db/MemoryData.h"
 #include "report/Report.h"
 
 #include <QByteArray>
@@ -9,7 +12,6 @@
 class QWidget;
 
 namespace report {
-class ReportData;
 class ReportLabel;
 }
 
@@ -17,9 +19,9 @@ class ReportLabel;
 // stored: one group per sales invoice ("FacturaVenta") with its "Total Apunte" sums, the
 // "Total Traspaso" sums at the end, and the origin of the lines in the title.
 //
-// The rows are the listing's line table (vxRxLineasTraspasoContable), which the calling window
-// fills with the same line generation it uses for a real run; the listing reads it, never
-// writes it. The company's name and logo and the user come from the caller as plain values
+// The rows are the listing's own line table (vxRxLineasTraspasoContable), which the calling
+// window opens, fills with the same line generation it uses for a real run (and sorts); the
+// listing reads it in its order, never writes it. The company's name and logo and the user come from the caller as plain values
 // (the company row and the signed-in user of the data module). Amounts are
 // floating-point; an amount or total is written "#,##0.00" ("1.234,50").
 class TFormListadoApuntes {
@@ -29,8 +31,8 @@ public:
     TFormListadoApuntes(const TFormListadoApuntes&) = delete;
     TFormListadoApuntes& operator=(const TFormListadoApuntes&) = delete;
 
-    // The line table; not owned, it must outlive Preparar and Preview.
-    void setLineas(report::ReportData* lineas) { m_informe.setData(lineas); }
+    // The line table (LineasListado.h); opening it empties it. A closed table prints no lines.
+    db::MemoryData& vxRxLineasTraspasoContable() { return m_lineas; }
     // The company's NOMBRE and LOGOTIPO (image bytes; empty or not an image: no logo).
     void setEmpresa(const QString& nombre, const QByteArray& logotipo);
     // The signed-in user, printed in the header.
@@ -59,6 +61,8 @@ private:
     void crearPies();
     report::ReportLabel& etiqueta(const QString& nombre) const;
 
+    db::MemoryData m_lineas;
+    DataSetReportData m_filas;
     report::Report m_informe;
     QString m_usuario;
     QDate m_fecha;

@@ -2,17 +2,29 @@
 
 #include "preview/TFormListadoApuntes.h"
 
+#include "db/MemoryData.h"
+
 namespace prueba {
 
-report::MemoryReportData Lineas(const std::vector<Linea>& lineas, const QString& fichero)
+void Rellenar(TFormListadoApuntes& listado, const std::vector<Linea>& lineas, const QString& fichero)
 {
-    report::MemoryReportData datos({"FacturaVenta", "FechaFactura", "DebeHaber", "CuentaContable",
-                                    "CodigoConcepto", "AmpliacionTotal", "Documento",
-                                    "ImporteApunte", "Procedencia", "NombreFichero"});
-    for (const Linea& l : lineas)
-        datos.addRow({l.factura, l.fecha, l.debeHaber, l.cuenta, l.concepto, l.ampliacion,
-                      l.documento, l.importe, l.procedencia, fichero});
-    return datos;
+    db::MemoryData& tabla = listado.vxRxLineasTraspasoContable();
+    tabla.Close();
+    tabla.Open();
+    for (const Linea& l : lineas) {
+        tabla.Append();
+        tabla.FieldByName("FacturaVenta").SetAsInteger(l.factura);
+        tabla.FieldByName("FechaFactura").SetAsDate(l.fecha);
+        tabla.FieldByName("DebeHaber").SetAsInteger(l.debeHaber);
+        tabla.FieldByName("CuentaContable").SetAsString(l.cuenta);
+        tabla.FieldByName("CodigoConcepto").SetAsString(l.concepto);
+        tabla.FieldByName("AmpliacionTotal").SetAsString(l.ampliacion);
+        tabla.FieldByName("Documento").SetAsInteger(l.documento);
+        tabla.FieldByName("ImporteApunte").SetAsFloat(l.importe);
+        tabla.FieldByName("Procedencia").SetAsString(l.procedencia);
+        tabla.FieldByName("NombreFichero").SetAsString(fichero);
+        tabla.Post();
+    }
 }
 
 std::vector<Linea> LineasDeEjemplo()
@@ -27,9 +39,8 @@ std::vector<Linea> LineasDeEjemplo()
 
 report::ReportDocument DocumentoDeEjemplo()
 {
-    report::MemoryReportData datos = Lineas(LineasDeEjemplo());
     TFormListadoApuntes listado;
-    listado.setLineas(&datos);
+    Rellenar(listado, LineasDeEjemplo());
     listado.setEmpresa(QStringLiteral("Ferretería Núñez"), {});
     listado.setUsuario(QStringLiteral("contable"));
     listado.setFechaImpresion(QDate(2026, 12, 14));

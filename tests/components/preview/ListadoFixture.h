@@ -1,12 +1,13 @@
 #pragma once
 
-#include "report/MemoryReportData.h"
 #include "report/ReportDocument.h"
 
 #include <QDate>
 #include <QString>
 
 #include <vector>
+
+class TFormListadoApuntes;
 
 namespace prueba {
 
@@ -23,8 +24,10 @@ struct Linea {
     QDate fecha = QDate(2026, 3, 2);
 };
 
-report::MemoryReportData Lineas(const std::vector<Linea>& lineas,
-                                const QString& fichero = QStringLiteral("TRASPASO.TXT"));
+// Opens the listing's line table (which empties it) and appends the lines, as a calling
+// window does.
+void Rellenar(TFormListadoApuntes& listado, const std::vector<Linea>& lineas,
+              const QString& fichero = QStringLiteral("TRASPASO.TXT"));
 
 // Two invoices: 10 with a debit of 1.234,50 (document 123) and two credits; 11 with a debit
 // of 50,25 and no credit.

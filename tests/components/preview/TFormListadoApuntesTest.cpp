@@ -2,6 +2,8 @@
 
 #include "preview/TFormListadoApuntes.h"
 
+#include "db/MemoryData.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -92,12 +94,10 @@ TEST(TFormListadoApuntes, NamesTheOriginOfTheLinesAndKeepsTheLastKnownOne)
         SCOPED_TRACE((caso.procedencia + "/" + caso.anterior).toStdString());
         TFormListadoApuntes listado;
         if (!caso.anterior.isEmpty()) {
-            report::MemoryReportData antes = prueba::Lineas({{1, 0, "430", 1, 1, caso.anterior}});
-            listado.setLineas(&antes);
+            prueba::Rellenar(listado, {{1, 0, "430", 1, 1, caso.anterior}});
             listado.Preparar();
         }
-        report::MemoryReportData datos = prueba::Lineas({{1, 0, "430", 1, 1, caso.procedencia}});
-        listado.setLineas(&datos);
+        prueba::Rellenar(listado, {{1, 0, "430", 1, 1, caso.procedencia}});
         const auto cabeceras = listado.Preparar().bands(BandKind::PageHeader);
         ASSERT_EQ(cabeceras.size(), 1u);
         EXPECT_EQ(cabeceras[0].text("QRLabelProcedencia"), caso.titulo);
@@ -106,9 +106,8 @@ TEST(TFormListadoApuntes, NamesTheOriginOfTheLinesAndKeepsTheLastKnownOne)
 
 TEST(TFormListadoApuntes, EveryPreviewStartsItsTotalsFromZero)
 {
-    report::MemoryReportData datos = prueba::Lineas(prueba::LineasDeEjemplo());
     TFormListadoApuntes listado;
-    listado.setLineas(&datos);
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
     const auto primera = listado.Preparar().bands(BandKind::Summary);
     EXPECT_EQ(listado.TotalTraspasoDebe, 0.0);
     EXPECT_EQ(listado.TotalApunteHaber, 0.0);
@@ -120,9 +119,8 @@ TEST(TFormListadoApuntes, EveryPreviewStartsItsTotalsFromZero)
 
 TEST(TFormListadoApuntes, EmptyTablePrintsZeroTotalsAndLongRunsRepeatTheHeader)
 {
-    report::MemoryReportData vacia = prueba::Lineas({});
     TFormListadoApuntes listado;
-    listado.setLineas(&vacia);
+    prueba::Rellenar(listado, {});
     const report::ReportDocument sinLineas = listado.Preparar();
     ASSERT_EQ(sinLineas.bands(BandKind::Summary).size(), 1u);
     EXPECT_EQ(Textos(sinLineas.bands(BandKind::Summary)[0], TotalesTraspaso),
@@ -133,8 +131,7 @@ TEST(TFormListadoApuntes, EmptyTablePrintsZeroTotalsAndLongRunsRepeatTheHeader)
     std::vector<prueba::Linea> muchas;
     for (int i = 0; i < 150; ++i)
         muchas.push_back({i / 10, i % 2, "4300000001", 0.01, i, "C"});
-    report::MemoryReportData datos = prueba::Lineas(muchas, "COBROS.TXT");
-    listado.setLineas(&datos);
+    prueba::Rellenar(listado, muchas, "COBROS.TXT");
     const report::ReportDocument documento = listado.Preparar();
     ASSERT_GT(documento.pageCount(), 1);
     const auto cabeceras = documento.bands(BandKind::PageHeader);
@@ -151,4 +148,36 @@ TEST(TFormListadoApuntes, EmptyTablePrintsZeroTotalsAndLongRunsRepeatTheHeader)
         EXPECT_EQ(Textos(pie, TotalesGrupo), (QStringList{"0,05", "0,05"}));
     EXPECT_EQ(Textos(documento.bands(BandKind::Summary)[0], TotalesTraspaso),
               (QStringList{"0,75", "0,75"}));
+}
+
+TEST(TFormListadoApuntes, LineTableStartsNewLinesAtZeroAndKeepsCentsOfSplitAmounts)
+{
+    TFormListadoApuntes listado;
+    db::MemoryData& tabla = listado.vxRxLineasTraspasoContable();
+    EXPECT_EQ(tabla.Name(), "vxRxLineasTraspasoContable");
+    // A closed table prints a listing without lines.
+    EXPECT_EQ(listado.Preparar().bands(BandKind::Detail).size(), 0u);
+
+    tabla.Open();
+    tabla.Append();
+    for (const char* campo : {"NumeroLinea", "Retencion", "Documento", "NumeroFactura",
+                              "RegistroIva", "RegistroCartera", "Status", "NumeroFacturaIva"}) {
+        SCOPED_TRACE(campo);
+        EXPECT_EQ(tabla.FieldByName(campo).Value(), QVariant(0));
+    }
+    EXPECT_TRUE(tabla.FieldByName("FacturaVenta").IsNull());
+    tabla.FieldByName("ImporteDebe").SetAsFloat(1234.56);
+    tabla.FieldByName("ImporteHaber").SetAsFloat(0.01);
+    tabla.FieldByName("CuentaDebe").SetAsString("4300000000001");   // 13 characters, 12 kept
+    tabla.FieldByName("FacturaVenta").SetAsInteger(7);
+    tabla.Post();
+    EXPECT_EQ(tabla.FieldByName("ImporteDebe").AsFloat(), 1234.56);
+    EXPECT_EQ(tabla.FieldByName("ImporteHaber").AsFloat(), 0.01);
+    EXPECT_EQ(tabla.FieldByName("CuentaDebe").AsString(), "430000000000");
+    EXPECT_EQ(tabla.FieldCount(), 43);
+
+    // Reopening empties it, as the callers do before each preview.
+    tabla.Close();
+    tabla.Open();
+    EXPECT_EQ(tabla.RecordCount(), 0);
 }

@@ -370,9 +370,8 @@ TEST_F(PreviewTest, MiniaturasShowsAndHidesTheThumbnailPanel)
 
 TEST_F(PreviewTest, ListingPreviewShowsTheReportMaximisedAtPageWidth)
 {
-    report::MemoryReportData datos = prueba::Lineas(prueba::LineasDeEjemplo());
     TFormListadoApuntes listado;
-    listado.setLineas(&datos);
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
     EscribirIni("[Configuracion]\nGenerarPDF=0\n");
     int paginas = 0;
     guion.ventana("QRStandardPreview")
