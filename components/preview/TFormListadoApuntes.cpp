@@ -323,7 +323,17 @@ void TFormListadoApuntes::crearPies()
     pie.add<report::ReportImage>(QStringLiteral("QRImagePie"), QRectF(0, 1, 200, 6)).setStretch(false);
 }
 
-report::ReportDocument TFormListadoApuntes::Preparar() { return m_informe.layout(); }
+report::ReportDocument TFormListadoApuntes::Preparar()
+{
+    // The report reads the table through its cursor: controls bound to it need not follow
+    // every row, and see the table again once the pages are laid out.
+    struct SinControles {
+        db::DataSet& tabla;
+        explicit SinControles(db::DataSet& t) : tabla(t) { tabla.DisableControls(); }
+        ~SinControles() { tabla.EnableControls(); }
+    } sinControles(m_lineas);
+    return m_informe.layout();
+}
 
 void TFormListadoApuntes::Preview(QWidget* parent)
 {
