@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TvxRxMemoryData.h"
 #include "preview/DataSetReportData.h"
 
-#include "db/MemoryData.h"
 #include "report/Report.h"
 
 #include <QByteArray>
@@ -19,11 +19,12 @@ class ReportLabel;
 // stored: one group per sales invoice ("FacturaVenta") with its "Total Apunte" sums, the
 // "Total Traspaso" sums at the end, and the origin of the lines in the title.
 //
-// The rows are the listing's own line table (vxRxLineasTraspasoContable), which the calling
-// window opens, fills with the same line generation it uses for a real run (and sorts); the
-// listing reads it in its order, never writes it. The company's name and logo and the user come from the caller as plain values
-// (the company row and the signed-in user of the data module). Amounts are
-// floating-point; an amount or total is written "#,##0.00" ("1.234,50").
+// The rows are the listing's own in-memory line table (vxRxLineasTraspasoContable), which
+// the calling window opens, fills with the same line generation it uses for a real run, and
+// sorts; the listing reads it in its order and never writes it. The company's name and logo
+// and the user come from the caller as plain values (the company row and the signed-in user
+// of the data module). Amounts are floating-point; an amount or total is written "#,##0.00"
+// ("1.234,50").
 class TFormListadoApuntes {
 public:
     TFormListadoApuntes();
@@ -32,7 +33,7 @@ public:
     TFormListadoApuntes& operator=(const TFormListadoApuntes&) = delete;
 
     // The line table (LineasListado.h); opening it empties it. A closed table prints no lines.
-    db::MemoryData& vxRxLineasTraspasoContable() { return m_lineas; }
+    TvxRxMemoryData& vxRxLineasTraspasoContable() { return m_lineas; }
     // The company's NOMBRE and LOGOTIPO (image bytes; empty or not an image: no logo).
     void setEmpresa(const QString& nombre, const QByteArray& logotipo);
     // The signed-in user, printed in the header.
@@ -61,7 +62,7 @@ private:
     void crearPies();
     report::ReportLabel& etiqueta(const QString& nombre) const;
 
-    db::MemoryData m_lineas;
+    TvxRxMemoryData m_lineas;
     DataSetReportData m_filas;
     report::Report m_informe;
     QString m_usuario;

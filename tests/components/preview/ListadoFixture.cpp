@@ -2,13 +2,13 @@
 
 #include "preview/TFormListadoApuntes.h"
 
-#include "db/MemoryData.h"
+#include "TvxRxMemoryData.h"
 
 namespace prueba {
 
 void Rellenar(TFormListadoApuntes& listado, const std::vector<Linea>& lineas, const QString& fichero)
 {
-    db::MemoryData& tabla = listado.vxRxLineasTraspasoContable();
+    TvxRxMemoryData& tabla = listado.vxRxLineasTraspasoContable();
     tabla.Close();
     tabla.Open();
     for (const Linea& l : lineas) {

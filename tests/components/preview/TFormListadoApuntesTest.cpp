@@ -2,7 +2,7 @@
 
 #include "preview/TFormListadoApuntes.h"
 
-#include "db/MemoryData.h"
+#include "TvxRxMemoryData.h"
 
 #include <QStringList>
 
@@ -153,7 +153,7 @@ TEST(TFormListadoApuntes, EmptyTablePrintsZeroTotalsAndLongRunsRepeatTheHeader)
 TEST(TFormListadoApuntes, LineTableStartsNewLinesAtZeroAndKeepsCentsOfSplitAmounts)
 {
     TFormListadoApuntes listado;
-    db::MemoryData& tabla = listado.vxRxLineasTraspasoContable();
+    TvxRxMemoryData& tabla = listado.vxRxLineasTraspasoContable();
     EXPECT_EQ(tabla.Name(), "vxRxLineasTraspasoContable");
     // A closed table prints a listing without lines.
     EXPECT_EQ(listado.Preparar().bands(BandKind::Detail).size(), 0u);
