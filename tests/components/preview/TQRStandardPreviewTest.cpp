@@ -419,3 +419,24 @@ TEST_F(PreviewTest, AReportSavedAsQrpOpensAgainInThePreview)
                           + " no es un informe guardado por este programa"});
     EXPECT_EQ(otra.pageCount(), preview.pageCount());
 }
+
+TEST_F(PreviewTest, EnviarEmailAfterASaveWithoutSettingsFileCreatesIt)
+{
+    // Without the file "Enviar email" is refused until a save has read the permissions; then
+    // it sends the file just saved, written again, and creates the settings file.
+    preview.show();
+    preview.SendMail()->trigger();
+    EXPECT_EQ(guion.textos(), QStringList{SinPermiso});
+    EXPECT_FALSE(QFile::exists(Ini()));
+
+    GuardarComo(5, "informe");
+    preview.saveAction()->trigger();
+    QFile::remove(Salida("informe.TXT"));
+    preview.SendMail()->trigger();
+    EXPECT_GT(QFileInfo(Salida("informe.TXT")).size(), 0);
+    const fmt::IniFile ini(Ini());
+    EXPECT_EQ(ini.ReadSection(Seccion), (QStringList{"RutaAdjunto", "IndiceFiltroQRDefecto"}));
+    EXPECT_EQ(ini.ReadString(Seccion, "RutaAdjunto", "-"), Salida("informe.TXT"));
+    EXPECT_EQ(ini.ReadInteger(Seccion, "IndiceFiltroQRDefecto", -1), 5);
+    EXPECT_EQ(lanzador.starts.size(), 1);
+}
