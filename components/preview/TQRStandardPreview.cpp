@@ -2,6 +2,7 @@
 
 #include "preview/ExportarInforme.h"
 #include "preview/FormatosInforme.h"
+#include "preview/ListaDireccionesEMail.h"
 
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
@@ -13,7 +14,6 @@
 #include "ui/Modal.h"
 
 #include <QAction>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString Seccion = QStringLiteral("Configuracion");
-constexpr int IndiceFiltroPorDefecto = 2;   // PDF
 constexpr int AnchoMiniaturas = 160;
 const QString ProgramaCorreo = QStringLiteral("Mailvane");
 
@@ -62,10 +60,7 @@ TQRStandardPreview::TQRStandardPreview(QWidget* parent) : report::ReportPreview(
 
 TQRStandardPreview::~TQRStandardPreview() = default;
 
-QString TQRStandardPreview::FicheroConfiguracion()
-{
-    return QDir(os::programFolder()).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
-}
+QString TQRStandardPreview::FicheroConfiguracion() { return ListaDireccionesEMail::Fichero(); }
 
 void TQRStandardPreview::changeEvent(QEvent* event)
 {
@@ -86,21 +81,21 @@ void TQRStandardPreview::showEvent(QShowEvent* event)
 
 void TQRStandardPreview::FormActivate()
 {
-    if (!QFileInfo::exists(FicheroConfiguracion()))
+    if (!ListaDireccionesEMail::Existe())
         return;
-    const fmt::IniFile ini(FicheroConfiguracion());
-    m_fichero = ini.ReadString(Seccion, QStringLiteral("NombreArchivo"), QString());
-    m_puedeImprimir = ini.ReadBool(Seccion, QStringLiteral("PuedeImprimir"), true);
-    m_puedeGuardar = ini.ReadBool(Seccion, QStringLiteral("PuedeGuardar"), true);
-    m_generarPDF = ini.ReadBool(Seccion, QStringLiteral("GenerarPDF"), true);
+    const ListaDireccionesEMail::Ajustes ajustes = ListaDireccionesEMail::Leer();
+    m_fichero = ajustes.NombreArchivo;
+    m_puedeImprimir = ajustes.PuedeImprimir;
+    m_puedeGuardar = ajustes.PuedeGuardar;
+    m_generarPDF = ajustes.GenerarPDF;
     setPrintAllowed(m_puedeImprimir);
 }
 
 void TQRStandardPreview::leerPermisos()
 {
-    const fmt::IniFile ini(FicheroConfiguracion());
-    m_puedeImprimir = ini.ReadBool(Seccion, QStringLiteral("PuedeImprimir"), true);
-    m_puedeGuardar = ini.ReadBool(Seccion, QStringLiteral("PuedeGuardar"), true);
+    const ListaDireccionesEMail::Ajustes ajustes = ListaDireccionesEMail::Leer();
+    m_puedeImprimir = ajustes.PuedeImprimir;
+    m_puedeGuardar = ajustes.PuedeGuardar;
     setPrintAllowed(m_puedeImprimir);
 }
 
@@ -127,11 +122,7 @@ std::optional<QString> TQRStandardPreview::guardar()
         avisoSinPermiso();
         return std::nullopt;
     }
-    int indice = fmt::IniFile(FicheroConfiguracion())
-                     .ReadInteger(Seccion, QStringLiteral("IndiceFiltroQRDefecto"),
-                                  IndiceFiltroPorDefecto);
-    if (indice < 0 || indice >= NumeroFormatosInforme)
-        indice = IndiceFiltroPorDefecto;
+    const int indice = ListaDireccionesEMail::IndiceFiltro();
 
     const QStringList filtros = FiltrosGuardarInforme();
     QFileDialog dialogo(this, QStringLiteral("Guardar informe"));
@@ -201,7 +192,7 @@ bool TQRStandardPreview::GuardarFichero()
 
 void TQRStandardPreview::SendMailClick()
 {
-    if (QFileInfo::exists(FicheroConfiguracion()))
+    if (ListaDireccionesEMail::Existe())
         leerPermisos();
     if (!m_puedeGuardar) {
         avisoSinPermiso();
@@ -213,9 +204,7 @@ void TQRStandardPreview::SendMailClick()
         return;   // cancelled: no attachment to announce, so Mailvane is not started either
 
     try {
-        fmt::IniFile ini(FicheroConfiguracion());
-        ini.WriteString(Seccion, QStringLiteral("RutaAdjunto"), m_fichero);
-        ini.WriteInteger(Seccion, QStringLiteral("IndiceFiltroQRDefecto"), m_extensionIndicada);
+        ListaDireccionesEMail::EscribirAdjunto(m_fichero, m_extensionIndicada);
     } catch (const fmt::IniFileError& error) {
         // Mailvane would attach whatever file the settings named before.
         ui::mensaje(windowTitle(),
