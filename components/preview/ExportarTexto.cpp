@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double MmPorCaracter = 2.0;
+constexpr double MmPorCaracter = 1.5;   // small print: amounts stay in their columns
 constexpr double TwipsPorMm = 1440.0 / 25.4;
 constexpr double MargenRtf = 5;   // mm
 const QString FinLinea = QStringLiteral("\r\n");
@@ -174,7 +174,9 @@ QByteArray RtfInforme(const report::ReportDocument& documento)
                     parada = Twips((celda.izquierda + celda.derecha) / 2 - MargenRtf);
                     tipo = QStringLiteral("\\tqc");
                 }
-                if (parada > ultimaParada) {
+                if (parada <= 0 && ultimaParada < 0) {
+                    ultimaParada = 0;   // at the margin already: a tab would skip a column
+                } else if (parada > ultimaParada) {
                     paradas += tipo + QStringLiteral("\\tx") + fmt::IntToStr(parada);
                     textos += QStringLiteral("\\tab ");
                     ultimaParada = parada;

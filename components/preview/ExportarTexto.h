@@ -8,9 +8,9 @@ struct ReportDocument;
 
 // The report's texts line by line (FilasInforme.h), in the formats without positions.
 
-// Plain text in cp1252 with CRLF: each text at the column of its position on the paper (two
-// millimetres a character), right-aligned texts ending at their right edge, at least one blank
-// between two texts; a form feed starts every page after the first.
+// Plain text in cp1252 with CRLF: each text at the column of its position on the paper (a
+// character every millimetre and a half), right-aligned texts ending at their right edge, at
+// least one blank between two texts; a form feed starts every page after the first.
 QByteArray TextoPlanoInforme(const report::ReportDocument& documento);
 
 // Comma-separated values in cp1252 with CRLF: one record per line, its texts left to right.

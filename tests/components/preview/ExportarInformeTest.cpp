@@ -138,6 +138,9 @@ TEST(ExportarInforme, TextFormatsKeepOneLinePerPrintedRow)
     const QString rtf = QString::fromLatin1(RtfInforme(documento));
     EXPECT_TRUE(rtf.contains("Ferreter\\u237?a N\\u250?\\u241?ez")) << rtf.toStdString();
     EXPECT_TRUE(rtf.endsWith("}\r\n"));
+    // Texts at the margin take no tab (a tab stop at 0 would push them one stop right).
+    EXPECT_FALSE(rtf.contains(QRegularExpression("\\\\tx0[^0-9]")));
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\tx964"));
 }
 
 TEST(ExportarInforme, QrpOpensAgainAsTheSameReport)
