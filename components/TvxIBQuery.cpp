@@ -69,7 +69,13 @@ void TvxIBQuery::DoAfterOpen()
 void TvxIBQuery::DoBeforeOpen()
 {
     m_cursor.emplace();
-    m_vx.Construir(*this);
+    try {
+        m_vx.Construir(*this);
+    } catch (...) {
+        // The opening stops here, before anything would end the wait cursor.
+        m_cursor.reset();
+        throw;
+    }
     try {
         // Every opening commits what the datasets sharing this transaction have posted.
         db::IBTransaction* transaccion = Transaction();

@@ -6,11 +6,11 @@
 #include <QStringList>
 
 // Answers the questions of the code under test from a script (Si when the script is empty)
-// and records every text shown. Installed for its lifetime.
+// and records every text shown. Installed for its lifetime; the handler before it returns.
 class MensajesGrabados : public ui::MessageHandler {
 public:
-    MensajesGrabados() { ui::setMessageHandler(this); }
-    ~MensajesGrabados() override { ui::setMessageHandler(nullptr); }
+    MensajesGrabados() : m_anterior(ui::messageHandler()) { ui::setMessageHandler(this); }
+    ~MensajesGrabados() override { ui::setMessageHandler(m_anterior); }
     MensajesGrabados(const MensajesGrabados&) = delete;
     MensajesGrabados& operator=(const MensajesGrabados&) = delete;
 
@@ -24,4 +24,7 @@ public:
 
     QList<ui::Boton> respuestas;
     QStringList textos;
+
+private:
+    ui::MessageHandler* m_anterior;
 };

@@ -114,4 +114,45 @@ TEST(TvxRxMemoryDataTest, SortsOnSeveralKeys)
     EXPECT_EQ(orden, (QStringList{"a11", "a12", "A21", "B11", "b13"}));
 }
 
+// Texts sharing their first eight characters, empty and null texts, negative amounts and zero:
+// the order is the one of comparing the whole values.
+TEST(TvxRxMemoryDataTest, SortsLongTextsNullsAndSignedNumbersByTheirWholeValue)
+{
+    TvxRxMemoryData tabla(QStringLiteral("TSeleccion"));
+    tabla.AddField(QStringLiteral("NOMBRE"), db::FieldType::String, 30);
+    tabla.AddField(QStringLiteral("IMPORTE"), db::FieldType::Float);
+    tabla.Open();
+    const struct {
+        const char* nombre;   // nullptr: null
+        double importe;
+    } filas[] = {{"Proveedor B", 1},   {"proveedor a2", -0.5}, {"PROVEEDOR A1", 2},
+                 {"proveedor a1", -3}, {nullptr, 7},           {"", 0},
+                 {"Proveedor", -0.0},  {"proveedor a10", 5},   {"Proveedor A1", -1e300}};
+    for (const auto& f : filas) {
+        tabla.Append();
+        if (f.nombre)
+            tabla.FieldByName(QStringLiteral("NOMBRE")).SetAsString(QString::fromUtf8(f.nombre));
+        tabla.FieldByName(QStringLiteral("IMPORTE")).SetAsFloat(f.importe);
+        tabla.Post();
+    }
+    auto orden = [&tabla] {
+        QStringList texto;
+        for (tabla.First(); !tabla.Eof(); tabla.Next())
+            texto.append(tabla.FieldByName(QStringLiteral("NOMBRE")).AsString() + QLatin1Char('|')
+                         + tabla.FieldByName(QStringLiteral("IMPORTE")).AsString());
+        return texto;
+    };
+    tabla.SortOnFields(QStringLiteral("NOMBRE;IMPORTE"), true, false);
+    // Null and empty texts both read as ""; the null one sorts first.
+    EXPECT_EQ(orden(), (QStringList{"|7", "|0", "Proveedor|0", "Proveedor A1|-1E300", "proveedor a1|-3",
+                                    "PROVEEDOR A1|2", "proveedor a10|5", "proveedor a2|-0,5",
+                                    "Proveedor B|1"}));
+    tabla.SortOnFields(QStringLiteral("IMPORTE"), true, true);
+    EXPECT_EQ(orden().first(), QStringLiteral("|7"));
+    EXPECT_EQ(orden().last(), QStringLiteral("Proveedor A1|-1E300"));
+    tabla.SortOnFields(QStringLiteral("NOMBRE"), false, false);
+    EXPECT_EQ(orden().mid(2, 4), (QStringList{"PROVEEDOR A1|2", "Proveedor|0", "Proveedor A1|-1E300",
+                                              "Proveedor B|1"}));
+}
+
 } // namespace
