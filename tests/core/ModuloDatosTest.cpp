@@ -2,6 +2,8 @@
 
 #include "Dialogos.h"
 
+#include "AccountingDatabases.h"
+
 #include "db/IBQuery.h"
 #include "seam/SilentAbort.h"
 #include "ui/GuionDialogos.h"
@@ -151,6 +153,55 @@ TEST_F(ConDatos, SinMaquinaCentralLaConexionContableAvisaDeAmbasBasesYTermina)
         EXPECT_EQ((n.texto + n.largo).contains("masterkey"), false);
     EXPECT_EQ(m_datos->IBDTevla5SQL.DatabaseName(),
               "::\\Tevla5SQL\\Administrador\\AdministradorTevla5SQL.GDB");
+}
+
+TEST_F(ConDatos, LasConsultasDelAdministradorLeenLaInstalacionContable)
+{
+    const test::AccountingInstallation instalacion =
+        test::createAccountingInstallation(m_carpeta);
+    TDatos& d = *m_datos;
+    d.IBDTevla5SQL.SetDatabaseName(instalacion.administration);
+    d.IBDTevla5SQL.SetParams(test::embeddedParams());
+    d.IBDTevla5SQL.Open();
+
+    d.qUsuario.Open();
+    EXPECT_EQ(d.qUsuario.FieldByName("IDUSUARIOS_USU").AsInteger(), instalacion.userId);
+    EXPECT_EQ(d.qUsuario.FieldByName("CLAVE_USU").AsString(), "masterkey");
+
+    d.qEmpresas.ParamByName("ParNombreUsuario").SetAsString("SYSDBA");
+    d.qEmpresas.Open();
+    EXPECT_EQ(d.qEmpresas.Locate("NOMBRE", "EMPRESA DEMO"), true);
+    EXPECT_EQ(d.qEmpresas.FieldByName("IDEMPRESAS").AsInteger(), instalacion.companyId);
+
+    d.qEjercicios.ParamByName("ParIdEmpresa").SetAsInteger(instalacion.companyId);
+    d.qEjercicios.ParamByName("ParIdUsuario").SetAsInteger(instalacion.userId);
+    d.qEjercicios.Open();
+    EXPECT_EQ(d.qEjercicios.Locate("EJERCICIO", "2022"), true);
+    EXPECT_EQ(d.qEjercicios.FieldByName("RUTA").AsString(), instalacion.fiscalYear);
+
+    // Closing commits and closes both connections and their datasets.
+    d.IBDEjercicio.SetDatabaseName(instalacion.fiscalYear);
+    d.IBDEjercicio.SetParams(test::embeddedParams());
+    d.IBDEjercicio.Open();
+    d.IBTEjercicio.StartTransaction();
+    d.CerrarBDAdministracionTevla5SQL();
+    EXPECT_EQ(d.IBDTevla5SQL.Connected(), false);
+    EXPECT_EQ(d.IBDEjercicio.Connected(), false);
+    EXPECT_EQ(d.qEjercicios.Active(), false);
+}
+
+TEST_F(ConDatos, SeriesDeLaEmpresa)
+{
+    test::SerieData serie;
+    serie.codigo = "AB";
+    m_fx->serie(serie);
+    m_datos->IBQSeriesFacturas.ParamByName("Empresa").SetAsInteger(m_empresa.empresa);
+    m_datos->IBQSeriesFacturas.Open();
+    QStringList codigos;
+    for (m_datos->IBQSeriesFacturas.First(); !m_datos->IBQSeriesFacturas.Eof();
+         m_datos->IBQSeriesFacturas.Next())
+        codigos << m_datos->IBQSeriesFacturas.FieldByName("CODIGO").AsString();
+    EXPECT_EQ(codigos.join(",").toStdString(), "AB,FC,FV");
 }
 
 // ---- Currencies -------------------------------------------------------------------------------
