@@ -20,21 +20,10 @@
 
 namespace {
 
-TvxDBGrid::AbrirFiltro& abrirFiltro()
-{
-    static TvxDBGrid::AbrirFiltro abrir;   // installed once by the filter popup's component
-    return abrir;
-}
-
 // A cell's padding on both sides, in pixels, besides the characters of its width.
 constexpr int kMargen = 8;
 
 } // namespace
-
-void TvxDBGrid::setAbrirFiltro(AbrirFiltro abrir)
-{
-    abrirFiltro() = std::move(abrir);
-}
 
 TvxDBGrid::TvxDBGrid(QWidget* parent)
     : QTableView(parent), m_model(new ui::DataSetModel(this)), m_pie(new PieRejilla(*this))
@@ -93,10 +82,6 @@ FiltrosRejilla& TvxDBGrid::Filtros()
 
 void TvxDBGrid::AbrirFiltroColumna(const QString& field, const QPoint& global)
 {
-    if (abrirFiltro()) {
-        abrirFiltro()(*this, field, global);
-        return;
-    }
     db::Field* campo = DataSet() ? DataSet()->FindField(field) : nullptr;
     if (!campo)
         return;

@@ -124,9 +124,6 @@ public:
     // the grid's hint (its tool tip).
     FiltrosRejilla& Filtros();
     void AbrirFiltroColumna(const QString& field, const QPoint& global);
-    // Replaces the popup for every grid (nullptr: the filter popup of the component library).
-    using AbrirFiltro = std::function<void(TvxDBGrid&, const QString& field, const QPoint& global)>;
-    static void setAbrirFiltro(AbrirFiltro abrir);
 
 protected:
     bool event(QEvent* event) override;
