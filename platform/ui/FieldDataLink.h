@@ -22,7 +22,8 @@ class FieldDataLink : public db::DataLink {
 public:
     const QString& FieldName() const { return m_fieldName; }
     void SetFieldName(const QString& name);
-    db::Field* GetField() const { return m_field; }
+    // nullptr also once the source or the dataset is gone or closed.
+    db::Field* GetField() const { return Active() ? m_field : nullptr; }
 
     // A control may be read-only on its own, whatever the dataset says.
     bool ReadOnly() const { return m_readOnly; }

@@ -100,3 +100,24 @@ TEST_F(FieldDataLinkTest, TypedTextPostsThroughTheDataSetAndRespectsReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldDataLinkLifetime, FieldIsGoneWithTheSource)
+{
+    db::MemoryData table(QStringLiteral("T"));
+    table.AddField(QStringLiteral("CODIGO"), db::FieldType::String, 10);
+    table.Open();
+    ui::FieldDataLink link;
+    {
+        db::DataSource source(&table);
+        link.SetDataSource(&source);
+        link.SetFieldName(QStringLiteral("CODIGO"));
+        EXPECT_NE(link.GetField(), nullptr);
+    }
+    EXPECT_EQ(link.GetDataSource(), nullptr);
+    EXPECT_EQ(link.GetField(), nullptr);
+    EXPECT_FALSE(link.CanModify());
+}
+
+} // namespace
