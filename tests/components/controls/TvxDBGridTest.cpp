@@ -329,3 +329,27 @@ TEST_F(TvxDBGridTest, TitleFilterPopupHidesRowsKeepsTheDataSetsOwnFilterAndSaves
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, ImageColumnDrawsThePictureOfEachValue)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->SetSelected({QStringLiteral("NUMERO\t6\tNº"), QStringLiteral("MARCA\t5\tMarca")});
+    rejilla->ApplySelected();
+    QPixmap rojo(8, 8);
+    rojo.fill(Qt::red);
+    QPixmap azul(8, 8);
+    azul.fill(Qt::blue);
+    rejilla->SetImageList({rojo, azul});
+    rejilla->SetImageColumn(QStringLiteral("MARCA"), {{QStringLiteral("1"), 0}, {QStringLiteral("0"), 1}});
+    rejilla->setCurrentIndex(rejilla->model()->index(2, 0));
+    const QImage imagen = rejilla->viewport()->grab().toImage();
+    const auto centro = [&](int fila) {
+        return imagen.pixelColor(rejilla->visualRect(rejilla->model()->index(fila, 1)).center());
+    };
+    EXPECT_EQ(centro(0), QColor(Qt::red));    // MARCA 1
+    EXPECT_EQ(centro(1), QColor(Qt::blue));   // MARCA 0
+}
+
+} // namespace
