@@ -125,7 +125,8 @@ public:
     void CargarValoresTevla5SQL();
     // The machine that names a local installation.
     static QString MaquinaLocal();
-    // MAQUINACENTRALT5 names a folder ("/srv/tevla5" or "SERVIDOR:/srv/tevla5") rather than a
+    // MAQUINACENTRALT5 names a folder ("/srv/tevla5", "demo/tevla5" relative to the working
+    // folder, or "SERVIDOR:/srv/tevla5") rather than a
     // Windows drive ("SERVIDOR\\D").
     bool InstalacionEnCarpeta() const;
     // Path of the accounting administration database from machine and drive.

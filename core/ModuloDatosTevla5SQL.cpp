@@ -114,7 +114,7 @@ void TDatos::CargarValoresTevla5SQL()
 
 bool TDatos::InstalacionEnCarpeta() const
 {
-    return UnidadCentralT5.startsWith(QLatin1Char('/'));
+    return UnidadCentralT5.contains(QLatin1Char('/'));
 }
 
 QString TDatos::RutaContableTevla5SQL(const QString& Ruta) const
