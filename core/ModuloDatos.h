@@ -119,13 +119,21 @@ public:
                       int& DecimalesPorcentaje, int& DecimalesCantidad, int& DecimalesPrecio);
 
     // Machine and drive of the accounting installation from MAQUINACENTRALT5 ("\\SERVIDOR\D",
-    // "SERVIDOR\D", "C:\"), and the last accounting company and year of the company row. An
-    // empty setting leaves machine and drive as they were.
+    // "SERVIDOR\D", "C:\"; or a folder: "/srv/tevla5", "SERVIDOR:/srv/tevla5"), and the last
+    // accounting company and year of the company row. An empty setting leaves machine and
+    // drive as they were.
     void CargarValoresTevla5SQL();
     // The machine that names a local installation.
     static QString MaquinaLocal();
+    // MAQUINACENTRALT5 names a folder ("/srv/tevla5", "demo/tevla5" relative to the working
+    // folder, or "SERVIDOR:/srv/tevla5") rather than a
+    // Windows drive ("SERVIDOR\\D").
+    bool InstalacionEnCarpeta() const;
     // Path of the accounting administration database from machine and drive.
     QString RutaAdministracionTevla5SQL() const;
+    // A path of the accounting installation as the client must name it: "machine:" + Ruta, or
+    // Ruta alone for an installation in a local folder (opened embedded).
+    QString RutaContableTevla5SQL(const QString& Ruta) const;
     // Opens the administration database with the signed-in user's credentials, reads the
     // administrator's key, the accounting companies and years, and opens the chosen year's
     // database as SYSDBA. True when at least one of the two ends connected; each one that did

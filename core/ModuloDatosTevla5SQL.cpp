@@ -81,6 +81,16 @@ void TDatos::CargarValoresTevla5SQL()
 
     MaquinaCentralT5.clear();
     UnidadCentralT5.clear();
+    // An installation in a folder of a Linux machine: "/srv/tevla5" opens its databases
+    // embedded, "SERVIDOR:/srv/tevla5" on that server.
+    const qsizetype barraLinux = Trabajo.indexOf(QLatin1Char('/'));
+    if (barraLinux >= 0) {
+        const qsizetype dosPuntos = Trabajo.lastIndexOf(QLatin1Char(':'), barraLinux);
+        if (dosPuntos >= 0)
+            MaquinaCentralT5 = Trabajo.left(dosPuntos);
+        UnidadCentralT5 = Trabajo.mid(dosPuntos + 1);
+        return;
+    }
     const qsizetype dobleBarra = Trabajo.indexOf(QStringLiteral("\\\\"));
     if (dobleBarra >= 0)
         Trabajo.remove(dobleBarra, 2);
@@ -102,8 +112,23 @@ void TDatos::CargarValoresTevla5SQL()
     UnidadCentralT5 = Trabajo;
 }
 
+bool TDatos::InstalacionEnCarpeta() const
+{
+    return UnidadCentralT5.contains(QLatin1Char('/'));
+}
+
+QString TDatos::RutaContableTevla5SQL(const QString& Ruta) const
+{
+    if (InstalacionEnCarpeta() && MaquinaCentralT5.isEmpty())
+        return Ruta;
+    return MaquinaCentralT5 + QStringLiteral(":") + Ruta;
+}
+
 QString TDatos::RutaAdministracionTevla5SQL() const
 {
+    if (InstalacionEnCarpeta())
+        return RutaContableTevla5SQL(
+            UnidadCentralT5 + QStringLiteral("/Tevla5SQL/Administrador/AdministradorTevla5SQL.GDB"));
     return MaquinaCentralT5 + QStringLiteral(":") + UnidadCentralT5
            + QStringLiteral(":\\Tevla5SQL\\Administrador\\AdministradorTevla5SQL.GDB");
 }
@@ -138,8 +163,7 @@ void TDatos::conectarTevla5SQL()
         qEjercicios.Locate(QStringLiteral("EJERCICIO"), UltimoEjercicioT5);
 
     Reabrir(IBDEjercicio,
-            MaquinaCentralT5 + QStringLiteral(":")
-                + qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString(),
+            RutaContableTevla5SQL(qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString()),
             {QStringLiteral("USER_NAME=") + AccesoAdministrador,
              QStringLiteral("PASSWORD=") + PasswordSYSDBA_T5,
              QStringLiteral("lc_ctype=ISO8859_1")});

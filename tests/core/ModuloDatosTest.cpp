@@ -8,6 +8,9 @@
 #include "seam/SilentAbort.h"
 #include "ui/GuionDialogos.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +106,8 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
         {"C:\\", local, "C"},
         {"SERVIDOR", "SERVIDOR", "SERVIDOR"},
         {"\\D", local, "D"},
+        {"/srv/tevla5", "", "/srv/tevla5"},
+        {"SERVIDOR:/srv/tevla5", "SERVIDOR", "/srv/tevla5"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.maquinaCentral.toStdString());
@@ -117,7 +122,33 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
         EXPECT_EQ(m_datos->UltimoEjercicioT5, "2023");
     }
     EXPECT_EQ(m_datos->RutaAdministracionTevla5SQL(),
+              "SERVIDOR:/srv/tevla5/Tevla5SQL/Administrador/AdministradorTevla5SQL.GDB");
+    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = '\\D'");
+    m_datos->AbrirEmpresas();
+    m_datos->CargarValoresTevla5SQL();
+    EXPECT_EQ(m_datos->RutaAdministracionTevla5SQL(),
               local + ":D:\\Tevla5SQL\\Administrador\\AdministradorTevla5SQL.GDB");
+}
+
+TEST_F(ConDatos, UnaInstalacionEnCarpetaLocalAbreAmbasBasesEmbebidas)
+{
+    const test::AccountingInstallation instalacion =
+        test::createAccountingInstallation(m_carpeta);
+    const QString carpetaAdministrador = m_carpeta.path() + "/Tevla5SQL/Administrador";
+    ASSERT_EQ(QDir().mkpath(carpetaAdministrador), true);
+    ASSERT_EQ(QFile::rename(instalacion.administration,
+                            carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
+              true);
+    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL,"
+                   " EJERCICIOT5 = NULL",
+                   {{"M", m_carpeta.path()}});
+    m_datos->AbrirEmpresas();
+
+    EXPECT_EQ(m_datos->AbrirBDAdministracionTevla5SQL(), true);
+    EXPECT_EQ(m_datos->IBDTevla5SQL.Connected(), true);
+    EXPECT_EQ(m_datos->IBDEjercicio.Connected(), true);
+    EXPECT_EQ(m_datos->IBDEjercicio.DatabaseName(), instalacion.fiscalYear);
+    m_datos->CerrarBDAdministracionTevla5SQL();
 }
 
 TEST_F(ConDatos, UnaMaquinaCentralVaciaConservaMaquinaYUnidad)
