@@ -253,6 +253,10 @@ private:
     void checkCanSet(const Field& field) const;
 
     void setState(DataSetState state);
+    void beginInsert(bool appending);
+    // Id of the current row (0 when none), and moving back to it after the rows were reordered.
+    quint64 currentRowId() const;
+    void returnToRow(quint64 id);
     void notify(int event, Field* field = nullptr, int distance = 0) const;
     bool fetchRow();
     bool acceptRow(std::size_t index);
