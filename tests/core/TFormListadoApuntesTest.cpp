@@ -1,10 +1,17 @@
+#include "DatosPrueba.h"
 #include "ListadoFixture.h"
-
-#include "preview/TFormListadoApuntes.h"
+#include "TFormListadoApuntes.h"
 
 #include "TvxRxMemoryData.h"
+#include "os/Folders.h"
+#include "os/Reloj.h"
+#include "preview/TQRStandardPreview.h"
+#include "ui/GuionDialogos.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +34,34 @@ const QStringList ColumnasDetalle{"QRDBTextFecha",      "QRLabelCuentaDebe", "QR
                                   "QRLabelImporteDebe", "QRLabelImporteHaber"};
 const QStringList TotalesGrupo{"QRLabelTotalApunteDebe", "QRLabelTotalApunteHaber"};
 const QStringList TotalesTraspaso{"QRLabelTotalTraspasoDebe", "QRLabelTotalTraspasoHaber"};
+const QStringList DatosCabecera{"QRLabelEmpresa", "QRLabelUsuario", "QRLabelFecha"};
+
+// The data module connected to a company named "Ferretería Núñez", and the clock on
+// 14/12/2026 at noon.
+class ListadoApuntes : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        test::ConDatos::SetUp();
+        os::setAhora(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        m_fx->ejecutar("update EMPRESAS set NOMBRE = :N where IDEMPRESAS = :E",
+                       {{"N", QStringLiteral("Ferretería Núñez")}, {"E", m_empresa.empresa}});
+        m_datos->AbrirEmpresas();
+    }
+    void TearDown() override
+    {
+        os::setAhora(std::nullopt);
+        test::ConDatos::TearDown();
+    }
+};
 
 } // namespace
 
-TEST(TFormListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
+TEST_F(ListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
 {
-    const report::ReportDocument documento = prueba::DocumentoDeEjemplo();
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const report::ReportDocument documento = listado.Preparar();
     ASSERT_EQ(documento.pageCount(), 1);
 
     const auto detalles = documento.bands(BandKind::Detail);
@@ -66,7 +95,7 @@ TEST(TFormListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
     EXPECT_EQ(Textos(cabeceras[0], {"QRLabelEmpresa", "QRLabelTituloUsuario", "QRLabelUsuario",
                                     "QRLabelFecha", "QRSysDataPagina", "QRLabelFichero",
                                     "QRLabelTitulo", "QRLabelProcedencia"}),
-              (QStringList{"Ferretería Núñez", "Usuario : ", "contable", "14/12/2026", "1",
+              (QStringList{"Ferretería Núñez", "Usuario : ", "SYSDBA", "14/12/2026", "1",
                            "TRASPASO.TXT", "Traspaso Contable de", "ventas"}));
     EXPECT_EQ(Textos(cabeceras[0], {"QRLabelTFecha", "QRLabelTCtaDebe", "QRLabelTCtaHaber",
                                     "QRLabelTConcepto", "QRLabelTAmpliacion", "QRLabelTDocumento",
@@ -180,4 +209,75 @@ TEST(TFormListadoApuntes, LineTableStartsNewLinesAtZeroAndKeepsCentsOfSplitAmoun
     tabla.Close();
     tabla.Open();
     EXPECT_EQ(tabla.RecordCount(), 0);
+}
+
+TEST_F(ListadoApuntes, HeaderReadsCompanyUserAndDateWhenLaidOut)
+{
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(imagen.save(&buffer, "PNG"));
+
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const auto antes = listado.Preparar().bands(BandKind::PageHeader);
+    ASSERT_EQ(antes.size(), 1u);
+    EXPECT_EQ(Textos(antes[0], DatosCabecera),
+              (QStringList{"Ferretería Núñez", "SYSDBA", "14/12/2026"}));
+
+    // The same listing laid out again shows the company row, user and day as they are now.
+    m_fx->ejecutar("update EMPRESAS set NOMBRE = 'OTRA', LOGOTIPO = :L where IDEMPRESAS = :E",
+                   {{"L", png}, {"E", m_empresa.empresa}});
+    m_datos->AbrirEmpresas();
+    m_datos->Usuario = QStringLiteral("contable");
+    os::setAhora(QDateTime(QDate(2027, 1, 2), QTime(0, 5)));
+    const auto despues = listado.Preparar().bands(BandKind::PageHeader);
+    ASSERT_EQ(despues.size(), 1u);
+    EXPECT_EQ(Textos(despues[0], DatosCabecera), (QStringList{"OTRA", "contable", "02/01/2027"}));
+    const auto logotipo = std::find_if(despues[0].items.begin(), despues[0].items.end(),
+                                       [](const auto& i) { return i.name == "QRImageLogotipo"; });
+    ASSERT_NE(logotipo, despues[0].items.end());
+    EXPECT_EQ(logotipo->image.size(), QSize(40, 20));
+    EXPECT_EQ(logotipo->image.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(TFormListadoApuntesSinDatos, WithoutTheDataModuleTheHeaderLeavesCompanyAndUserBlank)
+{
+    ASSERT_EQ(Datos, nullptr);
+    os::setAhora(QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const auto cabeceras = listado.Preparar().bands(BandKind::PageHeader);
+    os::setAhora(std::nullopt);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    EXPECT_EQ(Textos(cabeceras[0], DatosCabecera), (QStringList{"", "", "01/05/2026"}));
+}
+
+TEST_F(ListadoApuntes, PreviewShowsTheReportModallyMaximisedAtPageWidth)
+{
+    QTemporaryDir programa;   // no settings file of the preview: nothing is exported
+    os::setProgramFolder(programa.path());
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    ui::GuionDialogos guion;
+    guion.setAlFallar([](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
+    int paginas = 0;
+    QString empresa;
+    guion.ventana("QRStandardPreview")
+        .alMostrar([&](QDialog& d) {
+            auto& ventana = dynamic_cast<TQRStandardPreview&>(d);
+            paginas = ventana.pageCount();
+            EXPECT_EQ(ventana.zoomMode(), report::ReportPreview::ZoomMode::PageWidth);
+            EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(ventana.document().findText("Total Traspaso", 0), 1);
+            empresa = ventana.document().bands(BandKind::PageHeader)[0].text("QRLabelEmpresa");
+        })
+        .rechazar();
+    listado.Preview();
+    os::setProgramFolder({});
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(empresa, "Ferretería Núñez");
+    EXPECT_EQ(guion.titulos().size(), 1);
 }
