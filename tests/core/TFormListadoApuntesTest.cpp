@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using report::BandKind;
@@ -35,6 +38,15 @@ const QStringList ColumnasDetalle{"QRDBTextFecha",      "QRLabelCuentaDebe", "QR
 const QStringList TotalesGrupo{"QRLabelTotalApunteDebe", "QRLabelTotalApunteHaber"};
 const QStringList TotalesTraspaso{"QRLabelTotalTraspasoDebe", "QRLabelTotalTraspasoHaber"};
 const QStringList DatosCabecera{"QRLabelEmpresa", "QRLabelUsuario", "QRLabelFecha"};
+
+const report::PrintedItem& Elemento(const PrintedBand& banda, const QString& nombre)
+{
+    const auto item = std::find_if(banda.items.begin(), banda.items.end(),
+                                   [&](const report::PrintedItem& i) { return i.name == nombre; });
+    if (item == banda.items.end())
+        throw std::runtime_error(("no item " + nombre).toStdString());
+    return *item;
+}
 
 // The data module connected to a company named "Ferretería Núñez", and the clock on
 // 14/12/2026 at noon.
@@ -236,11 +248,9 @@ TEST_F(ListadoApuntes, HeaderReadsCompanyUserAndDateWhenLaidOut)
     const auto despues = listado.Preparar().bands(BandKind::PageHeader);
     ASSERT_EQ(despues.size(), 1u);
     EXPECT_EQ(Textos(despues[0], DatosCabecera), (QStringList{"OTRA", "contable", "02/01/2027"}));
-    const auto logotipo = std::find_if(despues[0].items.begin(), despues[0].items.end(),
-                                       [](const auto& i) { return i.name == "QRImageLogotipo"; });
-    ASSERT_NE(logotipo, despues[0].items.end());
-    EXPECT_EQ(logotipo->image.size(), QSize(40, 20));
-    EXPECT_EQ(logotipo->image.pixelColor(0, 0), QColor(Qt::red));
+    const report::PrintedItem& logotipo = Elemento(despues[0], "QRImageLogotipo");
+    EXPECT_EQ(logotipo.image.size(), QSize(40, 20));
+    EXPECT_EQ(logotipo.image.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(TFormListadoApuntesSinDatos, WithoutTheDataModuleTheHeaderLeavesCompanyAndUserBlank)
@@ -280,4 +290,49 @@ TEST_F(ListadoApuntes, PreviewShowsTheReportModallyMaximisedAtPageWidth)
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(empresa, "Ferretería Núñez");
     EXPECT_EQ(guion.titulos().size(), 1);
+}
+
+TEST(TFormListadoApuntes, LaysOutA4PortraitWithItsMarginsFontsAndRules)
+{
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const report::ReportDocument documento = listado.Preparar();
+    ASSERT_EQ(documento.pageCount(), 1);
+    EXPECT_EQ(documento.pages[0].paperSize, QSizeF(210, 297));
+
+    // 10 mm at the top, 5 mm at the left; the footer picture also on the last page.
+    const PrintedBand cabecera = documento.bands(BandKind::PageHeader).at(0);
+    EXPECT_EQ(cabecera.top, 10.0);
+    EXPECT_EQ(Elemento(cabecera, "QRShapeTitulos").rect.left(), 5.0);
+    EXPECT_EQ(documento.bands(BandKind::PageFooter).size(), 1u);
+    const report::PrintedItem& origen = Elemento(cabecera, "QRLabelProcedencia");
+    EXPECT_EQ(origen.color, QColor(0, 128, 128));
+    EXPECT_TRUE(origen.font.bold());
+    EXPECT_EQ(Elemento(cabecera, "QRShapeTitulos").brush, QColor(192, 192, 192));
+    EXPECT_EQ(Elemento(cabecera, "QRLabelFichero").alignment & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+
+    for (const PrintedBand& detalle : documento.bands(BandKind::Detail))
+        for (const QString& nombre : ColumnasDetalle) {
+            SCOPED_TRACE(nombre.toStdString());
+            const report::PrintedItem& texto = Elemento(detalle, nombre);
+            EXPECT_EQ(texto.font.pointSize(), 7);
+            EXPECT_FALSE(texto.font.bold());
+            EXPECT_EQ(texto.color, QColor(Qt::black));
+            EXPECT_EQ(texto.font.family(), "Arial");
+        }
+
+    // The group's totals in bold under two rules; the transfer's between rules.
+    const auto reglas = [](const PrintedBand& banda) {
+        return std::count_if(banda.items.begin(), banda.items.end(), [](const auto& i) {
+            return i.kind == report::PrintedItem::Kind::Line;
+        });
+    };
+    const PrintedBand pie = documento.bands(BandKind::GroupFooter).at(0);
+    EXPECT_EQ(reglas(pie), 2);
+    for (const QString& nombre : TotalesGrupo) {
+        EXPECT_TRUE(Elemento(pie, nombre).font.bold());
+        EXPECT_GT(Elemento(pie, nombre).rect.top(), Elemento(pie, "QRShapeRaya2").rect.bottom());
+    }
+    EXPECT_EQ(reglas(documento.bands(BandKind::Summary).at(0)), 2);
 }
