@@ -4,6 +4,7 @@
 #include "TvxDBCheckBox.h"
 #include "TvxDBDateTimePicker.h"
 #include "TvxDBEdit.h"
+#include "TvxDBGrid.h"
 #include "TvxDBImage.h"
 #include "TvxRadioGroup.h"
 
@@ -220,7 +221,9 @@ TEST_F(ControlesTest, DecimalSeparatorInAFloatingPointEdit)
         {"point becomes comma", u',', QStringLiteral("1.5"), Qt::NoModifier, QStringLiteral("1,5")},
         {"comma becomes point", u'.', QStringLiteral("1,5"), Qt::NoModifier, QStringLiteral("1.5")},
         {"only one separator", u',', QStringLiteral("1,,5"), Qt::NoModifier, QStringLiteral("1,5")},
-        {"letters stay rejected", u',', QStringLiteral("1a5"), Qt::NoModifier, QStringLiteral("15")},
+        {"a rejected key gives the separator", u',', QStringLiteral("1a5"), Qt::NoModifier,
+         QStringLiteral("1,5")},
+        {"and only while there is none", u',', QStringLiteral("1,5a"), Qt::NoModifier, QStringLiteral("1,5")},
         {"keypad decimal key", u',', QStringLiteral("2.5"), Qt::KeypadModifier, QStringLiteral("2,5")},
     };
     const fmt::FormatSettings original = fmt::formatSettings();
@@ -243,6 +246,29 @@ TEST_F(ControlesTest, DecimalSeparatorInAFloatingPointEdit)
     QTest::keyClicks(importe, QStringLiteral("7.25"));
     nombre->setFocus();
     EXPECT_EQ(tabla.FieldByName(QStringLiteral("IMPORTE")).AsFloat(), 7.25);
+}
+
+TEST_F(ControlesTest, EditInsideAGridSelectsItsTextAndKeepsRejectedKeysOut)
+{
+    auto* rejilla = new TvxDBGrid(&ventana);
+    ventana.layout()->addWidget(rejilla);
+    auto* celda = new TvxDBEdit(rejilla->viewport());
+    celda->SetDataSource(&fuente);
+    celda->SetDataField(QStringLiteral("IMPORTE"));
+    celda->show();
+
+    // Not by Tab: the line edit itself would select all then.
+    celda->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(celda->hasFocus());
+    EXPECT_EQ(celda->selectedText(), celda->text());
+    EXPECT_FALSE(celda->text().isEmpty());
+    importe->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(importe->selectedText(), QString());
+
+    celda->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(celda, QStringLiteral("3a"));
+    EXPECT_EQ(celda->text(), QStringLiteral("3"));
+    tabla.Cancel();
 }
 
 TEST_F(ControlesTest, RemovingTheOnlyLabelSwitchesTheHighlightOff)
