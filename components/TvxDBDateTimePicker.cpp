@@ -4,6 +4,8 @@
 #include "ui/ReportException.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -62,7 +64,7 @@ void TvxDBDateTimePicker::SetFecha(const QDate& fecha)
 
 void TvxDBDateTimePicker::mostrarCampo()
 {
-    if (!m_link.GetDataSource())
+    if (!m_link.GetDataSource() || m_entrandoEdicion)
         return;
     m_mostrando = true;
     db::Field* f = m_link.GetField();
@@ -75,11 +77,14 @@ void TvxDBDateTimePicker::cambiada()
     if (m_mostrando || !m_link.GetDataSource())
         return;
     bool editable = false;
+    // Going into edit mode shows the record again: the date the user is typing stays.
+    m_entrandoEdicion = true;
     try {
         editable = m_link.Edit();
     } catch (...) {
         ui::reportException(std::current_exception());
     }
+    m_entrandoEdicion = false;
     if (!editable) {
         mostrarCampo();
         return;
@@ -87,11 +92,40 @@ void TvxDBDateTimePicker::cambiada()
     m_link.Modified();
 }
 
+void TvxDBDateTimePicker::completarAnio()
+{
+    // The k-th run of digits of the text is the k-th section of the mask.
+    int posicion = -1;
+    for (int i = 0; i < sectionCount(); ++i)
+        if (sectionAt(i) == QDateTimeEdit::YearSection)
+            posicion = i;
+    if (posicion < 0)
+        return;
+    const QString texto = lineEdit()->text();
+    static const QRegularExpression digitos(QStringLiteral("\\d+"));
+    auto it = digitos.globalMatch(texto);
+    for (int i = 0; it.hasNext(); ++i) {
+        const QRegularExpressionMatch m = it.next();
+        if (i != posicion)
+            continue;
+        if (m.capturedLength() > 2)
+            return;
+        // Two-digit years are of the century that starts in 2000.
+        const QString anio = QString::number(2000 + m.captured().toInt());
+        QString completo = texto;
+        completo.replace(m.capturedStart(), m.capturedLength(), anio);
+        lineEdit()->setText(completo);
+        interpretText();
+        return;
+    }
+}
+
 void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
     const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
     if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
+        completarAnio();
         // QDateTimeEdit's own focus step walks its sections: the window's focus chain instead.
         QWidget::focusNextPrevChild(avanzar);
         if (OnKeyDown)
@@ -130,6 +164,7 @@ void TvxDBDateTimePicker::focusInEvent(QFocusEvent* event)
 
 void TvxDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
+    completarAnio();
     try {
         m_link.UpdateRecord();
     } catch (...) {

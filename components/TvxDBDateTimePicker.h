@@ -14,6 +14,7 @@ class DataSource;
 
 // The data date field: shows its field's date (blank when null), writes the chosen date through
 // the dataset. Enter and Down move the focus on, Up back (EnterToTab); F3 opens the calendar.
+// A year typed with one or two digits is of the century that starts in 2000 ("26" is 2026).
 // Focused it is light yellow and bold, its labels red and bold (Etiqueta).
 class TvxDBDateTimePicker : public QDateEdit {
     Q_OBJECT
@@ -51,6 +52,7 @@ protected:
 private:
     void mostrarCampo();
     void cambiada();
+    void completarAnio();
 
     ui::FieldDataLink m_link;
     EtiquetasFoco m_etiquetas;
@@ -58,4 +60,5 @@ private:
     QString m_displayFormat;
     bool m_enterToTab = true;
     bool m_mostrando = false;
+    bool m_entrandoEdicion = false;
 };

@@ -290,6 +290,37 @@ TEST_F(ControlesTest, F3OpensTheCalendar)
     fecha->calendarWidget()->window()->hide();
 }
 
+TEST_F(ControlesTest, TwoDigitYearsFallInTheCenturyFrom2000)
+{
+    struct Caso {
+        QString tecleado;
+        QDate esperada;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("14122026"), QDate(2026, 12, 14)},
+        {QStringLiteral("141226"), QDate(2026, 12, 14)},
+        {QStringLiteral("010199"), QDate(2099, 1, 1)},
+        {QStringLiteral("251131"), QDate(2031, 11, 25)},
+        {QStringLiteral("30069"), QDate(2009, 6, 30)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado.toStdString());
+        fecha->setFocus(Qt::TabFocusReason);
+        fecha->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(fecha, c.tecleado);
+        QTest::keyClick(fecha, Qt::Key_Return);
+        EXPECT_EQ(fecha->Fecha(), c.esperada);
+        EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), c.esperada);
+    }
+    // Leaving by another way than the keys (a click elsewhere) completes the year as well.
+    fecha->setFocus(Qt::TabFocusReason);
+    fecha->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(fecha, QStringLiteral("020347"));
+    nombre->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(fecha->Fecha(), QDate(2047, 3, 2));
+    EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), QDate(2047, 3, 2));
+}
+
 TEST_F(ControlesTest, PictureCommandsRespectReadOnlyAndInsertReadsTheFile)
 {
     test::TempFolder carpeta;
