@@ -3,7 +3,10 @@
 #include "db/Field.h"
 #include "ui/ReportException.h"
 
+#include <QCalendarWidget>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QMouseEvent>
@@ -14,6 +17,11 @@ namespace {
 
 // The blank date: the lowest the control takes, shown as a blank text.
 const QDate kVacia(1899, 12, 30);
+
+// The calendar's list of years: columns of ten, from ten years before the current one.
+constexpr int kAniosPorColumna = 10;
+constexpr int kColumnasAnios = 3;
+constexpr int kAniosAntes = 10;
 
 } // namespace
 
@@ -33,6 +41,51 @@ TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : QDateEdit(parent)
         }
     };
     connect(this, &QDateEdit::dateChanged, this, [this] { cambiada(); });
+    // The calendar's year button opens the list of years instead of a spin box.
+    if (QCalendarWidget* calendario = calendarWidget()) {
+        if (auto* boton = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")))
+            boton->installEventFilter(this);
+    }
+}
+
+bool TvxDBDateTimePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->objectName() == u"qt_calendar_yearbutton") {
+        mostrarListaAnios(static_cast<QWidget*>(watched));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"qt_calendar_yearbutton")
+        return true;
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void TvxDBDateTimePicker::mostrarListaAnios(QWidget* boton)
+{
+    QCalendarWidget* calendario = calendarWidget();
+    auto* lista = new QWidget(boton, Qt::Popup);
+    lista->setObjectName(QStringLiteral("ListaAnios"));
+    lista->setAttribute(Qt::WA_DeleteOnClose);
+    auto* rejilla = new QGridLayout(lista);
+    rejilla->setSpacing(0);
+    rejilla->setContentsMargins(1, 1, 1, 1);
+    const int primero = QDate::currentDate().year() - kAniosAntes;
+    for (int i = 0; i < kAniosPorColumna * kColumnasAnios; ++i) {
+        const int anio = primero + i;
+        auto* b = new QToolButton(lista);
+        b->setObjectName(QStringLiteral("Anio%1").arg(anio));
+        b->setText(QString::number(anio));
+        b->setAutoRaise(true);
+        b->setCheckable(true);
+        b->setChecked(anio == calendario->yearShown());
+        connect(b, &QToolButton::clicked, lista, [calendario, lista, anio] {
+            calendario->setCurrentPage(anio, calendario->monthShown());
+            lista->close();
+        });
+        rejilla->addWidget(b, i % kAniosPorColumna, i / kAniosPorColumna);
+    }
+    lista->adjustSize();
+    lista->move(boton->mapToGlobal(QPoint(0, boton->height())));
+    lista->show();
 }
 
 TvxDBDateTimePicker::~TvxDBDateTimePicker() = default;

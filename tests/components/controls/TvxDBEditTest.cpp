@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGridLayout>
+#include <QPointer>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -288,6 +291,36 @@ TEST_F(ControlesTest, F3OpensTheCalendar)
     ASSERT_NE(fecha->calendarWidget(), nullptr);
     EXPECT_TRUE(fecha->calendarWidget()->isVisible());
     fecha->calendarWidget()->window()->hide();
+}
+
+TEST_F(ControlesTest, CalendarListsTheYearsInColumnsOfTenFromTenYearsBack)
+{
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_F3);
+    QCalendarWidget* calendario = fecha->calendarWidget();
+    auto* boton = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QWidget* lista = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"ListaAnios" && w->isVisible())
+            lista = w;
+    ASSERT_NE(lista, nullptr);
+    auto* rejilla = qobject_cast<QGridLayout*>(lista->layout());
+    ASSERT_NE(rejilla, nullptr);
+    const int actual = QDate::currentDate().year();
+    auto anio = [&](int fila, int columna) {
+        return qobject_cast<QToolButton*>(rejilla->itemAtPosition(fila, columna)->widget());
+    };
+    EXPECT_EQ(rejilla->rowCount(), 10);
+    EXPECT_EQ(anio(0, 0)->text(), QString::number(actual - 10));
+    EXPECT_EQ(anio(9, 0)->text(), QString::number(actual - 1));
+    EXPECT_EQ(anio(0, 1)->text(), QString::number(actual));
+    QPointer<QWidget> abierta = lista;
+    QTest::mouseClick(anio(3, 0), Qt::LeftButton);
+    EXPECT_EQ(calendario->yearShown(), actual - 7);
+    EXPECT_TRUE(abierta.isNull() || !abierta->isVisible());
+    calendario->window()->hide();
 }
 
 TEST_F(ControlesTest, TwoDigitYearsFallInTheCenturyFrom2000)
