@@ -3,7 +3,12 @@
 #include "db/Field.h"
 #include "ui/ReportException.h"
 
+#include <QCalendarWidget>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -12,6 +17,11 @@ namespace {
 
 // The blank date: the lowest the control takes, shown as a blank text.
 const QDate kVacia(1899, 12, 30);
+
+// The calendar's list of years: columns of ten, from ten years before the current one.
+constexpr int kAniosPorColumna = 10;
+constexpr int kColumnasAnios = 3;
+constexpr int kAniosAntes = 10;
 
 } // namespace
 
@@ -31,6 +41,51 @@ TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : QDateEdit(parent)
         }
     };
     connect(this, &QDateEdit::dateChanged, this, [this] { cambiada(); });
+    // The calendar's year button opens the list of years instead of a spin box.
+    if (QCalendarWidget* calendario = calendarWidget()) {
+        if (auto* boton = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")))
+            boton->installEventFilter(this);
+    }
+}
+
+bool TvxDBDateTimePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->objectName() == u"qt_calendar_yearbutton") {
+        mostrarListaAnios(static_cast<QWidget*>(watched));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"qt_calendar_yearbutton")
+        return true;
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void TvxDBDateTimePicker::mostrarListaAnios(QWidget* boton)
+{
+    QCalendarWidget* calendario = calendarWidget();
+    auto* lista = new QWidget(boton, Qt::Popup);
+    lista->setObjectName(QStringLiteral("ListaAnios"));
+    lista->setAttribute(Qt::WA_DeleteOnClose);
+    auto* rejilla = new QGridLayout(lista);
+    rejilla->setSpacing(0);
+    rejilla->setContentsMargins(1, 1, 1, 1);
+    const int primero = QDate::currentDate().year() - kAniosAntes;
+    for (int i = 0; i < kAniosPorColumna * kColumnasAnios; ++i) {
+        const int anio = primero + i;
+        auto* b = new QToolButton(lista);
+        b->setObjectName(QStringLiteral("Anio%1").arg(anio));
+        b->setText(QString::number(anio));
+        b->setAutoRaise(true);
+        b->setCheckable(true);
+        b->setChecked(anio == calendario->yearShown());
+        connect(b, &QToolButton::clicked, lista, [calendario, lista, anio] {
+            calendario->setCurrentPage(anio, calendario->monthShown());
+            lista->close();
+        });
+        rejilla->addWidget(b, i % kAniosPorColumna, i / kAniosPorColumna);
+    }
+    lista->adjustSize();
+    lista->move(boton->mapToGlobal(QPoint(0, boton->height())));
+    lista->show();
 }
 
 TvxDBDateTimePicker::~TvxDBDateTimePicker() = default;
@@ -62,7 +117,7 @@ void TvxDBDateTimePicker::SetFecha(const QDate& fecha)
 
 void TvxDBDateTimePicker::mostrarCampo()
 {
-    if (!m_link.GetDataSource())
+    if (!m_link.GetDataSource() || m_entrandoEdicion)
         return;
     m_mostrando = true;
     db::Field* f = m_link.GetField();
@@ -75,11 +130,14 @@ void TvxDBDateTimePicker::cambiada()
     if (m_mostrando || !m_link.GetDataSource())
         return;
     bool editable = false;
+    // Going into edit mode shows the record again: the date the user is typing stays.
+    m_entrandoEdicion = true;
     try {
         editable = m_link.Edit();
     } catch (...) {
         ui::reportException(std::current_exception());
     }
+    m_entrandoEdicion = false;
     if (!editable) {
         mostrarCampo();
         return;
@@ -87,11 +145,40 @@ void TvxDBDateTimePicker::cambiada()
     m_link.Modified();
 }
 
+void TvxDBDateTimePicker::completarAnio()
+{
+    // The k-th run of digits of the text is the k-th section of the mask.
+    int posicion = -1;
+    for (int i = 0; i < sectionCount(); ++i)
+        if (sectionAt(i) == QDateTimeEdit::YearSection)
+            posicion = i;
+    if (posicion < 0)
+        return;
+    const QString texto = lineEdit()->text();
+    static const QRegularExpression digitos(QStringLiteral("\\d+"));
+    auto it = digitos.globalMatch(texto);
+    for (int i = 0; it.hasNext(); ++i) {
+        const QRegularExpressionMatch m = it.next();
+        if (i != posicion)
+            continue;
+        if (m.capturedLength() > 2)
+            return;
+        // Two-digit years are of the century that starts in 2000.
+        const QString anio = QString::number(2000 + m.captured().toInt());
+        QString completo = texto;
+        completo.replace(m.capturedStart(), m.capturedLength(), anio);
+        lineEdit()->setText(completo);
+        interpretText();
+        return;
+    }
+}
+
 void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
     const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
     if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
+        completarAnio();
         // QDateTimeEdit's own focus step walks its sections: the window's focus chain instead.
         QWidget::focusNextPrevChild(avanzar);
         if (OnKeyDown)
@@ -130,6 +217,7 @@ void TvxDBDateTimePicker::focusInEvent(QFocusEvent* event)
 
 void TvxDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
+    completarAnio();
     try {
         m_link.UpdateRecord();
     } catch (...) {

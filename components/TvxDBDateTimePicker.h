@@ -14,6 +14,8 @@ class DataSource;
 
 // The data date field: shows its field's date (blank when null), writes the chosen date through
 // the dataset. Enter and Down move the focus on, Up back (EnterToTab); F3 opens the calendar.
+// A year typed with one or two digits is of the century that starts in 2000 ("26" is 2026).
+// The calendar's year button lists the years in columns of ten, from ten years back.
 // Focused it is light yellow and bold, its labels red and bold (Etiqueta).
 class TvxDBDateTimePicker : public QDateEdit {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     std::function<void(TvxDBDateTimePicker&, int& key, Qt::KeyboardModifiers)> OnKeyDown;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -51,6 +54,8 @@ protected:
 private:
     void mostrarCampo();
     void cambiada();
+    void completarAnio();
+    void mostrarListaAnios(QWidget* boton);
 
     ui::FieldDataLink m_link;
     EtiquetasFoco m_etiquetas;
@@ -58,4 +63,5 @@ private:
     QString m_displayFormat;
     bool m_enterToTab = true;
     bool m_mostrando = false;
+    bool m_entrandoEdicion = false;
 };

@@ -1,5 +1,7 @@
 #include "TvxDBEdit.h"
 
+#include "TvxDBGrid.h"
+
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "fmt/FormatSettings.h"
@@ -44,6 +46,15 @@ void TvxDBEdit::mostrarCampo()
         setText(f->DisplayText());
 }
 
+bool TvxDBEdit::dentroDeRejilla() const
+{
+    // A grid places its editors on its viewport; an edit may also sit on the grid itself.
+    const QWidget* padre = parentWidget();
+    if (!padre)
+        return false;
+    return qobject_cast<const TvxDBGrid*>(padre) || qobject_cast<const TvxDBGrid*>(padre->parentWidget());
+}
+
 bool TvxDBEdit::campoFlotante() const
 {
     const db::Field* f = m_link.GetField();
@@ -75,8 +86,10 @@ QChar TvxDBEdit::teclaDecimal(const QKeyEvent& event) const
     QChar resultado = tecla;
     if (esPuntoOComa)
         resultado = separador;
+    else if (!valida && dentroDeRejilla())
+        return {};   // inside a grid the keys a number does not take stay rejected
     else if (!valida)
-        return {};   // rejected keys other than the decimal ones stay rejected
+        resultado = separador;   // a key a number does not take gives the separator
     if (resultado == separador) {
         QString resto = text();
         if (hasSelectedText())
@@ -144,6 +157,9 @@ void TvxDBEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (!m_link.IsModified())
         mostrarCampo();
+    // Typing into a grid's cell replaces what it holds.
+    if (dentroDeRejilla())
+        selectAll();
 }
 
 void TvxDBEdit::focusOutEvent(QFocusEvent* event)

@@ -59,6 +59,7 @@ protected:
 
 private:
     void mostrarCampo();
+    bool dentroDeRejilla() const;
     bool campoFlotante() const;
     bool teclaModifica(const QKeyEvent& event) const;
     // The character a typed key becomes in a floating-point field; a null QChar rejects it.

@@ -4,6 +4,7 @@
 #include "TvxDBCheckBox.h"
 #include "TvxDBDateTimePicker.h"
 #include "TvxDBEdit.h"
+#include "TvxDBGrid.h"
 #include "TvxDBImage.h"
 #include "TvxRadioGroup.h"
 
@@ -15,6 +16,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGridLayout>
+#include <QPointer>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -220,7 +224,9 @@ TEST_F(ControlesTest, DecimalSeparatorInAFloatingPointEdit)
         {"point becomes comma", u',', QStringLiteral("1.5"), Qt::NoModifier, QStringLiteral("1,5")},
         {"comma becomes point", u'.', QStringLiteral("1,5"), Qt::NoModifier, QStringLiteral("1.5")},
         {"only one separator", u',', QStringLiteral("1,,5"), Qt::NoModifier, QStringLiteral("1,5")},
-        {"letters stay rejected", u',', QStringLiteral("1a5"), Qt::NoModifier, QStringLiteral("15")},
+        {"a rejected key gives the separator", u',', QStringLiteral("1a5"), Qt::NoModifier,
+         QStringLiteral("1,5")},
+        {"and only while there is none", u',', QStringLiteral("1,5a"), Qt::NoModifier, QStringLiteral("1,5")},
         {"keypad decimal key", u',', QStringLiteral("2.5"), Qt::KeypadModifier, QStringLiteral("2,5")},
     };
     const fmt::FormatSettings original = fmt::formatSettings();
@@ -245,6 +251,29 @@ TEST_F(ControlesTest, DecimalSeparatorInAFloatingPointEdit)
     EXPECT_EQ(tabla.FieldByName(QStringLiteral("IMPORTE")).AsFloat(), 7.25);
 }
 
+TEST_F(ControlesTest, EditInsideAGridSelectsItsTextAndKeepsRejectedKeysOut)
+{
+    auto* rejilla = new TvxDBGrid(&ventana);
+    ventana.layout()->addWidget(rejilla);
+    auto* celda = new TvxDBEdit(rejilla->viewport());
+    celda->SetDataSource(&fuente);
+    celda->SetDataField(QStringLiteral("IMPORTE"));
+    celda->show();
+
+    // Not by Tab: the line edit itself would select all then.
+    celda->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(celda->hasFocus());
+    EXPECT_EQ(celda->selectedText(), celda->text());
+    EXPECT_FALSE(celda->text().isEmpty());
+    importe->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(importe->selectedText(), QString());
+
+    celda->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(celda, QStringLiteral("3a"));
+    EXPECT_EQ(celda->text(), QStringLiteral("3"));
+    tabla.Cancel();
+}
+
 TEST_F(ControlesTest, RemovingTheOnlyLabelSwitchesTheHighlightOff)
 {
     EXPECT_TRUE(nombre->Etiqueta());
@@ -262,6 +291,67 @@ TEST_F(ControlesTest, F3OpensTheCalendar)
     ASSERT_NE(fecha->calendarWidget(), nullptr);
     EXPECT_TRUE(fecha->calendarWidget()->isVisible());
     fecha->calendarWidget()->window()->hide();
+}
+
+TEST_F(ControlesTest, CalendarListsTheYearsInColumnsOfTenFromTenYearsBack)
+{
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_F3);
+    QCalendarWidget* calendario = fecha->calendarWidget();
+    auto* boton = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QWidget* lista = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"ListaAnios" && w->isVisible())
+            lista = w;
+    ASSERT_NE(lista, nullptr);
+    auto* rejilla = qobject_cast<QGridLayout*>(lista->layout());
+    ASSERT_NE(rejilla, nullptr);
+    const int actual = QDate::currentDate().year();
+    auto anio = [&](int fila, int columna) {
+        return qobject_cast<QToolButton*>(rejilla->itemAtPosition(fila, columna)->widget());
+    };
+    EXPECT_EQ(rejilla->rowCount(), 10);
+    EXPECT_EQ(anio(0, 0)->text(), QString::number(actual - 10));
+    EXPECT_EQ(anio(9, 0)->text(), QString::number(actual - 1));
+    EXPECT_EQ(anio(0, 1)->text(), QString::number(actual));
+    QPointer<QWidget> abierta = lista;
+    QTest::mouseClick(anio(3, 0), Qt::LeftButton);
+    EXPECT_EQ(calendario->yearShown(), actual - 7);
+    EXPECT_TRUE(abierta.isNull() || !abierta->isVisible());
+    calendario->window()->hide();
+}
+
+TEST_F(ControlesTest, TwoDigitYearsFallInTheCenturyFrom2000)
+{
+    struct Caso {
+        QString tecleado;
+        QDate esperada;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("14122026"), QDate(2026, 12, 14)},
+        {QStringLiteral("141226"), QDate(2026, 12, 14)},
+        {QStringLiteral("010199"), QDate(2099, 1, 1)},
+        {QStringLiteral("251131"), QDate(2031, 11, 25)},
+        {QStringLiteral("30069"), QDate(2009, 6, 30)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado.toStdString());
+        fecha->setFocus(Qt::TabFocusReason);
+        fecha->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(fecha, c.tecleado);
+        QTest::keyClick(fecha, Qt::Key_Return);
+        EXPECT_EQ(fecha->Fecha(), c.esperada);
+        EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), c.esperada);
+    }
+    // Leaving by another way than the keys (a click elsewhere) completes the year as well.
+    fecha->setFocus(Qt::TabFocusReason);
+    fecha->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(fecha, QStringLiteral("020347"));
+    nombre->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(fecha->Fecha(), QDate(2047, 3, 2));
+    EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), QDate(2047, 3, 2));
 }
 
 TEST_F(ControlesTest, PictureCommandsRespectReadOnlyAndInsertReadsTheFile)
