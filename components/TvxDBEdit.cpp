@@ -86,10 +86,8 @@ QChar TvxDBEdit::teclaDecimal(const QKeyEvent& event) const
     QChar resultado = tecla;
     if (esPuntoOComa)
         resultado = separador;
-    else if (!valida && dentroDeRejilla())
-        return {};   // inside a grid the keys a number does not take stay rejected
     else if (!valida)
-        resultado = separador;   // a key a number does not take gives the separator
+        return {};   // rejected keys other than the decimal ones stay rejected
     if (resultado == separador) {
         QString resto = text();
         if (hasSelectedText())

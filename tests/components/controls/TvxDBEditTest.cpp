@@ -224,9 +224,8 @@ TEST_F(ControlesTest, DecimalSeparatorInAFloatingPointEdit)
         {"point becomes comma", u',', QStringLiteral("1.5"), Qt::NoModifier, QStringLiteral("1,5")},
         {"comma becomes point", u'.', QStringLiteral("1,5"), Qt::NoModifier, QStringLiteral("1.5")},
         {"only one separator", u',', QStringLiteral("1,,5"), Qt::NoModifier, QStringLiteral("1,5")},
-        {"a rejected key gives the separator", u',', QStringLiteral("1a5"), Qt::NoModifier,
-         QStringLiteral("1,5")},
-        {"and only while there is none", u',', QStringLiteral("1,5a"), Qt::NoModifier, QStringLiteral("1,5")},
+        {"letters stay rejected", u',', QStringLiteral("1a5"), Qt::NoModifier, QStringLiteral("15")},
+        {"also after a separator", u',', QStringLiteral("1,5a"), Qt::NoModifier, QStringLiteral("1,5")},
         {"keypad decimal key", u',', QStringLiteral("2.5"), Qt::KeypadModifier, QStringLiteral("2,5")},
     };
     const fmt::FormatSettings original = fmt::formatSettings();
