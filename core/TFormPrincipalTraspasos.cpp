@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -183,21 +184,20 @@ void TFormPrincipalTraspasos::construirCabecera(QWidget* derecha)
     fila->addWidget(ImageContaplus);
     layout->addWidget(cabecera);
 
-    FormContainer = new TvxFormContainer(derecha);
-    FormContainer->setObjectName(QStringLiteral("FormContainer"));
-    ImagenFondo = new QLabel(FormContainer);
+    // The background picture lies under the container in the same place, not inside it: the
+    // container's children are its hosted windows.
+    auto* zona = new QWidget(derecha);
+    auto* capas = new QGridLayout(zona);
+    capas->setContentsMargins(0, 0, 0, 0);
+    ImagenFondo = new QLabel(zona);
     ImagenFondo->setObjectName(QStringLiteral("ImagenFondo"));
     ImagenFondo->setScaledContents(true);
-    ImagenFondo->lower();
-    FormContainer->installEventFilter(this);
-    layout->addWidget(FormContainer, 1);
-}
-
-bool TFormPrincipalTraspasos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == FormContainer && event->type() == QEvent::Resize)
-        ImagenFondo->setGeometry(FormContainer->rect());
-    return QWidget::eventFilter(watched, event);
+    ImagenFondo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    FormContainer = new TvxFormContainer(zona);
+    FormContainer->setObjectName(QStringLiteral("FormContainer"));
+    capas->addWidget(ImagenFondo, 0, 0);
+    capas->addWidget(FormContainer, 0, 0);
+    layout->addWidget(zona, 1);
 }
 
 QString TFormPrincipalTraspasos::CaptionDia(const QDate& Fecha)
