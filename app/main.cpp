@@ -1,4 +1,4 @@
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
 #include "VentanasTraspaso.h"
 

@@ -1,6 +1,6 @@
 #include "TFormConfiguracion.h"
 
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "Varios.h"
 
 #include "seam/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "TFormPrincipalTraspasos.h"
 
 #include "PanelMenu.h"
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "TFormConfiguracion.h"
 #include "TvxFormContainer.h"
 #include "Varios.h"

@@ -1,6 +1,6 @@
 #include "TFormTraspasoContable.h"
 
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "TvxBoton.h"
 #include "Varios.h"
 

@@ -13,6 +13,11 @@
 class QWidget;
 class TvxFormContainer;
 
+namespace db {
+class DataSet;
+class Field;
+}
+
 // The routines every window, writer and data module of the program shares: notices, the
 // reporting of errors, leaving a hosted window, rounding, date and fixed-width texts, the
 // environment (drive, registry, help, version) and the binding of the posting library.
@@ -106,6 +111,24 @@ QString Fecha24h(const QDateTime& Fecha);
 // Day first: "2/3/2022".
 QString Fecha00hSP(const QDate& Fecha);
 QString Fecha00hSP(const QDateTime& Fecha);
+
+// ---- Datasets -------------------------------------------------------------------------------
+// They read the signed-in user and company of the data module Datos, which must exist.
+
+// The shared display handler of amount and date fields (assign it to Field::OnGetText): the
+// field's text through the display descriptor of its dataset (a TvxIBDataSet or TvxIBQuery):
+// the replacement text when the user's access level is too low, else the value formatted by
+// the descriptor's type and mask between its fixed texts. Empty without a descriptor; a null
+// value gives empty between the fixed texts. DisplayText is not consulted.
+void vxGetText(db::Field& Sender, QString& Text, bool DisplayText);
+// The company group (or, lacking that parameter, the company) into the select parameters of
+// an editable dataset; a query takes ParGrupoEmpresas and ParEmpresa, each when it has it.
+// Other datasets are left alone.
+void AsignarParametroGrupoEmpresas(db::DataSet& DS);
+// Field GRUPOEMPRESAS of an editable dataset := the company group.
+void AsignarValorGrupoEmpresas(db::DataSet& DS);
+// Audit on for an editable dataset, with the signed-in user as its active user.
+void AsignarUsuarioAuditoria(db::DataSet& DS);
 
 // ---- Environment ----------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "ConsultaTraspaso.h"
 
-#include "TDatos.h"
+#include "ModuloDatos.h"
 
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql)
 {

@@ -2,6 +2,10 @@
 
 #include "db/Error.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace db {
 
 MemoryData::MemoryData(const QString& name) : DataSet(name) {}
@@ -79,11 +83,24 @@ namespace {
 
 // One sort key of one row, extracted once so that the comparisons stay cheap: text (case-folded
 // when case does not count) or a number (dates as day numbers, date-times as milliseconds).
+//
+// Texts also carry their first eight UTF-16 units packed into two integers, which decide most
+// comparisons without reading the text itself: with a large table the texts lie scattered on
+// the heap, and following them on every comparison made the sort grow far beyond n log n.
 struct SortKey {
     bool null = true;
     double number = 0;
+    quint64 prefix[2] = {0, 0};
+    qsizetype length = 0;
     QString text;
 };
+
+void packPrefix(SortKey& key)
+{
+    key.length = key.text.size();
+    for (qsizetype i = 0; i < 8 && i < key.length; ++i)
+        key.prefix[i / 4] |= static_cast<quint64>(key.text.at(i).unicode()) << (16 * (3 - i % 4));
+}
 
 SortKey keyOf(const QVariant& value, bool isText, bool caseInsensitive)
 {
@@ -93,6 +110,7 @@ SortKey keyOf(const QVariant& value, bool isText, bool caseInsensitive)
     key.null = false;
     if (isText) {
         key.text = caseInsensitive ? value.toString().toCaseFolded() : value.toString();
+        packPrefix(key);
         return key;
     }
     switch (value.typeId()) {
@@ -119,9 +137,85 @@ int compareKeys(const SortKey& a, const SortKey& b, bool isText)
 {
     if (a.null || b.null)
         return a.null == b.null ? 0 : (a.null ? -1 : 1);
-    if (isText)
+    if (isText) {
+        // Code unit by code unit, as QString::compare orders them.
+        for (int i = 0; i < 2; ++i) {
+            if (a.prefix[i] != b.prefix[i])
+                return a.prefix[i] < b.prefix[i] ? -1 : 1;
+        }
+        if (a.length <= 8 && b.length <= 8)
+            return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
         return a.text.compare(b.text);
+    }
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+}
+
+constexpr std::size_t kInlineKeys = 3;
+
+// A row's keys packed for comparing without leaving the record: per key whether it is null,
+// two words (a text's prefix, or a number encoded so that its bits order as the number does)
+// and a text's length (capped). Ties that the words cannot settle go to the full keys.
+struct SortRecord {
+    quint64 words[2 * kInlineKeys] = {};
+    std::uint32_t row = 0;
+    std::uint16_t length[kInlineKeys] = {};
+    bool present[kInlineKeys] = {};
+};
+
+quint64 orderedBits(double value)
+{
+    if (value == 0)
+        value = 0;   // -0 and 0 are equal
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & (quint64{1} << 63)) ? ~bits : bits | (quint64{1} << 63);
+}
+
+SortRecord recordOf(const SortKey* keys, std::size_t width, const std::vector<bool>& text,
+                    std::size_t row)
+{
+    SortRecord record;
+    record.row = static_cast<std::uint32_t>(row);
+    for (std::size_t k = 0; k < width; ++k) {
+        const SortKey& key = keys[k];
+        record.present[k] = !key.null;
+        if (key.null)
+            continue;
+        if (text[k]) {
+            record.words[2 * k] = key.prefix[0];
+            record.words[2 * k + 1] = key.prefix[1];
+            record.length[k] = static_cast<std::uint16_t>(std::min<qsizetype>(key.length, 0xFFFF));
+        } else {
+            record.words[2 * k] = orderedBits(key.number);
+        }
+    }
+    return record;
+}
+
+int compareRecords(const SortRecord& a, const SortRecord& b, std::size_t width,
+                   const std::vector<bool>& text, const std::vector<SortKey>& table)
+{
+    for (std::size_t k = 0; k < width; ++k) {
+        if (a.present[k] != b.present[k])
+            return a.present[k] ? 1 : -1;
+        if (!a.present[k])
+            continue;
+        for (std::size_t w = 2 * k; w < 2 * k + 2; ++w) {
+            if (a.words[w] != b.words[w])
+                return a.words[w] < b.words[w] ? -1 : 1;
+        }
+        if (!text[k])
+            continue;
+        if (a.length[k] <= 8 && b.length[k] <= 8) {
+            if (a.length[k] != b.length[k])
+                return a.length[k] < b.length[k] ? -1 : 1;
+            continue;
+        }
+        const int c = table[a.row * width + k].text.compare(table[b.row * width + k].text);
+        if (c != 0)
+            return c;
+    }
+    return 0;
 }
 
 } // namespace
@@ -154,6 +248,22 @@ void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, b
                                          caseInsensitive);
     }
     std::vector<std::size_t> order(rows);
+    if (width <= kInlineKeys) {
+        // The usual case (up to three keys): records that carry their keys, sorted by value, so
+        // that the merges stream through memory instead of jumping to each row's keys.
+        std::vector<SortRecord> records(rows);
+        for (std::size_t r = 0; r < rows; ++r)
+            records[r] = recordOf(table.data() + r * width, width, text, r);
+        std::stable_sort(records.begin(), records.end(),
+                         [&](const SortRecord& a, const SortRecord& b) {
+                             const int c = compareRecords(a, b, width, text, table);
+                             return descending ? c > 0 : c < 0;
+                         });
+        for (std::size_t r = 0; r < rows; ++r)
+            order[r] = records[r].row;
+        ReorderRows(order);
+        return;
+    }
     for (std::size_t r = 0; r < rows; ++r)
         order[r] = r;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -1,5 +1,5 @@
 #include "PanelMenu.h"
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TvxFormContainer.h"
 #include "Varios.h"

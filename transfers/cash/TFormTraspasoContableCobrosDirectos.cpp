@@ -2,7 +2,7 @@
 
 #include "ConsultaTraspaso.h"
 #include "SeleccionTerceros.h"
-#include "TDatos.h"
+#include "ModuloDatos.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
 

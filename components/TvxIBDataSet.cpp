@@ -1,0 +1,283 @@
+#include "TvxIBDataSet.h"
+
+#include "VxGuardarXml.h"
+#include "VxServicios.h"
+
+#include "db/Error.h"
+#include "db/IBTransaction.h"
+
+TvxIBDataSet::TvxIBDataSet(const QString& name) : db::IBDataSet(name)
+{
+    SetBufferChunks(100);
+}
+
+TvxIBDataSet::~TvxIBDataSet()
+{
+    // Closed here so that closing still runs this class's steps (the commit of a controlled
+    // dataset); the base destructor would only run its own.
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; the transaction's owner ends the pending work.
+    }
+}
+
+bool TvxIBDataSet::transaccionActiva() const
+{
+    const db::IBTransaction* transaccion = Transaction();
+    return transaccion && transaccion->InTransaction();
+}
+
+bool TvxIBDataSet::Commit(bool Aviso)
+{
+    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
+        return true;
+    if (Aviso && !TextoAvisoCommit.isEmpty() && !vx::Confirmar(TextoAvisoCommit)) {
+        Rollback(false);
+        return false;
+    }
+    try {
+        Transaction()->CommitRetaining();
+    } catch (const std::exception& error) {
+        // The changes stay pending (Modificado stays set) so that a later commit tries again.
+        vx::MostrarError(error);
+        return false;
+    }
+    vx::RecortarMemoria();
+    cursorPorDefecto();
+    m_modificado = false;
+    // The last posted change is stored now: a later rollback has no insertion to take back.
+    m_estadoAnterior = 0;
+    return true;
+}
+
+bool TvxIBDataSet::Rollback(bool Aviso)
+{
+    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
+        return false;
+    if (Aviso && !TextoAvisoRollback.isEmpty() && !vx::Confirmar(TextoAvisoRollback))
+        return false;
+    try {
+        Transaction()->RollbackRetaining();
+        vx::RecortarMemoria();
+        cursorPorDefecto();
+        m_modificado = false;
+        // The inserted row is gone from the database; take it out of the dataset too. A rolled
+        // back modification keeps the posted values in the record buffer.
+        const bool insercion = m_estadoAnterior == 1;
+        m_estadoAnterior = 0;
+        if (insercion && !IsEmpty())
+            Delete();
+    } catch (const std::exception& error) {
+        vx::MostrarError(error);
+        return false;
+    }
+    return true;
+}
+
+void TvxIBDataSet::Borrado()
+{
+    m_modificado = true;
+    if (CommitOnDelete && ControlTransacciones)
+        Commit(false);
+}
+
+void TvxIBDataSet::LimpiarFieldsString()
+{
+    for (db::Field* field : FieldList()) {
+        if (field->GetFieldKind() != db::FieldKind::Data
+            || field->DataType() != db::FieldType::String)
+            continue;
+        if (!field->IsNull() && field->AsString().isEmpty())
+            field->Clear();
+    }
+}
+
+void TvxIBDataSet::PasarAuditoria(int Usuario)
+{
+    if (!ExistenCamposAuditoria())
+        return;
+    if (State() == db::DataSetState::Insert) {
+        FieldByName(QStringLiteral("UsuarioAlta")).SetAsInteger(Usuario);
+        FieldByName(QStringLiteral("FechaAlta")).SetAsDateTime(QDateTime::currentDateTime());
+    } else if (State() == db::DataSetState::Edit) {
+        FieldByName(QStringLiteral("UsuarioModificacion")).SetAsInteger(Usuario);
+        FieldByName(QStringLiteral("FechaModificacion"))
+            .SetAsDateTime(QDateTime::currentDateTime());
+    }
+}
+
+bool TvxIBDataSet::ExistenCamposAuditoria() const
+{
+    for (const db::Field* field : FieldList()) {
+        if (field->FieldName() == QLatin1String("USUARIOALTA")
+            || field->FieldName() == QLatin1String("USUARIOMODIFICACION"))
+            return true;
+    }
+    return false;
+}
+
+bool TvxIBDataSet::EsCampoValido(const QString& NombreCampo) const
+{
+    return FindField(NombreCampo) != nullptr;
+}
+
+void TvxIBDataSet::SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
+                              const QString& TextoNoAccesoVisualizacion, double CambioMoneda,
+                              int Decimales, bool SeparadorMiles, const QString& TextoFijoAnterior,
+                              const QString& TextoFijoPosterior, bool GetText)
+{
+    m_vx.SetvxCampo(Campo, Tipo, AccesoVisualizacion, TextoNoAccesoVisualizacion, CambioMoneda,
+                    Decimales, SeparadorMiles, TextoFijoAnterior, TextoFijoPosterior, GetText);
+}
+
+void TvxIBDataSet::GuardarXML(const QString& NombreFichero)
+{
+    vx::GuardarXML(*this, NombreFichero, vx::PaqueteXml::IBDataSet);
+}
+
+// ---------------------------------------------------------------- steps
+
+void TvxIBDataSet::DoAfterClose()
+{
+    UnPrepare();
+    m_vx.TrasCerrar(*this);
+    db::IBDataSet::DoAfterClose();
+    if (transaccionActiva() && ControlTransacciones) {
+        try {
+            Transaction()->CommitRetaining();
+            m_modificado = false;
+        } catch (const std::exception& error) {
+            vx::MostrarError(error);
+        }
+    }
+    vx::RecortarMemoria();
+}
+
+void TvxIBDataSet::DoAfterDelete()
+{
+    cursorPorDefecto();
+    Borrado();
+    m_estoyEnBorrado = false;
+    db::IBDataSet::DoAfterDelete();
+}
+
+void TvxIBDataSet::DoAfterEdit()
+{
+    m_estadoAnterior = 2;
+    db::IBDataSet::DoAfterEdit();
+}
+
+void TvxIBDataSet::DoAfterInsert()
+{
+    m_estadoAnterior = 1;
+    db::IBDataSet::DoAfterInsert();
+}
+
+void TvxIBDataSet::DoAfterOpen()
+{
+    m_vx.TrasAbrir(*this);
+    db::IBDataSet::DoAfterOpen();
+    cursorPorDefecto();
+    ComenzarTransaccion();
+    m_modificado = false;
+    vx::RecortarMemoria();
+}
+
+void TvxIBDataSet::DoAfterPost()
+{
+    cursorPorDefecto();
+    if (ControlTransacciones && CommitOnPost)
+        Commit(AvisoCommit);
+    db::IBDataSet::DoAfterPost();
+}
+
+void TvxIBDataSet::DoBeforeCancel()
+{
+    m_modificado = false;
+    db::IBDataSet::DoBeforeCancel();
+}
+
+void TvxIBDataSet::DoBeforeDelete()
+{
+    if (State() == db::DataSetState::Edit || State() == db::DataSetState::Insert
+        || State() == db::DataSetState::SetKey)
+        Cancel();
+    m_estoyEnBorrado = true;
+    m_modificado = true;
+    if (ControlTransacciones)
+        Commit(false);
+    db::IBDataSet::DoBeforeDelete();
+}
+
+void TvxIBDataSet::DoBeforeEdit()
+{
+    m_modificado = true;
+    if (ControlTransacciones && CommitOnPost)
+        Commit(false);
+    db::IBDataSet::DoBeforeEdit();
+}
+
+void TvxIBDataSet::DoBeforeInsert()
+{
+    if (ControlTransacciones && CommitOnPost)
+        m_modificado = true;
+    db::IBDataSet::DoBeforeInsert();
+}
+
+void TvxIBDataSet::DoBeforeOpen()
+{
+    m_cursor.emplace();
+    try {
+        m_vx.Construir(*this);
+        ComenzarTransaccion();
+    } catch (const std::exception& error) {
+        vx::MostrarMensaje(vx::TextoError(error));
+        cursorPorDefecto();
+    }
+    try {
+        db::IBDataSet::DoBeforeOpen();
+    } catch (...) {
+        // The opening stops here, before anything would end the wait cursor.
+        cursorPorDefecto();
+        throw;
+    }
+}
+
+void TvxIBDataSet::DoBeforePost()
+{
+    m_modificado = true;
+    ComenzarTransaccion();
+    LimpiarFieldsString();
+    if (State() == db::DataSetState::Insert)
+        m_estadoAnterior = 1;
+    else if (State() == db::DataSetState::Edit)
+        m_estadoAnterior = 2;
+    else
+        m_estadoAnterior = 0;
+    if (ControlAuditoria)
+        PasarAuditoria(IdUsuarioActivo);
+    db::IBDataSet::DoBeforePost();
+}
+
+void TvxIBDataSet::DoBeforeScroll()
+{
+    db::IBDataSet::DoBeforeScroll();
+    if (CommitOnScroll && ControlTransacciones && !m_estoyEnBorrado)
+        Commit(AvisoCommit);
+}
+
+void TvxIBDataSet::DoOnNewRecord()
+{
+    for (db::Field* field : FieldList()) {
+        if (field->GetFieldKind() == db::FieldKind::Data && field->IsFloat() && field->IsNull())
+            field->SetAsFloat(0);
+    }
+    db::IBDataSet::DoOnNewRecord();
+}
+
+void TvxIBDataSet::InternalClose()
+{
+    cursorPorDefecto();
+    db::IBDataSet::InternalClose();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "VxDescriptores.h"
+
+#include "db/IBQuery.h"
+#include "seam/WaitCursor.h"
+
+#include <optional>
+
+// The read query over the management and accounting databases. Every opening first commits
+// (commit-retaining) the pending work of its transaction, shared with the data module's other
+// datasets, and prepares the statement; an error of that stage is shown in a message box and
+// the opening goes on, so a platform error of the opening itself then reaches the caller.
+// Closing unprepares it. Carries field display descriptors and the XML data packet.
+class TvxIBQuery : public db::IBQuery {
+public:
+    explicit TvxIBQuery(const QString& name = {});
+    ~TvxIBQuery() override;
+
+    void PrepararQuery();
+    bool EsCampoValido(const QString& NombreCampo) const;
+    bool EsParametroValido(const QString& NombreParametro) const;
+
+    TvxCampo* GetvxCampo(const db::Field* Campo) const { return m_vx.GetvxCampo(Campo); }
+    void SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
+                    const QString& TextoNoAccesoVisualizacion, double CambioMoneda, int Decimales,
+                    bool SeparadorMiles, const QString& TextoFijoAnterior,
+                    const QString& TextoFijoPosterior, bool GetText);
+    TvxListaCampos* ListaCampos() const { return m_vx.ListaCampos(); }
+    void GuardarXML(const QString& NombreFichero);
+
+protected:
+    void DoAfterClose() override;
+    void DoAfterOpen() override;
+    void DoBeforeOpen() override;
+    // Also reached when an opening fails: the wait cursor of the opening ends there.
+    void InternalClose() override;
+
+private:
+    TvxDescriptores m_vx;
+    std::optional<ui::WaitCursor> m_cursor;
+};
