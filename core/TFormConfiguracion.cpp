@@ -4,6 +4,7 @@
 #include "Varios.h"
 
 #include "seam/Dialogs.h"
+#include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
 
@@ -428,8 +429,11 @@ void TFormConfiguracion::BitBtnAceptarClick()
             e.Post();
             Datos->Commit();
         }
+    } catch (const ui::SilentAbort&) {
+        // Reported already; the user's edits stay in the window and in the row, to correct
+        // and accept again.
+        return;
     } catch (const std::exception& error) {
-        // The user's edits stay in the window and in the row, to correct and accept again.
         Varios::Aviso(QString::fromUtf8(error.what()));
         return;
     }
