@@ -218,19 +218,25 @@ int main(int argc, char** argv)
         const QDir carpeta(QString::fromLocal8Bit(argv[1]));
         QDir().mkpath(carpeta.path());
         QDir().mkpath(carpeta.filePath(QStringLiteral("enlace")));
-        QDir().mkpath(carpeta.filePath(QStringLiteral("contabilidad")));
+        // The accounting installation where the program looks for it when the company names
+        // its folder (relative to where the program starts, the column is 35 characters).
+        const QString instalacion = carpeta.filePath(QStringLiteral("contabilidad"));
+        const QString administrador =
+            QDir(instalacion).filePath(QStringLiteral("Tevla5SQL/Administrador"));
+        QDir().mkpath(administrador);
         const int anio = QDate::currentDate().year();
 
         test::FiscalYearOptions opciones;
         opciones.companyName = QStringLiteral("DISTRIBUCIONES DEMO");
         opciones.year = anio;
-        test::createAccountingInstallation(carpeta.filePath(QStringLiteral("contabilidad")), opciones);
+        test::createAccountingInstallation(QDir(administrador).absolutePath(), opciones);
 
         const QString gestion = test::createManagementDatabase(carpeta.absolutePath());
         fb::Database db = fb::Database::attach(gestion, test::embeddedParams());
         test::GestionFixtures fx(db);
         test::EmpresaData empresa;
         empresa.programaContable = QStringLiteral("Tevla5");
+        empresa.maquinaCentralT5 = QDir::current().relativeFilePath(instalacion);
         empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
         empresa.nombreEjercicioT5 = opciones.companyName;
         empresa.ejercicioT5 = QString::number(anio);
