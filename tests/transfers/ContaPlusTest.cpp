@@ -2,11 +2,15 @@
 #include "VentanasTraspaso.h"
 #include "cash/TFormTraspasoContablePagos.h"
 #include "remittances/TFormTraspasoContablePartesCobro.h"
+#include "remittances/TFormTraspasoContableRemesas.h"
+
+#include "Dialogos.h"
 
 #include "GestionFixtures.h"
 #include "TestDatabases.h"
 
 #include "os/Folders.h"
+#include "ui/GuionDialogos.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -36,7 +40,12 @@ protected:
             empresa.contaPlusVersion = QStringLiteral("2007");
             empresa.rutaEnlaceContable = carpeta.path();
             ids = fx.empresa(empresa);
-            fx.traspaso();
+            traspaso = fx.traspaso();
+            test::LineaTraspasoData linea;
+            linea.traspaso = traspaso;
+            for (int n = 0; n < 2; ++n)
+                fx.lineaTraspaso(linea);
+            remesa = fx.remesa();
             db.detach();
         }
         os::setProgramFolder(carpeta.path());
@@ -57,7 +66,18 @@ protected:
     test::TestDatabases bases;
     QString ruta;
     test::EmpresaIds ids;
+    int traspaso = 0;
+    int remesa = 0;
     std::unique_ptr<TDatos> datos;
+
+    QVariant Valor(const QString& sql)
+    {
+        fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+        test::GestionFixtures fx(db);
+        const QVariant v = fx.valor(sql);
+        db.detach();
+        return v;
+    }
 };
 
 TEST_F(ContaPlusTest, ShowingPresetsFixedNamesTheCompanysLayoutAndTheAlias)
@@ -101,6 +121,29 @@ TEST_F(ContaPlusTest, TheCollectionPartWindowStartsWithNumberedNamesAndThreeLayo
     ventana.RadioButtonFijo->click();
     EXPECT_EQ(ventana.FicheroSubcuentas(), "XSubC.dbf");
     EXPECT_EQ(ventana.FicheroTraspaso(), "COBROS.dbf");
+}
+
+TEST_F(ContaPlusTest, MarkingSetsTheLinesAndTheRemittanceAndTellsWhatWasProduced)
+{
+    TFormTraspasoContableRemesas ventana;
+    ventana.show();
+    Datos->AbrirDsTraspasos();
+    ASSERT_TRUE(Datos->tTraspasoContableVentas.Locate("IDTRASPASOCONTABLE", traspaso));
+    ventana.IdRemesa = remesa;
+
+    ventana.Traspaso_Directo_Tevla5 = true;   // after a direct posting nothing is marked here
+    ventana.ActualizarContabilizado();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 0);
+
+    ventana.Traspaso_Directo_Tevla5 = false;
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    ventana.ActualizarContabilizado();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT TRASPASADACONTABILIDAD FROM REMESAS").toInt(), 1);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas.front().texto, "Proceso de traspaso terminado\r\n\r\n"
+                                           "Ficheros Diario  XDiario.dbf\r\nFicheros Subcta  XSubCta.dbf");
 }
 
 } // namespace
