@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -183,6 +184,10 @@ void TFormPrincipalTraspasos::construirCabecera(QWidget* derecha)
     fila->addWidget(ImageTevla5sql);
     fila->addWidget(ImageContaplus);
     layout->addWidget(cabecera);
+    connect(DBLookupComboBoxEmpresa, &QComboBox::textActivated, this,
+            ui::guarded([this](const QString& t) { EmpresaContableElegida(t); }));
+    connect(DBLookupComboBoxEjercicioT5, &QComboBox::textActivated, this,
+            ui::guarded([this](const QString& t) { EjercicioElegido(t); }));
 
     // The background picture lies under the container in the same place, not inside it: the
     // container's children are its hosted windows.
@@ -274,12 +279,21 @@ void TFormPrincipalTraspasos::FormShow()
     if (programa == QLatin1String("Tevla5 SQL")) {
         if (!Datos->IBDTevla5SQL.Connected())
             Datos->AbrirBDAdministracionTevla5SQL();
-        DBLookupComboBoxEjercicioT5->clear();
-        DBLookupComboBoxEmpresa->clear();
-        if (!Datos->UltimoEjercicioT5.isEmpty())
-            DBLookupComboBoxEjercicioT5->addItem(Datos->UltimoEjercicioT5);
-        if (!Datos->UltimaBaseDatosT5.isEmpty())
-            DBLookupComboBoxEmpresa->addItem(Datos->UltimaBaseDatosT5);
+        {
+            const QSignalBlocker bloqueo(DBLookupComboBoxEmpresa);
+            DBLookupComboBoxEmpresa->clear();
+            db::DataSet& empresas = Datos->qEmpresas;
+            if (empresas.Active()) {
+                const QString actual = empresas.FieldByName(QStringLiteral("NOMBRE")).AsString();
+                for (empresas.First(); !empresas.Eof(); empresas.Next())
+                    DBLookupComboBoxEmpresa->addItem(
+                        empresas.FieldByName(QStringLiteral("NOMBRE")).AsString());
+                empresas.Locate(QStringLiteral("NOMBRE"), actual);
+                DBLookupComboBoxEmpresa->setCurrentText(actual);
+                Datos->UltimaBaseDatosT5 = actual;
+            }
+        }
+        llenarEjercicios();
         ImageTevla5sql->show();
         ImageContaplus->hide();
     } else if (programa == QLatin1String("Conta Plus")) {
@@ -385,6 +399,59 @@ void TFormPrincipalTraspasos::plegarCobros()
 {
     if (PanelRemesasCobros->isVisible())
         alternarCobros();
+}
+
+void TFormPrincipalTraspasos::llenarEjercicios()
+{
+    const QSignalBlocker bloqueo(DBLookupComboBoxEjercicioT5);
+    DBLookupComboBoxEjercicioT5->clear();
+    db::DataSet& ejercicios = Datos->qEjercicios;
+    if (!ejercicios.Active())
+        return;
+    const QString actual = ejercicios.FieldByName(QStringLiteral("EJERCICIO")).AsString();
+    for (ejercicios.First(); !ejercicios.Eof(); ejercicios.Next())
+        DBLookupComboBoxEjercicioT5->addItem(
+            ejercicios.FieldByName(QStringLiteral("EJERCICIO")).AsString());
+    ejercicios.Locate(QStringLiteral("EJERCICIO"), actual);
+    DBLookupComboBoxEjercicioT5->setCurrentText(actual);
+    Datos->UltimoEjercicioT5 = actual;
+}
+
+void TFormPrincipalTraspasos::EmpresaContableElegida(const QString& Nombre)
+{
+    Datos->qEmpresas.Locate(QStringLiteral("NOMBRE"), Nombre);
+    db::DataSet& ejercicios = Datos->qEjercicios;
+    ejercicios.Close();
+    ejercicios.ParamByName(QStringLiteral("ParIdEmpresa"))
+        .SetAsInteger(Datos->qEmpresas.FieldByName(QStringLiteral("IDEMPRESAS")).AsInteger());
+    ejercicios.ParamByName(QStringLiteral("ParIdUsuario")).SetAsInteger(Datos->IdUsuarioT5);
+    ejercicios.Open();
+    ejercicios.Last();
+    llenarEjercicios();
+    Datos->UltimaBaseDatosT5 = Nombre;
+
+    const QString ruta = ejercicios.FieldByName(QStringLiteral("RUTA")).AsString();
+    const QStringList parametros{QStringLiteral("USER_NAME=SYSDBA"),
+                                 QStringLiteral("PASSWORD=") + Datos->PasswordSYSDBA_T5,
+                                 QStringLiteral("lc_ctype=ISO8859_1")};
+    db::IBDatabase& ejercicio = Datos->IBDEjercicio;
+    try {
+        ejercicio.Close();
+        ejercicio.SetDatabaseName(ruta);
+        ejercicio.SetParams(parametros);
+        ejercicio.Open();
+    } catch (const std::exception&) {
+        // The year's path as the server names it, on the accounting machine.
+        ejercicio.Close();
+        ejercicio.SetDatabaseName(Datos->RutaContableTevla5SQL(ruta));
+        ejercicio.SetParams(parametros);
+        ejercicio.Open();
+    }
+}
+
+void TFormPrincipalTraspasos::EjercicioElegido(const QString& Ejercicio)
+{
+    Datos->UltimoEjercicioT5 = Ejercicio;
 }
 
 void TFormPrincipalTraspasos::closeEvent(QCloseEvent* event)

@@ -89,6 +89,11 @@ public:
     QLabel* ImageContaplus;
     QLabel* ImagenFondo;
 
+    // Close-up of the accounting company combo: its latest fiscal year, reconnected.
+    void EmpresaContableElegida(const QString& Nombre);
+    // Close-up of the year combo: remembered, nothing reconnected.
+    void EjercicioElegido(const QString& Ejercicio);
+
     // The weekday caption of the work-date panel ("  Lunes" … "  Domingo").
     static QString CaptionDia(const QDate& Fecha);
 
@@ -105,6 +110,7 @@ private:
     void alternarPagos();
     void alternarCobros();
     void plegarCobros();
+    void llenarEjercicios();
 
     FabricasVentanasTraspaso m_ventanas;
     bool m_terminar = false;

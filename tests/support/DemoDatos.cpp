@@ -235,7 +235,7 @@ int main(int argc, char** argv)
         fb::Database db = fb::Database::attach(gestion, test::embeddedParams());
         test::GestionFixtures fx(db);
         test::EmpresaData empresa;
-        empresa.programaContable = QStringLiteral("Tevla5");
+        empresa.programaContable = QStringLiteral("Tevla5 SQL");
         empresa.maquinaCentralT5 = QDir::current().relativeFilePath(instalacion);
         empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
         empresa.nombreEjercicioT5 = opciones.companyName;
