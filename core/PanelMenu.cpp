@@ -46,12 +46,12 @@ void PanelMenu::mouseReleaseEvent(QMouseEvent* event)
 
 void PanelMenu::enterEvent(QEnterEvent* event)
 {
-    (m_coloreado ? m_coloreado : this)->SetColor(ColorEncima());
+    SetColor(ColorEncima());
     QFrame::enterEvent(event);
 }
 
 void PanelMenu::leaveEvent(QEvent* event)
 {
-    (m_coloreado ? m_coloreado : this)->SetColor(ColorNormal());
+    SetColor(ColorNormal());
     QFrame::leaveEvent(event);
 }

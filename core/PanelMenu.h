@@ -6,8 +6,8 @@
 class QLabel;
 
 // A menu panel of the main window's left column: white text on blue that turns darker under
-// the mouse. A click anywhere on it (also on a panel it carries) raises Click. Another widget
-// can be told to take the same colour under the mouse (the strip of a sub-panel).
+// the mouse. A click anywhere on it raises Click. A sub-panel spans the column's full width, so
+// it is its own strip.
 class PanelMenu : public QFrame {
     Q_OBJECT
 public:
@@ -19,8 +19,6 @@ public:
     QString Caption() const;
     QColor Color() const;
     void SetColor(const QColor& color);
-    // The widget that takes the hover colour instead of this panel.
-    void SetColoreado(PanelMenu* otro) { m_coloreado = otro; }
 
 signals:
     void Click();
@@ -32,5 +30,4 @@ protected:
 
 private:
     QLabel* m_label;
-    PanelMenu* m_coloreado = nullptr;
 };

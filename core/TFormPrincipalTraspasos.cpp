@@ -75,7 +75,7 @@ void TFormPrincipalTraspasos::construirMenu()
     PanelMenuLateral->setObjectName(QStringLiteral("PanelMenuLateral"));
     PanelMenuLateral->setAttribute(Qt::WA_StyledBackground);
     PanelMenuLateral->setStyleSheet(kEstiloColumna);
-    PanelMenuLateral->setFixedWidth(250);
+    PanelMenuLateral->setFixedWidth(290);
     auto* columna = new QVBoxLayout(PanelMenuLateral);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(2);
