@@ -5,6 +5,7 @@
 
 #include <firebird/Interface.h>
 
+#include "BenchDatabase.h"
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -12,12 +13,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -34,51 +33,9 @@ const QStringList& params()
 const char* const kInsert =
     "INSERT INTO MOVIMIENTOS (ID, CUENTA, IMPORTE, FECHA, CONCEPTO) VALUES (?, ?, ?, ?, ?)";
 
-// One database file per benchmark run, same schema, forced writes off on both sides so that
-// the disk does not drown what is measured.
-class BenchDatabase {
-public:
-    BenchDatabase()
-    {
-        if (!m_dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        m_path = m_dir.filePath(QStringLiteral("bench.fdb"));
-        fb::Database db = fb::Database::create(m_path, params());
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE MOVIMIENTOS (ID INTEGER NOT NULL PRIMARY KEY, CUENTA VARCHAR(12), "
-            "IMPORTE NUMERIC(15,2), FECHA DATE, CONCEPTO VARCHAR(40));"));
-        db.detach();
-        setForcedWritesOff();
-    }
-    const QString& path() const { return m_path; }
-
-private:
-    void setForcedWritesOff()
-    {
-        using namespace Firebird;
-        IMaster* master = fb_get_master_interface();
-        ThrowStatusWrapper st(master->getStatus());
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB,
-                                                                      nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
-        IProvider* prov = master->getDispatcher();
-        const QByteArray path = m_path.toLatin1();
-        IAttachment* att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-        att->detach(&st);
-        prov->release();
-        dpb->dispose();
-        st.dispose();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_path;
-};
-
 void BM_InsertThroughStatement(benchmark::State& state)
 {
-    BenchDatabase file;
+    BenchDatabase file(params(), QStringLiteral("bench.fdb"));
     fb::Database db = fb::Database::attach(file.path(), params());
     fb::Transaction tr(db);
     tr.start();
@@ -104,7 +61,7 @@ void BM_InsertThroughStatement(benchmark::State& state)
 void BM_InsertBareFbclient(benchmark::State& state)
 {
     using namespace Firebird;
-    BenchDatabase file;
+    BenchDatabase file(params(), QStringLiteral("bench.fdb"));
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
     IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);

@@ -1,12 +1,14 @@
 #include "TvxIBDataSet.h"
 
-#include "VxGuardarXml.h"
 #include "VxServicios.h"
 
 #include "db/Error.h"
 #include "db/IBTransaction.h"
 
-TvxIBDataSet::TvxIBDataSet(const QString& name) : db::IBDataSet(name)
+TvxIBDataSet::TvxIBDataSet(const QString& name)
+    : db::IBDataSet(name),
+      TvxTransaccionesDataSet(static_cast<db::DataSet&>(*this)),
+      TvxDescriptoresDataSet(*this, vx::PaqueteXml::IBDataSet)
 {
     SetBufferChunks(100);
 }
@@ -28,35 +30,27 @@ bool TvxIBDataSet::transaccionActiva() const
     return transaccion && transaccion->InTransaction();
 }
 
-bool TvxIBDataSet::Commit(bool Aviso)
+bool TvxIBDataSet::hayTransaccion() const
 {
-    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
-        return true;
-    if (Aviso && !TextoAvisoCommit.isEmpty() && !vx::Confirmar(TextoAvisoCommit)) {
-        Rollback(false);
-        return false;
-    }
-    try {
-        Transaction()->CommitRetaining();
-    } catch (const std::exception& error) {
-        // The changes stay pending (Modificado stays set) so that a later commit tries again.
-        vx::MostrarError(error);
-        return false;
-    }
+    return transaccionActiva() && ControlTransacciones;
+}
+
+void TvxIBDataSet::confirmarTransaccion()
+{
+    Transaction()->CommitRetaining();
+}
+
+void TvxIBDataSet::trasConfirmar()
+{
     vx::RecortarMemoria();
     cursorPorDefecto();
     m_modificado = false;
     // The last posted change is stored now: a later rollback has no insertion to take back.
     m_estadoAnterior = 0;
-    return true;
 }
 
-bool TvxIBDataSet::Rollback(bool Aviso)
+bool TvxIBDataSet::deshacerTransaccion()
 {
-    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
-        return false;
-    if (Aviso && !TextoAvisoRollback.isEmpty() && !vx::Confirmar(TextoAvisoRollback))
-        return false;
     try {
         Transaction()->RollbackRetaining();
         vx::RecortarMemoria();
@@ -75,13 +69,6 @@ bool TvxIBDataSet::Rollback(bool Aviso)
     return true;
 }
 
-void TvxIBDataSet::Borrado()
-{
-    m_modificado = true;
-    if (CommitOnDelete && ControlTransacciones)
-        Commit(false);
-}
-
 void TvxIBDataSet::LimpiarFieldsString()
 {
     for (db::Field* field : FieldList()) {
@@ -91,49 +78,6 @@ void TvxIBDataSet::LimpiarFieldsString()
         if (!field->IsNull() && field->AsString().isEmpty())
             field->Clear();
     }
-}
-
-void TvxIBDataSet::PasarAuditoria(int Usuario)
-{
-    if (!ExistenCamposAuditoria())
-        return;
-    if (State() == db::DataSetState::Insert) {
-        FieldByName(QStringLiteral("UsuarioAlta")).SetAsInteger(Usuario);
-        FieldByName(QStringLiteral("FechaAlta")).SetAsDateTime(QDateTime::currentDateTime());
-    } else if (State() == db::DataSetState::Edit) {
-        FieldByName(QStringLiteral("UsuarioModificacion")).SetAsInteger(Usuario);
-        FieldByName(QStringLiteral("FechaModificacion"))
-            .SetAsDateTime(QDateTime::currentDateTime());
-    }
-}
-
-bool TvxIBDataSet::ExistenCamposAuditoria() const
-{
-    for (const db::Field* field : FieldList()) {
-        if (field->FieldName() == QLatin1String("USUARIOALTA")
-            || field->FieldName() == QLatin1String("USUARIOMODIFICACION"))
-            return true;
-    }
-    return false;
-}
-
-bool TvxIBDataSet::EsCampoValido(const QString& NombreCampo) const
-{
-    return FindField(NombreCampo) != nullptr;
-}
-
-void TvxIBDataSet::SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
-                              const QString& TextoNoAccesoVisualizacion, double CambioMoneda,
-                              int Decimales, bool SeparadorMiles, const QString& TextoFijoAnterior,
-                              const QString& TextoFijoPosterior, bool GetText)
-{
-    m_vx.SetvxCampo(Campo, Tipo, AccesoVisualizacion, TextoNoAccesoVisualizacion, CambioMoneda,
-                    Decimales, SeparadorMiles, TextoFijoAnterior, TextoFijoPosterior, GetText);
-}
-
-void TvxIBDataSet::GuardarXML(const QString& NombreFichero)
-{
-    vx::GuardarXML(*this, NombreFichero, vx::PaqueteXml::IBDataSet);
 }
 
 // ---------------------------------------------------------------- steps

@@ -1,11 +1,11 @@
 #include "TvxIBQuery.h"
 
-#include "VxGuardarXml.h"
 #include "VxServicios.h"
 
 #include "db/IBTransaction.h"
 
-TvxIBQuery::TvxIBQuery(const QString& name) : db::IBQuery(name)
+TvxIBQuery::TvxIBQuery(const QString& name)
+    : db::IBQuery(name), TvxDescriptoresDataSet(*this, vx::PaqueteXml::IBQuery)
 {
     SetForcedRefresh(false);
     SetUniDirectional(false);
@@ -27,28 +27,9 @@ void TvxIBQuery::PrepararQuery()
         Prepare();
 }
 
-bool TvxIBQuery::EsCampoValido(const QString& NombreCampo) const
-{
-    return FindField(NombreCampo) != nullptr;
-}
-
 bool TvxIBQuery::EsParametroValido(const QString& NombreParametro) const
 {
     return GetParams().FindParam(NombreParametro) != nullptr;
-}
-
-void TvxIBQuery::SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
-                            const QString& TextoNoAccesoVisualizacion, double CambioMoneda,
-                            int Decimales, bool SeparadorMiles, const QString& TextoFijoAnterior,
-                            const QString& TextoFijoPosterior, bool GetText)
-{
-    m_vx.SetvxCampo(Campo, Tipo, AccesoVisualizacion, TextoNoAccesoVisualizacion, CambioMoneda,
-                    Decimales, SeparadorMiles, TextoFijoAnterior, TextoFijoPosterior, GetText);
-}
-
-void TvxIBQuery::GuardarXML(const QString& NombreFichero)
-{
-    vx::GuardarXML(*this, NombreFichero, vx::PaqueteXml::IBQuery);
 }
 
 void TvxIBQuery::DoAfterClose()

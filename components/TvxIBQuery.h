@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VxDescriptores.h"
+#include "VxDescriptoresDataSet.h"
 
 #include "db/IBQuery.h"
 #include "seam/WaitCursor.h"
@@ -12,22 +12,15 @@
 // datasets, and prepares the statement; an error of that stage is shown in a message box and
 // the opening goes on, so a platform error of the opening itself then reaches the caller.
 // Closing unprepares it. Carries field display descriptors and the XML data packet.
-class TvxIBQuery : public db::IBQuery {
+class TvxIBQuery : public db::IBQuery, public TvxDescriptoresDataSet {
 public:
     explicit TvxIBQuery(const QString& name = {});
     ~TvxIBQuery() override;
 
     void PrepararQuery();
-    bool EsCampoValido(const QString& NombreCampo) const;
     bool EsParametroValido(const QString& NombreParametro) const;
-
-    TvxCampo* GetvxCampo(const db::Field* Campo) const { return m_vx.GetvxCampo(Campo); }
-    void SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
-                    const QString& TextoNoAccesoVisualizacion, double CambioMoneda, int Decimales,
-                    bool SeparadorMiles, const QString& TextoFijoAnterior,
-                    const QString& TextoFijoPosterior, bool GetText);
-    TvxListaCampos* ListaCampos() const { return m_vx.ListaCampos(); }
-    void GuardarXML(const QString& NombreFichero);
+    using TvxDescriptoresDataSet::EsCampoValido;
+    using TvxDescriptoresDataSet::GuardarXML;
 
 protected:
     void DoAfterClose() override;
@@ -37,6 +30,5 @@ protected:
     void InternalClose() override;
 
 private:
-    TvxDescriptores m_vx;
     std::optional<ui::WaitCursor> m_cursor;
 };

@@ -4,7 +4,12 @@
 
 #include "db/Error.h"
 
-TvxTable::TvxTable(const QString& name) : db::DbfTable(name) {}
+TvxTable::TvxTable(const QString& name)
+    : db::DbfTable(name),
+      TvxTransaccionesDataSet(static_cast<db::DataSet&>(*this)),
+      TvxDescriptoresDataSet(*this, std::nullopt)
+{
+}
 
 TvxTable::~TvxTable()
 {
@@ -21,77 +26,28 @@ void TvxTable::ComenzarTransaccion()
         m_database->StartTransaction();
 }
 
-bool TvxTable::Commit(bool Aviso)
+bool TvxTable::hayTransaccion() const
 {
-    if (!m_database || !m_database->InTransaction() || !m_modificado)
-        return true;
-    if (Aviso && !TextoAvisoCommit.isEmpty() && !vx::Confirmar(TextoAvisoCommit)) {
-        Rollback(false);
-        return false;
-    }
-    try {
-        m_database->Commit();
-        m_modificado = false;
-        Refresh();
-        ComenzarTransaccion();
-    } catch (const std::exception& error) {
-        vx::MostrarError(error);
-        return false;
-    }
-    return true;
+    return m_database && m_database->InTransaction();
 }
 
-bool TvxTable::Rollback(bool Aviso)
+// dBase commits end the transaction: the next one is started at once.
+void TvxTable::confirmarTransaccion()
 {
-    if (!m_database || !m_database->InTransaction() || !m_modificado)
-        return false;
-    if (Aviso && !TextoAvisoRollback.isEmpty() && !vx::Confirmar(TextoAvisoRollback))
-        return false;
+    m_database->Commit();
+    m_modificado = false;
+    Refresh();
+    ComenzarTransaccion();
+}
+
+// A failed rollback reaches the caller.
+bool TvxTable::deshacerTransaccion()
+{
     m_database->Rollback();
     m_modificado = false;
     Refresh();
     ComenzarTransaccion();
     return true;
-}
-
-void TvxTable::Borrado()
-{
-    m_modificado = true;
-    if (CommitOnDelete && ControlTransacciones)
-        Commit(false);
-}
-
-void TvxTable::PasarAuditoria(int Usuario)
-{
-    if (!ExistenCamposAuditoria())
-        return;
-    if (State() == db::DataSetState::Insert) {
-        FieldByName(QStringLiteral("UsuarioAlta")).SetAsInteger(Usuario);
-        FieldByName(QStringLiteral("FechaAlta")).SetAsDateTime(QDateTime::currentDateTime());
-    } else if (State() == db::DataSetState::Edit) {
-        FieldByName(QStringLiteral("UsuarioModificacion")).SetAsInteger(Usuario);
-        FieldByName(QStringLiteral("FechaModificacion"))
-            .SetAsDateTime(QDateTime::currentDateTime());
-    }
-}
-
-bool TvxTable::ExistenCamposAuditoria() const
-{
-    for (const db::Field* field : FieldList()) {
-        if (field->FieldName() == QLatin1String("USUARIOALTA")
-            || field->FieldName() == QLatin1String("USUARIOMODIFICACION"))
-            return true;
-    }
-    return false;
-}
-
-void TvxTable::SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
-                          const QString& TextoNoAccesoVisualizacion, double CambioMoneda,
-                          int Decimales, bool SeparadorMiles, const QString& TextoFijoAnterior,
-                          const QString& TextoFijoPosterior, bool GetText)
-{
-    m_vx.SetvxCampo(Campo, Tipo, AccesoVisualizacion, TextoNoAccesoVisualizacion, CambioMoneda,
-                    Decimales, SeparadorMiles, TextoFijoAnterior, TextoFijoPosterior, GetText);
 }
 
 // ---------------------------------------------------------------- steps

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VxControlTransacciones.h"
-#include "VxDescriptores.h"
+#include "VxDescriptoresDataSet.h"
+#include "VxTransaccionesDataSet.h"
 
 #include "db/DbfTable.h"
 
@@ -22,7 +22,9 @@ public:
 // commits that end it (the next one is started at once), a failed commit shows its message and
 // returns false, a failed rollback reaches the caller, and errors of the audit step are
 // swallowed so that the post goes on. Carries field display descriptors.
-class TvxTable : public db::DbfTable, public TvxControlTransacciones {
+class TvxTable : public db::DbfTable,
+                 public TvxTransaccionesDataSet,
+                 public TvxDescriptoresDataSet {
 public:
     explicit TvxTable(const QString& name = {});
     ~TvxTable() override;
@@ -31,22 +33,7 @@ public:
     TvxBaseDatosTabla* Database() const { return m_database; }
     void SetDatabase(TvxBaseDatosTabla* database) { m_database = database; }
 
-    bool Commit(bool Aviso);
-    bool Rollback(bool Aviso);
-    void EstadoModificado() { m_modificado = true; }
-    bool GetEstadoModificado() const { return m_modificado; }
-    void SetEstadoModificado(bool Estado) { m_modificado = Estado; }
     void ComenzarTransaccion();
-    void Borrado();
-    void PasarAuditoria(int Usuario);
-    bool ExistenCamposAuditoria() const;
-
-    TvxCampo* GetvxCampo(const db::Field* Campo) const { return m_vx.GetvxCampo(Campo); }
-    void SetvxCampo(const db::Field* Campo, int Tipo, int AccesoVisualizacion,
-                    const QString& TextoNoAccesoVisualizacion, double CambioMoneda, int Decimales,
-                    bool SeparadorMiles, const QString& TextoFijoAnterior,
-                    const QString& TextoFijoPosterior, bool GetText);
-    TvxListaCampos* ListaCampos() const { return m_vx.ListaCampos(); }
 
 protected:
     void DoAfterClose() override;
@@ -59,10 +46,12 @@ protected:
     void DoBeforePost() override;
     void DoBeforeScroll() override;
 
+    bool hayTransaccion() const override;
+    void confirmarTransaccion() override;
+    bool deshacerTransaccion() override;
+
 private:
     TvxBaseDatosTabla* m_database = nullptr;
-    bool m_modificado = false;
     bool m_estoyEnBorrado = false;
     bool m_primeraEntradaBeforePost = true;
-    TvxDescriptores m_vx;
 };

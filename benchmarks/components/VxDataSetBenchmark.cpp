@@ -4,22 +4,18 @@
 // selection tables of the listings, filled and sorted on three keys (goal: the sort grows as
 // n log n). Run with --benchmark_enable_random_interleaving=true and compare medians.
 
-#include <firebird/Interface.h>
-
+#include "BenchDatabase.h"
 #include "TvxIBDataSet.h"
 #include "TvxRxMemoryData.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "fb/Database.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -31,45 +27,9 @@ const QStringList& parametros()
     return p;
 }
 
-// The table of the bare loop, in a file of its own with forced writes off as there.
-class BaseMovimientos {
-public:
-    BaseMovimientos()
-    {
-        if (!m_dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        m_path = m_dir.filePath(QStringLiteral("vx.fdb"));
-        fb::Database db = fb::Database::create(m_path, parametros());
-        db.executeScript(QStringLiteral(
-            "CREATE TABLE MOVIMIENTOS (ID INTEGER NOT NULL PRIMARY KEY, CUENTA VARCHAR(12), "
-            "IMPORTE NUMERIC(15,2), FECHA DATE, CONCEPTO VARCHAR(40));"));
-        db.detach();
-        using namespace Firebird;
-        IMaster* master = fb_get_master_interface();
-        ThrowStatusWrapper st(master->getStatus());
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB,
-                                                                      nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
-        IProvider* prov = master->getDispatcher();
-        const QByteArray path = m_path.toLatin1();
-        IAttachment* att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-        att->detach(&st);
-        prov->release();
-        dpb->dispose();
-        st.dispose();
-    }
-    const QString& path() const { return m_path; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
-
 void BM_InsertTvxIBDataSetCommitOnPost(benchmark::State& state)
 {
-    BaseMovimientos fichero;
+    BenchDatabase fichero(parametros(), QStringLiteral("vx.fdb"));
     db::IBDatabase database;
     database.SetDatabaseName(fichero.path());
     database.SetParams(parametros());

@@ -156,6 +156,13 @@ QDateTime toDateTime(const QVariant& value)
     }
 }
 
+QDate toDate(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return toDateTime(value).date();
+}
+
 QVariant parseInteger(const QString& text)
 {
     if (text.trimmed().isEmpty())

@@ -21,7 +21,10 @@ qint64 toLargeInt(const QVariant& value);       // floats round half away from z
 int toInteger(const QVariant& value);            // throws when out of range
 double toFloat(const QVariant& value);
 bool toBoolean(const QVariant& value);
-QDateTime toDateTime(const QVariant& value);
+QDateTime toDateTime(const QVariant& value);   // a local date-time
+// The date alone. A stored date is returned as it is: making a local date-time of it costs a
+// time-zone lookup per value and changes nothing in the date.
+QDate toDate(const QVariant& value);
 
 // Text typed by a user or a program into a numeric or date value: "" gives null.
 QVariant parseInteger(const QString& text);

@@ -163,6 +163,9 @@ public:
     // ---- row access without moving (for table models): value of a field in the n-th row
     // (0-based among the rows that pass the filter), calculated fields included.
     QVariant ValueAt(int row, const Field& field);
+    // The field's text in the n-th row as Text/DisplayText give it for the current record
+    // (OnGetText sees that row's values), without moving and without telling the links.
+    QString TextAt(int row, const Field& field, bool displayText);
 
     // ---- events, called by the Do<Step> steps
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -250,6 +253,10 @@ private:
     void checkCanSet(const Field& field) const;
 
     void setState(DataSetState state);
+    void beginInsert(bool appending);
+    // Id of the current row (0 when none), and moving back to it after the rows were reordered.
+    quint64 currentRowId() const;
+    void returnToRow(quint64 id);
     void notify(int event, Field* field = nullptr, int distance = 0) const;
     bool fetchRow();
     bool acceptRow(std::size_t index);

@@ -1,7 +1,6 @@
-// Navigation, row cache, filtering, search and bookmarks of DataSet.
+// Navigation, row cache, filtering and bookmarks of DataSet.
 #include "db/DataSet.h"
 
-#include "db/Convert.h"
 #include "db/DataLink.h"
 #include "db/Error.h"
 
@@ -32,41 +31,6 @@ struct PeekGuard {
     PeekGuard(const PeekGuard&) = delete;
     PeekGuard& operator=(const PeekGuard&) = delete;
 };
-
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-// Whether a stored value matches a searched one: text by text (optionally ignoring case or
-// as a prefix), numbers by value, dates by instant.
-bool matches(const Field& field, const QVariant& stored, const QVariant& wanted,
-             LocateOptions options)
-{
-    if (isNull(wanted) || isNull(stored))
-        return isNull(wanted) && isNull(stored);
-    if (field.IsText() || wanted.typeId() == QMetaType::QString) {
-        const QString a = convert::toString(stored);
-        const QString b = convert::toString(wanted);
-        const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive
-                                                               : Qt::CaseSensitive;
-        if (field.IsText() || wanted.typeId() == stored.typeId())
-            return options.partialKey ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
-        // A text searched in a typed field: convert it to the field's type.
-        try {
-            return field.Coerce(wanted) == stored;
-        } catch (const Error&) {
-            return false;
-        }
-    }
-    if (field.IsNumeric())
-        return convert::toFloat(stored) == convert::toFloat(wanted);
-    try {
-        return field.Coerce(wanted) == stored;
-    } catch (const Error&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -279,7 +243,7 @@ void DataSet::jumpTo(std::ptrdiff_t index)
     DoAfterScroll();
 }
 
-// ---------------------------------------------------------------- search
+// ---------------------------------------------------------------- row values
 
 QVariant DataSet::rowValue(std::size_t index, const Field& field)
 {
@@ -290,60 +254,6 @@ QVariant DataSet::rowValue(std::size_t index, const Field& field)
     m_cur = static_cast<std::ptrdiff_t>(index);
     loadBuffer();
     return m_buffer[static_cast<std::size_t>(field.Index())];
-}
-
-int DataSet::findRow(const QString& keyFields, const QVariantList& values, LocateOptions options,
-                     std::vector<Field*>* fieldsOut)
-{
-    const std::vector<Field*> fields = fieldsOf(keyFields);
-    if (static_cast<std::size_t>(values.size()) != fields.size())
-        throw Error(QStringLiteral("Locate needs one value per field"));
-    if (fieldsOut)
-        *fieldsOut = fields;
-    std::ptrdiff_t i = -1;
-    while ((i = nextAccepted(i, 1)) >= 0) {
-        bool all = true;
-        for (std::size_t k = 0; k < fields.size() && all; ++k)
-            all = matches(*fields[k], rowValue(static_cast<std::size_t>(i), *fields[k]),
-                          values[static_cast<qsizetype>(k)], options);
-        if (all)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool DataSet::Locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
-{
-    CheckActive();
-    CheckBrowseMode();
-    const int found = findRow(keyFields, values, options, nullptr);
-    if (found < 0)
-        return false;
-    jumpTo(found);
-    return true;
-}
-
-bool DataSet::Locate(const QString& keyField, const QVariant& value, LocateOptions options)
-{
-    if (value.typeId() == QMetaType::QVariantList)
-        return Locate(keyField, value.toList(), options);
-    return Locate(keyField, QVariantList{value}, options);
-}
-
-QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& values,
-                         const QString& resultFields)
-{
-    CheckActive();
-    const std::vector<Field*> results = fieldsOf(resultFields);
-    const int found = findRow(keyFields, values, {}, nullptr);
-    if (found < 0)
-        return {};
-    if (results.size() == 1)
-        return rowValue(static_cast<std::size_t>(found), *results.front());
-    QVariantList list;
-    for (Field* f : results)
-        list.append(rowValue(static_cast<std::size_t>(found), *f));
-    return list;
 }
 
 // ---------------------------------------------------------------- bookmarks
@@ -395,6 +305,21 @@ QVariant DataSet::ValueAt(int row, const Field& field)
     return rowValue(static_cast<std::size_t>(index), field);
 }
 
+QString DataSet::TextAt(int row, const Field& field, bool displayText)
+{
+    CheckActive();
+    const std::ptrdiff_t index = nthAccepted(row);
+    if (index < 0)
+        return {};
+    if (index == m_cur)
+        return displayText ? field.DisplayText() : field.Text();
+    PeekGuard guard(m_state, m_cur, m_buffer);
+    m_state = DataSetState::Browse;
+    m_cur = index;
+    loadBuffer();
+    return displayText ? field.DisplayText() : field.Text();
+}
+
 void DataSet::ClearRows()
 {
     CheckActive();
@@ -422,24 +347,34 @@ void DataSet::AppendRowDirect(std::vector<QVariant> values)
     }
 }
 
+quint64 DataSet::currentRowId() const
+{
+    return (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
+               ? m_rows[static_cast<std::size_t>(m_cur)].id
+               : 0;
+}
+
+void DataSet::returnToRow(quint64 id)
+{
+    if (id != 0) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const Row& r) { return r.id == id; });
+        m_cur = it - m_rows.begin();
+    }
+    loadBuffer();
+    notify(static_cast<int>(DataSource::Event::DataSet));
+}
+
 void DataSet::SortRows(const std::function<bool(const std::vector<QVariant>&,
                                                 const std::vector<QVariant>&)>& less)
 {
     CheckActive();
     CheckBrowseMode();
     FetchAll();
-    const quint64 current = (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
-                                ? m_rows[static_cast<std::size_t>(m_cur)].id
-                                : 0;
+    const quint64 current = currentRowId();
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [&](const Row& a, const Row& b) { return less(a.values, b.values); });
-    if (current != 0) {
-        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
-                                     [&](const Row& r) { return r.id == current; });
-        m_cur = it - m_rows.begin();
-    }
-    loadBuffer();
-    notify(static_cast<int>(DataSource::Event::DataSet));
+    returnToRow(current);
 }
 
 void DataSet::ReorderRows(const std::vector<std::size_t>& order)
@@ -448,9 +383,7 @@ void DataSet::ReorderRows(const std::vector<std::size_t>& order)
     CheckBrowseMode();
     if (order.size() != m_rows.size())
         throw Error(QStringLiteral("A new order must name every row once"));
-    const quint64 current = (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size())
-                                ? m_rows[static_cast<std::size_t>(m_cur)].id
-                                : 0;
+    const quint64 current = currentRowId();
     std::vector<Row> rows;
     rows.reserve(m_rows.size());
     std::vector<bool> used(m_rows.size(), false);
@@ -461,13 +394,7 @@ void DataSet::ReorderRows(const std::vector<std::size_t>& order)
         rows.push_back(std::move(m_rows[from]));
     }
     m_rows = std::move(rows);
-    if (current != 0) {
-        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
-                                     [&](const Row& r) { return r.id == current; });
-        m_cur = it - m_rows.begin();
-    }
-    loadBuffer();
-    notify(static_cast<int>(DataSource::Event::DataSet));
+    returnToRow(current);
 }
 
 } // namespace db

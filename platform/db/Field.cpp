@@ -97,6 +97,11 @@ QDateTime Field::AsDateTime() const
     return convert::toDateTime(Value());
 }
 
+QDate Field::AsDate() const
+{
+    return convert::toDate(Value());
+}
+
 QTime Field::AsTime() const
 {
     const QVariant v = Value();
@@ -260,8 +265,8 @@ QVariant Field::Coerce(const QVariant& value) const
     case FieldType::Date: {
         if (isText)
             return convert::parseDate(value.toString());
-        const QDateTime dt = convert::toDateTime(value);
-        return dt.isValid() ? QVariant(dt.date()) : QVariant();
+        const QDate date = convert::toDate(value);
+        return date.isValid() ? QVariant(date) : QVariant();
     }
     case FieldType::Time: {
         if (isText)

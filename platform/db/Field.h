@@ -88,7 +88,7 @@ public:
     double AsFloat() const;
     double AsCurrency() const { return AsFloat(); }
     QDateTime AsDateTime() const;          // null: invalid QDateTime
-    QDate AsDate() const { return AsDateTime().date(); }
+    QDate AsDate() const;
     QTime AsTime() const;
     bool AsBoolean() const;
     QByteArray AsBytes() const;

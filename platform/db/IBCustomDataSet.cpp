@@ -43,65 +43,23 @@ IBCustomDataSet::~IBCustomDataSet()
         // Closing only ends a cursor; nothing to report from a destructor.
     }
     m_select.reset();
-    registerWith(nullptr);
 }
 
-void IBCustomDataSet::SetDatabase(IBDatabase* database)
+void IBCustomDataSet::unbind()
 {
-    if (database == m_database)
-        return;
     Close();
     UnPrepare();
-    m_database = database;
 }
 
-IBTransaction* IBCustomDataSet::Transaction() const
+void IBCustomDataSet::statementsInvalid()
 {
-    if (m_transaction)
-        return m_transaction;
-    return m_database ? m_database->DefaultTransaction() : nullptr;
-}
-
-void IBCustomDataSet::SetTransaction(IBTransaction* transaction)
-{
-    if (transaction == m_transaction)
-        return;
-    Close();
-    UnPrepare();
-    m_transaction = transaction;
-    if (transaction && !m_database)
-        m_database = transaction->DefaultDatabase();
-}
-
-void IBCustomDataSet::registerWith(IBTransaction* transaction)
-{
-    if (transaction == m_registeredWith)
-        return;
-    if (m_registeredWith)
-        m_registeredWith->removeUser(this);
-    m_registeredWith = transaction;
-    if (m_registeredWith)
-        m_registeredWith->addUser(this);
+    m_select.reset();
+    freeStatements();
 }
 
 void IBCustomDataSet::activate()
 {
-    if (!m_database)
-        throw Error(QStringLiteral("Database not assigned"));
-    IBTransaction* transaction = Transaction();
-    if (!transaction)
-        throw Error(QStringLiteral("Transaction not assigned"));
-    if (transaction->DefaultDatabase() != m_database)
-        throw Error(QStringLiteral("Transaction belongs to another database"));
-    if (!m_database->Connected())
-        m_database->Open();
-    if (m_registeredWith != transaction) {
-        // Statements were made in the previous transaction's context.
-        m_select.reset();
-        freeStatements();
-        registerWith(transaction);
-    }
-    transaction->ensureStarted();
+    activeTransaction(DatabaseCheck::SameAsTransaction);
 }
 
 std::unique_ptr<fb::Statement> IBCustomDataSet::makeStatement(const QString& sql)
@@ -109,7 +67,7 @@ std::unique_ptr<fb::Statement> IBCustomDataSet::makeStatement(const QString& sql
     activate();
     if (sql.trimmed().isEmpty())
         throw Error(QStringLiteral("SQL text is empty"));
-    return std::make_unique<fb::Statement>(m_database->handle(), Transaction()->handle(), sql);
+    return std::make_unique<fb::Statement>(Database()->handle(), Transaction()->handle(), sql);
 }
 
 void IBCustomDataSet::Prepare()
@@ -202,15 +160,7 @@ void IBCustomDataSet::transactionLost()
     Close();
     m_select.reset();
     freeStatements();
-    registerWith(nullptr);
-}
-
-void IBCustomDataSet::transactionDestroyed(IBTransaction* transaction)
-{
-    if (m_transaction == transaction)
-        m_transaction = nullptr;
-    if (m_registeredWith == transaction)
-        m_registeredWith = nullptr;
+    unregister();
 }
 
 } // namespace db

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/DataSet.h"
-#include "db/IBTransaction.h"
+#include "db/TransactionBinding.h"
 
 #include <memory>
 
@@ -11,23 +11,16 @@ class Statement;
 
 namespace db {
 
-class IBDatabase;
-
 // Common part of the Firebird datasets: a select statement on a Database and Transaction, its
 // parameters (GetParams, rebuilt when the select text changes, keeping the values of the names
 // that stay), Prepare/UnPrepare. Opening connects the database and starts the transaction when
 // needed, prepares, binds the parameters and runs the select; rows are then read on demand as
 // DataSet says. Transaction and database are not owned (the transaction defaults to the
 // database's DefaultTransaction). Errors of Firebird reach the caller as fb::Error.
-class IBCustomDataSet : public DataSet, protected TransactionUser {
+class IBCustomDataSet : public DataSet, public TransactionBinding {
 public:
     explicit IBCustomDataSet(const QString& name = {});
     ~IBCustomDataSet() override;
-
-    IBDatabase* Database() const { return m_database; }
-    void SetDatabase(IBDatabase* database);
-    IBTransaction* Transaction() const;
-    void SetTransaction(IBTransaction* transaction);
 
     // Growth of the row cache, in rows (a setting; reading is on demand either way).
     int BufferChunks() const { return m_bufferChunks; }
@@ -53,7 +46,8 @@ protected:
 
     void transactionEnding() override;
     void transactionLost() override;
-    void transactionDestroyed(IBTransaction* transaction) override;
+    void unbind() override;
+    void statementsInvalid() override;
 
     // Checks database and transaction, connects and starts them.
     void activate();
@@ -67,13 +61,9 @@ protected:
     virtual void freeStatements() {}
 
 private:
-    IBDatabase* m_database = nullptr;
-    IBTransaction* m_transaction = nullptr;
-    IBTransaction* m_registeredWith = nullptr;
     int m_bufferChunks = 1000;
     bool m_forcedRefresh = false;
     std::unique_ptr<fb::Statement> m_select;
-    void registerWith(IBTransaction* transaction);
 };
 
 } // namespace db

@@ -19,53 +19,6 @@ IBSQL::~IBSQL()
 {
     m_sql.OnChange = nullptr;
     m_statement.reset();
-    if (m_registeredWith)
-        m_registeredWith->removeUser(this);
-}
-
-void IBSQL::SetDatabase(IBDatabase* database)
-{
-    if (database == m_database)
-        return;
-    UnPrepare();
-    m_database = database;
-}
-
-IBTransaction* IBSQL::Transaction() const
-{
-    if (m_transaction)
-        return m_transaction;
-    return m_database ? m_database->DefaultTransaction() : nullptr;
-}
-
-void IBSQL::SetTransaction(IBTransaction* transaction)
-{
-    if (transaction == m_transaction)
-        return;
-    UnPrepare();
-    m_transaction = transaction;
-    if (transaction && !m_database)
-        m_database = transaction->DefaultDatabase();
-}
-
-IBTransaction* IBSQL::activeTransaction()
-{
-    if (!m_database)
-        throw Error(QStringLiteral("Database not assigned"));
-    IBTransaction* transaction = Transaction();
-    if (!transaction)
-        throw Error(QStringLiteral("Transaction not assigned"));
-    if (!m_database->Connected())
-        m_database->Open();
-    if (m_registeredWith != transaction) {
-        m_statement.reset();
-        if (m_registeredWith)
-            m_registeredWith->removeUser(this);
-        m_registeredWith = transaction;
-        transaction->addUser(this);
-    }
-    transaction->ensureStarted();
-    return transaction;
 }
 
 void IBSQL::Prepare()
@@ -75,7 +28,7 @@ void IBSQL::Prepare()
         return;
     if (m_sql.IsEmpty())
         throw Error(QStringLiteral("SQL text is empty"));
-    m_statement = std::make_unique<fb::Statement>(m_database->handle(), transaction->handle(),
+    m_statement = std::make_unique<fb::Statement>(Database()->handle(), transaction->handle(),
                                                   m_sql.Text());
 }
 
@@ -172,17 +125,12 @@ void IBSQL::transactionLost()
 {
     Close();
     m_statement.reset();
-    if (m_registeredWith)
-        m_registeredWith->removeUser(this);
-    m_registeredWith = nullptr;
+    unregister();
 }
 
-void IBSQL::transactionDestroyed(IBTransaction* transaction)
+void IBSQL::statementsInvalid()
 {
-    if (m_transaction == transaction)
-        m_transaction = nullptr;
-    if (m_registeredWith == transaction)
-        m_registeredWith = nullptr;
+    m_statement.reset();
 }
 
 } // namespace db

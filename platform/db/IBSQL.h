@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/IBTransaction.h"
 #include "db/Param.h"
 #include "db/SqlText.h"
+#include "db/TransactionBinding.h"
 
 #include <memory>
 
@@ -12,22 +12,15 @@ class Statement;
 
 namespace db {
 
-class IBDatabase;
-
 // A statement without a dataset. ExecQuery runs it in the transaction (started when needed);
 // for a select the first row is current at once (Eof when there is none) and Next moves on;
 // FieldByName reads the current row (unknown name: FieldNotFound). Close ends the cursor.
-class IBSQL : protected TransactionUser {
+class IBSQL : public TransactionBinding {
 public:
     IBSQL();
     ~IBSQL() override;
     IBSQL(const IBSQL&) = delete;
     IBSQL& operator=(const IBSQL&) = delete;
-
-    IBDatabase* Database() const { return m_database; }
-    void SetDatabase(IBDatabase* database);
-    IBTransaction* Transaction() const;
-    void SetTransaction(IBTransaction* transaction);
 
     SqlText& SQL() { return m_sql; }
     Params& GetParams() { return m_params; }
@@ -50,15 +43,12 @@ public:
 protected:
     void transactionEnding() override;
     void transactionLost() override;
-    void transactionDestroyed(IBTransaction* transaction) override;
+    void unbind() override { UnPrepare(); }
+    void statementsInvalid() override;
 
 private:
     void readRow();
-    IBTransaction* activeTransaction();
 
-    IBDatabase* m_database = nullptr;
-    IBTransaction* m_transaction = nullptr;
-    IBTransaction* m_registeredWith = nullptr;
     SqlText m_sql;
     Params m_params;
     std::unique_ptr<fb::Statement> m_statement;

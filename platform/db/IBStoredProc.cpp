@@ -25,33 +25,6 @@ IBStoredProc::IBStoredProc() = default;
 IBStoredProc::~IBStoredProc()
 {
     m_statement.reset();
-    if (m_registeredWith)
-        m_registeredWith->removeUser(this);
-}
-
-void IBStoredProc::SetDatabase(IBDatabase* database)
-{
-    if (database == m_database)
-        return;
-    UnPrepare();
-    m_database = database;
-}
-
-IBTransaction* IBStoredProc::Transaction() const
-{
-    if (m_transaction)
-        return m_transaction;
-    return m_database ? m_database->DefaultTransaction() : nullptr;
-}
-
-void IBStoredProc::SetTransaction(IBTransaction* transaction)
-{
-    if (transaction == m_transaction)
-        return;
-    UnPrepare();
-    m_transaction = transaction;
-    if (transaction && !m_database)
-        m_database = transaction->DefaultDatabase();
 }
 
 void IBStoredProc::SetStoredProcName(const QString& name)
@@ -67,26 +40,6 @@ void IBStoredProc::SetStoredProcName(const QString& name)
     m_paramsBuilt = false;
 }
 
-IBTransaction* IBStoredProc::activeTransaction()
-{
-    if (!m_database)
-        throw Error(QStringLiteral("Database not assigned"));
-    IBTransaction* transaction = Transaction();
-    if (!transaction)
-        throw Error(QStringLiteral("Transaction not assigned"));
-    if (!m_database->Connected())
-        m_database->Open();
-    if (m_registeredWith != transaction) {
-        m_statement.reset();
-        if (m_registeredWith)
-            m_registeredWith->removeUser(this);
-        m_registeredWith = transaction;
-        transaction->addUser(this);
-    }
-    transaction->ensureStarted();
-    return transaction;
-}
-
 Params& IBStoredProc::GetParams()
 {
     if (!m_paramsBuilt && !m_name.isEmpty())
@@ -97,7 +50,7 @@ Params& IBStoredProc::GetParams()
 void IBStoredProc::buildParams()
 {
     IBTransaction* transaction = activeTransaction();
-    fb::Statement query(m_database->handle(), transaction->handle(),
+    fb::Statement query(Database()->handle(), transaction->handle(),
                         QStringLiteral("SELECT RDB$PARAMETER_NAME, RDB$PARAMETER_TYPE "
                                        "FROM RDB$PROCEDURE_PARAMETERS "
                                        "WHERE RDB$PROCEDURE_NAME = :NAME "
@@ -134,7 +87,7 @@ void IBStoredProc::Prepare()
     QString sql = QStringLiteral("EXECUTE PROCEDURE ") + m_name;
     if (!inputs.isEmpty())
         sql += QLatin1Char('(') + inputs.join(QStringLiteral(", ")) + QLatin1Char(')');
-    m_statement = std::make_unique<fb::Statement>(m_database->handle(), transaction->handle(), sql);
+    m_statement = std::make_unique<fb::Statement>(Database()->handle(), transaction->handle(), sql);
 }
 
 void IBStoredProc::UnPrepare()
@@ -171,17 +124,12 @@ void IBStoredProc::ExecProc()
 void IBStoredProc::transactionLost()
 {
     m_statement.reset();
-    if (m_registeredWith)
-        m_registeredWith->removeUser(this);
-    m_registeredWith = nullptr;
+    unregister();
 }
 
-void IBStoredProc::transactionDestroyed(IBTransaction* transaction)
+void IBStoredProc::statementsInvalid()
 {
-    if (m_transaction == transaction)
-        m_transaction = nullptr;
-    if (m_registeredWith == transaction)
-        m_registeredWith = nullptr;
+    m_statement.reset();
 }
 
 } // namespace db

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/IBTransaction.h"
 #include "db/Param.h"
+#include "db/TransactionBinding.h"
 
 #include <memory>
 
@@ -11,25 +11,18 @@ class Statement;
 
 namespace db {
 
-class IBDatabase;
-
 // A stored-procedure call. Its parameters are built from the procedure's metadata
 // (RDB$PROCEDURE_PARAMETERS: inputs, then outputs) the first time they are needed (GetParams,
 // ParamByName, Prepare), connecting the database and starting the transaction when needed.
 // ExecProc prepares when needed and runs "EXECUTE PROCEDURE name(:inputs…)" in the transaction
 // (started when needed; committing is the caller's); the outputs then hold the returned values
 // and keep them after UnPrepare, until the next call. Unknown parameter: db::Error.
-class IBStoredProc : protected TransactionUser {
+class IBStoredProc : public TransactionBinding {
 public:
     IBStoredProc();
     ~IBStoredProc() override;
     IBStoredProc(const IBStoredProc&) = delete;
     IBStoredProc& operator=(const IBStoredProc&) = delete;
-
-    IBDatabase* Database() const { return m_database; }
-    void SetDatabase(IBDatabase* database);
-    IBTransaction* Transaction() const;
-    void SetTransaction(IBTransaction* transaction);
 
     const QString& StoredProcName() const { return m_name; }
     void SetStoredProcName(const QString& name);   // unprepares and forgets the parameters
@@ -47,15 +40,11 @@ public:
 protected:
     void transactionEnding() override {}
     void transactionLost() override;
-    void transactionDestroyed(IBTransaction* transaction) override;
+    void unbind() override { UnPrepare(); }
+    void statementsInvalid() override;
 
 private:
     void buildParams();
-    IBTransaction* activeTransaction();
-
-    IBDatabase* m_database = nullptr;
-    IBTransaction* m_transaction = nullptr;
-    IBTransaction* m_registeredWith = nullptr;
     QString m_name;
     Params m_params;
     bool m_paramsBuilt = false;

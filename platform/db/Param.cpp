@@ -34,6 +34,11 @@ QDateTime Param::AsDateTime() const
     return convert::toDateTime(m_value);
 }
 
+QDate Param::AsDate() const
+{
+    return convert::toDate(m_value);
+}
+
 bool Param::AsBoolean() const
 {
     return convert::toBoolean(m_value);

@@ -35,7 +35,7 @@ public:
     double AsFloat() const;
     double AsCurrency() const { return AsFloat(); }
     QDateTime AsDateTime() const;
-    QDate AsDate() const { return AsDateTime().date(); }
+    QDate AsDate() const;
     bool AsBoolean() const;
 
     void SetAsString(const QString& value) { m_value = value; }

@@ -1,4 +1,4 @@
-#include "ListadoFixture.h"
+#include "InformeEjemplo.h"
 
 #include "preview/ExportarInforme.h"
 #include "preview/ExportarTexto.h"

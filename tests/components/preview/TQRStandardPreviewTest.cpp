@@ -1,8 +1,7 @@
-#include "ListadoFixture.h"
+#include "InformeEjemplo.h"
 #include "QtPrinters.h"
 
 #include "preview/FormatosInforme.h"
-#include "preview/TFormListadoApuntes.h"
 #include "preview/TQRStandardPreview.h"
 
 #include "fmt/IniFile.h"
@@ -47,7 +46,7 @@ QString TextoPdf(const QString& fichero)
 }
 
 // The program folder (with the settings file), a folder for saved reports, the dialog script
-// and the recording program starter, around a preview of the sample listing.
+// and the recording program starter, around a preview of the sample report.
 class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -366,26 +365,6 @@ TEST_F(PreviewTest, MiniaturasShowsAndHidesTheThumbnailPanel)
         preview.ToolButton2()->trigger();
         EXPECT_EQ(preview.Tabs()->width(), ancho);
     }
-}
-
-TEST_F(PreviewTest, ListingPreviewShowsTheReportMaximisedAtPageWidth)
-{
-    TFormListadoApuntes listado;
-    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
-    EscribirIni("[Configuracion]\nGenerarPDF=0\n");
-    int paginas = 0;
-    guion.ventana("QRStandardPreview")
-        .alMostrar([&paginas](QDialog& d) {
-            auto& ventana = dynamic_cast<TQRStandardPreview&>(d);
-            paginas = ventana.pageCount();
-            EXPECT_EQ(ventana.zoomMode(), report::ReportPreview::ZoomMode::PageWidth);
-            EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
-            EXPECT_EQ(ventana.document().findText("Total Traspaso", 0), 1);
-        })
-        .rechazar();
-    listado.Preview();
-    EXPECT_EQ(paginas, 1);
-    EXPECT_EQ(guion.titulos().size(), 1);
 }
 
 TEST_F(PreviewTest, AReportSavedAsQrpOpensAgainInThePreview)

@@ -5,8 +5,6 @@
 
 #include "report/Report.h"
 
-#include <QByteArray>
-#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -21,10 +19,10 @@ class ReportLabel;
 //
 // The rows are the listing's own in-memory line table (vxRxLineasTraspasoContable), which
 // the calling window opens, fills with the same line generation it uses for a real run, and
-// sorts; the listing reads it in its order and never writes it. The company's name and logo
-// and the user come from the caller as plain values (the company row and the signed-in user
-// of the data module). Amounts are floating-point; an amount or total is written "#,##0.00"
-// ("1.234,50").
+// sorts; the listing reads it in its order and never writes it. Each time it is laid out it
+// takes the company's NOMBRE and LOGOTIPO from the company row of the data module (Datos), the
+// signed-in user from Datos and the date of the day from the program's clock. Amounts are
+// floating-point; an amount or total is written "#,##0.00" ("1.234,50").
 class TFormListadoApuntes {
 public:
     TFormListadoApuntes();
@@ -34,12 +32,6 @@ public:
 
     // The line table (LineasListado.h); opening it empties it. A closed table prints no lines.
     TvxRxMemoryData& vxRxLineasTraspasoContable() { return m_lineas; }
-    // The company's NOMBRE and LOGOTIPO (image bytes; empty or not an image: no logo).
-    void setEmpresa(const QString& nombre, const QByteArray& logotipo);
-    // The signed-in user, printed in the header.
-    void setUsuario(const QString& usuario) { m_usuario = usuario; }
-    // The date printed as "Fecha" (today unless set).
-    void setFechaImpresion(const QDate& fecha) { m_fecha = fecha; }
 
     // Running totals while the report is laid out: per group and for the whole transfer. The
     // callers set the transfer totals to 0 before a preview, as the listing leaves them at 0
@@ -60,12 +52,11 @@ private:
     void crearCabecera();
     void crearDetalle();
     void crearPies();
+    void leerDatos();
     report::ReportLabel& etiqueta(const QString& nombre) const;
 
     TvxRxMemoryData m_lineas;
     DataSetReportData m_filas;
     report::Report m_informe;
-    QString m_usuario;
-    QDate m_fecha;
     QString m_nombreFichero;
 };

@@ -1,10 +1,20 @@
+#include "DatosPrueba.h"
 #include "ListadoFixture.h"
-
-#include "preview/TFormListadoApuntes.h"
+#include "TFormListadoApuntes.h"
 
 #include "TvxRxMemoryData.h"
+#include "os/Folders.h"
+#include "os/Reloj.h"
+#include "preview/TQRStandardPreview.h"
+#include "ui/GuionDialogos.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +37,43 @@ const QStringList ColumnasDetalle{"QRDBTextFecha",      "QRLabelCuentaDebe", "QR
                                   "QRLabelImporteDebe", "QRLabelImporteHaber"};
 const QStringList TotalesGrupo{"QRLabelTotalApunteDebe", "QRLabelTotalApunteHaber"};
 const QStringList TotalesTraspaso{"QRLabelTotalTraspasoDebe", "QRLabelTotalTraspasoHaber"};
+const QStringList DatosCabecera{"QRLabelEmpresa", "QRLabelUsuario", "QRLabelFecha"};
+
+const report::PrintedItem& Elemento(const PrintedBand& banda, const QString& nombre)
+{
+    const auto item = std::find_if(banda.items.begin(), banda.items.end(),
+                                   [&](const report::PrintedItem& i) { return i.name == nombre; });
+    if (item == banda.items.end())
+        throw std::runtime_error(("no item " + nombre).toStdString());
+    return *item;
+}
+
+// The data module connected to a company named "Ferretería Núñez", and the clock on
+// 14/12/2026 at noon.
+class ListadoApuntes : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        test::ConDatos::SetUp();
+        os::setAhora(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        m_fx->ejecutar("update EMPRESAS set NOMBRE = :N where IDEMPRESAS = :E",
+                       {{"N", QStringLiteral("Ferretería Núñez")}, {"E", m_empresa.empresa}});
+        m_datos->AbrirEmpresas();
+    }
+    void TearDown() override
+    {
+        os::setAhora(std::nullopt);
+        test::ConDatos::TearDown();
+    }
+};
 
 } // namespace
 
-TEST(TFormListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
+TEST_F(ListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
 {
-    const report::ReportDocument documento = prueba::DocumentoDeEjemplo();
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const report::ReportDocument documento = listado.Preparar();
     ASSERT_EQ(documento.pageCount(), 1);
 
     const auto detalles = documento.bands(BandKind::Detail);
@@ -66,7 +107,7 @@ TEST(TFormListadoApuntes, PrintsEachLineOnItsSideWithGroupAndTransferTotals)
     EXPECT_EQ(Textos(cabeceras[0], {"QRLabelEmpresa", "QRLabelTituloUsuario", "QRLabelUsuario",
                                     "QRLabelFecha", "QRSysDataPagina", "QRLabelFichero",
                                     "QRLabelTitulo", "QRLabelProcedencia"}),
-              (QStringList{"Ferretería Núñez", "Usuario : ", "contable", "14/12/2026", "1",
+              (QStringList{"Ferretería Núñez", "Usuario : ", "SYSDBA", "14/12/2026", "1",
                            "TRASPASO.TXT", "Traspaso Contable de", "ventas"}));
     EXPECT_EQ(Textos(cabeceras[0], {"QRLabelTFecha", "QRLabelTCtaDebe", "QRLabelTCtaHaber",
                                     "QRLabelTConcepto", "QRLabelTAmpliacion", "QRLabelTDocumento",
@@ -180,4 +221,118 @@ TEST(TFormListadoApuntes, LineTableStartsNewLinesAtZeroAndKeepsCentsOfSplitAmoun
     tabla.Close();
     tabla.Open();
     EXPECT_EQ(tabla.RecordCount(), 0);
+}
+
+TEST_F(ListadoApuntes, HeaderReadsCompanyUserAndDateWhenLaidOut)
+{
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(imagen.save(&buffer, "PNG"));
+
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const auto antes = listado.Preparar().bands(BandKind::PageHeader);
+    ASSERT_EQ(antes.size(), 1u);
+    EXPECT_EQ(Textos(antes[0], DatosCabecera),
+              (QStringList{"Ferretería Núñez", "SYSDBA", "14/12/2026"}));
+
+    // The same listing laid out again shows the company row, user and day as they are now.
+    m_fx->ejecutar("update EMPRESAS set NOMBRE = 'OTRA', LOGOTIPO = :L where IDEMPRESAS = :E",
+                   {{"L", png}, {"E", m_empresa.empresa}});
+    m_datos->AbrirEmpresas();
+    m_datos->Usuario = QStringLiteral("contable");
+    os::setAhora(QDateTime(QDate(2027, 1, 2), QTime(0, 5)));
+    const auto despues = listado.Preparar().bands(BandKind::PageHeader);
+    ASSERT_EQ(despues.size(), 1u);
+    EXPECT_EQ(Textos(despues[0], DatosCabecera), (QStringList{"OTRA", "contable", "02/01/2027"}));
+    const report::PrintedItem& logotipo = Elemento(despues[0], "QRImageLogotipo");
+    EXPECT_EQ(logotipo.image.size(), QSize(40, 20));
+    EXPECT_EQ(logotipo.image.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(TFormListadoApuntesSinDatos, WithoutTheDataModuleTheHeaderLeavesCompanyAndUserBlank)
+{
+    ASSERT_EQ(Datos, nullptr);
+    os::setAhora(QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const auto cabeceras = listado.Preparar().bands(BandKind::PageHeader);
+    os::setAhora(std::nullopt);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    EXPECT_EQ(Textos(cabeceras[0], DatosCabecera), (QStringList{"", "", "01/05/2026"}));
+}
+
+TEST_F(ListadoApuntes, PreviewShowsTheReportModallyMaximisedAtPageWidth)
+{
+    QTemporaryDir programa;   // no settings file of the preview: nothing is exported
+    os::setProgramFolder(programa.path());
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    ui::GuionDialogos guion;
+    guion.setAlFallar([](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
+    int paginas = 0;
+    QString empresa;
+    guion.ventana("QRStandardPreview")
+        .alMostrar([&](QDialog& d) {
+            auto& ventana = dynamic_cast<TQRStandardPreview&>(d);
+            paginas = ventana.pageCount();
+            EXPECT_EQ(ventana.zoomMode(), report::ReportPreview::ZoomMode::PageWidth);
+            EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(ventana.document().findText("Total Traspaso", 0), 1);
+            empresa = ventana.document().bands(BandKind::PageHeader)[0].text("QRLabelEmpresa");
+        })
+        .rechazar();
+    listado.Preview();
+    os::setProgramFolder({});
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(empresa, "Ferretería Núñez");
+    EXPECT_EQ(guion.titulos().size(), 1);
+}
+
+TEST(TFormListadoApuntes, LaysOutA4PortraitWithItsMarginsFontsAndRules)
+{
+    TFormListadoApuntes listado;
+    prueba::Rellenar(listado, prueba::LineasDeEjemplo());
+    const report::ReportDocument documento = listado.Preparar();
+    ASSERT_EQ(documento.pageCount(), 1);
+    EXPECT_EQ(documento.pages[0].paperSize, QSizeF(210, 297));
+
+    // 10 mm at the top, 5 mm at the left; the footer picture also on the last page.
+    const PrintedBand cabecera = documento.bands(BandKind::PageHeader).at(0);
+    EXPECT_EQ(cabecera.top, 10.0);
+    EXPECT_EQ(Elemento(cabecera, "QRShapeTitulos").rect.left(), 5.0);
+    EXPECT_EQ(documento.bands(BandKind::PageFooter).size(), 1u);
+    const report::PrintedItem& origen = Elemento(cabecera, "QRLabelProcedencia");
+    EXPECT_EQ(origen.color, QColor(0, 128, 128));
+    EXPECT_TRUE(origen.font.bold());
+    EXPECT_EQ(Elemento(cabecera, "QRShapeTitulos").brush, QColor(192, 192, 192));
+    EXPECT_EQ(Elemento(cabecera, "QRLabelFichero").alignment & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+
+    for (const PrintedBand& detalle : documento.bands(BandKind::Detail))
+        for (const QString& nombre : ColumnasDetalle) {
+            SCOPED_TRACE(nombre.toStdString());
+            const report::PrintedItem& texto = Elemento(detalle, nombre);
+            EXPECT_EQ(texto.font.pointSize(), 7);
+            EXPECT_FALSE(texto.font.bold());
+            EXPECT_EQ(texto.color, QColor(Qt::black));
+            EXPECT_EQ(texto.font.family(), "Arial");
+        }
+
+    // The group's totals in bold under two rules; the transfer's between rules.
+    const auto reglas = [](const PrintedBand& banda) {
+        return std::count_if(banda.items.begin(), banda.items.end(), [](const auto& i) {
+            return i.kind == report::PrintedItem::Kind::Line;
+        });
+    };
+    const PrintedBand pie = documento.bands(BandKind::GroupFooter).at(0);
+    EXPECT_EQ(reglas(pie), 2);
+    for (const QString& nombre : TotalesGrupo) {
+        EXPECT_TRUE(Elemento(pie, nombre).font.bold());
+        EXPECT_GT(Elemento(pie, nombre).rect.top(), Elemento(pie, "QRShapeRaya2").rect.bottom());
+    }
+    EXPECT_EQ(reglas(documento.bands(BandKind::Summary).at(0)), 2);
 }

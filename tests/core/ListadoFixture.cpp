@@ -1,6 +1,6 @@
 #include "ListadoFixture.h"
 
-#include "preview/TFormListadoApuntes.h"
+#include "TFormListadoApuntes.h"
 
 #include "TvxRxMemoryData.h"
 
@@ -35,16 +35,6 @@ std::vector<Linea> LineasDeEjemplo()
         {10, 1, "4770000021", 214.25, 123},
         {11, 0, "4300000002", 50.25, 124},
     };
-}
-
-report::ReportDocument DocumentoDeEjemplo()
-{
-    TFormListadoApuntes listado;
-    Rellenar(listado, LineasDeEjemplo());
-    listado.setEmpresa(QStringLiteral("Ferretería Núñez"), {});
-    listado.setUsuario(QStringLiteral("contable"));
-    listado.setFechaImpresion(QDate(2026, 12, 14));
-    return listado.Preparar();
 }
 
 } // namespace prueba

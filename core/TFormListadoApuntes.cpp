@@ -1,10 +1,12 @@
-#include "preview/TFormListadoApuntes.h"
+#include "TFormListadoApuntes.h"
 
-#include "preview/LineasListado.h"
+#include "LineasListado.h"
+#include "ModuloDatos.h"
 #include "preview/TQRStandardPreview.h"
 
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
+#include "os/Reloj.h"
 #include "report/ReportData.h"
 #include "report/ReportDataText.h"
 #include "report/ReportImage.h"
@@ -68,8 +70,7 @@ QString TextoValor(const QVariant& valor)
 
 TFormListadoApuntes::TFormListadoApuntes()
     : m_lineas(QStringLiteral("vxRxLineasTraspasoContable")),
-      m_filas(m_lineas),
-      m_fecha(QDate::currentDate())
+      m_filas(m_lineas)
 {
     CrearCamposLineasListado(m_lineas);
     m_lineas.OnNewRecord = [](db::DataSet& tabla) { IniciarLineaListado(tabla); };
@@ -87,8 +88,7 @@ TFormListadoApuntes::TFormListadoApuntes()
     crearPies();
 
     m_informe.setBeforePrint([this] {
-        etiqueta(QStringLiteral("QRLabelUsuario")).setText(m_usuario);
-        etiqueta(QStringLiteral("QRLabelFecha")).setText(fmt::DateToStr(m_fecha));
+        leerDatos();
         // The header names the file of the first line on every page.
         m_nombreFichero.clear();
         if (report::ReportData* lineas = m_informe.data()) {
@@ -107,10 +107,20 @@ report::ReportLabel& TFormListadoApuntes::etiqueta(const QString& nombre) const
     return m_informe.element<report::ReportLabel>(nombre);
 }
 
-void TFormListadoApuntes::setEmpresa(const QString& nombre, const QByteArray& logotipo)
+// The company, the user and the day as they are when the report is laid out. Without the data
+// module or its company row open the header leaves them blank.
+void TFormListadoApuntes::leerDatos()
 {
+    QString nombre;
+    QByteArray logotipo;
+    if (Datos && Datos->TEmpresas.Active() && !Datos->TEmpresas.IsEmpty()) {
+        nombre = Datos->TEmpresas.FieldByName(QStringLiteral("NOMBRE")).AsString();
+        logotipo = Datos->TEmpresas.FieldByName(QStringLiteral("LOGOTIPO")).AsBytes();
+    }
     etiqueta(QStringLiteral("QRLabelEmpresa")).setText(nombre);
     m_informe.element<report::ReportImage>(QStringLiteral("QRImageLogotipo")).setData(logotipo);
+    etiqueta(QStringLiteral("QRLabelUsuario")).setText(Datos ? Datos->Usuario : QString());
+    etiqueta(QStringLiteral("QRLabelFecha")).setText(fmt::DateToStr(os::hoy()));
 }
 
 void TFormListadoApuntes::crearCabecera()

@@ -1,4 +1,4 @@
-#include "preview/LineasListado.h"
+#include "LineasListado.h"
 
 #include "db/DataSet.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "report/ReportDocument.h"
-
 #include <QDate>
 #include <QString>
 
@@ -32,8 +30,5 @@ void Rellenar(TFormListadoApuntes& listado, const std::vector<Linea>& lineas,
 // Two invoices: 10 with a debit of 1.234,50 (document 123) and two credits; 11 with a debit
 // of 50,25 and no credit.
 std::vector<Linea> LineasDeEjemplo();
-
-// The listing laid out over LineasDeEjemplo, for company "Ferretería Núñez" and user "contable".
-report::ReportDocument DocumentoDeEjemplo();
 
 } // namespace prueba

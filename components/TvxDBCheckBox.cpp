@@ -1,0 +1,72 @@
+#include "TvxDBCheckBox.h"
+
+#include "db/Field.h"
+#include "ui/ReportException.h"
+
+#include <QKeyEvent>
+
+TvxDBCheckBox::TvxDBCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    m_link.OnDataChange = [this] { mostrarCampo(); };
+    m_link.OnUpdateData = [this] {
+        db::Field* f = m_link.GetField();
+        if (!f)
+            return;
+        if (f->DataType() == db::FieldType::Boolean)
+            f->SetAsBoolean(isChecked());
+        else
+            f->SetAsString(isChecked() ? m_valueChecked : m_valueUnchecked);
+    };
+}
+
+TvxDBCheckBox::~TvxDBCheckBox() = default;
+
+void TvxDBCheckBox::mostrarCampo()
+{
+    if (!m_link.GetDataSource())
+        return;
+    const db::Field* f = m_link.GetField();
+    bool marcada = false;
+    if (f && !f->IsNull())
+        marcada = f->DataType() == db::FieldType::Boolean
+                      ? f->AsBoolean()
+                      : f->AsString().compare(m_valueChecked, Qt::CaseInsensitive) == 0;
+    setChecked(marcada);
+}
+
+void TvxDBCheckBox::nextCheckState()
+{
+    if (m_link.GetDataSource()) {
+        try {
+            if (!m_link.Edit())
+                return;
+            QCheckBox::nextCheckState();
+            m_link.Modified();
+            m_link.UpdateRecord();
+        } catch (...) {
+            ui::reportException(std::current_exception());
+            m_link.Reset();
+        }
+        return;
+    }
+    QCheckBox::nextCheckState();
+}
+
+void TvxDBCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
+    if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
+        if (avanzar)
+            focusNextChild();
+        if (OnKeyDown)
+            OnKeyDown(*this, key, event->modifiers());
+        return;
+    }
+    if (OnKeyDown) {
+        OnKeyDown(*this, key, event->modifiers());
+        if (key == 0)
+            return;
+    }
+    QCheckBox::keyPressEvent(event);
+}

@@ -1,0 +1,355 @@
+#include "Captura.h"
+#include "TempFolder.h"
+
+#include "PopupFiltroRejilla.h"
+#include "TvxDBGrid.h"
+
+#include "db/DataLink.h"
+#include "db/MemoryData.h"
+#include "fmt/IniFile.h"
+#include "os/Folders.h"
+#include "ui/DataSetModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::FieldType;
+
+class TvxDBGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        os::setProgramFolder(carpeta.path());
+        tabla.AddField(QStringLiteral("SERIE"), FieldType::String, 4);
+        tabla.AddField(QStringLiteral("NUMERO"), FieldType::Integer);
+        tabla.AddField(QStringLiteral("CLIENTE"), FieldType::String, 30);
+        tabla.AddField(QStringLiteral("TOTAL"), FieldType::Float);
+        tabla.AddField(QStringLiteral("MARCA"), FieldType::SmallInt);
+        tabla.Open();
+        for (int i = 1; i <= 3; ++i) {
+            tabla.Append();
+            tabla.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("A"));
+            tabla.FieldByName(QStringLiteral("NUMERO")).SetAsInteger(i);
+            tabla.FieldByName(QStringLiteral("CLIENTE")).SetAsString(QStringLiteral("Cliente %1").arg(i));
+            tabla.FieldByName(QStringLiteral("TOTAL")).SetAsFloat(i * 100.5);
+            tabla.FieldByName(QStringLiteral("MARCA")).SetAsInteger(i % 2);
+            tabla.Post();
+        }
+        tabla.First();
+        ventana.setObjectName(QStringLiteral("FormFacturas"));
+        auto* layout = new QVBoxLayout(&ventana);
+        antes->setObjectName(QStringLiteral("EditAntes"));
+        layout->addWidget(antes);
+        rejilla = nuevaRejilla();
+        ventana.resize(520, 260);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        antes->setFocus();
+    }
+    void TearDown() override { os::setProgramFolder(QString()); }
+
+    TvxDBGrid* nuevaRejilla()
+    {
+        auto* r = new TvxDBGrid(&ventana);
+        r->setObjectName(QStringLiteral("GridFacturas"));
+        r->SetSelected(columnas);
+        r->SetDataSource(&fuente);
+        if (ventana.layout())
+            ventana.layout()->addWidget(r);
+        return r;
+    }
+
+    QString ini() const
+    {
+        QFile f(TvxDBGrid::FicheroRejillas());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    QStringList titulos() const
+    {
+        QStringList r;
+        const QHeaderView* h = rejilla->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            r << rejilla->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return r;
+    }
+
+    test::TempFolder carpeta;
+    db::MemoryData tabla{QStringLiteral("Facturas")};
+    db::DataSource fuente{&tabla};
+    QWidget ventana;
+    QLineEdit* antes = new QLineEdit(&ventana);
+    TvxDBGrid* rejilla = nullptr;
+    const QStringList columnas{QStringLiteral("SERIE\t4\tSerie"), QStringLiteral("NUMERO\t6\tNúmero"),
+                               QStringLiteral("CLIENTE\t20\tCliente\tT\tDatos"),
+                               QStringLiteral("TOTAL\t10\tTotal")};
+};
+
+TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
+{
+    rejilla->setFocus();   // no section yet: the current layout is stored at once
+    EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
+                                    "SERIE=4;;Serie;;F\r\n"
+                                    "NUMERO=6;;Número;;F\r\n"
+                                    "CLIENTE=20;;Cliente;;T;;Datos\r\n"
+                                    "TOTAL=10;;Total;;F\r\n"));
+
+    // The user moves the total to the front and widens the client column.
+    rejilla->horizontalHeader()->moveSection(3, 0);
+    rejilla->setColumnWidth(2, rejilla->columnWidth(2) + 10 * rejilla->fontMetrics().averageCharWidth());
+    antes->setFocus();
+    EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
+                                    "TOTAL=10;;Total;;F\r\n"
+                                    "SERIE=4;;Serie;;F\r\n"
+                                    "NUMERO=6;;Número;;F\r\n"
+                                    "CLIENTE=30;;Cliente;;T;;Datos\r\n"));
+
+    // A new window with the grid as designed gets the user's layout on entry.
+    delete rejilla;
+    rejilla = nuevaRejilla();
+    rejilla->show();
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Serie"), QStringLiteral("Número"),
+                                      QStringLiteral("Cliente"), QStringLiteral("Total")}));
+    rejilla->setFocus();
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Total"), QStringLiteral("Serie"),
+                                      QStringLiteral("Número"), QStringLiteral("Cliente")}));
+    EXPECT_EQ(rejilla->Selected().last(), QStringLiteral("CLIENTE\t30\tCliente\tT\tDatos"));
+    EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QStringLiteral("100,5"));
+    capturar(ventana, QStringLiteral("rejilla"));
+}
+
+TEST_F(TvxDBGridTest, StoredSectionWithAnotherColumnCountIsReplacedBeforeLoading)
+{
+    {
+        fmt::IniFile f(TvxDBGrid::FicheroRejillas());
+        f.WriteString(QStringLiteral("FormFacturasGridFacturas"), QStringLiteral("CLIENTE"),
+                      QStringLiteral("25;;Cliente viejo;;F"));
+        f.WriteString(QStringLiteral("FormFacturasGridFacturas"), QStringLiteral("SERIE"),
+                      QStringLiteral("4;;Serie;;F"));
+        f.WriteString(QStringLiteral("FormFacturasGridFacturas"), QStringLiteral("NUMERO"),
+                      QStringLiteral("6;;Nº;;F"));
+    }
+    rejilla->setFocus();
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Serie"), QStringLiteral("Número"),
+                                      QStringLiteral("Cliente"), QStringLiteral("Total")}));
+    EXPECT_EQ(fmt::IniFile(TvxDBGrid::FicheroRejillas()).ReadSection(QStringLiteral("FormFacturasGridFacturas")),
+              (QStringList{QStringLiteral("SERIE"), QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"),
+                           QStringLiteral("TOTAL")}));
+
+    // With the same count the stored layout wins; without FiltrarRejillas a short one loads too.
+    antes->setFocus();
+    fmt::IniFile(TvxDBGrid::FicheroRejillas())
+        .WriteString(QStringLiteral("FormFacturasGridFacturas"), QStringLiteral("NUMERO"),
+                     QStringLiteral("6;;Nº;;F"));
+    rejilla->setFocus();
+    EXPECT_EQ(titulos().at(1), QStringLiteral("Nº"));
+
+    antes->setFocus();
+    fmt::IniFile(TvxDBGrid::FicheroRejillas())
+        .DeleteKey(QStringLiteral("FormFacturasGridFacturas"), QStringLiteral("TOTAL"));
+    rejilla->SetFiltrarRejillas(false);
+    rejilla->SetGuardarColumnas(true);
+    rejilla->setFocus();
+    // The grid takes the stored layout as it is: the column left out stays out.
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Serie"), QStringLiteral("Nº"),
+                                      QStringLiteral("Cliente")}));
+}
+
+TEST_F(TvxDBGridTest, ClosedDataSetLeavesTheFileAlone)
+{
+    tabla.Close();
+    rejilla->setFocus();
+    EXPECT_FALSE(QFile::exists(TvxDBGrid::FicheroRejillas()));
+}
+
+TEST_F(TvxDBGridTest, EnterAndTabMoveBetweenColumns)
+{
+    rejilla->SetGuardarColumnas(false);
+    int teclas = 0;
+    rejilla->OnKeyDown = [&](TvxDBGrid&, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Shift)
+            ++teclas;
+    };
+    struct Caso {
+        const char* nombre;
+        bool moveByRow;
+        int fila, columna;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int filaFinal, columnaFinal;
+    };
+    const Caso casos[] = {
+        {"enter to next column", true, 0, 0, Qt::Key_Return, Qt::NoModifier, 0, 1},
+        {"tab to next column", true, 0, 1, Qt::Key_Tab, Qt::NoModifier, 0, 2},
+        {"shift tab to previous", true, 1, 2, Qt::Key_Backtab, Qt::ShiftModifier, 1, 1},
+        {"last column goes on to the next row", true, 0, 3, Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"first column goes back to the previous row", true, 1, 0, Qt::Key_Backtab, Qt::ShiftModifier, 0, 3},
+        {"last column held without MoveByRow", false, 0, 3, Qt::Key_Return, Qt::NoModifier, 0, 3},
+        {"first column held without MoveByRow", false, 1, 0, Qt::Key_Backtab, Qt::ShiftModifier, 1, 0},
+        {"down held without MoveByRow", false, 1, 1, Qt::Key_Down, Qt::NoModifier, 1, 1},
+        {"down moves with MoveByRow", true, 1, 1, Qt::Key_Down, Qt::NoModifier, 2, 1},
+    };
+    rejilla->setFocus();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        rejilla->SetMoveByRow(c.moveByRow);
+        rejilla->setCurrentIndex(rejilla->model()->index(c.fila, c.columna));
+        teclas = 0;
+        QTest::keyClick(rejilla, c.tecla, c.mods);
+        EXPECT_EQ(rejilla->currentIndex().row(), c.filaFinal);
+        EXPECT_EQ(rejilla->currentIndex().column(), c.columnaFinal);
+        EXPECT_EQ(tabla.RecNo(), c.filaFinal + 1);   // the cursor follows the grid
+        EXPECT_EQ(teclas, 1);
+        EXPECT_EQ(QApplication::focusWidget(), rejilla);
+    }
+}
+
+TEST_F(TvxDBGridTest, ViewsDisplayLabelsCheckBoxesAndFooters)
+{
+    rejilla->SetGuardarColumnas(false);
+    std::bitset<256> columnas;
+    columnas.set(0).set(2);
+    rejilla->CambioVisor(1, columnas);
+    rejilla->CambioVisor(2, std::bitset<256>().set(3));
+    rejilla->CambioVisor(3, columnas);
+    EXPECT_EQ(rejilla->Visor(), 3);
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Serie"), QStringLiteral("Cliente")}));
+
+    rejilla->CambiarDisplayLabel(QStringLiteral("CLIENTE"), QStringLiteral("Razón social"));
+    EXPECT_EQ(rejilla->Selected().at(1), QStringLiteral("CLIENTE\t20\tRazón social\tT\tDatos"));
+    rejilla->CambiarDisplayLabel(QStringLiteral("NOEXISTE"), QStringLiteral("x"));
+    rejilla->CambiarDisplayLabel(QStringLiteral("cliente"), QStringLiteral("x"));   // exact name only
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Serie"), QStringLiteral("Razón social")}));
+
+    rejilla->SetSelected({QStringLiteral("NUMERO\t6\tNº"), QStringLiteral("MARCA\t5\tMarca"),
+                          QStringLiteral("TOTAL\t10\tTotal")});
+    rejilla->ApplySelected();
+    rejilla->SetCheckBoxColumn(QStringLiteral("MARCA"));
+    QStringList dibujadas;
+    rejilla->OnDrawColumnCell = [&](TvxDBGrid&, QPainter&, const QRect&, int, const db::Field& f,
+                                    QStyle::State) { dibujadas << f.FieldName(); };
+    rejilla->SetShowFooter(true);
+    rejilla->OnUpdateFooter = [](TvxDBGrid& g) {
+        double suma = 0;
+        db::DataSet& ds = *g.DataSet();
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            suma += ds.ValueAt(i, ds.FieldByName(QStringLiteral("TOTAL"))).toDouble();
+        g.SetColumnFooter(QStringLiteral("TOTAL"), QString::number(suma));
+    };
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(rejilla->model()->index(1, 1));
+    QTest::keyClick(rejilla, Qt::Key_Space);   // ticks the check box of the second row
+    EXPECT_EQ(tabla.FieldByName(QStringLiteral("MARCA")).AsInteger(), 1);
+    tabla.Post();
+    EXPECT_EQ(rejilla->ColumnFooter(QStringLiteral("TOTAL")), QStringLiteral("603"));
+    capturar(ventana, QStringLiteral("rejilla_pie"));
+    EXPECT_EQ(dibujadas.count(QStringLiteral("MARCA")), 3);   // every row's cell of each column
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, CellEditsTypeTheDecimalSeparatorAndPostThroughTheDataSet)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(rejilla->model()->index(1, 3));
+    QTest::keyClick(rejilla, Qt::Key_F2);   // the platform's key to edit the current cell
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, rejilla);
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(linea, nullptr);
+    linea->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7.5"));
+    EXPECT_EQ(linea->text(), QStringLiteral("7,5"));
+    // Enter in the cell goes on as in the grid: past the last column to the next row, which
+    // posts the edited one.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rejilla->currentIndex(), rejilla->model()->index(2, 0));
+    EXPECT_EQ(tabla.State(), db::DataSetState::Browse);
+    EXPECT_EQ(tabla.RecNo(), 3);
+    EXPECT_EQ(rejilla->model()->index(1, 3).data().toString(), QStringLiteral("7,5"));
+
+    // The read-only column opens no editor.
+    rejilla->setCurrentIndex(rejilla->model()->index(0, 2));
+    QTest::keyClick(rejilla, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), rejilla);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, TitleFilterPopupHidesRowsKeepsTheDataSetsOwnFilterAndSavesTheFilters)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->setToolTip(QStringLiteral("Facturas"));
+    tabla.OnFilterRecord = [](db::DataSet& d, bool& aceptar) {
+        aceptar = d.FieldByName(QStringLiteral("NUMERO")).AsInteger() != 2;
+    };
+    tabla.SetFiltered(true);
+    ASSERT_EQ(rejilla->model()->rowCount(), 2);
+
+    const auto abrir = [&](const QString& campo) {
+        rejilla->AbrirFiltroColumna(campo, rejilla->mapToGlobal(QPoint(10, 10)));
+        auto* popup = rejilla->findChild<PopupFiltroRejilla*>(QStringLiteral("PopupFiltroRejilla"));
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    };
+    PopupFiltroRejilla* popup = abrir(QStringLiteral("CLIENTE"));
+    ASSERT_NE(popup, nullptr);
+    popup->Item(301)->trigger();   // "Es Nulo"
+    popup->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rejilla->model()->rowCount(), 0);
+    EXPECT_EQ(fmt::IniFile(carpeta.file(QStringLiteral("IniFilters.ini")))
+                  .ReadString(QStringLiteral("Facturas"), QStringLiteral("CamposFiltros"), QString()),
+              QStringLiteral("CLIENTE"));
+
+    popup = abrir(QStringLiteral("CLIENTE"));
+    ASSERT_NE(popup, nullptr);
+    popup->Item(302)->trigger();   // "No Es Nulo": the dataset's own filter still applies
+    EXPECT_EQ(rejilla->model()->rowCount(), 2);
+    popup->Item(0)->trigger();     // "&Eliminar Filtro"
+    EXPECT_EQ(rejilla->model()->rowCount(), 2);
+    EXPECT_EQ(fmt::IniFile(carpeta.file(QStringLiteral("IniFilters.ini")))
+                  .ReadInteger(QStringLiteral("Facturas"), QStringLiteral("FilterCount"), -1),
+              0);
+    popup->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TvxDBGridTest, ImageColumnDrawsThePictureOfEachValue)
+{
+    rejilla->SetGuardarColumnas(false);
+    rejilla->SetSelected({QStringLiteral("NUMERO\t6\tNº"), QStringLiteral("MARCA\t5\tMarca")});
+    rejilla->ApplySelected();
+    QPixmap rojo(8, 8);
+    rojo.fill(Qt::red);
+    QPixmap azul(8, 8);
+    azul.fill(Qt::blue);
+    rejilla->SetImageList({rojo, azul});
+    rejilla->SetImageColumn(QStringLiteral("MARCA"), {{QStringLiteral("1"), 0}, {QStringLiteral("0"), 1}});
+    rejilla->setCurrentIndex(rejilla->model()->index(2, 0));
+    const QImage imagen = rejilla->viewport()->grab().toImage();
+    const auto centro = [&](int fila) {
+        return imagen.pixelColor(rejilla->visualRect(rejilla->model()->index(fila, 1)).center());
+    };
+    EXPECT_EQ(centro(0), QColor(Qt::red));    // MARCA 1
+    EXPECT_EQ(centro(1), QColor(Qt::blue));   // MARCA 0
+}
+
+} // namespace
