@@ -93,6 +93,10 @@ QString GetAppInfo(const QString& Fichero, const QString& De)
             return os::versionString();
         if (De == QLatin1String("ProductName"))
             return QStringLiteral("Travesan");
+        // The platform the build is for, which the main window's caption names after the
+        // version.
+        if (De == QLatin1String("Comments"))
+            return QStringLiteral("Linux");
     }
     ui::mensaje(QCoreApplication::applicationName(),
                 QStringLiteral("No existe ") + De + QStringLiteral(" en este ejecutable ")

@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDate>
+#include <QDir>
 #include <QDateTime>
 #include <QVariant>
 
@@ -46,7 +47,12 @@ QString fileNameOf(const FiscalYearOptions& options)
 
 QString createFiscalYearDatabase(const TempFolder& folder, const FiscalYearOptions& options)
 {
-    const QString path = folder.file(fileNameOf(options));
+    return createFiscalYearDatabase(folder.path(), options);
+}
+
+QString createFiscalYearDatabase(const QString& folder, const FiscalYearOptions& options)
+{
+    const QString path = QDir(folder).filePath(fileNameOf(options));
     fb::Database db = createFromScripts(path, {QStringLiteral("ejercicio.sql")});
     fb::Transaction tr(db);
     tr.start();
@@ -94,9 +100,15 @@ QString createFiscalYearDatabase(const TempFolder& folder, const FiscalYearOptio
 AccountingInstallation createAccountingInstallation(const TempFolder& folder,
                                                     const FiscalYearOptions& options)
 {
+    return createAccountingInstallation(folder.path(), options);
+}
+
+AccountingInstallation createAccountingInstallation(const QString& folder,
+                                                    const FiscalYearOptions& options)
+{
     AccountingInstallation result;
     result.fiscalYear = createFiscalYearDatabase(folder, options);
-    result.administration = folder.file(QStringLiteral("AdministradorTevla5SQL.GDB"));
+    result.administration = QDir(folder).filePath(QStringLiteral("AdministradorTevla5SQL.GDB"));
     result.userId = options.userId;
     fb::Database db = createFromScripts(result.administration, {QStringLiteral("administrador.sql")});
     fb::Transaction tr(db);

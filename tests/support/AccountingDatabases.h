@@ -31,9 +31,13 @@ struct AccountingInstallation {
 // 0), the user, the journal types "1" (ordinary, type 0) and "9" (closing, type 9) and the ledger
 // accounts 400, 410, 430, 440, 472, 473, 477, 4751, 570, 572, 600, 700. Returns its path.
 QString createFiscalYearDatabase(const TempFolder& folder, const FiscalYearOptions& options = {});
+// The same in any existing folder.
+QString createFiscalYearDatabase(const QString& folder, const FiscalYearOptions& options = {});
 
 // Both databases, the administration one registering the fiscal year under its file path.
 AccountingInstallation createAccountingInstallation(const TempFolder& folder,
+                                                    const FiscalYearOptions& options = {});
+AccountingInstallation createAccountingInstallation(const QString& folder,
                                                     const FiscalYearOptions& options = {});
 
 // Adds an auxiliary account (with no party data) to an attached fiscal-year database; returns

@@ -5,6 +5,8 @@
 
 #include "fb/Statement.h"
 
+#include <QDir>
+
 namespace test {
 
 using detalle::idONulo;
@@ -13,7 +15,12 @@ using detalle::textoONulo;
 
 QString createManagementDatabase(const TempFolder& folder, const QString& fileName)
 {
-    const QString path = folder.file(fileName);
+    return createManagementDatabase(folder.path(), fileName);
+}
+
+QString createManagementDatabase(const QString& folder, const QString& fileName)
+{
+    const QString path = QDir(folder).filePath(fileName);
     createFromScripts(path, {QStringLiteral("gestion.sql")}).detach();
     return path;
 }

@@ -24,6 +24,9 @@ using Columnas = std::vector<std::pair<QString, QVariant>>;
 // A management database built from db/gestion.sql in `folder` (detached); returns its path.
 QString createManagementDatabase(const TempFolder& folder,
                                  const QString& fileName = QStringLiteral("gestion.fdb"));
+// The same in any existing folder.
+QString createManagementDatabase(const QString& folder,
+                                 const QString& fileName = QStringLiteral("gestion.fdb"));
 
 // ---------------------------------------------------------------------------------------------
 // What the builders insert. Every field has a default that gives a coherent row; ids left at 0

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+// Which header and line pair of TDatos a transfer window writes its run through: the sales
+// pair (tTraspasoContableVentas) or the purchases pair (TTraspasoContable).
+enum class ParTraspaso { Ventas, Compras };
+
+// What an export writer needs of the transfer window it delivers for, and nothing more, so that
+// no writer includes a window. Every transfer window implements it.
+class AnfitrionTraspaso {
+public:
+    virtual ~AnfitrionTraspaso() = default;
+
+    // Where to write: the link folder and the file name of the run, as typed or taken from the
+    // company row.
+    virtual QString DirectorioEnlace() const = 0;
+    virtual QString FicheroTraspaso() const = 0;
+    // The run was started as a direct posting: the window then marks nothing itself.
+    virtual bool TraspasoDirecto() const = 0;
+    // The header pair the run wrote; the run's header is the current row of its header dataset.
+    virtual ParTraspaso Par() const = 0;
+    // The transfer counter of the numbered Conta Plus file names.
+    virtual int ExtensionFichero() const = 0;
+
+    // Conta Plus settings of the run: the table layout (index of "Anterior  a V_2007",
+    // "V_2007 (Win 32)", "V_2008 (Win 32)", "V_2017 (SII)"), fixed or numbered file names, and
+    // the subaccount file name.
+    virtual int VersionContaPlus() const = 0;
+    virtual bool FicheroFijo() const = 0;
+    virtual QString FicheroSubcuentas() const = 0;
+
+    // The rows with the parties' data of the run (tax id, address) that the account records of
+    // the writers read; nullptr when the window has none.
+    virtual db::DataSet* DatosTerceros() = 0;
+
+    // Marks the run's pending lines (and the window's documents) as posted and tells the user
+    // what was produced; does nothing after a direct posting.
+    virtual void ActualizarContabilizado() = 0;
+    // Closes the run's datasets (and, for some windows, leaves the window).
+    virtual void CerrarDataset() = 0;
+    // Hides the window before marking, as some writers do.
+    virtual void OcultarVentana() = 0;
+};

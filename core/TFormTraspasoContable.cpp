@@ -1,0 +1,411 @@
+#include "TFormTraspasoContable.h"
+
+#include "ModuloDatos.h"
+#include "TvxBoton.h"
+#include "Varios.h"
+
+#include "db/Error.h"
+#include "db/IBQuery.h"
+#include "os/Folders.h"
+#include "seam/Dialogs.h"
+#include "seam/SilentAbort.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/Guarded.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAlias = QStringLiteral("Aux_ContaPlus");
+const QString kTituloDirectorio = QStringLiteral("Seleccione el directorio de Enlace Contable");
+const char* const kVersiones[] = {"Anterior  a V_2007", "V_2007 (Win 32)", "V_2008 (Win 32)",
+                                  "V_2017 (SII)"};
+
+QFont fuenteVerdana()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(11);
+    return f;
+}
+
+int indiceVersion(const QString& version)
+{
+    if (version == QLatin1String("2006"))
+        return 0;
+    if (version == QLatin1String("2007"))
+        return 1;
+    if (version == QLatin1String("2008"))
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+TFormTraspasoContable::TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion,
+                                             QWidget* parent)
+    : QWidget(parent), m_descripcion(Descripcion)
+{
+    setObjectName(Descripcion.Nombre);
+    setWindowTitle(Descripcion.Caption);
+    resize(743, 545);
+    construirMarco();
+    construirEnlace();
+    LabelTitulo->setText(Descripcion.Titulo);
+
+    // The session of the Conta Plus tables: its folders are the program's, its one alias is
+    // made when the window is shown for a Conta Plus company.
+    SessionContaPlus = std::make_unique<db::Session>(QStringLiteral("SessionContaPlus_1"));
+    SessionContaPlus->SetAutoSessionName(true);
+    SessionContaPlus->SetNetFileDir(os::programFolder());
+    SessionContaPlus->SetPrivateDir(os::programFolder());
+
+    // The transfer counter of the numbered file names.
+    if (Datos && Datos->IBDatabase.Connected()) {
+        db::IBQuery qContador(QStringLiteral("qContador"));
+        qContador.SetDatabase(&Datos->IBDatabase);
+        qContador.SetTransaction(&Datos->Transaccion);
+        qContador.SQL().SetText(
+            QStringLiteral("SELECT MAX(CONTADOR) AS CONTADOR\nFROM TRASPASOCONTABLE"));
+        qContador.Open();
+        m_extensionFichero = qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
+        qContador.Close();
+    }
+}
+
+TFormTraspasoContable::~TFormTraspasoContable() = default;
+
+void TFormTraspasoContable::construirMarco()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    PanelFondo = new QFrame(this);
+    PanelFondo->setObjectName(QStringLiteral("PanelFondo"));
+    PanelFondo->setFrameShape(QFrame::Panel);
+    PanelFondo->setFrameShadow(QFrame::Raised);
+    PanelFondo->setAutoFillBackground(true);
+    PanelFondo->setStyleSheet(QStringLiteral("#PanelFondo { background: #008080; }"));
+    raiz->addWidget(PanelFondo);
+    auto* fondo = new QVBoxLayout(PanelFondo);
+    fondo->setContentsMargins(5, 5, 5, 5);
+
+    PanelTituloFicha = new QFrame(PanelFondo);
+    PanelTituloFicha->setObjectName(QStringLiteral("PanelTituloFicha"));
+    PanelTituloFicha->setFixedHeight(32);
+    PanelTituloFicha->setMinimumWidth(211);
+    PanelTituloFicha->setStyleSheet(QStringLiteral("#PanelTituloFicha { background: #e3e3e3; }"));
+    auto* titulo = new QHBoxLayout(PanelTituloFicha);
+    titulo->setContentsMargins(6, 1, 2, 1);
+    LabelTitulo = new QLabel(PanelTituloFicha);
+    LabelTitulo->setObjectName(QStringLiteral("LabelTitulo"));
+    QFont fuenteTitulo(QStringLiteral("Tahoma"));
+    fuenteTitulo.setPixelSize(19);
+    fuenteTitulo.setBold(true);
+    LabelTitulo->setFont(fuenteTitulo);
+    LabelTitulo->setAlignment(Qt::AlignCenter);
+    vxBotonAyudaFicha = new TvxBoton(PanelTituloFicha);
+    vxBotonAyudaFicha->setObjectName(QStringLiteral("vxBotonAyudaFicha"));
+    vxBotonAyudaFicha->setFixedSize(29, 29);
+    vxBotonAyudaFicha->SetFlat(true);
+    vxBotonAyudaFicha->SetCaption(QStringLiteral("?"));
+    vxBotonAyudaFicha->SetHint(QStringLiteral("Ayuda"));
+    titulo->addWidget(LabelTitulo, 1);
+    titulo->addWidget(vxBotonAyudaFicha);
+    connect(vxBotonAyudaFicha, &TvxBoton::OnClick, this,
+            ui::guarded([this] { Varios::Ayuda(m_descripcion.FicheroAyuda); }));
+    auto* filaTitulo = new QHBoxLayout;
+    filaTitulo->addWidget(PanelTituloFicha);
+    filaTitulo->addStretch();
+    fondo->addLayout(filaTitulo);
+
+    ScrollBox = new QScrollArea(PanelFondo);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setWidgetResizable(true);
+    PanelControles = new QFrame;
+    PanelControles->setObjectName(QStringLiteral("PanelControles"));
+    PanelControles->setFrameShape(QFrame::Panel);
+    PanelControles->setFrameShadow(QFrame::Sunken);
+    ScrollBox->setWidget(PanelControles);
+    fondo->addWidget(ScrollBox, 1);
+
+    auto* controles = new QVBoxLayout(PanelControles);
+    m_area = new QWidget(PanelControles);
+    m_area->setObjectName(QStringLiteral("AreaVentana"));
+    controles->addWidget(m_area, 1);
+
+    auto* pie = new QHBoxLayout;
+    LabelDirectorioEnlace = new QLabel(QStringLiteral("Directorio Contabilidad"), PanelControles);
+    LabelDirectorioEnlace->setObjectName(QStringLiteral("LabelDirectorioEnlace"));
+    DirectoryEditEnlaceGeneral = new ui::DirectoryEdit(PanelControles);
+    DirectoryEditEnlaceGeneral->setObjectName(QStringLiteral("DirectoryEditEnlaceGeneral"));
+    DirectoryEditEnlaceGeneral->SetDialogTitle(kTituloDirectorio);
+    BitBtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelControles);
+    BitBtnAceptar->setObjectName(QStringLiteral("BitBtnAceptar"));
+    BitBtnCancelar = new QPushButton(QStringLiteral("Cancel"), PanelControles);
+    BitBtnCancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelDirectorioEnlace, BitBtnAceptar,
+                                                      BitBtnCancelar})
+        w->setFont(fuenteVerdana());
+    pie->addWidget(LabelDirectorioEnlace);
+    pie->addWidget(DirectoryEditEnlaceGeneral, 1);
+    pie->addSpacing(12);
+    pie->addWidget(BitBtnAceptar);
+    pie->addWidget(BitBtnCancelar);
+    controles->addLayout(pie);
+
+    connect(BitBtnAceptar, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    connect(BitBtnCancelar, &QPushButton::clicked, this,
+            ui::guarded([this] { BitBtnCancelarClick(); }));
+}
+
+void TFormTraspasoContable::construirEnlace()
+{
+    GroupBoxEnlace = new QGroupBox(QStringLiteral("Enlace Contable"), PanelControles);
+    GroupBoxEnlace->setObjectName(QStringLiteral("GroupBoxEnlace"));
+    auto* form = new QFormLayout(GroupBoxEnlace);
+    DirectoryEditEnlaceGeneral2 = new ui::DirectoryEdit(GroupBoxEnlace);
+    DirectoryEditEnlaceGeneral2->setObjectName(QStringLiteral("DirectoryEditEnlaceGeneral2"));
+    DirectoryEditEnlaceGeneral2->SetDialogTitle(kTituloDirectorio);
+    form->addRow(QStringLiteral("Directorio"), DirectoryEditEnlaceGeneral2);
+    LabelFicheroTraspaso = new QLabel(GroupBoxEnlace);
+    LabelFicheroTraspaso->setObjectName(QStringLiteral("LabelFicheroTraspaso"));
+    EditFicheroTraspaso = new QLineEdit(GroupBoxEnlace);
+    EditFicheroTraspaso->setObjectName(QStringLiteral("EditFicheroTraspaso"));
+    form->addRow(QStringLiteral("Fichero"), EditFicheroTraspaso);
+
+    auto* filaNombres = new QHBoxLayout;
+    RadioButtonFijo = new QRadioButton(QStringLiteral("Fijo"), GroupBoxEnlace);
+    RadioButtonFijo->setObjectName(QStringLiteral("RadioButtonFijo"));
+    RadioButtonConsecutivo = new QRadioButton(QStringLiteral("Consecutivo"), GroupBoxEnlace);
+    RadioButtonConsecutivo->setObjectName(QStringLiteral("RadioButtonConsecutivo"));
+    LabelSubCtas = new QLabel(GroupBoxEnlace);
+    LabelSubCtas->setObjectName(QStringLiteral("LabelSubCtas"));
+    filaNombres->addWidget(RadioButtonFijo);
+    filaNombres->addWidget(LabelFicheroTraspaso);
+    filaNombres->addWidget(RadioButtonConsecutivo);
+    filaNombres->addWidget(LabelSubCtas);
+    filaNombres->addStretch();
+    form->addRow(QString(), filaNombres);
+
+    LabelVersionContaPlus = new QLabel(QStringLiteral("Versión Conta Plus"), GroupBoxEnlace);
+    LabelVersionContaPlus->setObjectName(QStringLiteral("LabelVersionContaPlus"));
+    RadioGroupVersionContaPlus = new QGroupBox(GroupBoxEnlace);
+    RadioGroupVersionContaPlus->setObjectName(QStringLiteral("RadioGroupVersionContaPlus"));
+    auto* versiones = new QHBoxLayout(RadioGroupVersionContaPlus);
+    auto* grupo = new QButtonGroup(RadioGroupVersionContaPlus);
+    for (int i = 0; i < m_descripcion.VersionesContaPlus; ++i) {
+        auto* b = new QRadioButton(QLatin1String(kVersiones[i]), RadioGroupVersionContaPlus);
+        b->setObjectName(QStringLiteral("VersionContaPlus%1").arg(i));
+        grupo->addButton(b, i);
+        versiones->addWidget(b);
+    }
+    form->addRow(LabelVersionContaPlus, RadioGroupVersionContaPlus);
+
+    if (auto* controles = qobject_cast<QVBoxLayout*>(PanelControles->layout()))
+        controles->insertWidget(1, GroupBoxEnlace);
+
+    connect(RadioButtonFijo, &QRadioButton::clicked, this, ui::guarded([this] { RadioButtonFijoClick(); }));
+    connect(RadioButtonConsecutivo, &QRadioButton::clicked, this,
+            ui::guarded([this] { RadioButtonConsecutivoClick(); }));
+    connect(grupo, &QButtonGroup::idClicked, this,
+            ui::guarded([this] { CopiarPlantillasContaPlus(); }));
+    // The accept check looks at the folder the writers write to.
+    connect(DirectoryEditEnlaceGeneral2, &ui::DirectoryEdit::textChanged,
+            DirectoryEditEnlaceGeneral, &ui::DirectoryEdit::SetText);
+}
+
+db::IBDataSet& TFormTraspasoContable::CabeceraTraspaso() const
+{
+    if (!Datos)
+        throw db::Error(QStringLiteral("The data module does not exist"));
+    return m_descripcion.Par == ParTraspaso::Ventas ? Datos->tTraspasoContableVentas
+                                                    : Datos->TTraspasoContable;
+}
+
+QString TFormTraspasoContable::CarpetaDatosContaPlus()
+{
+    return QDir(os::programFolder()).filePath(QStringLiteral("Datos"));
+}
+
+bool TFormTraspasoContable::AccesoFichero() const
+{
+    try {
+        const QString carpeta = DirectoryEditEnlaceGeneral->Text().trimmed();
+        return !carpeta.isEmpty() && QFileInfo(carpeta).isDir();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString TFormTraspasoContable::DirectorioEnlace() const { return DirectoryEditEnlaceGeneral2->Text(); }
+
+QString TFormTraspasoContable::FicheroTraspaso() const { return EditFicheroTraspaso->text(); }
+
+int TFormTraspasoContable::VersionContaPlus() const
+{
+    const auto* grupo = RadioGroupVersionContaPlus->findChild<QButtonGroup*>();
+    return grupo ? grupo->checkedId() : -1;
+}
+
+void TFormTraspasoContable::SetVersionContaPlus(int indice)
+{
+    if (auto* grupo = RadioGroupVersionContaPlus->findChild<QButtonGroup*>()) {
+        if (QAbstractButton* b = grupo->button(indice)) {
+            b->setChecked(true);
+            CopiarPlantillasContaPlus();
+        }
+    }
+}
+
+bool TFormTraspasoContable::FicheroFijo() const { return RadioButtonFijo->isChecked(); }
+
+QString TFormTraspasoContable::FicheroSubcuentas() const { return LabelSubCtas->text(); }
+
+QString TFormTraspasoContable::columnaEmpresa(const QString& columna)
+{
+    if (!Datos || !Datos->TEmpresas.Active())
+        return {};
+    const db::Field* f = Datos->TEmpresas.FindField(columna);
+    return f ? f->AsString() : QString();
+}
+
+QString TFormTraspasoContable::ficheroNumerado(const QString& prefijo) const
+{
+    return prefijo + QString::number(m_extensionFichero) + QStringLiteral(".dbf");
+}
+
+void TFormTraspasoContable::RadioButtonFijoClick()
+{
+    RadioButtonFijo->setChecked(true);
+    LabelSubCtas->setText(m_descripcion.SubcuentasFijo);
+    EditFicheroTraspaso->setText(LabelFicheroTraspaso->text());
+}
+
+void TFormTraspasoContable::RadioButtonConsecutivoClick()
+{
+    RadioButtonConsecutivo->setChecked(true);
+    EditFicheroTraspaso->setText(ficheroNumerado(columnaEmpresa(m_descripcion.ColumnaFichero)));
+    LabelSubCtas->setText(ficheroNumerado(QStringLiteral("XSubC")));
+}
+
+void TFormTraspasoContable::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    try {
+        FormShow();
+    } catch (...) {
+        ui::reportException(std::current_exception());
+    }
+}
+
+void TFormTraspasoContable::FormShow()
+{
+    const QString enlace = columnaEmpresa(QStringLiteral("RUTAENLACECONTABLE"));
+    DirectoryEditEnlaceGeneral2->SetText(enlace);
+    DirectoryEditEnlaceGeneral->SetText(enlace);
+    EditFicheroTraspaso->setText(columnaEmpresa(m_descripcion.ColumnaFichero));
+    const bool contaPlus = columnaEmpresa(QStringLiteral("PROGRAMACONTABLE")) == QLatin1String("Conta Plus");
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroupVersionContaPlus, LabelVersionContaPlus,
+                                                      RadioButtonFijo, RadioButtonConsecutivo,
+                                                      LabelSubCtas, LabelFicheroTraspaso})
+        w->setVisible(contaPlus);
+    if (contaPlus) {
+        prepararAlias();
+        prepararContaPlus();
+    }
+}
+
+void TFormTraspasoContable::prepararAlias()
+{
+    // A changed folder takes effect at the next showing; a failure here shows when the writers
+    // open their tables.
+    try {
+        if (SessionContaPlus->IsAlias(kAlias))
+            SessionContaPlus->DeleteAlias(kAlias);
+        SessionContaPlus->AddStandardAlias(kAlias, CarpetaDatosContaPlus(), QStringLiteral("DBASE"));
+    } catch (...) {
+    }
+}
+
+void TFormTraspasoContable::prepararContaPlus()
+{
+    if (m_descripcion.ConsecutivoAlMostrar) {
+        const QString fichero = columnaEmpresa(m_descripcion.ColumnaFichero);
+        RadioButtonConsecutivo->setChecked(true);
+        EditFicheroTraspaso->setText(ficheroNumerado(fichero));
+        LabelFicheroTraspaso->setText(fichero + QStringLiteral(".dbf"));
+        LabelSubCtas->setText(ficheroNumerado(QStringLiteral("XSubC")));
+        return;
+    }
+    RadioButtonFijo->setChecked(true);
+    LabelSubCtas->setText(m_descripcion.SubcuentasFijo);
+    LabelFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
+    EditFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
+    if (m_descripcion.VersionDeLaEmpresa)
+        SetVersionContaPlus(indiceVersion(columnaEmpresa(QStringLiteral("CONTAPLUS_VERSION"))));
+}
+
+void TFormTraspasoContable::BitBtnAceptarClick()
+{
+    if (!AccesoFichero()) {
+        ui::mensaje(QStringLiteral("Aviso"),
+                    QStringLiteral("   No se pudo acceder a la carpeta de enlace contable.\r\n\r\n"
+                                   "Compruebe que existe y tiene acceso al directorio de enlace."),
+                    ui::Icono::Aviso);
+        throw ui::SilentAbort();
+    }
+}
+
+void TFormTraspasoContable::BitBtnCancelarClick() { Varios::IrAtras(this); }
+
+int TFormTraspasoContable::IdTraspasoActual() const
+{
+    return CabeceraTraspaso().FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+}
+
+void TFormTraspasoContable::MarcarLineasTraspaso()
+{
+    db::IBQuery q(QStringLiteral("qMarcarLineas"));
+    q.SetDatabase(&Datos->IBDatabase);
+    q.SetTransaction(&Datos->Transaccion);
+    q.SQL().SetText(QStringLiteral("UPDATE LineastraspasoContable SET Status = 1\n"
+                                   "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)"));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
+    q.ExecSQL();
+}
+
+void TFormTraspasoContable::ActualizarContabilizado()
+{
+    if (Traspaso_Directo_Tevla5)
+        return;
+    MarcarLineasTraspaso();
+    MarcarDocumentos();
+    Datos->Commit();
+    AvisoTraspasoTerminado();
+}
+
+void TFormTraspasoContable::AvisoTraspasoTerminado()
+{
+    const QString programa = columnaEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    if (!m_descripcion.AvisoFinal.contains(programa))
+        return;
+    QString texto = QStringLiteral("Proceso de traspaso terminado\r\n\r\n");
+    if (programa == QLatin1String("Conta Plus"))
+        texto += QStringLiteral("Ficheros Diario  ") + FicheroTraspaso() +
+                 QStringLiteral("\r\nFicheros Subcta  ") + LabelSubCtas->text();
+    else
+        texto += QDir(DirectorioEnlace()).filePath(FicheroTraspaso());
+    Varios::Aviso(texto);
+}
+
+void TFormTraspasoContable::CerrarDataset() { Varios::IrAtras(this); }

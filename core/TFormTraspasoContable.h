@@ -1,0 +1,186 @@
+#pragma once
+
+#include "AnfitrionTraspaso.h"
+
+#include "db/Session.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class TvxBoton;
+
+namespace db {
+class IBDataSet;
+}
+namespace ui {
+class DirectoryEdit;
+}
+
+// The seven transfer windows, by the number the command line gives them.
+enum class TipoVentanaTraspaso {
+    Compras = 1,
+    Pagos = 2,
+    Ventas = 3,
+    CobrosDirectos = 4,
+    Remesas = 5,
+    PartesCobro = 6,
+    RemesasPagos = 7
+};
+
+// What tells the transfer windows apart in what they share: names, the header pair they write
+// through and their Conta Plus file settings.
+struct DescripcionVentanaTraspaso {
+    TipoVentanaTraspaso Tipo = TipoVentanaTraspaso::Compras;
+    QString Nombre;    // object name, as the global reference: "FormTraspasoContablePagos"
+    QString Caption;   // "Traspaso de Pagos"
+    QString Titulo;    // text of the title tab
+    ParTraspaso Par = ParTraspaso::Compras;
+    // Company column of the numbered Conta Plus file name ("FICHEROTRASPASOPAGOS").
+    QString ColumnaFichero;
+    // Conta Plus layouts offered (3 leaves out "V_2017 (SII)") and whether the company's
+    // CONTAPLUS_VERSION presets the choice.
+    int VersionesContaPlus = 4;
+    bool VersionDeLaEmpresa = true;
+    // Shown with numbered ("Consecutivo") file names instead of fixed ones.
+    bool ConsecutivoAlMostrar = false;
+    // Subaccount file of the fixed names.
+    QString SubcuentasFijo = QStringLiteral("XSubCta.dbf");
+    QString FicheroAyuda;   // page of the "Ayuda" folder
+    // Targets after whose delivery the marking tells the user what was produced.
+    QStringList AvisoFinal = {QStringLiteral("Tevla5 SQL"), QStringLiteral("A3 Conta"),
+                              QStringLiteral("Tevla5"), QStringLiteral("Conta Plus"),
+                              QStringLiteral("Golden")};
+};
+
+// Base of the seven transfer windows, hosted in the main window's container: the frame (title
+// tab with help button, accept and cancel, the link folder), the check that the link folder is
+// reachable before a run, the dBase session whose alias "Aux_ContaPlus" names the folder of the
+// Conta Plus working tables, the settings of the run that the export writers read (file name,
+// Conta Plus layout and file names, direct posting) and the fields the windows share for
+// repetition and range searches.
+//
+// The company row is TDatos::TEmpresas; Datos must exist while a window is shown.
+class TFormTraspasoContable : public QWidget, public AnfitrionTraspaso {
+    Q_OBJECT
+public:
+    TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent);
+    ~TFormTraspasoContable() override;
+
+    const DescripcionVentanaTraspaso& Descripcion() const { return m_descripcion; }
+    // The header dataset of TDatos the run writes through.
+    db::IBDataSet& CabeceraTraspaso() const;
+
+    // True when the folder of DirectoryEditEnlaceGeneral exists; false when not, when empty or
+    // when the test fails.
+    bool AccesoFichero() const;
+
+    // The folder of the Conta Plus working tables ("Datos" beside the program).
+    static QString CarpetaDatosContaPlus();
+
+    // AnfitrionTraspaso: what the writers read.
+    QString DirectorioEnlace() const override;
+    QString FicheroTraspaso() const override;
+    bool TraspasoDirecto() const override { return Traspaso_Directo_Tevla5; }
+    ParTraspaso Par() const override { return m_descripcion.Par; }
+    int ExtensionFichero() const override { return m_extensionFichero; }
+    int VersionContaPlus() const override;
+    bool FicheroFijo() const override;
+    QString FicheroSubcuentas() const override;
+    db::DataSet* DatosTerceros() override { return nullptr; }
+    void OcultarVentana() override { hide(); }
+    // Unless the run was a direct posting: sets the run's pending lines to posted, marks the
+    // window's documents (MarcarDocumentos), commits and shows the closing notice.
+    void ActualizarContabilizado() override;
+    // Closes the run's datasets and leaves the window.
+    void CerrarDataset() override;
+
+    void SetExtensionFichero(int valor) { m_extensionFichero = valor; }
+
+    // The repeat flag the main window sets before each showing.
+    bool RepetirTraspaso = false;
+    bool Traspaso_Directo_Tevla5 = false;
+
+    // Frame.
+    QFrame* PanelFondo;
+    QScrollArea* ScrollBox;
+    QFrame* PanelControles;
+    QFrame* PanelTituloFicha;
+    QLabel* LabelTitulo;
+    TvxBoton* vxBotonAyudaFicha;
+    QLabel* LabelDirectorioEnlace;
+    ui::DirectoryEdit* DirectoryEditEnlaceGeneral;
+    QPushButton* BitBtnAceptar;
+    QPushButton* BitBtnCancelar;
+    // Settings of the run's delivery.
+    QGroupBox* GroupBoxEnlace;
+    ui::DirectoryEdit* DirectoryEditEnlaceGeneral2;
+    QLabel* LabelFicheroTraspaso;
+    QLineEdit* EditFicheroTraspaso;
+    QLabel* LabelVersionContaPlus;
+    QGroupBox* RadioGroupVersionContaPlus;
+    QRadioButton* RadioButtonFijo;
+    QRadioButton* RadioButtonConsecutivo;
+    QLabel* LabelSubCtas;
+
+    std::unique_ptr<db::Session> SessionContaPlus;
+
+    // The area where a derived window lays out its own controls.
+    QWidget* AreaVentana() const { return m_area; }
+
+    void RadioButtonFijoClick();
+    void RadioButtonConsecutivoClick();
+    // Chooses the Conta Plus layout by index (the same as the user's click).
+    void SetVersionContaPlus(int indice);
+
+protected:
+    // Showing: the company's link folder and file name, the Conta Plus settings and alias.
+    virtual void FormShow();
+    // Accept: refuses with a warning and a silent abort when the link folder is unreachable.
+    // Derived windows call it first and then run.
+    virtual void BitBtnAceptarClick();
+    // Cancel: leaves the window.
+    virtual void BitBtnCancelarClick();
+    // Copies the Conta Plus templates of the chosen layout to the working tables; the windows
+    // that deliver to Conta Plus provide it.
+    virtual void CopiarPlantillasContaPlus() {}
+    // The window's own marks of its source documents, inside the marking's transaction.
+    virtual void MarcarDocumentos() {}
+    // Sets STATUS 1 on the pending lines of the run's header.
+    void MarcarLineasTraspaso();
+    // "Proceso de traspaso terminado" with the files produced, for the targets that have it.
+    void AvisoTraspasoTerminado();
+    // Id of the run's header (current row of its header dataset).
+    int IdTraspasoActual() const;
+
+    int TratarTodas = 0;
+    int TratarTraspasada = 0;
+    int ContadorFichero = 0;
+    QString BusquedaDesde1;
+    QString BusquedaHasta1;
+    QString BusquedaDesde2;
+    QString BusquedaHasta2;
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void construirMarco();
+    void construirEnlace();
+    void prepararAlias();
+    void prepararContaPlus();
+    QString ficheroNumerado(const QString& prefijo) const;
+    static QString columnaEmpresa(const QString& columna);
+
+    DescripcionVentanaTraspaso m_descripcion;
+    QWidget* m_area;
+    int m_extensionFichero = 0;
+};

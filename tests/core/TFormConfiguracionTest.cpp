@@ -1,0 +1,136 @@
+#include "TFormConfiguracion.h"
+
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+
+#include "ui/DirectoryEdit.h"
+#include "ui/GuionDialogos.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+const QStringList kComunes{"Datos Generales", "Ventas   ", "Compras  ", "Cobros   ", "Pagos    "};
+
+class ConfiguracionTest : public test::ConDatos {
+protected:
+    void Programa(const QString& programa, const QString& otros = {})
+    {
+        m_fx->ejecutar("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O "
+                       "WHERE IDEMPRESAS = :I",
+                       {{"P", programa}, {"O", otros.isEmpty() ? QVariant() : QVariant(otros)},
+                        {"I", m_empresa.empresa}});
+    }
+    TFormConfiguracion& Mostrar()
+    {
+        ventana = std::make_unique<TFormConfiguracion>();
+        ventana->show();
+        return *ventana;
+    }
+    void TearDown() override
+    {
+        if (ventana)
+            ventana->BitBtnCancelarClick();
+        ventana.reset();
+        test::ConDatos::TearDown();
+    }
+    QLineEdit* Edit(const QString& columna) const
+    {
+        return ventana->findChild<QLineEdit*>("DBEdit" + columna);
+    }
+
+    std::unique_ptr<TFormConfiguracion> ventana;
+};
+
+TEST_F(ConfiguracionTest, OnlyTheTabOfTheTargetProgramIsShown)
+{
+    struct Caso {
+        const char* programa;
+        const char* otros;
+        QStringList propias;
+    };
+    const Caso casos[] = {
+        {"Tevla5", "", {"Tevla5 / Tevla5 SQL"}},
+        {"Tevla5 SQL", "", {"Tevla5 / Tevla5 SQL"}},
+        {"Golden", "", {"Golden"}},
+        {"Conta Plus", "", {"ContaPlus"}},
+        {"Gextor", "", {"Gextor"}},
+        {"Otros", "Ls-Conta", {"Otros"}},
+        {"Otros", "Zorun", {"Otros"}},
+        {"Otros", "", {}},
+        {"A3 Conta", "", {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.programa) + " " + caso.otros);
+        Programa(caso.programa, caso.otros);
+        TFormConfiguracion& v = Mostrar();
+        EXPECT_EQ(v.PestanasVisibles(), kComunes + caso.propias);
+        if (QString(caso.otros) == "Ls-Conta") {
+            EXPECT_FALSE(v.PanelDatosLsConta->isHidden());
+            const int anio = QDate::currentDate().year();
+            EXPECT_EQ(v.DBComboBoxEjercicioLsConta->count(), 11);
+            EXPECT_EQ(v.DBComboBoxEjercicioLsConta->itemText(0), QString::number(anio - 5));
+            EXPECT_EQ(v.DBComboBoxEjercicioLsConta->itemText(10), QString::number(anio + 5));
+        }
+        if (QString(caso.otros) == "Zorun") {
+            EXPECT_TRUE(v.PanelDatosLsConta->isHidden());
+            EXPECT_EQ(v.GroupBoxOtros->title(), " Zorun  ");
+        }
+        ventana->BitBtnCancelarClick();
+        ventana.reset();
+    }
+}
+
+TEST_F(ConfiguracionTest, AcceptingStoresTheEditsOfTheCompanyRow)
+{
+    Programa("Golden");
+    TFormConfiguracion& v = Mostrar();
+    Edit("PREFIJOCLIENTES")->setText("431");
+    emit Edit("PREFIJOCLIENTES")->textEdited("431");
+    // The Golden destination is the same link folder as the general one.
+    v.DirectoryEditEnlaceGolden->SetText(m_carpeta.path());
+    EXPECT_EQ(v.DirectoryEditEnlace->Text(), m_carpeta.path());
+    EXPECT_EQ(Datos->TEmpresas.FieldByName("RUTAENLACECONTABLE").AsString(), m_carpeta.path());
+
+    ui::GuionDialogos guion;
+    guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
+    v.BitBtnAceptar->click();
+    EXPECT_EQ(Valor("SELECT PREFIJOCLIENTES FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                    {{"I", m_empresa.empresa}}).toString(), "431");
+    EXPECT_EQ(Valor("SELECT RUTAENLACECONTABLE FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                    {{"I", m_empresa.empresa}}).toString(), m_carpeta.path());
+    EXPECT_EQ(Valor("SELECT NOMBREEJERCICIOT5 FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                    {{"I", m_empresa.empresa}}).toString(), "EMPRESA DEMO");
+    ventana.reset();
+}
+
+TEST_F(ConfiguracionTest, AFailedSaveKeepsTheWindowAndTheEdits)
+{
+    Programa("Tevla5");
+    m_fx->ejecutar("CREATE EXCEPTION EMPRESA_BLOQUEADA 'Empresa bloqueada'");
+    m_fx->ejecutar("CREATE TRIGGER EMPRESAS_BLOQUEO FOR EMPRESAS BEFORE UPDATE AS "
+                   "BEGIN EXCEPTION EMPRESA_BLOQUEADA; END");
+    TFormConfiguracion& v = Mostrar();
+    Edit("CUENTAVENTAS")->setText("7000009");
+    emit Edit("CUENTAVENTAS")->textEdited("7000009");
+
+    ui::GuionDialogos guion;
+    guion.aceptarAvisos();
+    guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
+    test::Notificaciones avisos(guion);
+    v.BitBtnAceptar->click();
+    EXPECT_FALSE(guion.mostrados().isEmpty());   // the failure was told
+    EXPECT_EQ(Edit("CUENTAVENTAS")->text(), "7000009");
+    EXPECT_EQ(Datos->TEmpresas.FieldByName("CUENTAVENTAS").AsString(), "7000009");
+    EXPECT_EQ(Valor("SELECT CUENTAVENTAS FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                    {{"I", m_empresa.empresa}}).toString(), "7000000");
+    m_fx->ejecutar("DROP TRIGGER EMPRESAS_BLOQUEO");
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "TFormTraspasoContable.h"
+
+#include "TempFolder.h"
+
+#include "seam/SilentAbort.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/GuionDialogos.h"
+#include "os/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DescripcionVentanaTraspaso descripcion()
+{
+    DescripcionVentanaTraspaso d;
+    d.Nombre = QStringLiteral("FormTraspasoPrueba");
+    d.Caption = QStringLiteral("Traspaso de Pagos");
+    d.Titulo = QStringLiteral("Traspaso de Pagos");
+    return d;
+}
+
+// The accept step refuses an unreachable link folder with the warning, and nothing of the
+// derived window's run follows (silent abort).
+class VentanaPrueba : public TFormTraspasoContable {
+public:
+    VentanaPrueba() : TFormTraspasoContable(descripcion(), nullptr) {}
+    using TFormTraspasoContable::BitBtnAceptarClick;
+};
+
+class AccesoFicheroTest : public ::testing::Test {
+protected:
+    VentanaPrueba ventana;
+    test::TempFolder carpeta;
+};
+
+TEST_F(AccesoFicheroTest, AnExistingFolderIsAccepted)
+{
+    ventana.DirectoryEditEnlaceGeneral->SetText(carpeta.path());
+    EXPECT_TRUE(ventana.AccesoFichero());
+    ui::GuionDialogos guion;   // any message would fail the test
+    ventana.BitBtnAceptar->click();
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+}
+
+TEST_F(AccesoFicheroTest, MissingEmptyOrFileIsRefusedWithTheWarning)
+{
+    QFile fichero(carpeta.file("no-es-carpeta.txt"));
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    fichero.close();
+    const QString casos[] = {QString(), QStringLiteral("   "), carpeta.file("no-existe"),
+                             fichero.fileName()};
+    for (const QString& ruta : casos) {
+        SCOPED_TRACE(ruta.toStdString());
+        ventana.DirectoryEditEnlaceGeneral->SetText(ruta);
+        EXPECT_FALSE(ventana.AccesoFichero());
+        ui::GuionDialogos guion;
+        guion.mensaje("carpeta de enlace");
+        EXPECT_THROW(ventana.BitBtnAceptarClick(), ui::SilentAbort);
+        EXPECT_EQ(guion.textos(),
+                  QStringList{"   No se pudo acceder a la carpeta de enlace contable.\r\n\r\n"
+                              "Compruebe que existe y tiene acceso al directorio de enlace."});
+    }
+}
+
+TEST_F(AccesoFicheroTest, TheFolderTheWritersUseIsTheOneChecked)
+{
+    ventana.DirectoryEditEnlaceGeneral2->SetText(carpeta.path());
+    EXPECT_EQ(ventana.DirectorioEnlace(), carpeta.path());
+    EXPECT_TRUE(ventana.AccesoFichero());
+    ventana.DirectoryEditEnlaceGeneral2->SetText(carpeta.file("otra"));
+    EXPECT_FALSE(ventana.AccesoFichero());
+}
+
+TEST(SesionContaPlusTest, TheWindowsSessionIsNamedAndHasNoAliasUntilShownForContaPlus)
+{
+    TFormTraspasoContable ventana(descripcion(), nullptr);
+    EXPECT_EQ(ventana.SessionContaPlus->SessionName(), "SessionContaPlus_1");
+    EXPECT_FALSE(ventana.SessionContaPlus->IsAlias("Aux_ContaPlus"));
+    EXPECT_EQ(TFormTraspasoContable::CarpetaDatosContaPlus(),
+              QDir(os::programFolder()).filePath("Datos"));
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Builds the demo company in a folder: the management database with a year of documents of
+// every kind the transfer windows deliver, and the accounting administration and fiscal-year
+// databases. Prints the command line the management program would start Travesan with
+// (arguments 1 to 9, one per line).
+//
+//     travesan_demo_datos <folder>
+
+#include "AccountingDatabases.h"
+#include "GestionFixtures.h"
+#include "GestionFixturesDetalle.h"
+#include "TestDatabases.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+struct Terceros {
+    std::vector<int> clientes;
+    std::vector<int> proveedores;
+};
+
+Terceros crearTerceros(test::GestionFixtures& fx)
+{
+    const char* const clientes[][3] = {{"ALIMENTACION RIVERA S.L.", "B28123456", "MADRID"},
+                                       {"HOSTELERIA DEL SUR S.A.", "A41234567", "SEVILLA"},
+                                       {"COMERCIAL ÑANDÚ S.L.", "B46345678", "VALENCIA"},
+                                       {"PEDRO GÓMEZ LÓPEZ", "12345678Z", "ZARAGOZA"}};
+    const char* const proveedores[][3] = {{"ENVASES DEL NORTE S.A.", "A48111222", "BILBAO"},
+                                          {"TRANSPORTES RÁPIDOS S.L.", "B08333444", "BARCELONA"},
+                                          {"SUMINISTROS INDUSTRIALES S.A.", "A30555666", "MURCIA"}};
+    Terceros t;
+    int n = 1;
+    for (const auto& c : clientes) {
+        test::TerceroData d;
+        d.codigo = QStringLiteral("%1").arg(n++, 7, 10, QLatin1Char('0'));
+        d.nombre = QString::fromUtf8(c[0]);
+        d.razonSocial = d.nombre;
+        d.nif = QString::fromUtf8(c[1]);
+        d.localidad = d.provincia = QString::fromUtf8(c[2]);
+        d.cuentaContable = QStringLiteral("430") + d.codigo.right(4);
+        t.clientes.push_back(fx.cliente(d));
+    }
+    n = 1;
+    for (const auto& p : proveedores) {
+        test::TerceroData d;
+        d.codigo = QStringLiteral("%1").arg(n++, 7, 10, QLatin1Char('0'));
+        d.nombre = QString::fromUtf8(p[0]);
+        d.razonSocial = d.nombre;
+        d.nif = QString::fromUtf8(p[1]);
+        d.localidad = d.provincia = QString::fromUtf8(p[2]);
+        d.cuentaContable = QStringLiteral("400") + d.codigo.right(4);
+        t.proveedores.push_back(fx.proveedor(d));
+    }
+    return t;
+}
+
+QDateTime dia(int anio, int mes, int diaDelMes)
+{
+    return QDateTime(QDate(anio, mes, diaDelMes), QTime(0, 0));
+}
+
+void crearDocumentos(test::GestionFixtures& fx, int anio)
+{
+    const Terceros t = crearTerceros(fx);
+    const int banco = fx.ids().empresa ? fx.banco() : 0;
+    int numeroVenta = 1;
+    int numeroCompra = 1;
+    int numeroCobro = 1;
+    int numeroPago = 1;
+    for (int mes = 1; mes <= 12; ++mes) {
+        // Sales: three invoices a month, two bases each and two due dates.
+        std::vector<int> cobrosDelMes;
+        for (int i = 0; i < 3; ++i) {
+            test::FacturaData f;
+            f.tercero = t.clientes[static_cast<std::size_t>((mes + i) % 4)];
+            f.numero = numeroVenta++;
+            f.fecha = dia(anio, mes, 5 + i * 7);
+            const double base = 250.0 * (i + 1) + mes * 10.0;
+            test::BaseIvaData general;
+            general.baseImponible = base;
+            test::BaseIvaData reducido;
+            reducido.baseImponible = base / 4.0;
+            reducido.porcentajeIva = 10.0;
+            f.bases = {general, reducido};
+            const double total = test::detalle::totalDe(f);
+            test::VencimientoData v1;
+            v1.numero = 1;
+            v1.fecha = f.fecha.date().addDays(30);
+            v1.importe = test::detalle::centimos(total / 2.0);
+            test::VencimientoData v2;
+            v2.numero = 2;
+            v2.fecha = f.fecha.date().addDays(60);
+            v2.importe = total - *v1.importe;
+            f.vencimientos = {v1, v2};
+            const test::FacturaIds ids = fx.facturaVenta(f);
+            // Collection of the first due date.
+            test::DocumentoCobroData c;
+            c.numero = numeroCobro++;
+            c.cliente = f.tercero;
+            c.importe = *v1.importe;
+            c.fechaVto = QDateTime(v1.fecha, QTime(0, 0));
+            c.facturaVto = QStringLiteral("FV/%1-1").arg(f.numero);
+            c.banco = banco;
+            const int cobro = fx.documentoCobro(c);
+            fx.cobrarVencimientos({ids.vencimientos.front()}, cobro);
+            cobrosDelMes.push_back(cobro);
+        }
+        // Purchases: two invoices a month and their payments.
+        for (int i = 0; i < 2; ++i) {
+            test::FacturaData f;
+            f.tercero = t.proveedores[static_cast<std::size_t>((mes + i) % 3)];
+            f.numero = numeroCompra++;
+            f.fecha = dia(anio, mes, 10 + i * 10);
+            f.bases.front().baseImponible = 400.0 + mes * 25.0 + i * 100.0;
+            test::VencimientoData v;
+            v.fecha = f.fecha.date().addDays(45);
+            f.vencimientos = {v};
+            fx.facturaCompra(f);
+            test::DocumentoPagoData p;
+            p.numero = numeroPago++;
+            p.proveedor = f.tercero;
+            p.importe = test::detalle::totalDe(f);
+            p.fecha = QDateTime(v.fecha, QTime(0, 0));
+            p.facturaVto = QStringLiteral("FC/%1-1").arg(f.numero);
+            p.banco = banco;
+            fx.documentoPago(p);
+        }
+        // An advance of a client every quarter.
+        if (mes % 3 == 0) {
+            test::MovimientoCobroData a;
+            a.numero = mes;
+            a.cliente = t.clientes[static_cast<std::size_t>(mes % 4)];
+            a.fecha = dia(anio, mes, 20);
+            a.importe = 150.0 * mes / 3.0;
+            a.estado = QStringLiteral("AL");
+            a.banco = banco;
+            fx.movimientoCobro(a);
+        }
+        // A remittance of collections, a remittance of payments and a collection part every
+        // other month, each with documents of its own.
+        if (mes % 2 == 0) {
+            test::RemesaData r;
+            r.numero = mes / 2;
+            r.fecha = dia(anio, mes, 25);
+            r.fechaContabilizacion = r.fecha;
+            r.banco = banco;
+            r.total = 0.0;
+            const int remesa = fx.remesa(r);
+            for (int i = 0; i < 2; ++i) {
+                test::DocumentoCobroData c;
+                c.numero = numeroCobro++;
+                c.cliente = t.clientes[static_cast<std::size_t>(i)];
+                c.importe = 300.0 + i * 50.0;
+                c.fechaVto = dia(anio, mes, 28);
+                c.facturaVto = QStringLiteral("REM/%1-%2").arg(r.numero).arg(i + 1);
+                c.remesa = remesa;
+                c.banco = banco;
+                fx.documentoCobro(c);
+            }
+            test::RemesaPagoData rp;
+            rp.numero = mes / 2;
+            rp.fecha = dia(anio, mes, 26);
+            rp.banco = banco;
+            const int remesaPago = fx.remesaPago(rp);
+            test::DocumentoPagoData p;
+            p.numero = numeroPago++;
+            p.proveedor = t.proveedores[0];
+            p.importe = 480.0;
+            p.fecha = dia(anio, mes, 26);
+            p.facturaVto = QStringLiteral("RP/%1-1").arg(rp.numero);
+            p.remesa = remesaPago;
+            p.banco = banco;
+            fx.documentoPago(p);
+
+            test::ParteCobroData parte;
+            parte.fechaCobro = dia(anio, mes, 27);
+            parte.banco = banco;
+            const int idParte = fx.parteCobro(parte);
+            test::MovimientoCobroData m;
+            m.numero = 100 + mes;
+            m.documentoOrigen = cobrosDelMes.front();
+            m.cliente = 0;
+            m.fecha = dia(anio, mes, 27);
+            m.importe = 121.0;
+            m.parteCobro = idParte;
+            m.banco = banco;
+            fx.movimientoCobro(m);
+        }
+        // An expense invoice of a shipment every month.
+        test::FacturaGastosData g;
+        g.proveedor = t.proveedores[1];
+        g.numero = mes;
+        g.fecha = dia(anio, mes, 15);
+        g.facturaProveedor = QStringLiteral("T-%1").arg(mes);
+        g.referencia = QStringLiteral("EXP-%1").arg(mes, 4, 10, QLatin1Char('0'));
+        g.baseFletes = 80.0 + mes * 5.0;
+        fx.facturaGastos(g);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: travesan_demo_datos <carpeta>\n");
+        return 2;
+    }
+    try {
+        const QDir carpeta(QString::fromLocal8Bit(argv[1]));
+        QDir().mkpath(carpeta.path());
+        QDir().mkpath(carpeta.filePath(QStringLiteral("enlace")));
+        // The accounting installation where the program looks for it when the company names
+        // its folder (relative to where the program starts, the column is 35 characters).
+        const QString instalacion = carpeta.filePath(QStringLiteral("contabilidad"));
+        const QString administrador =
+            QDir(instalacion).filePath(QStringLiteral("Tevla5SQL/Administrador"));
+        QDir().mkpath(administrador);
+        const int anio = QDate::currentDate().year();
+
+        test::FiscalYearOptions opciones;
+        opciones.companyName = QStringLiteral("DISTRIBUCIONES DEMO");
+        opciones.year = anio;
+        test::createAccountingInstallation(QDir(administrador).absolutePath(), opciones);
+
+        const QString gestion = test::createManagementDatabase(carpeta.absolutePath());
+        fb::Database db = fb::Database::attach(gestion, test::embeddedParams());
+        test::GestionFixtures fx(db);
+        test::EmpresaData empresa;
+        empresa.programaContable = QStringLiteral("Tevla5 SQL");
+        empresa.maquinaCentralT5 = QDir::current().relativeFilePath(instalacion);
+        empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
+        empresa.nombreEjercicioT5 = opciones.companyName;
+        empresa.ejercicioT5 = QString::number(anio);
+        const test::EmpresaIds ids = fx.empresa(empresa);
+        crearDocumentos(fx, anio);
+        db.detach();
+
+        QTextStream salida(stdout);
+        salida << ids.empresa << '\n'
+               << ids.grupo << '\n'
+               << gestion << '\n'
+               << ids.usuario << '\n'
+               << "SYSDBA\n"
+               << "masterkey\n"
+               << "0\n"
+               << "0\n"
+               << "3\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "No se pudo crear la demo: %s\n", e.what());
+        return 1;
+    }
+}

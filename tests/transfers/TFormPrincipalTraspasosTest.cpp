@@ -1,0 +1,239 @@
+#include "PanelMenu.h"
+#include "ModuloDatos.h"
+#include "TFormPrincipalTraspasos.h"
+#include "TvxFormContainer.h"
+#include "Varios.h"
+#include "VentanasTraspaso.h"
+
+#include "GestionFixtures.h"
+#include "TestDatabases.h"
+
+#include "os/Folders.h"
+#include "ui/GuionDialogos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char* nombreDe(TipoVentanaTraspaso tipo)
+{
+    switch (tipo) {
+    case TipoVentanaTraspaso::Compras: return "FormTraspasoContableCompras";
+    case TipoVentanaTraspaso::Pagos: return "FormTraspasoContablePagos";
+    case TipoVentanaTraspaso::Ventas: return "FormTraspasoContableVentas";
+    case TipoVentanaTraspaso::CobrosDirectos: return "FormTraspasoContableCobrosDirectos";
+    case TipoVentanaTraspaso::Remesas: return "FormTraspasoContableRemesas";
+    case TipoVentanaTraspaso::PartesCobro: return "FormTraspasoContablePartesCobro";
+    case TipoVentanaTraspaso::RemesasPagos: return "FormTraspasoContableRemesasPagos";
+    }
+    return "";
+}
+
+QString nombreActiva(const TFormPrincipalTraspasos& p)
+{
+    QWidget* activa = p.FormContainer->ActiveForm();
+    return activa ? activa->objectName() : QString();
+}
+
+// A management database with the company (target "Tevla5", link folder in the suite's folder),
+// shared by the suite: the main window only reads it.
+class PrincipalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        carpeta = new test::TempFolder;
+        bases = new test::TestDatabases;
+        ruta = bases->copy("gestion.sql", *carpeta, "gestion.fdb");
+        fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+        test::GestionFixtures fx(db);
+        test::EmpresaData empresa;
+        empresa.programaContable = QStringLiteral("Tevla5");
+        empresa.rutaEnlaceContable = carpeta->path();
+        ids = fx.empresa(empresa);
+        fx.traspaso();
+        db.detach();
+    }
+    static void TearDownTestSuite()
+    {
+        delete bases;
+        delete carpeta;
+    }
+
+    void SetUp() override
+    {
+        os::setProgramFolder(carpeta->path());
+        datos = std::make_unique<TDatos>();
+        Datos = datos.get();
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Datos = nullptr;
+        datos.reset();
+        os::setProgramFolder(QString());
+    }
+
+    QStringList argumentos(const QStringList& desdeEl9) const
+    {
+        return QStringList{"Travesan", QString::number(ids.empresa), QString::number(ids.grupo),
+                           ruta, QString::number(ids.usuario), "SYSDBA", "masterkey", "", ""} +
+               desdeEl9;
+    }
+
+    // Creates and shows the main window and lets its CM_AFTERSHOW run.
+    TFormPrincipalTraspasos& abrir(const QStringList& desdeEl9)
+    {
+        principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos(desdeEl9));
+        principal->resize(1100, 720);
+        principal->show();
+        QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
+        return *principal;
+    }
+
+    static inline test::TempFolder* carpeta = nullptr;
+    static inline test::TestDatabases* bases = nullptr;
+    static inline QString ruta;
+    static inline test::EmpresaIds ids;
+    std::unique_ptr<TDatos> datos;
+    std::unique_ptr<TFormPrincipalTraspasos> principal;
+};
+
+TEST_F(PrincipalTest, ArgumentNineOpensItsWindowWithTheRepeatFlag)
+{
+    struct Caso {
+        QStringList desdeEl9;
+        QString ventana;   // empty: none opens
+        bool repetir = false;
+    };
+    QList<Caso> casos;
+    for (int n = 1; n <= 7; ++n)
+        casos << Caso{{QString::number(n), "0", n % 2 ? "1" : "0"},
+                      nombreDe(static_cast<TipoVentanaTraspaso>(n)), n % 2 == 1};
+    casos << Caso{{}, "FormTraspasoContableCompras", false}
+          << Caso{{"8"}, {}, false} << Caso{{"0"}, {}, false} << Caso{{"2", "0", "S"}, "FormTraspasoContablePagos", false};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.desdeEl9.join(' ').toStdString());
+        TFormPrincipalTraspasos& p = abrir(caso.desdeEl9);
+        EXPECT_EQ(nombreActiva(p), caso.ventana);
+        if (!caso.ventana.isEmpty()) {
+            auto* ventana = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+            ASSERT_NE(ventana, nullptr);
+            EXPECT_EQ(ventana->RepetirTraspaso, caso.repetir);
+            EXPECT_EQ(ventana->windowTitle(), DescripcionVentana(ventana->Descripcion().Tipo).Caption);
+        }
+        principal.reset();
+    }
+}
+
+TEST_F(PrincipalTest, TheFirstShowingConnectsAndNamesCompanyUserAndVersion)
+{
+    TFormPrincipalTraspasos& p = abrir({"0"});
+    EXPECT_TRUE(p.MaximizarVentana);
+    EXPECT_EQ(p.windowTitle(), "Módulo para Traspasos Contables - Dravena5 SQL DISTRIBUCIONES DEMO "
+                               "S.L.    Usuario: SYSDBA   Versión: 5.0.0 de Linux");
+    EXPECT_EQ(Datos->IdEmpresas, ids.empresa);
+    EXPECT_TRUE(Datos->IBDatabase.Connected());
+    EXPECT_EQ(p.PanelFecha->text(), TFormPrincipalTraspasos::CaptionDia(QDate::currentDate()));
+}
+
+TEST_F(PrincipalTest, PanelsOpenOneInstanceEachAndLeavingShowsThePreviousWindow)
+{
+    TFormPrincipalTraspasos& p = abrir({"0"});
+    p.PanelPagos->Click();
+    p.PanelCobros->Click();
+    const std::pair<PanelMenu*, TipoVentanaTraspaso> paneles[] = {
+        {p.PanelCompras, TipoVentanaTraspaso::Compras},
+        {p.PanelDePagos, TipoVentanaTraspaso::Pagos},
+        {p.PanelRemesasPagos, TipoVentanaTraspaso::RemesasPagos},
+        {p.PanelVentas, TipoVentanaTraspaso::Ventas},
+        {p.PanelCobrosAnticipos, TipoVentanaTraspaso::CobrosDirectos},
+        {p.PanelRemesasCobros, TipoVentanaTraspaso::Remesas},
+        {p.PanelPartesCobro, TipoVentanaTraspaso::PartesCobro},
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const auto& [panel, tipo] : paneles) {
+            SCOPED_TRACE(nombreDe(tipo));
+            if (!p.PanelRemesasCobros->isVisible())
+                p.PanelCobros->Click();   // purchases, payments and sales fold the collections
+            emit panel->Click();
+            EXPECT_EQ(nombreActiva(p), nombreDe(tipo));
+            EXPECT_EQ(p.Ventana(tipo), p.FormContainer->ActiveForm());
+        }
+    }
+    EXPECT_EQ(p.FormContainer->Forms().size(), 7);
+
+    emit p.PanelVentas->Click();
+    emit p.PanelCompras->Click();
+    Varios::IrAtras(p.FormContainer->ActiveForm());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(nombreActiva(p), "FormTraspasoContableVentas");
+    EXPECT_EQ(p.Ventana(TipoVentanaTraspaso::Compras), nullptr);
+    emit p.PanelCompras->Click();
+    EXPECT_EQ(nombreActiva(p), "FormTraspasoContableCompras");
+}
+
+TEST_F(PrincipalTest, PurchasesFoldTheCollectionsGroupAndTheGroupsToggle)
+{
+    TFormPrincipalTraspasos& p = abrir({"0"});
+    EXPECT_FALSE(p.PanelRemesasCobros->isVisible());
+    emit p.PanelCobros->Click();
+    EXPECT_TRUE(p.PanelPartesCobro->isVisible());
+    emit p.PanelCompras->Click();
+    EXPECT_FALSE(p.PanelCobrosAnticipos->isVisible());
+    EXPECT_FALSE(p.PanelPartesCobro->isVisible());
+    emit p.PanelPagos->Click();
+    EXPECT_TRUE(p.PanelDePagos->isVisible());
+    emit p.PanelPagos->Click();
+    EXPECT_FALSE(p.PanelRemesasPagos->isVisible());
+}
+
+TEST_F(PrincipalTest, WithoutCommandLineItRefusesAndConnectsNothing)
+{
+    ui::GuionDialogos guion;
+    guion.mensaje("Dravena5");
+    principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), QStringList{"Travesan"});
+    EXPECT_EQ(guion.textos(),
+              QStringList{"El módulo de Traspaso sólo puede ejecutarse desde Dravena5 SQL."});
+    EXPECT_TRUE(principal->TerminacionPedida());
+    principal->show();
+    QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
+    EXPECT_FALSE(principal->MaximizarVentana);
+    EXPECT_FALSE(Datos->IBDatabase.Connected());
+    EXPECT_EQ(nombreActiva(*principal), QString());
+}
+
+TEST_F(PrincipalTest, AMalformedCommandLineIsReportedAndTheWindowDoesNotConnect)
+{
+    ui::GuionDialogos guion;
+    guion.mensaje("no es un valor entero");
+    principal = std::make_unique<TFormPrincipalTraspasos>(
+        VentanasTraspaso(), QStringList{"Travesan", "uno", "1", ruta, "1", "SYSDBA", "masterkey"});
+    principal->show();
+    QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
+    EXPECT_FALSE(principal->TerminacionPedida());
+    EXPECT_FALSE(principal->MaximizarVentana);
+    EXPECT_FALSE(Datos->IBDatabase.Connected());
+}
+
+// Pictures for review: the main window with each transfer window on top.
+TEST_F(PrincipalTest, Capturas)
+{
+    QDir().mkpath(CAPTURAS_DIR);
+    TFormPrincipalTraspasos& p = abrir({"0"});
+    for (int n = 1; n <= 7; ++n) {
+        const auto tipo = static_cast<TipoVentanaTraspaso>(n);
+        p.VerTraspasoContable(tipo, 0, false);
+        QCoreApplication::processEvents();
+        const QString fichero = QDir(CAPTURAS_DIR).filePath(QString::fromLatin1(nombreDe(tipo)) + ".png");
+        EXPECT_TRUE(p.grab().save(fichero)) << fichero.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "VentanasTraspaso.h"
+
+#include "cash/TFormTraspasoContableCobrosDirectos.h"
+#include "cash/TFormTraspasoContablePagos.h"
+#include "invoices/TFormTraspasoContableCompras.h"
+#include "invoices/TFormTraspasoContableVentas.h"
+#include "remittances/TFormTraspasoContablePartesCobro.h"
+#include "remittances/TFormTraspasoContableRemesas.h"
+#include "remittances/TFormTraspasoContableRemesasPagos.h"
+
+#include <QPointer>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+DescripcionVentanaTraspaso descripcion(TipoVentanaTraspaso tipo, const char* nombre,
+                                       const char* caption, const char* titulo, ParTraspaso par,
+                                       const char* columnaFichero, const char* ayuda)
+{
+    DescripcionVentanaTraspaso d;
+    d.Tipo = tipo;
+    d.Nombre = QString::fromUtf8(nombre);
+    d.Caption = QString::fromUtf8(caption);
+    d.Titulo = QString::fromUtf8(titulo);
+    d.Par = par;
+    d.ColumnaFichero = QString::fromUtf8(columnaFichero);
+    d.FicheroAyuda = QString::fromUtf8(ayuda);
+    return d;
+}
+
+std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
+{
+    using T = TipoVentanaTraspaso;
+    std::array<DescripcionVentanaTraspaso, 7> d = {
+        descripcion(T::Compras, "FormTraspasoContableCompras", "Traspaso Contable Compras",
+                    "Traspaso de Compras", ParTraspaso::Compras, "FICHEROTRASPASOCOMPRAS",
+                    "TraspasoCompras.htm"),
+        descripcion(T::Pagos, "FormTraspasoContablePagos", "Traspaso de Pagos",
+                    "Traspaso de Pagos", ParTraspaso::Compras, "FICHEROTRASPASOPAGOS",
+                    "TraspasoPagos.htm"),
+        descripcion(T::Ventas, "FormTraspasoContableVentas", "Traspaso Contable Facturas de Venta",
+                    "Traspaso de Ventas", ParTraspaso::Ventas, "FICHEROTRASPASOVENTAS",
+                    "TraspasoVentas.htm"),
+        descripcion(T::CobrosDirectos, "FormTraspasoContableCobrosDirectos",
+                    "Traspaso Cobros Directos", "Traspaso de Cobros", ParTraspaso::Ventas,
+                    "FICHEROTRASPASOCOBROS", "TraspasoCobros.htm"),
+        descripcion(T::Remesas, "FormTraspasoContableRemesas", "Traspaso Contable Remesas",
+                    "Traspaso de Remesas", ParTraspaso::Ventas, "FICHEROTRASPASOCOBROS",
+                    "TraspasoRemesas.htm"),
+        descripcion(T::PartesCobro, "FormTraspasoContablePartesCobro",
+                    "Traspaso Contable Partes de Cobro", "Traspaso de Partes de Cobro",
+                    ParTraspaso::Ventas, "FICHEROTRASPASOCOBROS", "TraspasoPartesCobro.htm"),
+        descripcion(T::RemesasPagos, "FormTraspasoContableRemesasPagos",
+                    "Traspaso Contable Remesas", "Traspaso de Remesas de Pagos",
+                    ParTraspaso::Compras, "FICHEROTRASPASOPAGOS", "TraspasoRemesasPagos.htm"),
+    };
+    // The collection-part window: three layouts, numbered names when shown, its own
+    // subaccount file, no closing notice for Conta Plus.
+    DescripcionVentanaTraspaso& partes = d[5];
+    partes.VersionesContaPlus = 3;
+    partes.VersionDeLaEmpresa = false;
+    partes.ConsecutivoAlMostrar = true;
+    partes.SubcuentasFijo = QStringLiteral("XSubC.dbf");
+    partes.AvisoFinal.removeAll(QStringLiteral("Conta Plus"));
+    return d;
+}
+
+template <class Ventana>
+FabricaVentanaTraspaso fabrica(TipoVentanaTraspaso tipo, QPointer<Ventana>& referencia)
+{
+    return {DescripcionVentana(tipo).Par,
+            [&referencia]() -> TFormTraspasoContable* { return referencia.data(); },
+            [&referencia](QWidget* contenedor) -> TFormTraspasoContable* {
+                referencia = new Ventana(contenedor);
+                return referencia.data();
+            }};
+}
+
+} // namespace
+
+const DescripcionVentanaTraspaso& DescripcionVentana(TipoVentanaTraspaso Tipo)
+{
+    static const std::array<DescripcionVentanaTraspaso, 7> descripciones = crearDescripciones();
+    for (const DescripcionVentanaTraspaso& d : descripciones)
+        if (d.Tipo == Tipo)
+            return d;
+    throw std::out_of_range("transfer window kind");
+}
+
+FabricasVentanasTraspaso VentanasTraspaso()
+{
+    using T = TipoVentanaTraspaso;
+    return {
+        {T::Compras, fabrica(T::Compras, FormTraspasoContableCompras)},
+        {T::Pagos, fabrica(T::Pagos, FormTraspasoContablePagos)},
+        {T::Ventas, fabrica(T::Ventas, FormTraspasoContableVentas)},
+        {T::CobrosDirectos, fabrica(T::CobrosDirectos, FormTraspasoContableCobrosDirectos)},
+        {T::Remesas, fabrica(T::Remesas, FormTraspasoContableRemesas)},
+        {T::PartesCobro, fabrica(T::PartesCobro, FormTraspasoContablePartesCobro)},
+        {T::RemesasPagos, fabrica(T::RemesasPagos, FormTraspasoContableRemesasPagos)},
+    };
+}
