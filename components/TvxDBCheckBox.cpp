@@ -1,5 +1,7 @@
 #include "TvxDBCheckBox.h"
 
+#include "TeclasFoco.h"
+
 #include "db/Field.h"
 #include "ui/ReportException.h"
 
@@ -54,19 +56,13 @@ void TvxDBCheckBox::nextCheckState()
 
 void TvxDBCheckBox::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
-    if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
-        if (avanzar)
+    // Up is held back: it does not toggle the box nor move the focus.
+    const auto mover = [this](bool siguiente) {
+        if (siguiente)
             focusNextChild();
-        if (OnKeyDown)
-            OnKeyDown(*this, key, event->modifiers());
+    };
+    if (teclas_foco::moverFoco(*this, *event, m_enterToTab, OnKeyDown, mover)
+        || teclas_foco::teclaAnulada(*this, *event, OnKeyDown))
         return;
-    }
-    if (OnKeyDown) {
-        OnKeyDown(*this, key, event->modifiers());
-        if (key == 0)
-            return;
-    }
     QCheckBox::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FieldDataLink.h"
+#include "ControlDeCampo.h"
 
 #include <QCheckBox>
 
@@ -13,25 +13,18 @@ class DataSource;
 // The data check box: ticked when its field holds ValueChecked (a Boolean field: true); a click
 // writes ValueChecked or ValueUnchecked through the dataset. Enter and Down move the focus on
 // (EnterToTab); Up is held back.
-class TvxDBCheckBox : public QCheckBox {
+class TvxDBCheckBox : public QCheckBox, public ControlDeCampo {
     Q_OBJECT
 public:
     explicit TvxDBCheckBox(QWidget* parent = nullptr);
     ~TvxDBCheckBox() override;
 
-    db::DataSource* GetDataSource() const { return m_link.GetDataSource(); }
-    void SetDataSource(db::DataSource* source) { m_link.SetDataSource(source); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& field) { m_link.SetFieldName(field); }
     bool ReadOnly() const { return m_link.ReadOnly(); }
     void SetReadOnly(bool readOnly) { m_link.SetReadOnly(readOnly); }
     const QString& ValueChecked() const { return m_valueChecked; }
     void SetValueChecked(const QString& v) { m_valueChecked = v; mostrarCampo(); }
     const QString& ValueUnchecked() const { return m_valueUnchecked; }
     void SetValueUnchecked(const QString& v) { m_valueUnchecked = v; mostrarCampo(); }
-
-    bool EnterToTab() const { return m_enterToTab; }
-    void SetEnterToTab(bool on) { m_enterToTab = on; }
 
     std::function<void(TvxDBCheckBox&, int& key, Qt::KeyboardModifiers)> OnKeyDown;
 
@@ -42,8 +35,6 @@ protected:
 private:
     void mostrarCampo();
 
-    ui::FieldDataLink m_link;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
-    bool m_enterToTab = true;
 };

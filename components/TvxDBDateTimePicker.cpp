@@ -1,5 +1,7 @@
 #include "TvxDBDateTimePicker.h"
 
+#include "TeclasFoco.h"
+
 #include "db/Field.h"
 #include "ui/ReportException.h"
 
@@ -175,16 +177,14 @@ void TvxDBDateTimePicker::completarAnio()
 
 void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
-    if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
+    const auto mover = [this](bool siguiente) {
         completarAnio();
         // QDateTimeEdit's own focus step walks its sections: the window's focus chain instead.
-        QWidget::focusNextPrevChild(avanzar);
-        if (OnKeyDown)
-            OnKeyDown(*this, key, event->modifiers());
+        QWidget::focusNextPrevChild(siguiente);
+    };
+    if (teclas_foco::moverFoco(*this, *event, m_enterToTab, OnKeyDown, mover))
         return;
-    }
+    int key = event->key();
     if (key == Qt::Key_F3) {
         // The calendar opens as a press on the control's drop-down arrow opens it.
         QStyleOptionComboBox opcion;
@@ -200,11 +200,8 @@ void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
             OnKeyDown(*this, key, event->modifiers());
         return;
     }
-    if (OnKeyDown) {
-        OnKeyDown(*this, key, event->modifiers());
-        if (key == 0)
-            return;
-    }
+    if (teclas_foco::teclaAnulada(*this, *event, OnKeyDown))
+        return;
     QDateEdit::keyPressEvent(event);
 }
 

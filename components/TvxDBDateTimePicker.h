@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EtiquetasFoco.h"
-
-#include "ui/FieldDataLink.h"
+#include "ControlDeCampo.h"
 
 #include <QDateEdit>
 
@@ -17,16 +15,11 @@ class DataSource;
 // A year typed with one or two digits is of the century that starts in 2000 ("26" is 2026).
 // The calendar's year button lists the years in columns of ten, from ten years back.
 // Focused it is light yellow and bold, its labels red and bold (Etiqueta).
-class TvxDBDateTimePicker : public QDateEdit {
+class TvxDBDateTimePicker : public QDateEdit, public ControlDeCampoConEtiquetas {
     Q_OBJECT
 public:
     explicit TvxDBDateTimePicker(QWidget* parent = nullptr);
     ~TvxDBDateTimePicker() override;
-
-    db::DataSource* GetDataSource() const { return m_link.GetDataSource(); }
-    void SetDataSource(db::DataSource* source) { m_link.SetDataSource(source); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& field) { m_link.SetFieldName(field); }
 
     // The system's date mask ("dd/mm/yyyy": m month, n minute).
     QString DisplayFormat() const { return m_displayFormat; }
@@ -35,13 +28,6 @@ public:
     // The date shown; invalid when blank.
     QDate Fecha() const;
     void SetFecha(const QDate& fecha);
-
-    bool EnterToTab() const { return m_enterToTab; }
-    void SetEnterToTab(bool on) { m_enterToTab = on; }
-    void SetEtiqueta1(QLabel* label) { m_etiquetas.setEtiqueta1(label); }
-    void SetEtiqueta2(QLabel* label) { m_etiquetas.setEtiqueta2(label); }
-    bool Etiqueta() const { return m_etiquetas.activa(); }
-    void SetEtiqueta(bool on) { m_etiquetas.setActiva(on); }
 
     std::function<void(TvxDBDateTimePicker&, int& key, Qt::KeyboardModifiers)> OnKeyDown;
 
@@ -57,11 +43,8 @@ private:
     void completarAnio();
     void mostrarListaAnios(QWidget* boton);
 
-    ui::FieldDataLink m_link;
-    EtiquetasFoco m_etiquetas;
     ColorFoco m_colorFoco;
     QString m_displayFormat;
-    bool m_enterToTab = true;
     bool m_mostrando = false;
     bool m_entrandoEdicion = false;
 };

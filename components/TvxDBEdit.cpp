@@ -1,5 +1,7 @@
 #include "TvxDBEdit.h"
 
+#include "TeclasFoco.h"
+
 #include "TvxDBGrid.h"
 
 #include "db/DataSet.h"
@@ -100,24 +102,11 @@ QChar TvxDBEdit::teclaDecimal(const QKeyEvent& event) const
 
 void TvxDBEdit::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
-    if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
-        if (avanzar)
-            focusNextChild();
-        else
-            focusPreviousChild();
-        if (OnKeyDown)
-            OnKeyDown(*this, key, event->modifiers());
+    const auto mover = [this](bool siguiente) { siguiente ? focusNextChild() : focusPreviousChild(); };
+    if (teclas_foco::moverFoco(*this, *event, m_enterToTab, OnKeyDown, mover)
+        || teclas_foco::teclaAnulada(*this, *event, OnKeyDown)) {
         event->accept();
         return;
-    }
-    if (OnKeyDown) {
-        OnKeyDown(*this, key, event->modifiers());
-        if (key == 0) {
-            event->accept();
-            return;
-        }
     }
     if (m_link.GetDataSource() && teclaModifica(*event)) {
         bool editable = false;

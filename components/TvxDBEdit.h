@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EtiquetasFoco.h"
-
-#include "ui/FieldDataLink.h"
+#include "ControlDeCampo.h"
 
 #include <QLineEdit>
 
@@ -19,29 +17,17 @@ class DataSource;
 // and bold, and its labels red and bold (Etiqueta). In a floating-point field "." and ","
 // (and the keypad's decimal key) type the process decimal separator, only once per text.
 // Unbound (no DataSource) it is a plain edit whose text the caller sets and reads.
-class TvxDBEdit : public QLineEdit {
+class TvxDBEdit : public QLineEdit, public ControlDeCampoConEtiquetas {
     Q_OBJECT
 public:
     explicit TvxDBEdit(QWidget* parent = nullptr);
     ~TvxDBEdit() override;
 
-    db::DataSource* GetDataSource() const { return m_link.GetDataSource(); }
-    void SetDataSource(db::DataSource* source) { m_link.SetDataSource(source); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& field) { m_link.SetFieldName(field); }
     db::Field* Field() const { return m_link.GetField(); }
 
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly);
 
-    bool EnterToTab() const { return m_enterToTab; }
-    void SetEnterToTab(bool on) { m_enterToTab = on; }
-    QLabel* Etiqueta1() const { return m_etiquetas.etiqueta1(); }
-    QLabel* Etiqueta2() const { return m_etiquetas.etiqueta2(); }
-    void SetEtiqueta1(QLabel* label) { m_etiquetas.setEtiqueta1(label); }
-    void SetEtiqueta2(QLabel* label) { m_etiquetas.setEtiqueta2(label); }
-    bool Etiqueta() const { return m_etiquetas.activa(); }
-    void SetEtiqueta(bool on) { m_etiquetas.setActiva(on); }
     Qt::Alignment Alignment() const { return alignment(); }
     void SetAlignment(Qt::Alignment a) { setAlignment(a | Qt::AlignVCenter); }
     // 9999 keeps the edit's colour when it gets the focus.
@@ -65,10 +51,7 @@ private:
     // The character a typed key becomes in a floating-point field; a null QChar rejects it.
     QChar teclaDecimal(const QKeyEvent& event) const;
 
-    ui::FieldDataLink m_link;
-    EtiquetasFoco m_etiquetas;
     ColorFoco m_colorFoco;
-    bool m_enterToTab = true;
     int m_tag = 0;
     bool m_entrandoEdicion = false;
 };

@@ -1,5 +1,7 @@
 #include "TvxDBImage.h"
 
+#include "TeclasFoco.h"
+
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "ui/Guarded.h"
@@ -133,22 +135,10 @@ void TvxDBImage::contextMenuEvent(QContextMenuEvent* event)
 
 void TvxDBImage::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    const bool avanzar = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
-    if (m_enterToTab && (avanzar || key == Qt::Key_Up)) {
-        if (avanzar)
-            focusNextChild();
-        else
-            focusPreviousChild();
-        if (OnKeyDown)
-            OnKeyDown(*this, key, event->modifiers());
+    const auto mover = [this](bool siguiente) { siguiente ? focusNextChild() : focusPreviousChild(); };
+    if (teclas_foco::moverFoco(*this, *event, m_enterToTab, OnKeyDown, mover)
+        || teclas_foco::teclaAnulada(*this, *event, OnKeyDown))
         return;
-    }
-    if (OnKeyDown) {
-        OnKeyDown(*this, key, event->modifiers());
-        if (key == 0)
-            return;
-    }
     QFrame::keyPressEvent(event);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EtiquetasFoco.h"
-
-#include "ui/FieldDataLink.h"
+#include "ControlDeCampo.h"
 
 #include <QFrame>
 #include <QPixmap>
@@ -19,25 +17,15 @@ class DataSource;
 // insert a picture from a file, delete it, and cut, copy and paste it through the clipboard.
 // The commands that change the field do nothing on a read-only control. Enter and Down move
 // the focus on, Up back (EnterToTab); its labels turn bold while it has the focus (Etiqueta).
-class TvxDBImage : public QFrame {
+class TvxDBImage : public QFrame, public ControlDeCampoConEtiquetas {
     Q_OBJECT
 public:
     explicit TvxDBImage(QWidget* parent = nullptr);
     ~TvxDBImage() override;
 
-    db::DataSource* GetDataSource() const { return m_link.GetDataSource(); }
-    void SetDataSource(db::DataSource* source) { m_link.SetDataSource(source); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& field) { m_link.SetFieldName(field); }
     bool ReadOnly() const { return m_link.ReadOnly(); }
     void SetReadOnly(bool readOnly) { m_link.SetReadOnly(readOnly); }
 
-    bool EnterToTab() const { return m_enterToTab; }
-    void SetEnterToTab(bool on) { m_enterToTab = on; }
-    void SetEtiqueta1(QLabel* label) { m_etiquetas.setEtiqueta1(label); }
-    void SetEtiqueta2(QLabel* label) { m_etiquetas.setEtiqueta2(label); }
-    bool Etiqueta() const { return m_etiquetas.activa(); }
-    void SetEtiqueta(bool on) { m_etiquetas.setActiva(on); }
     bool DefaultMenu() const { return m_defaultMenu; }
     void SetDefaultMenu(bool on) { m_defaultMenu = on; }
 
@@ -66,10 +54,7 @@ private:
     bool editar();
     void guardar(const QByteArray& bytes);
 
-    ui::FieldDataLink m_link;
-    EtiquetasFoco m_etiquetas;
     QMenu* m_menu;
     QPixmap m_picture;
-    bool m_enterToTab = true;
     bool m_defaultMenu = false;
 };
