@@ -1,22 +1,20 @@
 #include "FormFacturasTraspaso.h"
 
+#include "TvxDBGrid.h"
+
 #include "db/DataLink.h"
 #include "db/DataSet.h"
-#include "db/Field.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TFormFacturasTraspaso::TFormFacturasTraspaso(const QString& nombre,
                                              const QList<ColumnaConfirmacion>& facturas,
                                              const QList<ColumnaConfirmacion>& documentos,
                                              QWidget* parent)
-    : QDialog(parent), m_facturas(facturas), m_documentos(documentos)
+    : QDialog(parent)
 {
     setObjectName(nombre);
     auto* raiz = new QVBoxLayout(this);
@@ -40,27 +38,32 @@ TFormFacturasTraspaso::TFormFacturasTraspaso(const QString& nombre,
     raiz->addLayout(m_botones);
 }
 
-QTableView* TFormFacturasTraspaso::nuevaRejilla(QWidget* panel, const QString& nombre,
-                                                const QList<ColumnaConfirmacion>& columnas)
+TvxDBGrid* TFormFacturasTraspaso::nuevaRejilla(QWidget* panel, const QString& nombre,
+                                               const QList<ColumnaConfirmacion>& columnas)
 {
-    auto* grid = new QTableView(panel);
+    auto* grid = new TvxDBGrid(panel);
     grid->setObjectName(nombre);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new QStandardItemModel(0, static_cast<int>(columnas.size()), grid);
-    const int anchoLetra = grid->fontMetrics().averageCharWidth();
-    for (int i = 0; i < columnas.size(); ++i)
-        modelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(columnas[i].titulo));
-    grid->setModel(modelo);
-    for (int i = 0; i < columnas.size(); ++i)
-        grid->setColumnWidth(i, (columnas[i].ancho + 1) * anchoLetra);
+    QStringList entradas;
+    for (const ColumnaConfirmacion& c : columnas)
+        entradas << QStringLiteral("%1\t%2\t%3\tT")
+                        .arg(QString::fromUtf8(c.campo))
+                        .arg(c.ancho)
+                        .arg(QString::fromUtf8(c.titulo));
+    grid->SetSelected(entradas);
+    grid->ApplySelected();
+    // The user only looks at the selection here: no editing, and neither stored layouts nor
+    // column filters, which would change the rows the caller is about to transfer.
+    grid->SetReadOnly(true);
+    grid->SetRowSelect(true);
+    grid->SetGuardarColumnas(false);
+    grid->SetFiltrarRejillas(false);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
     return grid;
 }
 
-QTableView* TFormFacturasTraspaso::gridEnUso() const
+TvxDBGrid* TFormFacturasTraspaso::gridEnUso() const
 {
     return m_documentosEnUso ? wwDBGridDocumentos : wwDBGridFacturas;
 }
@@ -70,27 +73,9 @@ void TFormFacturasTraspaso::mostrar(bool Documentos, db::DataSource* Ds)
     m_documentosEnUso = Documentos;
     Paneles->setCurrentWidget(Documentos ? PanelDocumentos : PanelFacturas);
     m_dataSet = Ds ? Ds->GetDataSet() : nullptr;
-    auto* modelo = static_cast<QStandardItemModel*>(gridEnUso()->model());
-    modelo->setRowCount(0);
-    if (!m_dataSet || !m_dataSet->Active())
-        return;
-    const QList<ColumnaConfirmacion>& columnas = Documentos ? m_documentos : m_facturas;
-    // The rows as they are now, leaving the dataset on the row it was on.
-    const db::Bookmark marca = m_dataSet->GetBookmark();
-    m_dataSet->DisableControls();
-    m_dataSet->First();
-    while (!m_dataSet->Eof()) {
-        QList<QStandardItem*> fila;
-        for (const ColumnaConfirmacion& c : columnas) {
-            const db::Field* f = m_dataSet->FindField(QString::fromUtf8(c.campo));
-            fila << new QStandardItem(f ? f->AsString() : QString());
-        }
-        modelo->appendRow(fila);
-        m_dataSet->Next();
-    }
-    if (marca.isValid())
-        m_dataSet->GotoBookmark(marca);
-    m_dataSet->EnableControls();
+    // Only the grid in front follows the caller's selection.
+    (Documentos ? wwDBGridFacturas : wwDBGridDocumentos)->SetDataSource(nullptr);
+    gridEnUso()->SetDataSource(Ds);
 }
 
 QStringList TFormFacturasTraspaso::TitulosEnUso() const

@@ -6,8 +6,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTableView;
-class QStandardItemModel;
+class TvxDBGrid;
 namespace db {
 class DataSet;
 class DataSource;
@@ -33,8 +32,8 @@ public:
     QStackedWidget* Paneles;
     QWidget* PanelFacturas;
     QWidget* PanelDocumentos;
-    QTableView* wwDBGridFacturas;
-    QTableView* wwDBGridDocumentos;
+    TvxDBGrid* wwDBGridFacturas;
+    TvxDBGrid* wwDBGridDocumentos;
 
     // The titles and rows the grid in use shows, for checks without painting.
     QStringList TitulosEnUso() const;
@@ -43,18 +42,16 @@ public:
 protected:
     TFormFacturasTraspaso(const QString& nombre, const QList<ColumnaConfirmacion>& facturas,
                           const QList<ColumnaConfirmacion>& documentos, QWidget* parent);
-    // Fills the grid of the chosen panel from Ds and brings that panel to the front.
+    // Binds the grid of the chosen panel to Ds and brings that panel to the front.
     void mostrar(bool Documentos, db::DataSource* Ds);
     db::DataSet* dataSetEnUso() const { return m_dataSet; }
-    QTableView* gridEnUso() const;
+    TvxDBGrid* gridEnUso() const;
     QHBoxLayout* botones() const { return m_botones; }
 
 private:
-    QTableView* nuevaRejilla(QWidget* panel, const QString& nombre,
-                             const QList<ColumnaConfirmacion>& columnas);
+    TvxDBGrid* nuevaRejilla(QWidget* panel, const QString& nombre,
+                            const QList<ColumnaConfirmacion>& columnas);
 
-    QList<ColumnaConfirmacion> m_facturas;
-    QList<ColumnaConfirmacion> m_documentos;
     QHBoxLayout* m_botones;
     db::DataSet* m_dataSet = nullptr;
     bool m_documentosEnUso = false;

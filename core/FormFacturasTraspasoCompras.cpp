@@ -1,5 +1,7 @@
 #include "FormFacturasTraspasoCompras.h"
 
+#include "TvxDBGrid.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -27,6 +29,7 @@ TFormFacturasTraspasoCompras::TFormFacturasTraspasoCompras(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Facturas que finalmente se traspasan"));
     resize(606, 446);
+    wwDBGridDocumentos->SetCheckBoxColumn(QStringLiteral("Contabilizado"));
     BitBtnTraspasoAFichero = new QPushButton(QStringLiteral("Iniciar Traspaso a Fichero"), this);
     BitBtnTraspasoAFichero->setObjectName(QStringLiteral("BitBtnTraspasoAFichero"));
     BitBtnTraspasoAFichero->setDefault(true);

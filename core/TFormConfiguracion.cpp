@@ -1,6 +1,8 @@
 #include "TFormConfiguracion.h"
 
 #include "ModuloDatos.h"
+#include "TvxDBCheckBox.h"
+#include "TvxDBEdit.h"
 #include "Varios.h"
 
 #include "seam/Dialogs.h"
@@ -8,7 +10,6 @@
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -54,7 +55,7 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
 
     auto filas = [this](QWidget* pestana, QFormLayout* form, std::initializer_list<Fila> lista) {
         for (const Fila& fila : lista) {
-            QLineEdit* principal = edit(pestana, QLatin1String(fila.columna));
+            TvxDBEdit* principal = edit(pestana, QLatin1String(fila.columna));
             if (!fila.columnaNombre) {
                 form->addRow(QString::fromUtf8(fila.caption), principal);
                 continue;
@@ -252,25 +253,24 @@ QWidget* TFormConfiguracion::nuevaPestana(const QString& caption, const QString&
     return w;
 }
 
-QLineEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna)
+TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna)
 {
-    auto* e = new QLineEdit(padre);
+    auto* e = new TvxDBEdit(padre);
     e->setObjectName(QStringLiteral("DBEdit") + columna);
-    m_enlaces.push_back({e, columna});
-    connect(e, &QLineEdit::textEdited, this,
-            ui::guarded([this, columna](const QString& t) { escribirCampo(columna, t); }));
+    e->SetDataSource(&Datos->dsEmpresas);
+    e->SetDataField(columna);
     return e;
 }
 
-QCheckBox* TFormConfiguracion::check(QWidget* padre, const QString& caption, const QString& columna)
+TvxDBCheckBox* TFormConfiguracion::check(QWidget* padre, const QString& caption, const QString& columna)
 {
-    auto* c = new QCheckBox(caption, padre);
+    auto* c = new TvxDBCheckBox(padre);
+    c->setText(caption);
     c->setObjectName(QStringLiteral("DBCheckBox") + columna);
-    m_enlaces.push_back({c, columna});
-    connect(c, &QCheckBox::toggled, this, ui::guarded([this, columna](bool marcado) {
-                if (!m_cargando)
-                    escribirCampo(columna, marcado ? QStringLiteral("1") : QStringLiteral("0"));
-            }));
+    c->SetDataSource(&Datos->dsEmpresas);
+    c->SetDataField(columna);
+    c->SetValueChecked(QStringLiteral("1"));
+    c->SetValueUnchecked(QStringLiteral("0"));
     return c;
 }
 
@@ -291,26 +291,8 @@ void TFormConfiguracion::escribirCampo(const QString& columna, const QString& va
     db::DataSet& e = empresa();
     if (e.State() != db::DataSetState::Edit && e.State() != db::DataSetState::Insert)
         return;
+    // The bound controls on the same column follow the field by themselves.
     e.FieldByName(columna).SetAsString(valor);
-    // Other controls on the same column show the new value.
-    cargarControles();
-}
-
-void TFormConfiguracion::cargarControles()
-{
-    if (!empresa().Active())
-        return;
-    m_cargando = true;
-    for (const Enlace& enlace : m_enlaces) {
-        const QString valor = empresa().FieldByName(enlace.columna).AsString();
-        if (auto* e = qobject_cast<QLineEdit*>(enlace.control)) {
-            if (e->text() != valor)
-                e->setText(valor);
-        } else if (auto* c = qobject_cast<QCheckBox*>(enlace.control)) {
-            c->setChecked(valor == QLatin1String("1"));
-        }
-    }
-    m_cargando = false;
 }
 
 QStringList TFormConfiguracion::PestanasVisibles() const
@@ -340,7 +322,6 @@ void TFormConfiguracion::FormShow()
     } catch (const std::exception& e) {
         Varios::Aviso(QString::fromUtf8(e.what()));
     }
-    cargarControles();
     ActualizarDirectorioEnlace();
 
     for (QWidget* t : {TabTevla5, TabGolden, TabContaPlus, TabGextor, TabOtros})

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <vector>
-
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -14,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TvxDBCheckBox;
+class TvxDBEdit;
 namespace db {
 class DataSet;
 }
@@ -65,22 +64,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Enlace {
-        QWidget* control;
-        QString columna;
-    };
     void FormShow();
     void DirectoryEditEnlaceChange(const QString& texto);
     void CodigoEmpresaLsContaChange(const QString& texto);
     QWidget* nuevaPestana(const QString& caption, const QString& nombre);
-    QLineEdit* edit(QWidget* padre, const QString& columna);
-    QCheckBox* check(QWidget* padre, const QString& caption, const QString& columna);
+    TvxDBEdit* edit(QWidget* padre, const QString& columna);
+    TvxDBCheckBox* check(QWidget* padre, const QString& caption, const QString& columna);
     QPushButton* botonInformacion(QWidget* padre);
-    void cargarControles();
     void escribirCampo(const QString& columna, const QString& valor);
     db::DataSet& empresa() const;
 
-    std::vector<Enlace> m_enlaces;
     bool m_cargando = false;
     bool m_actualizandoEnlace = false;
 };

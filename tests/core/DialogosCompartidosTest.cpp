@@ -1,6 +1,7 @@
 #include "FormAyudaRapida.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "FormFacturasTraspasoVentas.h"
+#include "TvxDBGrid.h"
 
 #include "db/DataLink.h"
 #include "db/MemoryData.h"
@@ -93,10 +94,14 @@ TEST_F(SeleccionTest, InicializarChoosesPanelCaptionAndRows)
               (QStringList{"Serie", "Numero", "NombreCliente", "Importe", "Anticipos"}));
     EXPECT_EQ(ventas.FilasEnUso(), 3);
     EXPECT_EQ(seleccion.RecNo(), 3);
+    EXPECT_EQ(ventas.wwDBGridDocumentos->DataSource(), &ds);
+    EXPECT_EQ(ventas.wwDBGridDocumentos->model()->index(2, 2).data().toString(), "CLIENTE 3");
     ventas.Inicializar(false, &ds);
     EXPECT_FALSE(ventas.Cobros_SN);
     EXPECT_EQ(ventas.windowTitle(), "Facturas a Traspasar");
     EXPECT_EQ(ventas.TitulosEnUso().first(), "Codigo");
+    EXPECT_EQ(ventas.wwDBGridFacturas->DataSource(), &ds);
+    EXPECT_EQ(ventas.wwDBGridDocumentos->DataSource(), nullptr);
 
     TFormFacturasTraspasoCompras compras;
     compras.Inicializar(true, &ds);

@@ -2,6 +2,9 @@
 
 #include "DatosPrueba.h"
 #include "Dialogos.h"
+#include "ModuloDatos.h"
+#include "TvxDBCheckBox.h"
+#include "TvxDBEdit.h"
 
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
@@ -40,9 +43,9 @@ protected:
         ventana.reset();
         test::ConDatos::TearDown();
     }
-    QLineEdit* Edit(const QString& columna) const
+    TvxDBEdit* Edit(const QString& columna) const
     {
-        return ventana->findChild<QLineEdit*>("DBEdit" + columna);
+        return ventana->findChild<TvxDBEdit*>("DBEdit" + columna);
     }
 
     std::unique_ptr<TFormConfiguracion> ventana;
@@ -85,6 +88,29 @@ TEST_F(ConfiguracionTest, OnlyTheTabOfTheTargetProgramIsShown)
         ventana->BitBtnCancelarClick();
         ventana.reset();
     }
+}
+
+TEST_F(ConfiguracionTest, EditsAndCheckBoxesFollowTheCompanyRow)
+{
+    Programa("Golden");
+    TFormConfiguracion& v = Mostrar();
+    const QList<TvxDBEdit*> edits = v.findChildren<TvxDBEdit*>();
+    ASSERT_FALSE(edits.isEmpty());
+    for (TvxDBEdit* e : edits) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->GetDataSource(), &Datos->dsEmpresas);
+        EXPECT_EQ(e->objectName(), "DBEdit" + e->DataField());
+        EXPECT_EQ(e->text(), Datos->TEmpresas.FieldByName(e->DataField()).DisplayText());
+    }
+    // Both check boxes of one column show what the other wrote, as "1" and "0".
+    const QList<TvxDBCheckBox*> cartera =
+        v.findChildren<TvxDBCheckBox*>("DBCheckBoxTRASPASOCARTERAVENTAS");
+    ASSERT_EQ(cartera.size(), 2);
+    const bool antes = cartera[0]->isChecked();
+    cartera[0]->click();
+    EXPECT_EQ(Datos->TEmpresas.FieldByName("TRASPASOCARTERAVENTAS").AsString(),
+              antes ? QString("0") : QString("1"));
+    EXPECT_EQ(cartera[1]->isChecked(), !antes);
 }
 
 TEST_F(ConfiguracionTest, AcceptingStoresTheEditsOfTheCompanyRow)
