@@ -29,6 +29,12 @@ GestionFixtures::GestionFixtures(fb::Database& db) : m_db(db), m_tr(db)
 {
 }
 
+int GestionFixtures::alta(const QString& table, Columnas values, const Columnas& extra)
+{
+    mezclar(values, extra);
+    return insertar(table, QStringLiteral("ID") + table, QStringLiteral("GENID") + table, values);
+}
+
 int GestionFixtures::insertar(const QString& table, const QString& keyColumn,
                               const QString& generator, const Columnas& values)
 {
@@ -271,10 +277,7 @@ int GestionFixtures::serie(const SerieData& data)
                     {QStringLiteral("TPV_FACTURATICKETS_SN"), data.tickets ? 1 : 0},
                     {QStringLiteral("PRIVADOSN"), 0},
                     {QStringLiteral("EMPRESA"), asegurarEmpresa()}};
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("SERIESFACTURAS"), QStringLiteral("IDSERIESFACTURAS"),
-                 QStringLiteral("GENIDSERIESFACTURAS"), values);
+    const auto resultado = alta(QStringLiteral("SERIESFACTURAS"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -302,9 +305,7 @@ int GestionFixtures::tipoIva(const TipoIvaData& data)
                     {QStringLiteral("CODIGO_IVA_CONTA_COMPRA"), data.codigoContaCompra},
                     {QStringLiteral("CODIGO_RECIVA_CONTA_COMPRA"), data.codigoContaCompra},
                     {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("TABLAIVA"), QStringLiteral("IDTABLAIVA"),
-                                    QStringLiteral("GENIDTABLAIVA"), values);
+    const auto resultado = alta(QStringLiteral("TABLAIVA"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -317,10 +318,7 @@ int GestionFixtures::regimenIva(const RegimenIvaData& data)
                     {QStringLiteral("TIPOREGIMENIVA"), data.tipoRegimenIva},
                     {QStringLiteral("APLICARIVAIMPORTACION"), data.aplicarIvaImportacion ? 1 : 0},
                     {QStringLiteral("APLICARRECARGOSN"), data.aplicarRecargo ? 1 : 0}};
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("REGIMENESIVA"), QStringLiteral("IDREGIMENESIVA"),
-                 QStringLiteral("GENIDREGIMENESIVA"), values);
+    const auto resultado = alta(QStringLiteral("REGIMENESIVA"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -332,9 +330,7 @@ int GestionFixtures::cartera(const CarteraData& data)
                     {QStringLiteral("NOMBRE"), data.nombre},
                     {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
                     {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("CARTERAS"), QStringLiteral("IDCARTERAS"),
-                                    QStringLiteral("GENIDCARTERAS"), values);
+    const auto resultado = alta(QStringLiteral("CARTERAS"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -348,9 +344,7 @@ int GestionFixtures::banco(const BancoData& data)
                     {QStringLiteral("NUMEROCUENTA"), data.numeroCuenta},
                     {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo},
                     {QStringLiteral("EMPRESA"), m_empresa.empresa}};
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("BANCOS"), QStringLiteral("IDBANCOS"),
-                                    QStringLiteral("GENIDBANCOS"), values);
+    const auto resultado = alta(QStringLiteral("BANCOS"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -388,9 +382,7 @@ int GestionFixtures::cliente(const TerceroData& data)
         columnasTercero(data, data.regimenIva ? data.regimenIva : m_regimenIva, m_empresa.grupo);
     values.emplace_back(QStringLiteral("CARTERA"), m_cartera);
     values.emplace_back(QStringLiteral("MONEDA"), m_empresa.moneda);
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("CLIENTES"), QStringLiteral("IDCLIENTES"),
-                                    QStringLiteral("GENIDCLIENTES"), values);
+    const auto resultado = alta(QStringLiteral("CLIENTES"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -403,9 +395,7 @@ int GestionFixtures::proveedor(const TerceroData& data)
         columnasTercero(data, data.regimenIva ? data.regimenIva : m_regimenIva, m_empresa.grupo);
     values.emplace_back(QStringLiteral("CARTERA"), m_cartera);
     values.emplace_back(QStringLiteral("MONEDA"), m_empresa.moneda);
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("PROVEEDORES"), QStringLiteral("IDPROVEEDORES"),
-                                    QStringLiteral("GENIDPROVEEDORES"), values);
+    const auto resultado = alta(QStringLiteral("PROVEEDORES"), values, data.extra);
     lote.terminar();
     return resultado;
 }

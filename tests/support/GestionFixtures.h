@@ -383,6 +383,9 @@ public:
 
 private:
     class Lote;
+    // `values` with `extra` merged over them, inserted into `table` with the key ID<table> from
+    // the generator GENID<table>; returns the new id.
+    int alta(const QString& table, Columnas values, const Columnas& extra);
 
     int asegurarEmpresa();
     int asegurarCliente();

@@ -301,10 +301,7 @@ int GestionFixtures::facturaGastos(const FacturaGastosData& data)
         {QStringLiteral("CUENTAIVAFLETESIVA"), data.cuentaIvaFletes},
         {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
     };
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("FACTURASGASTOS"), QStringLiteral("IDFACTURASGASTOS"),
-                 QStringLiteral("GENIDFACTURASGASTOS"), values);
+    const auto resultado = alta(QStringLiteral("FACTURASGASTOS"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -330,10 +327,7 @@ int GestionFixtures::documentoCobro(const DocumentoCobroData& data)
         {QStringLiteral("DOCUMENTOMANUAL"), 0},
         {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
     };
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("DOCUMENTOSCOBRO"), QStringLiteral("IDDOCUMENTOSCOBRO"),
-                 QStringLiteral("GENIDDOCUMENTOSCOBRO"), values);
+    const auto resultado = alta(QStringLiteral("DOCUMENTOSCOBRO"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -354,10 +348,7 @@ int GestionFixtures::movimientoCobro(const MovimientoCobroData& data)
         {QStringLiteral("CONTABILIZADO"), textoONulo(data.contabilizado)},
         {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
     };
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("MOVIMIENTOSCOBRO"), QStringLiteral("IDMOVIMIENTOSCOBRO"),
-                 QStringLiteral("GENIDMOVIMIENTOSCOBRO"), values);
+    const auto resultado = alta(QStringLiteral("MOVIMIENTOSCOBRO"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -377,9 +368,7 @@ int GestionFixtures::remesa(const RemesaData& data)
         {QStringLiteral("CONTABILIZADO"), 0},
         {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
     };
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("REMESAS"), QStringLiteral("IDREMESAS"),
-                                    QStringLiteral("GENIDREMESAS"), values);
+    const auto resultado = alta(QStringLiteral("REMESAS"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -395,10 +384,7 @@ int GestionFixtures::parteCobro(const ParteCobroData& data)
         {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
         {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
     };
-    mezclar(values, data.extra);
-    const auto resultado =
-        insertar(QStringLiteral("PARTESDECOBRO"), QStringLiteral("IDPARTESDECOBRO"),
-                 QStringLiteral("GENIDPARTESDECOBRO"), values);
+    const auto resultado = alta(QStringLiteral("PARTESDECOBRO"), values, data.extra);
     lote.terminar();
     return resultado;
 }
@@ -452,9 +438,7 @@ int GestionFixtures::remesaPago(const RemesaPagoData& data)
         {QStringLiteral("CONFIRMADASN"), data.fechaConfirmacion ? 1 : 0},
         {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
     };
-    mezclar(values, data.extra);
-    const auto resultado = insertar(QStringLiteral("REMESASPAGO"), QStringLiteral("IDREMESASPAGO"),
-                                    QStringLiteral("GENIDREMESASPAGO"), values);
+    const auto resultado = alta(QStringLiteral("REMESASPAGO"), values, data.extra);
     lote.terminar();
     return resultado;
 }
