@@ -28,13 +28,13 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
 
 TFormTraspasoContableCobrosDirectos::~TFormTraspasoContableCobrosDirectos() = default;
 
-void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
+void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas(const LineasEntregadas& Lineas)
 {
     if (Traspaso_Directo_Tevla5)
         return;
     bool fallo = false;
     try {
-        MarcarLineasTraspaso();
+        MarcarLineasTraspaso(Lineas);
     } catch (...) {
         fallo = true;
     }

@@ -38,11 +38,15 @@ public:
     int FacturaCorrespondiente = 0;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }
-    // Marks the run's pending lines; its documents are marked while the lines are made.
-    void ActualizarContabilizado() override { ActualizarContabilizadoLineas(); }
+    // Marks the run's delivered lines; its documents are marked while the lines are made.
+    using TFormTraspasoContable::ActualizarContabilizado;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override
+    {
+        ActualizarContabilizadoLineas(Lineas);
+    }
     // Unless the run was a direct posting: sets the pending lines to posted, commits in every
     // case, tells the user when the update failed, and shows the closing notice.
-    void ActualizarContabilizadoLineas();
+    void ActualizarContabilizadoLineas(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
 };
 
 extern QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;
