@@ -28,7 +28,6 @@ VarianteExportacion ventas()
     v.Gextor = true;
     v.LsConta = true;
     v.Zorun = true;
-    v.Asiento = ReglaAsiento::ContadorPorFactura;
     return v;
 }
 
@@ -49,7 +48,6 @@ VarianteExportacion compras()
     t.Progreso = QStringLiteral("Generando Fichero Tevla5/Tevla5 SQL: \r\n(Factura Nº: ");
     t.Ref = Ref::FacturaNumero;
     v.Gextor = true;
-    v.Asiento = ReglaAsiento::NumeroFacturaModulo;
     return v;
 }
 
@@ -66,7 +64,6 @@ VarianteExportacion tesoreria(T ventana)
     t.Serie = SerieTevla5::Blancos;
     t.Progreso = kTevla5 + QStringLiteral("(Documento Nº: ");
     t.Ref = Ref::BarraDocumento;
-    v.SeparadorConcepto = QStringLiteral(" ");
     return v;
 }
 
@@ -81,7 +78,6 @@ VarianteExportacion pagos()
     t.Progreso = QStringLiteral("Generando Fichero Tevla5 / Tevla5 SQL: \r\n(Documento Nº: ");
     t.Ref = Ref::Documento;
     t.OcultarAntesDeMarcar = true;
-    v.Asiento = ReglaAsiento::DocumentoModulo;
     return v;
 }
 
@@ -94,7 +90,6 @@ VarianteExportacion cobrosDirectos()
     t.Banco = BancoTevla5::PrimerGiroVenta;
     t.Ref = Ref::SerieNumero;
     t.OcultarAntesDeMarcar = true;
-    v.Asiento = ReglaAsiento::ContadorOPrimeraFactura;
     return v;
 }
 
@@ -103,8 +98,6 @@ VarianteExportacion remesas(T ventana)
     VarianteExportacion v = tesoreria(ventana);
     v.Tevla5.Banco = ventana == T::RemesasPagos ? BancoTevla5::DocumentoPago
                                                 : BancoTevla5::PrimerGiroVenta;
-    v.Asiento = ventana == T::PartesCobro ? ReglaAsiento::NumeroFactura
-                                          : ReglaAsiento::NumeroRemesa;
     return v;
 }
 

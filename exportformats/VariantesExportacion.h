@@ -5,7 +5,8 @@
 #include <QString>
 
 // What tells the seven windows apart in the files they deliver: one record of data per window,
-// read by the single writer of each format. Nothing here is a copy of a writer.
+// read by the single writer of each format. Nothing here is a copy of a writer. (Conta Plus
+// keeps its own record, ContaPlusVariante.h.)
 
 // Which lines of the run a writer reads: those with an invoice of the window's kind (the
 // invoice windows join the line to its invoice) or every line.
@@ -56,17 +57,6 @@ struct VarianteTevla5 {
     bool OcultarAntesDeMarcar = false;
 };
 
-// Conta Plus: how the entry number ASIEN is made.
-enum class ReglaAsiento {
-    ContadorPorFactura,       // 1, 2, 3 … at each change of invoice
-    NumeroFacturaModulo,      // NUMEROFACTURA modulo 1 000 000
-    DocumentoModulo,          // DOCUMENTO modulo 1 000 000
-    ContadorOPrimeraFactura,  // the counter while there is one counterpart per document, else
-                              // the first line's NUMEROFACTURA
-    NumeroRemesa,             // the remittance's number, one entry for the whole remittance
-    NumeroFactura             // NUMEROFACTURA
-};
-
 struct VarianteExportacion {
     TipoVentanaTraspaso Ventana = TipoVentanaTraspaso::Ventas;
     LineasLeidas Lineas = LineasLeidas::Todas;
@@ -76,10 +66,6 @@ struct VarianteExportacion {
     bool Gextor = false;
     bool LsConta = false;
     bool Zorun = false;
-
-    // Conta Plus.
-    ReglaAsiento Asiento = ReglaAsiento::ContadorPorFactura;
-    QString SeparadorConcepto;   // between NOMBRECONCEPTO and AMPLIACION in CONCEPTO
 };
 
 // The variant of a window. Throws std::out_of_range for a kind that is not a window.
