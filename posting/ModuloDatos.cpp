@@ -99,11 +99,12 @@ bool TDatos::Aviso(const QString& mensaje)
 
 double TDatos::Redondear(double valor, int decimales)
 {
-    const long double factor = std::pow(10.0L, -static_cast<long double>(decimales));
-    const long double mitad = valor < 0 ? -0.5L : 0.5L;
-    const long double escalado = static_cast<long double>(valor) / factor + mitad;
+    // Divided by the step, as the program's own rounding does, so that both give the same cents.
+    const double factor = std::pow(10.0, -decimales);
+    const double mitad = valor < 0 ? -0.5 : 0.5;
+    const double escalado = valor / factor + mitad;
     // Beyond 2^53 a double has no fraction left to round.
-    if (std::fabs(escalado) > 9.0e15L)
+    if (std::fabs(escalado) > 9.0e15)
         return valor;
     return static_cast<double>(std::trunc(escalado) * factor);
 }
