@@ -4,19 +4,35 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace Asentra {
 
+std::vector<const LineaTraspaso*> DocumentoTraspaso::origenes() const
+{
+    std::vector<const LineaTraspaso*> r;
+    for (const LineaTraspaso* l : lineas) {
+        const bool visto = std::any_of(r.begin(), r.end(), [l](const LineaTraspaso* o) {
+            return o->IdDocumento == l->IdDocumento && o->OrigenDatos == l->OrigenDatos;
+        });
+        if (!visto)
+            r.push_back(l);
+    }
+    return r;
+}
+
 std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
-                                             bool unSoloAsiento)
+                                             bool unSoloAsiento, bool caja)
 {
     std::vector<DocumentoTraspaso> documentos;
     QHash<QString, std::size_t> indice;
     for (const LineaTraspaso& linea : lineas) {
-        const QString clave = linea.OrigenDatos + QLatin1Char('\x1f')
-                              + QString::number(linea.IdDocumento) + QLatin1Char('\x1f')
-                              + linea.Serie + QLatin1Char('\x1f') + linea.Documento;
+        const QString clave =
+            (caja ? QString()
+                  : linea.OrigenDatos + QLatin1Char('\x1f') + QString::number(linea.IdDocumento))
+            + QLatin1Char('\x1f') + linea.Serie + QLatin1Char('\x1f') + linea.Documento;
         const auto it = indice.constFind(clave);
         if (it != indice.cend()) {
             documentos[*it].lineas.push_back(&linea);

@@ -29,6 +29,8 @@ struct DocumentoTraspaso {
     QString referencia;              // delivery-note reference of the invoice (sales, purchases)
 
     const LineaTraspaso& primera() const { return *lineas.front(); }
+    // The source documents of the lines (origin and id, first appearance order).
+    std::vector<const LineaTraspaso*> origenes() const;
 };
 
 // One journal entry to write: one document, or in single-entry mode the documents up to the
@@ -37,9 +39,12 @@ struct AsientoTraspaso {
     std::vector<DocumentoTraspaso> documentos;
 };
 
-// Documents in order of first appearance; lines keep their transfer order inside each.
+// Documents in order of first appearance; lines keep their transfer order inside each. An
+// invoice transfer groups by origin, document id, series and number; a collections or payments
+// transfer (`caja`) by series and number only, since one bank line may settle several
+// documents numbered after the first.
 std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
-                                             bool unSoloAsiento);
+                                             bool unSoloAsiento, bool caja);
 
 // Text of the document in DOCUMENTO_DIA: "series/number" for invoice transfers, else the
 // document number; cut to the column's 12 characters.

@@ -67,7 +67,7 @@ void Contabilizacion::Ejecutar()
     m_datos.Progreso = &progreso;
     progreso.Mostrar(static_cast<int>(lineas.size()));
     try {
-        std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN);
+        std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
         for (AsientoTraspaso& asiento : asientos) {
             if (progreso.Detenido()) {
                 m_todoContabilizado = false;
@@ -138,12 +138,15 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             continue;
         for (const Apunte& apunte : documento.apuntes)
             PasosTrasApunte(documento, apunte, numero);
-        std::vector<int> ids;
-        for (const LineaTraspaso* linea : documento.lineas)
-            ids.push_back(linea->IdLinea);
-        const LineaTraspaso& primera = documento.primera();
-        m_datos.MarcarDocumentoContabilizado(primera.OrigenDatos, primera.IdDocumento,
-                                             primera.numeroDocumento(), ids);
+        for (const LineaTraspaso* origen : documento.origenes()) {
+            std::vector<int> ids;
+            for (const LineaTraspaso* linea : documento.lineas) {
+                if (linea->IdDocumento == origen->IdDocumento && linea->OrigenDatos == origen->OrigenDatos)
+                    ids.push_back(linea->IdLinea);
+            }
+            m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
+                                                 origen->numeroDocumento(), ids);
+        }
     }
 }
 
@@ -195,9 +198,15 @@ void Contabilizacion::Validar(AsientoTraspaso& asiento)
 
 bool Contabilizacion::YaContabilizado(const DocumentoTraspaso& documento)
 {
-    const LineaTraspaso& linea = documento.primera();
-    if (linea.IdDocumento == 0)
-        return false;
+    for (const LineaTraspaso* origen : documento.origenes()) {
+        if (origen->IdDocumento != 0 && YaContabilizado(*origen))
+            return true;
+    }
+    return false;
+}
+
+bool Contabilizacion::YaContabilizado(const LineaTraspaso& linea)
+{
     const QString texto = TextoDocumentoDiario(linea, m_datos.OrigenDeDatos);
     db::IBSQL& q = m_datos.contabilidad(
         QStringLiteral("SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "

@@ -20,6 +20,7 @@ public:
 private:
     // Checks of a document; false (after its notice) when it is refused.
     bool YaContabilizado(const DocumentoTraspaso& documento);
+    bool YaContabilizado(const LineaTraspaso& linea);
     bool FechasValidas(const DocumentoTraspaso& documento);
     bool CuentasValidas(DocumentoTraspaso& documento);
     void Validar(AsientoTraspaso& asiento);

@@ -140,3 +140,39 @@ TEST_F(Contabilizacion, ACollectionPartIsMarkedOnceAllItsDocumentsArePosted)
 }
 
 } // namespace
+
+namespace {
+
+// Payments against one fixed counterpart: one bank credit for the transfer, numbered after
+// the first document, then a debit per document. They form one balanced entry and every
+// document is marked.
+TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDocument)
+{
+    const int t = fx->traspaso();
+    std::vector<int> documentos;
+    for (int numero : {1, 2}) {
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        documentos.push_back(fx->documentoPago(d));
+    }
+    test::LineaTraspasoData l;
+    l.traspaso = t;
+    l.origenDatos = "PA";
+    l.serie = "";
+    l.documento = 1;
+    l.idDocumento = documentos[0];
+    lineas(*fx, l, {{"5700000", 1, 242.0, ""}, {"4000001", 0, 121.0, ""}});
+    l.idDocumento = documentos[1];
+    lineas(*fx, l, {{"4000001", 0, 121.0, ""}});
+
+    ASSERT_EQ(contabilizar(t, "PA", "PA"), 1);
+
+    EXPECT_EQ(conta("SELECT NUMASIENTOREORDENADO_DIA, LINEA_DIA, CUENTA_DIA, IDDOCUMENTO_DIA - "
+                    + QString::number(documentos[0]) + " FROM DIARIO ORDER BY 1, 2"),
+              (QStringList{"1|1|5700000|0", "1|2|4000001|0", "1|3|4000001|"
+                                                              + QString::number(documentos[1] - documentos[0])}));
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO ORDER BY 1"), (QStringList{"1", "1"}));
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+}
+
+} // namespace
