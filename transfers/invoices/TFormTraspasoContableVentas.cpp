@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "Exportacion.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
@@ -292,6 +293,10 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
 EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
 {
     EntregasTraspaso e;
+    e[QStringLiteral("A3 Conta")] = [this] {
+        Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Ventas);
+    };
+    e[QStringLiteral("Zorun")] = [this] { Exportacion::GenerarFicheroZorun(*this); };
     if (Directo) {
         e[QStringLiteral("Tevla5 SQL")] = [this] {
             PeticionTraspasoDirecto p;
@@ -306,10 +311,18 @@ EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
     return e;
 }
 
-void TFormTraspasoContableVentas::ActualizarContabilizado()
+void TFormTraspasoContableVentas::ActualizarContabilizado(const LineasEntregadas& Lineas)
 {
     if (EjecucionTraspaso* run = m_traspaso.Ejecucion())
-        run->Marcar();
+        run->Marcar(Lineas);
+}
+
+void TFormTraspasoContableVentas::CerrarDataset()
+{
+    if (m_cerrada)
+        return;
+    m_cerrada = true;
+    TFormTraspasoContable::CerrarDataset();
 }
 
 void TFormTraspasoContableVentas::BitBtnAceptarClick()

@@ -26,7 +26,9 @@ public:
     // The deliveries the window has, by program; a program without a writer yet is absent.
     EntregasTraspaso Entregas(bool Directo);
 
-    void ActualizarContabilizado() override;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    // Leaves the window once, whoever asks first (the writer or the run).
+    void CerrarDataset() override;
 
     QTabWidget* cxPageControlTraspaso;
     // Configuration page.
@@ -77,6 +79,7 @@ private:
     ConfiguracionVentas configuracion() const;
 
     TraspasoVentas m_traspaso;
+    bool m_cerrada = false;
 };
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;

@@ -124,8 +124,11 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
     d.Cabecera = &Datos->tTraspasoContableVentas;
     d.Programa = Programa(O.Configuracion);
     d.Entregas = Entregas(Directo);
+    // The companion programs take a run only once; a direct repetition needs its reference.
+    d.Entregas.erase(QStringLiteral("A3 Conta"));
+    d.Entregas.erase(QStringLiteral("Zorun"));
     if (O.Configuracion.Es("Tevla5 SQL") && !Directo)
-        d.Entregas.erase(d.Programa);  // a direct repetition needs its reference
+        d.Entregas.erase(d.Programa);
     d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
     d.TipoVerificacion = QStringLiteral("V");
     d.AvisoFinal = [O] {
