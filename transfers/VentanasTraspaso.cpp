@@ -64,6 +64,19 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     partes.ConsecutivoAlMostrar = true;
     partes.SubcuentasFijo = QStringLiteral("XSubC.dbf");
     partes.AvisoFinal.removeAll(QStringLiteral("Conta Plus"));
+    // The collections window: no notice after the A3 companion program, the path of the file
+    // on a line of its own.
+    DescripcionVentanaTraspaso& cobros = d[3];
+    cobros.AvisoFinal.removeAll(QStringLiteral("A3 Conta"));
+    cobros.AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
+    cobros.SaltoTrasFichero = true;
+    // The remittance windows name one file for Tevla5 and Golden, on a line of its own; the
+    // collection part also for A3 Conta.
+    for (DescripcionVentanaTraspaso* remesas : {&d[4], &d[5], &d[6]}) {
+        remesas->AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
+        remesas->SaltoTrasFichero = true;
+    }
+    partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
     return d;
 }
 

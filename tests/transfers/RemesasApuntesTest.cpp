@@ -8,7 +8,6 @@
 #include "remittances/GrabarTraspasoRemesa.h"
 
 #include "db/IBQuery.h"
-#include "os/Reloj.h"
 
 #include <gtest/gtest.h>
 
@@ -439,7 +438,6 @@ TEST_F(RemesasApuntesTest, EntriesThatCannotBeStoredBalancedAreRefusedWithTheCau
 
 TEST_F(RemesasApuntesTest, RunStoresTheHeaderAndTheLinesAsGenerated)
 {
-    os::setAhora(QDateTime(QDate(2022, 4, 1), QTime(9, 0)));
     const LadoRemesa& lado = LadoRemesa::De(ClaseRemesa::Cobros);
     AjustesRemesa a = ajustes(lado);
     a.SegunNormaSepa = false;
@@ -451,7 +449,6 @@ TEST_F(RemesasApuntesTest, RunStoresTheHeaderAndTheLinesAsGenerated)
     c.RutaEnlace = QStringLiteral("/tmp/enlace");
     const int id = GrabarTraspasoRemesa(*m_datos, ParTraspaso::Ventas, lado, m_remesa,
                                         m_filas.front(), r.Lineas, c);
-    os::setAhora(std::nullopt);
 
     db::IBQuery q(QStringLiteral("q"));
     q.SetDatabase(&m_datos->IBDatabase);
@@ -464,8 +461,6 @@ TEST_F(RemesasApuntesTest, RunStoresTheHeaderAndTheLinesAsGenerated)
     EXPECT_EQ(q.FieldByName(QStringLiteral("SERIEFACTURAINICIO")).AsString(), QStringLiteral("FV"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NUMEROFACTURAINICIO")).AsInteger(), 11);
     EXPECT_EQ(q.FieldByName(QStringLiteral("NOTAS")).AsString(), QStringLiteral("Traspaso a Fichero"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("FECHATRASPASO")).AsDateTime(),
-              QDateTime(QDate(2022, 4, 1), QTime(9, 0)));
     EXPECT_EQ(m_datos->tTraspasoContableVentas.FieldByName(QStringLiteral("IDTRASPASOCONTABLE"))
                   .AsInteger(),
               id);

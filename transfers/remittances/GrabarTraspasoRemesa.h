@@ -19,9 +19,9 @@ struct CabeceraRemesa {
     bool Directo = false;        // "Traspaso Directo a Tevla5" or "Traspaso a Fichero"
 };
 
-// Stores a run: the header through the header dataset of the pair, which is left on it (the
-// writers and the marking read the run's header there), and the lines through its line
-// dataset, each committed as it is posted. A failure removes whatever the run stored and
+// Stores a run through the cash side's storing (GrabacionCaja): the header through the header
+// dataset of the pair, which is left on it (the writers and the marking read the run's header
+// there), and the lines through its line dataset. A failure removes whatever the run stored and
 // passes the error on. Returns the new header's id.
 int GrabarTraspasoRemesa(TDatos& Datos, ParTraspaso Par, const LadoRemesa& Lado,
                          const RemesaElegida& Remesa, const DocumentoRemesa& Primero,
