@@ -95,7 +95,7 @@ private:
         return e;
     }
 
-    ApunteRemesa& nueva(ClaseApunte Clase, const DocumentoRemesa& fila)
+    ApunteRemesa& nueva(ClaseApunteRemesa Clase, const DocumentoRemesa& fila)
     {
         ApunteRemesa a;
         a.Clase = Clase;
@@ -117,7 +117,7 @@ private:
 
     void banco(const DocumentoRemesa& fila, double Importe, const QString& Contrapartida)
     {
-        ApunteRemesa& a = nueva(ClaseApunte::Banco, fila);
+        ApunteRemesa& a = nueva(ClaseApunteRemesa::Banco, fila);
         a.DebeHaber = m_lado.DebeHaberBanco;
         a.CuentaContable = cuentaBanco();
         a.Contrapartida = Contrapartida;
@@ -129,11 +129,11 @@ private:
         a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
     }
 
-    void cargo(ClaseApunte Clase, const DocumentoRemesa& fila, double Importe,
+    void cargo(ClaseApunteRemesa Clase, const DocumentoRemesa& fila, double Importe,
                const QString& Cuenta, const QString& Nombre, const QString& Concepto)
     {
         ApunteRemesa& a = nueva(Clase, fila);
-        a.DebeHaber = Clase == ClaseApunte::Gastos ? 1 - m_lado.DebeHaberBanco
+        a.DebeHaber = Clase == ClaseApunteRemesa::Gastos ? 1 - m_lado.DebeHaberBanco
                                                    : m_lado.DebeHaberBanco;
         a.CuentaContable = Cuenta.trimmed();
         a.NombreCuentaContable = Nombre;
@@ -150,14 +150,14 @@ private:
         const double intereses = r2(m_ajustes.Intereses.value_or(0.0));
         const double comisiones = r2(m_ajustes.Comisiones.value_or(0.0));
         if (m_ajustes.Intereses)
-            cargo(ClaseApunte::Intereses, fila, intereses, m_ajustes.CuentaIntereses,
+            cargo(ClaseApunteRemesa::Intereses, fila, intereses, m_ajustes.CuentaIntereses,
                   QStringLiteral("Cuenta Intereses"), QStringLiteral("Interés Remesa "));
         if (m_ajustes.Comisiones)
-            cargo(ClaseApunte::Comisiones, fila, comisiones, m_ajustes.CuentaComisiones,
+            cargo(ClaseApunteRemesa::Comisiones, fila, comisiones, m_ajustes.CuentaComisiones,
                   QStringLiteral("Cuenta Comisiones"), QStringLiteral("Comisión Remesa "));
         if (m_ajustes.Intereses || m_ajustes.Comisiones) {
             const QString cuenta = cuentaBanco();
-            cargo(ClaseApunte::Gastos, fila, r2(intereses + comisiones), cuenta,
+            cargo(ClaseApunteRemesa::Gastos, fila, r2(intereses + comisiones), cuenta,
                   m_remesa.NombreBanco.left(35),
                   cuenta.startsWith(kPrefijoCaja) ? QStringLiteral("Gastos de Remesa ") : QString());
         }
@@ -165,7 +165,7 @@ private:
 
     void tercero(const DocumentoRemesa& fila)
     {
-        ApunteRemesa& a = nueva(ClaseApunte::Tercero, fila);
+        ApunteRemesa& a = nueva(ClaseApunteRemesa::Tercero, fila);
         a.DebeHaber = 1 - m_lado.DebeHaberBanco;
         a.CuentaContable = cuentaTercero(fila);
         a.NombreCuentaContable = fila.NombreTercero.left(35);
@@ -194,7 +194,7 @@ private:
     {
         double suma = 0.0;
         for (const ApunteRemesa& a : m_lineas)
-            if (a.Clase == ClaseApunte::Tercero && !a.CuentaContable.trimmed().isEmpty()
+            if (a.Clase == ClaseApunteRemesa::Tercero && !a.CuentaContable.trimmed().isEmpty()
                 && !a.CuentaContable.startsWith(kPrefijoCaja))
                 suma += a.ImporteApunte;
         m_lineas.front().ImporteApunte = r2(suma);
@@ -224,7 +224,7 @@ private:
                         + QStringLiteral("sus apuntes no cuadran (Debe %1, Haber %2).")
                               .arg(importe(debe), importe(haber));
         for (const ApunteRemesa& a : Lineas)
-            if (a.Clase == ClaseApunte::Tercero && a.CuentaContable.startsWith(kPrefijoCaja)) {
+            if (a.Clase == ClaseApunteRemesa::Tercero && a.CuentaContable.startsWith(kPrefijoCaja)) {
                 texto += QStringLiteral(" La cuenta %1 de \"%2\" es de caja o bancos (%3).")
                              .arg(a.CuentaContable, a.NombreCuentaContable, kPrefijoCaja);
                 break;

@@ -34,11 +34,11 @@ struct AjustesRemesa {
     bool VistaPrevia = false;
 };
 
-enum class ClaseApunte { Banco, Intereses, Comisiones, Gastos, Tercero };
+enum class ClaseApunteRemesa { Banco, Intereses, Comisiones, Gastos, Tercero };
 
 // One journal line of the run, with the columns it stores.
 struct ApunteRemesa {
-    ClaseApunte Clase = ClaseApunte::Tercero;
+    ClaseApunteRemesa Clase = ClaseApunteRemesa::Tercero;
     int NumeroLinea = 0;
     int DebeHaber = 0;
     QString CuentaContable;
