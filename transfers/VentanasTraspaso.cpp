@@ -78,6 +78,13 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     d[6].Salida = SalidaVentana::Permanece;
     partes.Salida = SalidaVentana::Cerrar;
     d[2].CierraTraspasoEnRepeticion = false;
+    // The remittance windows name one file for Tevla5 and Golden, on a line of its own; the
+    // collection part also for A3 Conta.
+    for (DescripcionVentanaTraspaso* remesas : {&d[4], &d[5], &d[6]}) {
+        remesas->AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
+        remesas->SaltoTrasFichero = true;
+    }
+    partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
     return d;
 }
 
