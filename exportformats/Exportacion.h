@@ -45,6 +45,20 @@ namespace Exportacion {
 inline const QString kProgramaA3 = QStringLiteral("Travesan_A3");
 inline const QString kProgramaZorun = QStringLiteral("Travesan_Zorun");
 
+// Tevla5 (and Tevla5 SQL without direct posting), every window: the file link folder +
+// FicheroTraspaso() of the host, one 710-character record per line the window reads (the
+// invoice windows read the lines that have an invoice of their kind).
+void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
+                         const AjustesExportacion& Ajustes);
+
+// Gextor, sales and purchases: the file link folder + FicheroTraspaso() of the host.
+void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
+                               const AjustesExportacion& Ajustes);
+
+// Ls-Conta (sales, "Otros"): the file link folder + Ajustes.FicheroLsConta + ".TXT", from every
+// line of the run; the pending ones are marked.
+void GenerarFicheroLsConta(AnfitrionTraspaso& Anfitrion, const AjustesExportacion& Ajustes);
+
 // A3 Conta (every window) and Zorun (sales): starts the companion program with the company, the
 // connection and the run's header id, each value one argument; after a start that succeeded the
 // run's pending lines are marked.

@@ -32,11 +32,3 @@ private:
     ProveedorFilas& m_proveedor;
     bool m_carteraActiva;
 };
-
-namespace Exportacion {
-
-// Gextor, sales and purchases: the file link folder + FicheroTraspaso() of the host.
-void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
-                               const AjustesExportacion& Ajustes);
-
-} // namespace Exportacion

@@ -46,11 +46,3 @@ private:
     std::map<int, Factura> m_facturas;   // by invoice id
     std::vector<int> m_orden;            // invoices in the order of the file
 };
-
-namespace Exportacion {
-
-// Ls-Conta (sales, "Otros"): the file link folder + Ajustes.FicheroLsConta + ".TXT", every line
-// of the run.
-void GenerarFicheroLsConta(AnfitrionTraspaso& Anfitrion, const AjustesExportacion& Ajustes);
-
-} // namespace Exportacion

@@ -44,12 +44,3 @@ private:
     QString m_cuentaRetencion;
     bool m_carteraActiva;
 };
-
-namespace Exportacion {
-
-// Tevla5 (and Tevla5 SQL without direct posting), every window: the file link folder +
-// FicheroTraspaso() of the host, one record per line the window's variant reads.
-void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
-                         const AjustesExportacion& Ajustes);
-
-} // namespace Exportacion
