@@ -22,8 +22,8 @@ const QStringList ColumnasCabecera = {
     QStringLiteral("USUARIOALTA"), QStringLiteral("USUARIOMODIFICACION"),
     QStringLiteral("FECHAALTA"), QStringLiteral("FECHAMODIFICACION")};
 
-// In the order of the insert statement. The cash-basis mark of the lines is left to the party
-// data table: the windows never write it here.
+// In the order of the insert statement. The cash-basis mark (REGIMENCRITERIOCAJA_SN) is written
+// by the collection and payment lines, for the posting library's cash book.
 const QStringList ColumnasLineas = {
     QStringLiteral("IDLINEASTRASPASOCONTABLE"), QStringLiteral("AMPLIACION"),
     QStringLiteral("CAMBIODIVISA"), QStringLiteral("COBROSPAGOS"),
@@ -56,7 +56,7 @@ const QStringList ColumnasLineas = {
     QStringLiteral("FECHAMODIFICACION"), QStringLiteral("USUARIOALTA"),
     QStringLiteral("USUARIOMODIFICACION"), QStringLiteral("CENTROCOSTE"),
     QStringLiteral("ULTIMA_LINEA_APUNTE"), QStringLiteral("FACTURA_IMPORTEDTOPP"),
-    QStringLiteral("FACTURA_PORCENTAJEDTOPP")};
+    QStringLiteral("FACTURA_PORCENTAJEDTOPP"), QStringLiteral("REGIMENCRITERIOCAJA_SN")};
 
 const QStringList ColumnasLineasIva = {
     QStringLiteral("IDLINEASIVA_TRASPASOCONTABLE"), QStringLiteral("IDLINEASTRASPASOCONTABLE"),

@@ -202,6 +202,8 @@ void TFormListadoApuntes::crearCabecera()
             etiquetaOrigen.setText(QStringLiteral("Cobros"));
         else if (origen == QLatin1String("R"))
             etiquetaOrigen.setText(QStringLiteral("Remesas"));
+        else if (origen == QLatin1String("P"))
+            etiquetaOrigen.setText(QStringLiteral("Pagos"));
     });
 }
 

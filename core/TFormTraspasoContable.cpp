@@ -394,18 +394,36 @@ void TFormTraspasoContable::ActualizarContabilizado()
     AvisoTraspasoTerminado();
 }
 
+QString TFormTraspasoContable::RutaEnlace(const QString& Carpeta, const QString& Fichero)
+{
+    const QChar separador = Carpeta.contains(QLatin1Char('/')) && !Carpeta.contains(QLatin1Char('\\'))
+                                ? QLatin1Char('/')
+                                : QLatin1Char('\\');
+    return Carpeta.endsWith(separador) ? Carpeta + Fichero : Carpeta + separador + Fichero;
+}
+
+QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) const
+{
+    if (!m_descripcion.AvisoFinal.contains(Programa))
+        return {};
+    const QString carpeta = DirectorioEnlace();
+    const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
+    if (Programa == QLatin1String("Conta Plus"))
+        return inicio + QStringLiteral("Ficheros de Traspaso  Ficheros Diario  ")
+               + RutaEnlace(carpeta, FicheroTraspaso()) + QStringLiteral("\r\nFicheros Subcta  ")
+               + RutaEnlace(carpeta, LabelSubCtas->text());
+    const QString etiqueta = m_descripcion.AvisoFicheroUnico.contains(Programa)
+                                 ? QStringLiteral("Fichero de Traspaso  ")
+                                 : QStringLiteral("Ficheros de Traspaso  ");
+    return inicio + etiqueta + (m_descripcion.SaltoTrasFichero ? QStringLiteral("\r\n") : QString())
+           + RutaEnlace(carpeta, FicheroTraspaso());
+}
+
 void TFormTraspasoContable::AvisoTraspasoTerminado()
 {
-    const QString programa = columnaEmpresa(QStringLiteral("PROGRAMACONTABLE"));
-    if (!m_descripcion.AvisoFinal.contains(programa))
-        return;
-    QString texto = QStringLiteral("Proceso de traspaso terminado\r\n\r\n");
-    if (programa == QLatin1String("Conta Plus"))
-        texto += QStringLiteral("Ficheros Diario  ") + FicheroTraspaso() +
-                 QStringLiteral("\r\nFicheros Subcta  ") + LabelSubCtas->text();
-    else
-        texto += QDir(DirectorioEnlace()).filePath(FicheroTraspaso());
-    Varios::Aviso(texto);
+    const QString texto = TextoAvisoTerminado(columnaEmpresa(QStringLiteral("PROGRAMACONTABLE")));
+    if (!texto.isEmpty())
+        Varios::Aviso(texto);
 }
 
 void TFormTraspasoContable::CerrarDataset() { Varios::IrAtras(this); }

@@ -60,6 +60,11 @@ struct DescripcionVentanaTraspaso {
     QStringList AvisoFinal = {QStringLiteral("Tevla5 SQL"), QStringLiteral("A3 Conta"),
                               QStringLiteral("Tevla5"), QStringLiteral("Conta Plus"),
                               QStringLiteral("Golden")};
+    // Targets whose notice names one file ("Fichero de Traspaso  "); the others say "Ficheros
+    // de Traspaso  ". With SaltoTrasFichero the path goes on a line of its own.
+    QStringList AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden"),
+                                     QStringLiteral("A3 Conta"), QStringLiteral("Gextor")};
+    bool SaltoTrasFichero = false;
 };
 
 // Base of the seven transfer windows, hosted in the main window's container: the frame (title
@@ -86,6 +91,11 @@ public:
 
     // The folder of the Conta Plus working tables ("Datos" beside the program).
     static QString CarpetaDatosContaPlus();
+    // A file of the link folder as the notices name it, with the folder's own separator ("\"
+    // for "C:\ENLACE", "/" for "/srv/enlace").
+    static QString RutaEnlace(const QString& Carpeta, const QString& Fichero);
+    // The closing notice of a delivery to Programa, or empty for the targets that have none.
+    QString TextoAvisoTerminado(const QString& Programa) const;
 
     // AnfitrionTraspaso: what the writers read.
     QString DirectorioEnlace() const override;

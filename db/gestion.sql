@@ -1043,8 +1043,9 @@ CREATE TABLE LINEASTRASPASOCONTABLE (
   ULTIMA_LINEA_APUNTE          CHAR(1),
   FACTURA_IMPORTEDTOPP         DOUBLE PRECISION,
   FACTURA_PORCENTAJEDTOPP      DOUBLE PRECISION,
-  -- Cash-basis VAT regime of the document; read by the posting library, the transfer windows
-  -- leave it null (the companion programs take it from the party data table).
+  -- Cash-basis VAT regime of the invoice a collection or payment line settles (an advance
+  -- without invoice: its client's); read by the posting library for the cash book. Invoice
+  -- lines leave it null (the companion programs take it from the party data table).
   REGIMENCRITERIOCAJA_SN       SMALLINT,
   CONSTRAINT PK_LINEASTRASPASOCONTABLE PRIMARY KEY (IDLINEASTRASPASOCONTABLE)
 );

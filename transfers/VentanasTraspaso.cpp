@@ -64,6 +64,12 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     partes.ConsecutivoAlMostrar = true;
     partes.SubcuentasFijo = QStringLiteral("XSubC.dbf");
     partes.AvisoFinal.removeAll(QStringLiteral("Conta Plus"));
+    // The collections window: no notice after the A3 companion program, the path of the file
+    // on a line of its own.
+    DescripcionVentanaTraspaso& cobros = d[3];
+    cobros.AvisoFinal.removeAll(QStringLiteral("A3 Conta"));
+    cobros.AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
+    cobros.SaltoTrasFichero = true;
     return d;
 }
 

@@ -111,6 +111,18 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             const int cobro = fx.documentoCobro(c);
             fx.cobrarVencimientos({ids.vencimientos.front()}, cobro);
             cobrosDelMes.push_back(cobro);
+            // Collected at the counter (a direct collection), except the first of the even
+            // months, which a collection part below collects.
+            if (mes % 2 != 0 || i != 0) {
+                test::MovimientoCobroData m;
+                m.numero = c.numero;
+                m.documentoOrigen = cobro;
+                m.cliente = f.tercero;
+                m.fecha = c.fechaVto;
+                m.importe = c.importe;
+                m.banco = banco;
+                fx.movimientoCobro(m);
+            }
         }
         // Purchases: two invoices a month and their payments.
         for (int i = 0; i < 2; ++i) {
@@ -122,8 +134,9 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             test::VencimientoData v;
             v.fecha = f.fecha.date().addDays(45);
             f.vencimientos = {v};
-            fx.facturaCompra(f);
+            const test::FacturaIds compra = fx.facturaCompra(f);
             test::DocumentoPagoData p;
+            p.previsiones = compra.vencimientos;
             p.numero = numeroPago++;
             p.proveedor = f.tercero;
             p.importe = test::detalle::totalDe(f);

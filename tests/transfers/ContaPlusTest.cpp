@@ -142,8 +142,10 @@ TEST_F(ContaPlusTest, MarkingSetsTheLinesAndTheRemittanceAndTellsWhatWasProduced
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
     EXPECT_EQ(Valor("SELECT TRASPASADACONTABILIDAD FROM REMESAS").toInt(), 1);
     ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_EQ(avisos.vistas.front().texto, "Proceso de traspaso terminado\r\n\r\n"
-                                           "Ficheros Diario  XDiario.dbf\r\nFicheros Subcta  XSubCta.dbf");
+    EXPECT_EQ(avisos.vistas.front().texto,
+              "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  "
+                  + carpeta.path() + "/XDiario.dbf\r\nFicheros Subcta  " + carpeta.path()
+                  + "/XSubCta.dbf");
 }
 
 } // namespace

@@ -1,32 +1,427 @@
 #include "TFormTraspasoContableCobrosDirectos.h"
 
 #include "ConsultaTraspaso.h"
-#include "SeleccionTerceros.h"
+#include "FormFacturasTraspasoVentas.h"
+#include "ListadoCaja.h"
+#include "MarcadoCaja.h"
 #include "ModuloDatos.h"
+#include "SeleccionTerceros.h"
+#include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
 
+#include "ui/Guarded.h"
+#include "ui/Modal.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+#include <tuple>
+
 QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;
 
+namespace {
+
+QButtonGroup* GrupoOpciones(QWidget* Padre, QLayout* Fila, const QStringList& Textos)
+{
+    auto* grupo = new QButtonGroup(Padre);
+    for (int i = 0; i < Textos.size(); ++i) {
+        auto* b = new QRadioButton(Textos[i], Padre);
+        grupo->addButton(b, i);
+        Fila->addWidget(b);
+    }
+    grupo->button(0)->setChecked(true);
+    return grupo;
+}
+
+QDateEdit* Fecha(QWidget* Padre, const QString& Nombre, int Dias)
+{
+    auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
+    d->setObjectName(Nombre);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+} // namespace
+
 TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget* parent)
-    : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::CobrosDirectos), parent),
+    : TFormTraspasoCaja(DescripcionVentana(TipoVentanaTraspaso::CobrosDirectos), parent),
       vxRxSeleccionDatos(QStringLiteral("vxRxSeleccionDatos")),
       dsRxSeleccionDatos(&vxRxSeleccionDatos)
 {
+    qSeleccionDocumentos = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
+    qSeleccionAntipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
+    qCargarlineasGiro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"),
+                                        SeleccionCobros::SqlLineasGiro());
     qActualizarContabilizado = ConsultaGestion(QStringLiteral("qActualizarContabilizado"),
                                                SqlLineasPendientes());
-    qLineasGiro = ConsultaGestion(
-        QStringLiteral("qLineasGiro"),
-        QStringLiteral("Select NumeroVto, FechaVto, ImporteVto, BancoRemesa\n"
-                       "From LineasGirosFacturaVenta\n"
-                       "Where FacturaVenta = :ParFacturaVenta\nOrder By NumeroVto"));
-    qSeleccionDocumentos = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
-    dsSeleccionDocumentos.SetDataSet(qSeleccionDocumentos.get());
-    vxRxSeleccionDatos.AddField(QStringLiteral("IDDOCUMENTOSCOBRO"), db::FieldType::Integer);
-    DeclararTercero(vxRxSeleccionDatos, Tercero::Cliente);
+    SeleccionCobros::DeclararSeleccion(vxRxSeleccionDatos);
+    construirSeleccion();
+    construirAnticipos();
+    construirConfiguracion();
+    connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { vxBotonDetallesClick(); }));
 }
 
 TFormTraspasoContableCobrosDirectos::~TFormTraspasoContableCobrosDirectos() = default;
+
+void TFormTraspasoContableCobrosDirectos::construirSeleccion()
+{
+    QWidget* p = TabSeleccion;
+    auto* modos = new QHBoxLayout;
+    RadioButtonCobros = new QRadioButton(QStringLiteral("  Cobros"), p);
+    RadioButtonCobros->setObjectName(QStringLiteral("RadioButtonCobros"));
+    RadioButtonAnticipos = new QRadioButton(QStringLiteral("  Anticipos"), p);
+    RadioButtonAnticipos->setObjectName(QStringLiteral("RadioButtonAnticipos"));
+    RadioButtonTodos = new QRadioButton(QStringLiteral("  Todos"), p);
+    RadioButtonTodos->setObjectName(QStringLiteral("RadioButtonTodos"));
+    RadioButtonCobros->setChecked(true);
+    for (QRadioButton* b : {RadioButtonCobros, RadioButtonAnticipos, RadioButtonTodos})
+        modos->addWidget(b);
+    modos->addSpacing(20);
+    RadioGroupSeleccionCobros = GrupoOpciones(p, modos, {QStringLiteral("  Sin Contabilizar"),
+                                                    QStringLiteral("  Contabilizados")});
+    modos->addStretch();
+    AreaSeleccion()->addLayout(modos);
+
+    auto* rejilla = new QGridLayout;
+    int n = 0;
+    const auto fila = [&](const QString& titulo, QCheckBox* todas, QWidget* desde, QWidget* hasta) {
+        rejilla->addWidget(new QLabel(titulo, p), n, 0);
+        rejilla->addWidget(todas, n, 1);
+        rejilla->addWidget(desde, n, 2);
+        if (hasta)
+            rejilla->addWidget(hasta, n, 3);
+        ++n;
+    };
+    vxDBEditLookupSeriesDesde = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesDesde"),
+                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
+    vxDBEditLookupSeriesHasta = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesHasta"),
+                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
+    SeriesTodas = CasillaTodas(p, QStringLiteral("SeriesTodas"), QStringLiteral("Todas"),
+                               {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta});
+    fila(QStringLiteral("Series"), SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
+
+    FacturasDesde = new QLineEdit(QStringLiteral("0"), p);
+    FacturasDesde->setObjectName(QStringLiteral("FacturasDesde"));
+    FacturasHasta = new QLineEdit(QStringLiteral("9999999999"), p);
+    FacturasHasta->setObjectName(QStringLiteral("FacturasHasta"));
+    for (QLineEdit* e : {FacturasDesde, FacturasHasta})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), e));
+    connect(FacturasDesde, &QLineEdit::editingFinished, this, [this] {
+        if (FacturasDesde->text().isEmpty())
+            FacturasDesde->setText(QStringLiteral("0"));
+    });
+    connect(FacturasHasta, &QLineEdit::editingFinished, this, [this] {
+        if (FacturasHasta->text().isEmpty())
+            FacturasHasta->setText(QStringLiteral("9999999999"));
+    });
+    FacturasTodas = CasillaTodas(p, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
+                                 {FacturasDesde, FacturasHasta});
+    connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
+        if (!todas) {
+            FacturasDesde->setText(QStringLiteral("0"));
+            FacturasHasta->setText(QStringLiteral("9999999999"));
+        }
+    });
+    fila(QStringLiteral("Nº Documento"), FacturasTodas, FacturasDesde, FacturasHasta);
+
+    DateTimePickerFechaInicial = Fecha(p, QStringLiteral("DateTimePickerFechaInicial"), -30);
+    DateTimePickerFechaFinal = Fecha(p, QStringLiteral("DateTimePickerFechaFinal"), 0);
+    FechasTodas = CasillaTodas(p, QStringLiteral("FechasTodas"), QStringLiteral("Todas"),
+                               {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
+    fila(QStringLiteral("Fechas"), FechasTodas, DateTimePickerFechaInicial, DateTimePickerFechaFinal);
+
+    RxSpinEditNumeroParteCobro = new QSpinBox(p);
+    RxSpinEditNumeroParteCobro->setObjectName(QStringLiteral("RxSpinEditNumeroParteCobro"));
+    RxSpinEditNumeroParteCobro->setRange(0, 999999999);
+    ParteCobroTodos = CasillaTodas(p, QStringLiteral("ParteCobroTodos"), QStringLiteral("Todos"),
+                                   {RxSpinEditNumeroParteCobro});
+    fila(QStringLiteral("  Parte Cobro"), ParteCobroTodos, RxSpinEditNumeroParteCobro, nullptr);
+
+    vxDBEditLookupClientesDesde = Busqueda(p, QStringLiteral("vxDBEditLookupClientesDesde"),
+                                           QStringLiteral("CLIENTES"), QString(), false);
+    vxDBEditLookupClientesHasta = Busqueda(p, QStringLiteral("vxDBEditLookupClientesHasta"),
+                                           QStringLiteral("CLIENTES"), QString(), false);
+    ClientesTodos = CasillaTodas(p, QStringLiteral("ClientesTodos"), QStringLiteral(" Todos  "),
+                                 {vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta});
+    fila(QStringLiteral("Clientes"), ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
+
+    vxDBEditLookupCarterasDesde = Busqueda(p, QStringLiteral("vxDBEditLookupCarterasDesde"),
+                                           QStringLiteral("CARTERAS"), QString(), false);
+    vxDBEditLookupCarterasHasta = Busqueda(p, QStringLiteral("vxDBEditLookupCarterasHasta"),
+                                           QStringLiteral("CARTERAS"), QString(), false);
+    CarterasTodas = CasillaTodas(p, QStringLiteral("CarterasTodas"), QStringLiteral("  Todas  "),
+                                 {vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta});
+    fila(QStringLiteral("Carteras"), CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta);
+
+    CheckBoxDesglose = new QCheckBox(QStringLiteral("  Desglose en contabilidad de los cobros agrupados"), p);
+    CheckBoxDesglose->setObjectName(QStringLiteral("CheckBoxDesglose"));
+    rejilla->addWidget(CheckBoxDesglose, n, 0, 1, 4);
+    AreaSeleccion()->addLayout(rejilla);
+}
+
+void TFormTraspasoContableCobrosDirectos::construirAnticipos()
+{
+    GroupBoxAnticipos = new QGroupBox(QStringLiteral("Anticipos "), TabSeleccion);
+    GroupBoxAnticipos->setObjectName(QStringLiteral("GroupBoxAnticipos"));
+    QWidget* p = GroupBoxAnticipos;
+    auto* rejilla = new QGridLayout(GroupBoxAnticipos);
+    auto* estados = new QHBoxLayout;
+    RadioGroupSeleccionAnticipos = GrupoOpciones(p, estados, {QStringLiteral("  Sin Contabilizar"),
+                                                         QStringLiteral("  Contabilizados")});
+    estados->addSpacing(20);
+    vxRadioGroupTratarAnticipos = GrupoOpciones(p, estados, {QStringLiteral("  Libres "),
+                                                        QStringLiteral("  Facturados"),
+                                                        QStringLiteral("  Todos")});
+    rejilla->addLayout(estados, 0, 0, 1, 4);
+    DateTimePickerFechaInicialAnticipos = Fecha(p, QStringLiteral("DateTimePickerFechaInicialAnticipos"), -30);
+    DateTimePickerFechaFinalAnticipos = Fecha(p, QStringLiteral("DateTimePickerFechaFinalAnticipos"), 0);
+    FechasTodasAnticipos = CasillaTodas(p, QStringLiteral("FechasTodasAnticipos"), QStringLiteral(" Todas  "),
+                                        {DateTimePickerFechaInicialAnticipos, DateTimePickerFechaFinalAnticipos});
+    vxDBEditLookupClientesDesdeAnticipos = Busqueda(p, QStringLiteral("vxDBEditLookupClientesDesdeAnticipos"),
+                                                    QStringLiteral("CLIENTES"), QString(), false);
+    vxDBEditLookupClientesHastaAnticipos = Busqueda(p, QStringLiteral("vxDBEditLookupClientesHastaAnticipos"),
+                                                    QStringLiteral("CLIENTES"), QString(), false);
+    ClientesTodosAnticipos = CasillaTodas(p, QStringLiteral("ClientesTodosAnticipos"), QStringLiteral(" Todos  "),
+                                          {vxDBEditLookupClientesDesdeAnticipos,
+                                           vxDBEditLookupClientesHastaAnticipos});
+    vxDBEditLookupBancoDesde = Busqueda(p, QStringLiteral("vxDBEditLookupBancoDesde"),
+                                        QStringLiteral("BANCOS"), QString(), false);
+    vxDBEditLookupBancoHasta = Busqueda(p, QStringLiteral("vxDBEditLookupBancoHasta"),
+                                        QStringLiteral("BANCOS"), QString(), false);
+    BancosTodos = CasillaTodas(p, QStringLiteral("BancosTodos"), QStringLiteral(" Todos  "),
+                               {vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta});
+    using Fila = std::tuple<QString, QCheckBox*, QWidget*, QWidget*>;
+    const Fila filas[] = {
+        Fila{QStringLiteral("Fechas"), FechasTodasAnticipos, DateTimePickerFechaInicialAnticipos,
+             DateTimePickerFechaFinalAnticipos},
+        Fila{QStringLiteral("Clientes"), ClientesTodosAnticipos, vxDBEditLookupClientesDesdeAnticipos,
+             vxDBEditLookupClientesHastaAnticipos},
+        Fila{QStringLiteral("Bancos"), BancosTodos, vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta}};
+    int n = 1;
+    for (const auto& [titulo, todas, desde, hasta] : filas) {
+        rejilla->addWidget(new QLabel(titulo, p), n, 0);
+        rejilla->addWidget(todas, n, 1);
+        rejilla->addWidget(desde, n, 2);
+        rejilla->addWidget(hasta, n, 3);
+        ++n;
+    }
+    AreaSeleccion()->addWidget(GroupBoxAnticipos);
+    AreaSeleccion()->addStretch();
+    const auto modo = [this] { GroupBoxAnticipos->setEnabled(!RadioButtonCobros->isChecked()); };
+    for (QRadioButton* b : {RadioButtonCobros, RadioButtonAnticipos, RadioButtonTodos})
+        connect(b, &QRadioButton::toggled, this, modo);
+    modo();
+}
+
+void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
+{
+    auto* rejilla = new QGridLayout;
+    const auto edit = [this](const char* nombre) {
+        auto* e = new QLineEdit(TabConfiguracion);
+        e->setObjectName(QLatin1String(nombre));
+        return e;
+    };
+    EditCodigoConceptoVentas = edit("EditCodigoConceptoVentas");
+    EditNombreConceptoVentas = edit("EditNombreConceptoVentas");
+    EditCodigoConceptoAnticipos = edit("EditCodigoConceptoAnticipos");
+    EditNombreConceptoAnticipos = edit("EditNombreConceptoAnticipos");
+    rejilla->addWidget(new QLabel(QStringLiteral("Concepto Cobros"), TabConfiguracion), 0, 0);
+    rejilla->addWidget(EditCodigoConceptoVentas, 0, 1);
+    rejilla->addWidget(EditNombreConceptoVentas, 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Concepto Anticipos"), TabConfiguracion), 1, 0);
+    rejilla->addWidget(EditCodigoConceptoAnticipos, 1, 1);
+    rejilla->addWidget(EditNombreConceptoAnticipos, 1, 2);
+    CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
+    CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
+    rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);
+    AreaConfiguracion()->insertLayout(0, rejilla);
+    AreaConfiguracion()->addStretch();
+}
+
+void TFormTraspasoContableCobrosDirectos::FormShow()
+{
+    TFormTraspasoCaja::FormShow();
+    LabelTitulo->setText(QStringLiteral("Traspaso de Cobros a  ") + ProgramaContable());
+    if (Datos) {
+        Datos->qContador.Close();
+        Datos->qContador.Open();
+        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
+        Datos->qContador.Close();
+    }
+    const QString programa = ProgramaContable();
+    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
+        || programa == QLatin1String("Tevla5 SQL"))
+        EditFicheroTraspaso->setText(ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOBROS")) + QLatin1Char('.')
+                                     + QString::number(ExtensionFichero()));
+    else if (programa == QLatin1String("Golden"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+                                     + QStringLiteral(".ASI"));
+    const bool sql = programa == QLatin1String("Tevla5 SQL");
+    CheckBoxUnSoloAsiento->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOBROS_SN")) == QLatin1String("1"));
+    CheckBoxUnApuntePorBanco->setVisible(sql);
+    CheckBoxUnApuntePorBanco->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOAPUNTEPORBANCOSN")) == QLatin1String("1"));
+    EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOCOBROS")));
+    EditCodigoConceptoVentas->setText(ValorEmpresa(QStringLiteral("CONCEPTOCOBROS")));
+    EditNombreConceptoVentas->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOCOBROS")));
+    EditCodigoConceptoAnticipos->setText(ValorEmpresa(QStringLiteral("CONCEPTOANTICIPO")));
+    EditNombreConceptoAnticipos->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOANTICIPO")));
+    for (QCheckBox* c : {SeriesTodas, FacturasTodas, FechasTodas, ParteCobroTodos, ClientesTodos, CarterasTodas,
+                         FechasTodasAnticipos, ClientesTodosAnticipos, BancosTodos})
+        c->setChecked(true);
+    SpeedButtonVistaPrevia->setEnabled(!RepetirTraspaso);
+}
+
+QString TFormTraspasoContableCobrosDirectos::TipoTraspaso() const
+{
+    if (RadioButtonAnticipos->isChecked())
+        return QStringLiteral("A");
+    return RadioButtonTodos->isChecked() ? QStringLiteral("T") : QStringLiteral("D");
+}
+
+QString TFormTraspasoContableCobrosDirectos::TipoTraspasoAsentra() const
+{
+    const QString modo = TipoTraspaso();
+    return modo == QLatin1String("A") ? QStringLiteral("AN")
+           : modo == QLatin1String("T") ? QStringLiteral("TO")
+                                        : QStringLiteral("CO");
+}
+
+CriteriosCobros TFormTraspasoContableCobrosDirectos::Criterios() const
+{
+    CriteriosCobros c;
+    c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
+    c.TipoTraspaso = TipoTraspaso();
+    c.Contabilizados = RadioGroupSeleccionCobros->checkedId();
+    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
+    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
+        c.Series.reset();
+    if (!FacturasTodas->isChecked())
+        c.Numeros = std::pair{FacturasDesde->text().toLongLong(),
+                              FacturasHasta->text().isEmpty() ? 9999999999LL : FacturasHasta->text().toLongLong()};
+    if (!FechasTodas->isChecked())
+        c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
+    if (!ParteCobroTodos->isChecked())
+        c.ParteCobro = RxSpinEditNumeroParteCobro->value();
+    c.Clientes = Rango(ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
+    c.Carteras = Rango(CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta);
+    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
+    c.NumeroDesde = FacturasDesde->text();
+    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
+    c.NumeroHasta = FacturasHasta->text();
+    c.Desglose = CheckBoxDesglose->isChecked();
+    c.SoloLibres = vxRadioGroupTratarAnticipos->checkedId();
+    if (c.TipoTraspaso == QLatin1String("T")) {
+        // Both at once: the advances take the collection criteria.
+        c.AnticiposContabilizados = c.Contabilizados;
+        c.FechasAnticipos = c.Fechas;
+        c.ClientesAnticipos = c.Clientes;
+    } else {
+        c.AnticiposContabilizados = RadioGroupSeleccionAnticipos->checkedId();
+        if (!FechasTodasAnticipos->isChecked())
+            c.FechasAnticipos = std::pair{DateTimePickerFechaInicialAnticipos->date(),
+                                          DateTimePickerFechaFinalAnticipos->date()};
+        c.ClientesAnticipos = Rango(ClientesTodosAnticipos, vxDBEditLookupClientesDesdeAnticipos,
+                                    vxDBEditLookupClientesHastaAnticipos);
+    }
+    c.Bancos = Rango(BancosTodos, vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta);
+    c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
+    c.PrefijoAnticipos = ValorEmpresa(QStringLiteral("PREFIJOANTICIPOS"));
+    c.DigitosCuentas = ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt();
+    c.MonedaEmpresa = Datos ? Datos->MonedaEmpresa : 0;
+    return c;
+}
+
+OpcionesApuntesCobros TFormTraspasoContableCobrosDirectos::Opciones() const
+{
+    OpcionesApuntesCobros o;
+    o.ProgramaContable = ProgramaContable();
+    o.CodigoConceptoCobros = EditCodigoConceptoVentas->text();
+    o.NombreConceptoCobros = EditNombreConceptoVentas->text();
+    o.CodigoConceptoAnticipos = EditCodigoConceptoAnticipos->text();
+    o.NombreConceptoAnticipos = EditNombreConceptoAnticipos->text();
+    o.TratarAnticipoFacturado = ValorEmpresa(QStringLiteral("TRATARANTICIPOFACTURADO")).toInt() != 0;
+    o.ContrapartidaFija = EditContrapartidaFija->text().trimmed();
+    o.FechaFija = FechaFija();
+    o.AgruparPorBanco = (!CheckBoxUnSoloAsiento->isHidden() && CheckBoxUnSoloAsiento->isChecked())
+                        || (!CheckBoxUnApuntePorBanco->isHidden() && CheckBoxUnApuntePorBanco->isChecked());
+    o.Desglose = CheckBoxDesglose->isChecked();
+    o.PrefijoClientes = ValorEmpresa(QStringLiteral("PREFIJOCLIENTES"));
+    o.PrefijoAnticipos = ValorEmpresa(QStringLiteral("PREFIJOANTICIPOS"));
+    o.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
+    o.MonedaEmpresa = Datos ? Datos->MonedaEmpresa : 0;
+    return o;
+}
+
+void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
+{
+    const CriteriosCobros c = Criterios();
+    SeleccionCobros::PrepararCobros(*qSeleccionDocumentos, c);
+    SeleccionCobros::PrepararAnticipos(*qSeleccionAntipos, c);
+    SeleccionCobros::Cargar(vxRxSeleccionDatos, qSeleccionDocumentos.get(), qSeleccionAntipos.get(),
+                            *qCargarlineasGiro, c);
+}
+
+void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
+{
+    if (RepetirTraspaso) {
+        Repetir();
+        return;
+    }
+    ProcesarDatos();
+    if (vxRxSeleccionDatos.IsEmpty()) {
+        Varios::Aviso(QStringLiteral("No hay Cobros directos en ese intervalo o Cobros ya traspasados"));
+        return;
+    }
+    TFormFacturasTraspasoVentas dialogo(this);
+    dialogo.Inicializar(true, &dsRxSeleccionDatos);
+    const QString programa = ProgramaContable();
+    dialogo.ButtonTraspasoDirecto->setVisible(programa == QLatin1String("Tevla5")
+                                              || programa == QLatin1String("Tevla5 SQL"));
+    if (ui::ejecutarModal(dialogo) != QDialog::Accepted)
+        return;
+    Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
+    const ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
+    CabeceraCaja cabecera;
+    cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
+    if (qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty() && !qSeleccionDocumentos->Eof())
+        cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin =
+            qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString();
+    cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
+                                             : QStringLiteral("Traspaso a Fichero");
+    Traspasar(cabecera, apuntes);
+}
+
+void TFormTraspasoContableCobrosDirectos::Repetir()
+{
+    if (IdTraspasoRepetido == 0) {
+        Varios::Aviso(QStringLiteral("No hay traspaso que repetir."));
+        return;
+    }
+    // A stored transfer is delivered again as it is; its lines and documents stay as they are.
+    if (ProgramaContable() == QLatin1String("Tevla5 SQL")) {
+        Traspaso_Directo_Tevla5 = true;
+        PostearDirecto(IdTraspasoRepetido);
+        return;
+    }
+    Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para \"%1\".")
+                      .arg(ProgramaContable()));
+}
+
+void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
+{
+    MarcadoCaja::MarcarCobros(Documentos);
+}
 
 void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
 {
@@ -35,6 +430,7 @@ void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
     bool fallo = false;
     try {
         MarcarLineasTraspaso();
+        MarcarDocumentos();
     } catch (...) {
         fallo = true;
     }
@@ -43,4 +439,17 @@ void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
         Varios::Aviso(QStringLiteral("Aviso\r\nHa ocurrido una problema al Actualizar el estado "
                                      "del traspaso contable a Contabilizado."));
     AvisoTraspasoTerminado();
+}
+
+void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
+{
+    ProcesarDatos();
+    if (vxRxSeleccionDatos.IsEmpty())
+        Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1
+                          ? QStringLiteral("No hay cobros para traspasar.")
+                          : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"));
+    const ApuntesTraspaso apuntes = vxRxSeleccionDatos.IsEmpty()
+                                        ? ApuntesTraspaso{}
+                                        : GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
+    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("C"), this);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "TFormTraspasoContable.h"
+#include "ApuntesCobros.h"
+#include "SeleccionCobros.h"
+#include "TFormTraspasoCaja.h"
 
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
@@ -10,39 +12,101 @@
 
 #include <memory>
 
-// The direct collections and advances transfer window. The frame and these datasets and fields
-// are what the main window and the export writers use of it; its selection and journal lines
-// fill them.
-class TFormTraspasoContableCobrosDirectos : public TFormTraspasoContable {
+class QButtonGroup;
+class QDateEdit;
+class QGroupBox;
+class QRadioButton;
+class QSpinBox;
+
+// The direct collections and advances window: collection documents paid outside any remittance
+// ("  Cobros", mode "D"), advance movements of clients ("  Anticipos", "A") or both ("  Todos",
+// "T"). Each becomes a debit on its bank, cash or counterpart account and credits on the client
+// and, for a collection above its document, on the advance. A repetition delivers a stored
+// transfer again.
+class TFormTraspasoContableCobrosDirectos : public TFormTraspasoCaja {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableCobrosDirectos(QWidget* parent = nullptr);
     ~TFormTraspasoContableCobrosDirectos() override;
 
-    // The pending lines of a run (parameter ParIdTraspaso).
-    std::unique_ptr<db::IBQuery> qActualizarContabilizado;
-    // Due dates of one sales invoice (parameter ParFacturaVenta).
-    std::unique_ptr<db::IBQuery> qLineasGiro;
-    // The documents selected for the run, with the client's tax id.
+    QRadioButton* RadioButtonCobros;
+    QRadioButton* RadioButtonAnticipos;
+    QRadioButton* RadioButtonTodos;
+    QButtonGroup* RadioGroupSeleccionCobros;
+    QCheckBox* SeriesTodas;
+    TvxDBEditLookup* vxDBEditLookupSeriesDesde;
+    TvxDBEditLookup* vxDBEditLookupSeriesHasta;
+    QCheckBox* FacturasTodas;
+    QLineEdit* FacturasDesde;
+    QLineEdit* FacturasHasta;
+    QCheckBox* FechasTodas;
+    QDateEdit* DateTimePickerFechaInicial;
+    QDateEdit* DateTimePickerFechaFinal;
+    QCheckBox* ParteCobroTodos;
+    QSpinBox* RxSpinEditNumeroParteCobro;
+    QCheckBox* ClientesTodos;
+    TvxDBEditLookup* vxDBEditLookupClientesDesde;
+    TvxDBEditLookup* vxDBEditLookupClientesHasta;
+    QCheckBox* CarterasTodas;
+    TvxDBEditLookup* vxDBEditLookupCarterasDesde;
+    TvxDBEditLookup* vxDBEditLookupCarterasHasta;
+    QCheckBox* CheckBoxDesglose;
+    // Advances.
+    QGroupBox* GroupBoxAnticipos;
+    QButtonGroup* RadioGroupSeleccionAnticipos;
+    QButtonGroup* vxRadioGroupTratarAnticipos;   // "  Libres ", "  Facturados", "  Todos"
+    QCheckBox* FechasTodasAnticipos;
+    QDateEdit* DateTimePickerFechaInicialAnticipos;
+    QDateEdit* DateTimePickerFechaFinalAnticipos;
+    QCheckBox* ClientesTodosAnticipos;
+    TvxDBEditLookup* vxDBEditLookupClientesDesdeAnticipos;
+    TvxDBEditLookup* vxDBEditLookupClientesHastaAnticipos;
+    QCheckBox* BancosTodos;
+    TvxDBEditLookup* vxDBEditLookupBancoDesde;
+    TvxDBEditLookup* vxDBEditLookupBancoHasta;
+    // Configuration.
+    QLineEdit* EditCodigoConceptoVentas;
+    QLineEdit* EditNombreConceptoVentas;
+    QLineEdit* EditCodigoConceptoAnticipos;
+    QLineEdit* EditNombreConceptoAnticipos;
+    QCheckBox* CheckBoxUnApuntePorBanco;
+
+    // "D", "A" or "T", as the mode buttons show.
+    QString TipoTraspaso() const;
+
     std::unique_ptr<db::IBQuery> qSeleccionDocumentos;
-    db::DataSource dsSeleccionDocumentos;
-    // The selected collection documents with the client's data.
+    std::unique_ptr<db::IBQuery> qSeleccionAntipos;
+    std::unique_ptr<db::IBQuery> qCargarlineasGiro;
+    // The pending lines of a run (parameter ParIdTraspaso), read by the writers.
+    std::unique_ptr<db::IBQuery> qActualizarContabilizado;
+    // The selected documents and advances (SeleccionCobros).
     db::MemoryData vxRxSeleccionDatos;
     db::DataSource dsRxSeleccionDatos;
 
-    // True while the journal lines have one counterpart only (ContrapartidaFija empty).
-    bool SoloUnaContrapartida = false;
-    QString ContrapartidaFija;
-    // Entry counter and previous invoice number of the Conta Plus writer.
-    int NumeroAsiento = 0;
-    int FacturaCorrespondiente = 0;
-
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }
-    // Marks the run's pending lines; its documents are marked while the lines are made.
     void ActualizarContabilizado() override { ActualizarContabilizadoLineas(); }
-    // Unless the run was a direct posting: sets the pending lines to posted, commits in every
-    // case, tells the user when the update failed, and shows the closing notice.
+    // Unless the run was a direct posting: sets the pending lines and the run's documents to
+    // posted, commits in every case, tells the user when that failed, and shows the closing
+    // notice.
     void ActualizarContabilizadoLineas();
+
+    CriteriosCobros Criterios() const;
+    OpcionesApuntesCobros Opciones() const;
+    // Loads the selection table for the current criteria.
+    void ProcesarDatos();
+    void vxBotonDetallesClick();
+
+protected:
+    void FormShow() override;
+    void IniciarTraspaso() override;
+    QString TipoTraspasoAsentra() const override;
+    void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) override;
+
+private:
+    void construirSeleccion();
+    void construirAnticipos();
+    void construirConfiguracion();
+    void Repetir();
 };
 
 extern QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "TFormTraspasoContable.h"
+#include "ApuntesPagos.h"
+#include "SeleccionPagos.h"
+#include "TFormTraspasoCaja.h"
 
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
@@ -10,22 +12,72 @@
 
 #include <memory>
 
-// The payments transfer window. The frame and these datasets are what the main window and the
-// export writers use of it; the selection of the payment documents and their journal lines fill
-// them.
-class TFormTraspasoContablePagos : public TFormTraspasoContable {
+class QButtonGroup;
+class QDateEdit;
+class QGroupBox;
+
+// The payments transfer window: payment documents of the company's purchase invoices, each
+// crediting its bank (or cash) and debiting its supplier, or, broken down, one debit per paid
+// maturity; a fixed counterpart takes one credit for the whole transfer. The selection page
+// narrows the documents by posted state, series, numbers, dates, portfolios and suppliers.
+class TFormTraspasoContablePagos : public TFormTraspasoCaja {
     Q_OBJECT
 public:
     explicit TFormTraspasoContablePagos(QWidget* parent = nullptr);
     ~TFormTraspasoContablePagos() override;
 
-    // The pending lines of a run, walked by the writers (parameter ParIdTraspaso).
+    // "Sin Contabilizar", "Contabilizados", "Todos".
+    QGroupBox* RadioGroupSeleccionFacturas;
+    QButtonGroup* GrupoSeleccionFacturas;
+    QCheckBox* CarterasTodas;
+    TvxDBEditLookup* vxDBEditLookupCarteraDesde;
+    TvxDBEditLookup* vxDBEditLookupCarteraHasta;
+    QCheckBox* ProveedoresTodos;
+    TvxDBEditLookup* vxDBEditLookupProveedorDesde;
+    TvxDBEditLookup* vxDBEditLookupProveedorHasta;
+    QCheckBox* FacturasTodas;
+    QLineEdit* FacturasDesde;
+    QLineEdit* FacturasHasta;
+    QCheckBox* FechasTodas;
+    QDateEdit* DateTimePickerFechaInicial;
+    QDateEdit* DateTimePickerFechaFinal;
+    QCheckBox* SeriesTodas;
+    TvxDBEditLookup* vxDBEditLookupSeriesDesde;
+    TvxDBEditLookup* vxDBEditLookupSeriesHasta;
+    QCheckBox* CheckBoxDesglosePagos;
+    QLineEdit* EditCodigoConceptoPagos;
+    QLineEdit* EditNombreConceptoPagos;
+
+    // The selection query, the maturities of one document and the writers' pending lines.
+    std::unique_ptr<db::IBQuery> qDocumentosLookup;
+    std::unique_ptr<db::IBQuery> qVtosPagos;
     std::unique_ptr<db::IBQuery> qActualizarContabilizado;
-    // The selected payment documents, one row each, with the supplier's data.
+    // The selected payment documents (SeleccionPagos), one row each or per paid maturity.
     db::MemoryData vxRxSeleccionDocumentos;
     db::DataSource dsRxSeleccionDocumentos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDocumentos; }
+
+    // The criteria and line settings the controls hold now.
+    CriteriosPagos Criterios() const;
+    OpcionesApuntesPagos Opciones() const;
+    // Loads the selection table for the current criteria.
+    void CargarRxSeleccionDocumentos();
+    // The journal lines the preview lists, as a run would build them for the current criteria.
+    void SpeedButtonVistaPreviaClick();
+
+protected:
+    void FormShow() override;
+    void IniciarTraspaso() override;
+    QString TipoTraspasoAsentra() const override { return QStringLiteral("PA"); }
+    void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) override;
+
+private:
+    void construirSeleccion();
+    void construirConfiguracion();
+    // Asks about each posted document (repetition dialog): a "No" leaves it out, "Cancelar"
+    // ends the run before anything is written. False when cancelled.
+    bool PreguntarRepeticion();
 };
 
 extern QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;

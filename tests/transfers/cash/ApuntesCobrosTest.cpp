@@ -1,0 +1,254 @@
+#include "cash/ApuntesCobros.h"
+#include "cash/MarcadoCaja.h"
+#include "cash/SeleccionCobros.h"
+
+#include "ApuntesCajaPrueba.h"
+#include "ConsultaTraspaso.h"
+#include "DatosPrueba.h"
+
+#include "db/MemoryData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApuntesCobrosTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        criterios.IdEmpresa = m_empresa.empresa;
+        criterios.PrefijoBancos = QStringLiteral("572");
+        criterios.PrefijoAnticipos = QStringLiteral("438");
+        criterios.DigitosCuentas = 7;
+        criterios.MonedaEmpresa = m_empresa.moneda;
+        opciones.ProgramaContable = QStringLiteral("Tevla5");
+        opciones.CodigoConceptoCobros = QStringLiteral("3");
+        opciones.NombreConceptoCobros = QStringLiteral("COBRO DE FACTURAS DE");
+        opciones.CodigoConceptoAnticipos = QStringLiteral("5");
+        opciones.NombreConceptoAnticipos = QStringLiteral("ANTICIPO DE CLIENTES");
+        opciones.PrefijoClientes = QStringLiteral("430");
+        opciones.PrefijoAnticipos = QStringLiteral("438");
+        opciones.PrefijoBancos = QStringLiteral("572");
+        opciones.MonedaEmpresa = m_empresa.moneda;
+        SeleccionCobros::DeclararSeleccion(seleccion);
+    }
+
+    // A direct collection document with the movement that collected it.
+    int Cobro(int numero, double importe, test::Columnas documento = {}, int dia = 28)
+    {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        d.importe = importe;
+        d.fechaVto = QDateTime(QDate(2022, 2, dia), QTime(0, 0));
+        d.facturaVto = QStringLiteral("FV/%1-1").arg(numero);
+        d.extra = std::move(documento);
+        const int id = m_fx->documentoCobro(d);
+        test::MovimientoCobroData m;
+        m.documentoOrigen = id;
+        m.numero = numero;
+        m.importe = importe;
+        m_fx->movimientoCobro(m);
+        return id;
+    }
+
+    int Anticipo(int numero, double importe, const QString& estado, test::Columnas extra = {})
+    {
+        test::MovimientoCobroData m;
+        m.numero = numero;
+        m.importe = importe;
+        m.estado = estado;
+        m.extra = std::move(extra);
+        return m_fx->movimientoCobro(m);
+    }
+
+    ApuntesTraspaso Generar()
+    {
+        auto cobros = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
+        auto anticipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
+        auto giro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"), SeleccionCobros::SqlLineasGiro());
+        SeleccionCobros::PrepararCobros(*cobros, criterios);
+        SeleccionCobros::PrepararAnticipos(*anticipos, criterios);
+        SeleccionCobros::Cargar(seleccion, cobros.get(), anticipos.get(), *giro, criterios);
+        opciones.Desglose = criterios.Desglose;
+        return GenerarApuntesCobros(seleccion, opciones);
+    }
+
+    CriteriosCobros criterios;
+    OpcionesApuntesCobros opciones;
+    db::MemoryData seleccion;
+};
+
+TEST_F(ApuntesCobrosTest, ACollectionAboveItsDocumentLeavesAnAdvance)
+{
+    const int id = Cobro(1, 100.0, {{"ANTICIPOEXCESO", 120.0}});
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"D 5720001 BANCO DEMO 120.00", "H 4300000001 CLIENTE DEMO 100.00",
+                           "H 4380000001 CLIENTE DEMO 20.00"}));
+    ASSERT_EQ(r.Apuntes.size(), 3u);
+    EXPECT_EQ(r.Apuntes[1].CodigoConcepto, "3");
+    EXPECT_EQ(r.Apuntes[2].CodigoConcepto, "5");
+    for (const ApunteCaja& l : r.Apuntes) {
+        EXPECT_EQ(l.OrigenDatos, "CO");
+        EXPECT_EQ(l.IdDocumento, id);
+        EXPECT_EQ(l.NumeroFactura, std::nullopt);   // "FV" has no digits
+        EXPECT_EQ(l.Contrapartida, l.DebeHaber == 1 ? QStringLiteral("5720001") : QString());
+    }
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{id, 0}}));
+}
+
+TEST_F(ApuntesCobrosTest, FourWaysOfGroupingTheDebitSide)
+{
+    Cobro(1, 100.0, {{"ANTICIPOEXCESO", 110.0}});
+    Cobro(2, 50.0);
+    Cobro(3, 30.0, {}, 27);
+    const struct {
+        const char* caso;
+        bool porBanco;
+        const char* contrapartida;
+        QStringList lineas;
+    } casos[] = {
+        {"per document", false, "",
+         {"D 5720001 BANCO DEMO 110.00", "H 4300000001 CLIENTE DEMO 100.00",
+          "H 4380000001 CLIENTE DEMO 10.00", "D 5720001 BANCO DEMO 50.00",
+          "H 4300000001 CLIENTE DEMO 50.00", "D 5720001 BANCO DEMO 30.00",
+          "H 4300000001 CLIENTE DEMO 30.00"}},
+        // One bank line per account and day, the excess included.
+        {"per bank and day", true, "",
+         {"D 5720001 BANCO DEMO 30.00", "H 4300000001 CLIENTE DEMO 30.00",
+          "D 5720001 BANCO DEMO 160.00", "H 4300000001 CLIENTE DEMO 100.00",
+          "H 4380000001 CLIENTE DEMO 10.00", "H 4300000001 CLIENTE DEMO 50.00"}},
+        {"fixed counterpart", false, "5700009",
+         {"D 5700009 Caja Contado 190.00", "H 4300000001 CLIENTE DEMO 100.00",
+          "H 4380000001 CLIENTE DEMO 10.00", "H 4300000001 CLIENTE DEMO 50.00",
+          "H 4300000001 CLIENTE DEMO 30.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        opciones.AgruparPorBanco = c.porBanco;
+        opciones.ContrapartidaFija = QString::fromLatin1(c.contrapartida);
+        const ApuntesTraspaso r = Generar();
+        EXPECT_EQ(test::Resumenes(r.Apuntes), c.lineas);
+        EXPECT_DOUBLE_EQ(ReglasCaja::TotalDebe(r.Apuntes), ReglasCaja::TotalHaber(r.Apuntes));
+    }
+}
+
+TEST_F(ApuntesCobrosTest, BreakdownCreditsEachMaturityAndEachDocumentsExcess)
+{
+    std::vector<int> vencimientos;
+    for (int n = 1; n <= 3; ++n) {
+        test::FacturaData f;
+        f.numero = 10 + n;
+        f.totalFactura = 100.0;
+        vencimientos.push_back(m_fx->facturaVenta(f).vencimientos.front());
+    }
+    const int agrupado = Cobro(1, 300.0, {{"ANTICIPOEXCESO", 350.0}});
+    m_fx->cobrarVencimientos(vencimientos, agrupado);
+    Cobro(2, 40.0);   // no maturities: loaded whole
+    criterios.Desglose = true;
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"D 5720001 BANCO DEMO 350.00", "H 4300000001 CLIENTE DEMO 100.00",
+                           "H 4300000001 CLIENTE DEMO 100.00", "H 4300000001 CLIENTE DEMO 100.00",
+                           "H 4380000001 CLIENTE DEMO 50.00", "D 5720001 BANCO DEMO 40.00",
+                           "H 4300000001 CLIENTE DEMO 40.00"}));
+    EXPECT_EQ(r.Apuntes[1].NumeroFactura, 11);
+    EXPECT_EQ(r.Apuntes[3].NumeroFactura, 13);
+}
+
+TEST_F(ApuntesCobrosTest, AdvancesInTheirOwnModeAndWithCollections)
+{
+    const int cobro = Cobro(1, 100.0);
+    const int libre = Anticipo(7, 80.0, QStringLiteral("AL"), {{"ID_BANCO", QVariant()}});
+    Anticipo(8, 60.0, QStringLiteral("CAL"));   // invoiced: not a free advance
+    criterios.TipoTraspaso = QStringLiteral("A");
+    ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"D 5700000 Caja Contado 80.00", "H 4380000001 CLIENTE DEMO 80.00"}));
+    for (const ApunteCaja& l : r.Apuntes) {
+        EXPECT_EQ(l.OrigenDatos, "AN");
+        EXPECT_EQ(l.IdDocumento, libre);
+        EXPECT_EQ(l.CodigoConcepto, "5");
+    }
+    EXPECT_EQ(r.Apuntes[1].AmpliacionTotal, "ANTICIPO DE CLIENTES Cliente /7 CLIENTE DEMO");
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{libre, 1}}));
+
+    criterios.TipoTraspaso = QStringLiteral("T");
+    r = Generar();
+    QStringList origenes;
+    for (const ApunteCaja& l : r.Apuntes)
+        origenes << l.OrigenDatos;
+    EXPECT_EQ(origenes, (QStringList{"CO", "CO", "AN", "AN"}));
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{cobro, 0}, {libre, 1}}));
+}
+
+TEST_F(ApuntesCobrosTest, AnAdvanceNamesTheDeliveryNoteItCameFrom)
+{
+    const int factura = m_fx->facturaVenta().factura;
+    const int albaran = m_fx->albaranVenta(factura, QDateTime(QDate(2022, 1, 31), QTime(0, 0)), {});
+    Anticipo(10, 30.0, QStringLiteral("AA"), {{"ALBARANORIGEN", albaran}});
+    criterios.TipoTraspaso = QStringLiteral("A");
+    const ApuntesTraspaso r = Generar();
+    ASSERT_EQ(r.Apuntes.size(), 2u);
+    EXPECT_EQ(r.Apuntes.front().AmpliacionTotal,
+              QStringLiteral("ANTICIPO DE CLIENTES Albarán FV/%1 CLIENTE DEMO").arg(factura));
+}
+
+TEST_F(ApuntesCobrosTest, NoCollectionDebitsACustomerAccount)
+{
+    test::CarteraData cartera;
+    cartera.codigo = QStringLiteral("CL");
+    cartera.cuentaContable = QStringLiteral("4300");
+    Cobro(1, 25.0, {{"BANCOREMESA", QVariant()}, {"CARTERADOCUMENTO", m_fx->cartera(cartera)}});
+    m_fx->ejecutar(QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET ID_BANCO = NULL"));
+    const ApuntesTraspaso r = Generar();
+    ASSERT_FALSE(r.Apuntes.empty());
+    EXPECT_EQ(test::Resumen(r.Apuntes.front()), "D 5720000 TRANSFERENCIA 25.00");
+}
+
+TEST_F(ApuntesCobrosTest, ADocumentCollectedTwiceIsTransferredOnceAndMarkedWhole)
+{
+    const int id = Cobro(1, 100.0);
+    test::MovimientoCobroData segundo;
+    segundo.documentoOrigen = id;
+    segundo.numero = 2;
+    segundo.fecha = QDateTime(QDate(2022, 3, 1), QTime(0, 0));
+    segundo.importe = 0.0;
+    m_fx->movimientoCobro(segundo);
+    const int libre = Anticipo(7, 80.0, QStringLiteral("AL"));
+    criterios.TipoTraspaso = QStringLiteral("T");
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(r.Apuntes.size(), 4u);
+
+    MarcadoCaja::MarcarCobros(r.Documentos);
+    Datos->Commit();
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO WHERE IDMOVIMIENTOSCOBRO = :I",
+                    {{"I", libre}}).toString(),
+              "C");
+}
+
+TEST_F(ApuntesCobrosTest, LinesCarryTheCashBasisOfTheInvoiceTheySettle)
+{
+    test::FacturaData f;
+    f.numero = 5;
+    f.totalFactura = 100.0;
+    f.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    const int doc = Cobro(1, 100.0);
+    m_fx->cobrarVencimientos(m_fx->facturaVenta(f).vencimientos, doc);
+    Cobro(2, 10.0);   // no invoice: its client's regime
+    test::TerceroData caja;
+    caja.codigo = QStringLiteral("0000002");
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    Anticipo(9, 5.0, QStringLiteral("AL"), {{"CLIENTEORIGEN", m_fx->cliente(caja)}});
+    criterios.TipoTraspaso = QStringLiteral("T");
+    const ApuntesTraspaso r = Generar();
+    QList<int> regimen;
+    for (const ApunteCaja& l : r.Apuntes)
+        regimen << l.RegimenCriterioCaja.value_or(-1);
+    EXPECT_EQ(regimen, (QList<int>{1, 1, 0, 0, 1, 1}));
+}
+
+} // namespace

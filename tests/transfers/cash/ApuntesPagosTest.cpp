@@ -1,0 +1,239 @@
+#include "cash/ApuntesPagos.h"
+#include "cash/GrabacionCaja.h"
+#include "cash/ListadoCaja.h"
+#include "cash/SeleccionPagos.h"
+
+#include "ApuntesCajaPrueba.h"
+#include "ConsultaTraspaso.h"
+#include "DatosPrueba.h"
+#include "TFormListadoApuntes.h"
+
+#include "db/MemoryData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApuntesPagosTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        criterios.IdEmpresa = m_empresa.empresa;
+        criterios.PrefijoBancos = QStringLiteral("572");
+        criterios.PrefijoProveedores = QStringLiteral("400");
+        opciones.ProgramaContable = QStringLiteral("Tevla5");
+        opciones.CodigoConcepto = QStringLiteral("4");
+        opciones.NombreConcepto = QStringLiteral("PAGO DE FACTURAS DEL");
+        opciones.MonedaEmpresa = m_empresa.moneda;
+        SeleccionPagos::DeclararSeleccion(seleccion);
+    }
+
+    // A payment document of one invoice (or of the given maturities of one invoice).
+    int Pago(int numero, double importe, std::vector<double> vencimientos = {},
+             test::Columnas documento = {}, test::Columnas factura = {})
+    {
+        test::FacturaData f;
+        f.numero = numero;
+        f.totalFactura = importe;
+        f.extra = std::move(factura);
+        f.vencimientos.clear();
+        if (vencimientos.empty())
+            vencimientos = {importe};
+        for (std::size_t i = 0; i < vencimientos.size(); ++i) {
+            test::VencimientoData v;
+            v.numero = static_cast<int>(i) + 1;
+            v.importe = vencimientos[i];
+            f.vencimientos.push_back(v);
+        }
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        d.importe = importe;
+        d.previsiones = m_fx->facturaCompra(f).vencimientos;
+        d.extra = std::move(documento);
+        return m_fx->documentoPago(d);
+    }
+
+    ApuntesTraspaso Generar()
+    {
+        auto q = ConsultaGestion(QStringLiteral("qDocumentosLookup"), QString());
+        auto vtos = ConsultaGestion(QStringLiteral("qVtosPagos"), SeleccionPagos::SqlVencimientos());
+        SeleccionPagos::PrepararConsulta(*q, criterios);
+        SeleccionPagos::Cargar(seleccion, *q, *vtos, criterios);
+        return GenerarApuntesPagos(seleccion, opciones);
+    }
+
+    CriteriosPagos criterios;
+    OpcionesApuntesPagos opciones;
+    db::MemoryData seleccion;
+};
+
+TEST_F(ApuntesPagosTest, EachDocumentCreditsItsBankAndDebitsItsSupplier)
+{
+    const int a = Pago(1, 100.0);
+    const int b = Pago(2, 50.25);
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 5720001 BANCO DEMO 100.00", "D 4000000001 PROVEEDOR DEMO 100.00",
+                           "H 5720001 BANCO DEMO 50.25", "D 4000000001 PROVEEDOR DEMO 50.25"}));
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{a, 0}, {b, 0}}));
+    for (const ApunteCaja& l : r.Apuntes) {
+        EXPECT_EQ(l.OrigenDatos, "PA");
+        EXPECT_EQ(l.NumeroFactura, l.Documento);
+    }
+}
+
+TEST_F(ApuntesPagosTest, AFixedCounterpartTakesOneCreditForTheWholeTransfer)
+{
+    Pago(7, 100.0);
+    Pago(8, 50.25);
+    opciones.ContrapartidaFija = QStringLiteral("5700009");
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 5700009 Caja Contado 150.25", "D 4000000001 PROVEEDOR DEMO 100.00",
+                           "D 4000000001 PROVEEDOR DEMO 50.25"}));
+    for (const ApunteCaja& l : r.Apuntes)
+        EXPECT_EQ(l.NumeroFactura, 7);   // the first document's number
+}
+
+TEST_F(ApuntesPagosTest, AccountsWhenBankOrSupplierHaveNone)
+{
+    Pago(1, 10.0, {}, {{"BANCO", QVariant()}});
+    test::BancoData sinCuenta;
+    sinCuenta.codigo = QStringLiteral("09");
+    sinCuenta.nombre = QStringLiteral("BANCO SIN CUENTA");
+    sinCuenta.cuentaContable.clear();
+    Pago(2, 20.0, {}, {{"BANCO", m_fx->banco(sinCuenta)}});
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 572 Caja Contado 10.00", "D 4000000001 PROVEEDOR DEMO 10.00",
+                           "H 57209 BANCO SIN CUENTA 20.00", "D 4000000001 PROVEEDOR DEMO 20.00"}));
+}
+
+TEST_F(ApuntesPagosTest, BreakdownCreditsTheDocumentAndDebitsEachMaturity)
+{
+    const int a = Pago(5, 849.82, {698.10, 100.05, 51.67});
+    Pago(6, 100.0, {60.0, 30.0});   // its maturities do not add up to the document
+    criterios.Desglose = true;
+    opciones.Desglose = true;
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 5720001 BANCO DEMO 849.82", "D 4000000001 PROVEEDOR DEMO 698.10",
+                           "D 4000000001 PROVEEDOR DEMO 100.05", "D 4000000001 PROVEEDOR DEMO 51.67"}));
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{a, 0}}));
+    ASSERT_EQ(r.Rechazos.size(), 1u);
+    EXPECT_EQ(r.Rechazos.front(),
+              "El documento FC/6 no se traspasa: el debe (90,00) y el haber (100,00) no cuadran.");
+}
+
+TEST_F(ApuntesPagosTest, TextsCurrencyAndCashBasisOfTheLines)
+{
+    const int dolar = m_fx->moneda(QStringLiteral("USD"), QStringLiteral("$"), 2);
+    test::SerieData serie2022;
+    serie2022.codigo = QStringLiteral("2022");
+    serie2022.ventas = false;
+    serie2022.compras = true;
+    const int serie = m_fx->serie(serie2022);
+    Pago(3, 75.5, {}, {{"SERIE", serie}}, {{"DIVISA", dolar}, {"REGIMENCRITERIOCAJA_SN", 1}});
+    opciones.NombreConcepto = QStringLiteral("Pago");
+    ApuntesTraspaso r = Generar();
+    ASSERT_EQ(r.Apuntes.size(), 2u);
+    for (const ApunteCaja& l : r.Apuntes) {
+        EXPECT_EQ(l.CodigoSerieFactura, "22");
+        // The concept of 4 characters takes the first 16 of "P-3 PROVEEDOR DEMO".
+        EXPECT_EQ(l.NombreConcepto, "PagoP-3 PROVEEDOR DE");
+        EXPECT_EQ(l.Ampliacion, "MO");
+        EXPECT_EQ(l.MonedaFactura, dolar);
+        EXPECT_EQ(l.RegimenCriterioCaja, 1);
+    }
+    opciones.ProgramaContable = QStringLiteral("Tevla5 SQL");
+    r = Generar();
+    EXPECT_EQ(r.Apuntes.front().CodigoSerieFactura, "2022");
+}
+
+TEST_F(ApuntesPagosTest, ASupplierAccountTooWideForItsColumnIsRefused)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PREFIJOPROVEEDORES = '40000'"));
+    criterios.PrefijoProveedores = QStringLiteral("40000");
+    Pago(4, 10.0);
+    const ApuntesTraspaso r = Generar();
+    EXPECT_TRUE(r.Apuntes.empty());
+    EXPECT_EQ(r.Rechazos, (std::vector<QString>{
+                              "El documento FC/4 no se traspasa: la cuenta \"400000000001\" no cabe "
+                              "en 10 caracteres."}));
+}
+
+TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRange)
+{
+    Pago(1, 1.0);
+    Pago(2, 2.0);
+    Pago(3, 3.0, {}, {{"CONTABILIZADO", 1}});
+    Pago(4, 4.0, {}, {{"CONTABILIZADO", QVariant()}});   // neither posted nor unposted
+    Pago(5, 5.0);
+    const auto importes = [this]() {
+        Generar();
+        QStringList r;
+        for (seleccion.First(); !seleccion.Eof(); seleccion.Next())
+            r << seleccion.FieldByName("ImporteDocumento").AsString();
+        return r;
+    };
+    EXPECT_EQ(importes(), (QStringList{"1", "2", "5"}));
+    criterios.Contabilizados = 2;
+    EXPECT_EQ(importes(), (QStringList{"1", "2", "3", "4", "5"}));
+    criterios.SerieDesde = QStringLiteral("FC");
+    criterios.NumeroDesde = QStringLiteral("2");
+    criterios.SerieHasta = QStringLiteral("FC");
+    criterios.NumeroHasta = QStringLiteral("4");
+    EXPECT_EQ(importes(), (QStringList{"2", "3", "4"}));
+    criterios.NumeroDesde = QStringLiteral("99");   // names no document: from the first
+    EXPECT_EQ(importes(), (QStringList{"1", "2", "3", "4"}));
+    criterios.Contabilizados = 1;
+    EXPECT_EQ(importes(), (QStringList{"3"}));
+}
+
+TEST_F(ApuntesPagosTest, ThePreviewListsEachDocumentAsAGroupThatBalances)
+{
+    Pago(1, 100.0);
+    Pago(2, 50.25);
+    TFormListadoApuntes listado;
+    listado.vxRxLineasTraspasoContable().Close();
+    listado.vxRxLineasTraspasoContable().Open();
+    ListadoCaja::Volcar(listado.vxRxLineasTraspasoContable(), Generar(), "PAGOS.1", "P");
+    const report::ReportDocument documento = listado.Preparar();
+    EXPECT_EQ(documento.bands(report::BandKind::PageHeader).front().text("QRLabelProcedencia"), "Pagos");
+    const auto pies = documento.bands(report::BandKind::GroupFooter);
+    ASSERT_EQ(pies.size(), 2u);
+    EXPECT_EQ(pies[1].text("QRLabelTotalApunteDebe"), "50,25");
+    EXPECT_EQ(pies[1].text("QRLabelTotalApunteHaber"), "50,25");
+    const auto sumas = documento.bands(report::BandKind::Summary);
+    ASSERT_EQ(sumas.size(), 1u);
+    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
+    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
+}
+
+TEST_F(ApuntesPagosTest, StoredLinesCarryEveryColumn)
+{
+    const int a = Pago(1, 100.0, {}, {}, {{"REGIMENCRITERIOCAJA_SN", 1}});
+    const ApuntesTraspaso r = Generar();
+    Datos->AbrirDsTraspasos();
+    CabeceraCaja c;
+    c.TipoTraspaso = QStringLiteral("Pago-Facturas");
+    c.GrupoEmpresas = m_empresa.grupo;
+    c.NumeroFacturaFin = GrabacionCaja::NumeroCabecera(QStringLiteral("9999999999"));
+    const int id = GrabacionCaja::GrabarCabecera(Datos->TTraspasoContable, c);
+    GrabacionCaja::GrabarApuntes(Datos->TLineasTraspasoContable, Datos->TTraspasoContable, id,
+                                 QStringLiteral("1"), r.Apuntes);
+    const QString doc = QString::number(a);
+    EXPECT_EQ(test::LineasGuardadas(id),
+              (QStringList{"1|1|5720001|BANCO DEMO|100.00|-|PA|" + doc
+                               + "|1|1|FC|4|PAGO DE FACTURAS DEL|P-1 PROVEEDOR DEMO|1|"
+                               + QString::number(m_empresa.moneda) + "|0|1",
+                           "2|0|4000000001|PROVEEDOR DEMO|100.00|-|PA|" + doc
+                               + "|1|1|FC|4|PAGO DE FACTURAS DEL|P-1 PROVEEDOR DEMO|1|"
+                               + QString::number(m_empresa.moneda) + "|0|1"}));
+    EXPECT_EQ(Valor("SELECT NUMEROFACTURAFIN FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                    {{"I", id}}).toInt(),
+              2147483647);
+}
+
+} // namespace

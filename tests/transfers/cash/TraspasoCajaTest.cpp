@@ -1,0 +1,249 @@
+#include "cash/TFormTraspasoContableCobrosDirectos.h"
+#include "cash/TFormTraspasoContablePagos.h"
+
+#include "ApuntesCajaPrueba.h"
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+#include "Varios.h"
+
+#include "os/Folders.h"
+#include "ui/GuionDialogos.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The two cash windows on a real database, with the posting library's stand-in beside the
+// program and the dialogs answered by script.
+class TraspasoCajaTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        os::setProgramFolder(programa.path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASENTRA_DOBLE), Varios::FicheroAsentra()));
+        qputenv("ASENTRA_DOBLE_REGISTRO", registro.toLocal8Bit());
+        Empresa(QStringLiteral("Tevla5 SQL"));
+    }
+    void TearDown() override
+    {
+        qunsetenv("ASENTRA_DOBLE_REGISTRO");
+        os::setProgramFolder(QString());
+        ConDatos::TearDown();
+    }
+
+    void Empresa(const QString& Programa)
+    {
+        m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, RUTAENLACECONTABLE = :R"),
+                       {{"P", Programa}, {"R", enlace.path()}});
+        Datos->AbrirEmpresas();
+    }
+
+    int Pago(int numero, double importe, int contabilizado = 0)
+    {
+        test::FacturaData f;
+        f.numero = numero;
+        f.totalFactura = importe;
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        d.importe = importe;
+        d.contabilizado = contabilizado;
+        d.previsiones = m_fx->facturaCompra(f).vencimientos;
+        return m_fx->documentoPago(d);
+    }
+
+    int Cobro(int numero, double importe)
+    {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        d.importe = importe;
+        const int id = m_fx->documentoCobro(d);
+        test::MovimientoCobroData m;
+        m.documentoOrigen = id;
+        m_fx->movimientoCobro(m);
+        return id;
+    }
+
+    // What the library received: kind codes and transfer id.
+    QStringList Recibido() const
+    {
+        QFile f(registro);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList v = QString::fromUtf8(f.readAll()).split(u'\n');
+        v.removeLast();
+        return v.size() < 13 ? v : QStringList{v[3], v[4], v[11], v[12]};
+    }
+
+    int UltimoTraspaso() { return Valor("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE").toInt(); }
+    int Marcados(const char* tabla)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CONTABILIZADO = 1").arg(QLatin1String(tabla))).toInt();
+    }
+
+    test::TempFolder programa;
+    test::TempFolder enlace;
+    const QString registro = programa.file("argumentos.txt");
+};
+
+TEST_F(TraspasoCajaTest, PaymentsPostedDirectlyGoToTheLibraryAsPA)
+{
+    Pago(1, 100.0);
+    Pago(2, 50.25);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.CheckBoxUnSoloAsiento->setChecked(true);
+    ui::GuionDialogos guion;
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso Directo");
+    ventana.BitBtnAceptar2->click();
+    const int id = UltimoTraspaso();
+    EXPECT_EQ(Recibido(), (QStringList{"1", QString::number(id), "PA", "PA"}));
+    EXPECT_EQ(test::LineasGuardadas(id).size(), 4);
+    EXPECT_EQ(Valor("SELECT NOTAS FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I", {{"I", id}}).toString(),
+              "Traspaso Directo a Tevla5 / Tevla5 SQL");
+    // The stand-in posted nothing, so nothing is marked by the window or the check after it.
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
+{
+    Empresa(QStringLiteral("Gextor"));   // no delivery from the payments window
+    Pago(1, 100.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas.front().texto, "El traspaso se ha grabado, pero no se puede entregar a "
+                                           "\"Gextor\" desde esta ventana: queda pendiente.");
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(), 2);
+
+    ventana.ActualizarContabilizado();   // what a writer does after its delivery
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+TEST_F(TraspasoCajaTest, RepetitionAnswersDecideWhichPostedPaymentsRun)
+{
+    Empresa(QStringLiteral("Gextor"));
+    Pago(1, 10.0, 1);
+    Pago(2, 20.0, 1);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.GrupoSeleccionFacturas->button(1)->click();   // "Contabilizados"
+    {
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+        guion.ventana("FormDialogoAvisoRepeticion").pulsar("No");
+        guion.ventana("FormDialogoAvisoRepeticion").pulsar("Sí");
+        ventana.BitBtnAceptar2->click();
+        EXPECT_TRUE(guion.fallos().isEmpty());
+    }
+    QStringList documentos;
+    for (const QString& l : test::LineasGuardadas(UltimoTraspaso()))
+        documentos << l.section(QLatin1Char('|'), 8, 8);
+    EXPECT_EQ(documentos, (QStringList{"2", "2"}));
+
+    const int antes = UltimoTraspaso();
+    ui::GuionDialogos guion;
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+    guion.ventana("FormDialogoAvisoRepeticion").pulsar("Cancelar");
+    ventana.BitBtnAceptar2->click();
+    EXPECT_EQ(UltimoTraspaso(), antes);   // cancelled: nothing written
+}
+
+TEST_F(TraspasoCajaTest, CollectionsPassTheirModeToTheLibrary)
+{
+    Cobro(1, 100.0);
+    test::MovimientoCobroData anticipo;
+    anticipo.numero = 9;
+    anticipo.estado = QStringLiteral("AL");
+    m_fx->movimientoCobro(anticipo);
+    const struct {
+        QRadioButton* TFormTraspasoContableCobrosDirectos::*modo;
+        const char* codigo;
+        int lineas;
+    } casos[] = {
+        {&TFormTraspasoContableCobrosDirectos::RadioButtonCobros, "CO", 2},
+        {&TFormTraspasoContableCobrosDirectos::RadioButtonTodos, "TO", 4},
+        {&TFormTraspasoContableCobrosDirectos::RadioButtonAnticipos, "AN", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QFile::remove(registro);
+        TFormTraspasoContableCobrosDirectos ventana;
+        ventana.show();
+        (ventana.*c.modo)->click();
+        ui::GuionDialogos guion;
+        guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso Directo");
+        ventana.BitBtnAceptar2->click();
+        const int id = UltimoTraspaso();
+        EXPECT_EQ(Recibido(), (QStringList{"0", QString::number(id), c.codigo, c.codigo}));
+        EXPECT_EQ(test::LineasGuardadas(id).size(), c.lineas);
+        EXPECT_TRUE(guion.fallos().isEmpty());
+    }
+}
+
+TEST_F(TraspasoCajaTest, CollectionsMarkDocumentsAndMovementsAfterDelivery)
+{
+    Empresa(QStringLiteral("Gextor"));
+    Cobro(1, 100.0);
+    TFormTraspasoContableCobrosDirectos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
+    ventana.ActualizarContabilizado();
+    EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 1);
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString(), "C");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+TEST_F(TraspasoCajaTest, ClosingNoticesByWindowAndTarget)
+{
+    const QString f = enlace.path();
+    const struct {
+        bool cobros;
+        const char* programa;
+        QString aviso;
+    } casos[] = {
+        {false, "Tevla5", "Proceso de traspaso terminado\r\nFichero de Traspaso  " + f + "/PAGOS.1"},
+        {false, "A3 Conta", "Proceso de traspaso terminado\r\nFichero de Traspaso  " + f + "/PAGOS.1"},
+        {false, "Tevla5 SQL", "Proceso de traspaso terminado\r\nFicheros de Traspaso  " + f + "/PAGOS.1"},
+        {false, "Conta Plus", "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  " + f
+                                  + "/XDiario.dbf\r\nFicheros Subcta  " + f + "/XSubCta.dbf"},
+        {false, "Gextor", ""},
+        {true, "Tevla5", "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + f + "/COBROS.1"},
+        {true, "Golden", "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + f + "/IDEMO.ASI"},
+        {true, "Tevla5 SQL", "Proceso de traspaso terminado\r\nFicheros de Traspaso  \r\n" + f + "/COBROS.1"},
+        {true, "A3 Conta", ""},
+    };
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET NOMBRECORTOEMPRESAGOLDEN = 'DEMO'"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        Empresa(QString::fromLatin1(c.programa));
+        std::unique_ptr<TFormTraspasoContable> ventana;
+        if (c.cobros)
+            ventana = std::make_unique<TFormTraspasoContableCobrosDirectos>();
+        else
+            ventana = std::make_unique<TFormTraspasoContablePagos>();
+        ventana->show();
+        EXPECT_EQ(ventana->TextoAvisoTerminado(QString::fromLatin1(c.programa)), c.aviso);
+    }
+}
+
+} // namespace

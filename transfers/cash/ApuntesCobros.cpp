@@ -1,0 +1,347 @@
+#include "ApuntesCobros.h"
+
+#include "ReglasCaja.h"
+
+#include "db/DataSet.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+struct FilaCobro {
+    QString Serie;
+    QString Numero;
+    int Documento = 0;
+    QString NombreCliente;
+    QString CodigoCliente;
+    QString CuentaCliente;
+    double Importe = 0.0;
+    double TotalImporte = 0.0;
+    double AnticipoExceso = 0.0;
+    int Procedencia = 0;
+    int IdDocumento = 0;
+    QDateTime FechaVtoReal;
+    QString CodigoBanco;
+    QString NombreBanco;
+    QString CuentaBanco;
+    QString CuentaContadoVentas;
+    QString NombreCartera;
+    QString CuentaCartera;
+    int Divisa = 0;
+    bool Anticipo = false;
+    QString Estado;
+    QString SeriePedido;
+    int NumeroPedido = 0;
+    QString SerieAlbaran;
+    int NumeroAlbaran = 0;
+    std::optional<int> RegimenCriterioCaja;
+};
+
+FilaCobro LeerFila(const db::DataSet& S)
+{
+    const auto t = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsString(); };
+    const auto i = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsInteger(); };
+    const auto d = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsFloat(); };
+    FilaCobro f;
+    f.Serie = t("CodigoSerieFactura");
+    f.Numero = t("Numero");
+    f.Documento = i("Documento");
+    f.NombreCliente = t("NombreCliente");
+    f.CodigoCliente = t("CodigoCliente");
+    f.CuentaCliente = t("CuentaContableCliente");
+    f.Importe = d("Importe");
+    f.TotalImporte = d("TotalImporte");
+    f.AnticipoExceso = d("AnticipoExceso");
+    f.Procedencia = i("Procedencia");
+    f.IdDocumento = i("IdDocumento");
+    f.FechaVtoReal = S.FieldByName(QStringLiteral("FechaVtoReal")).AsDateTime();
+    f.CodigoBanco = t("CodigoBanco");
+    f.NombreBanco = t("NombreBanco");
+    f.CuentaBanco = t("CuentaContableBanco");
+    f.CuentaContadoVentas = t("CuentaContadoVentas");
+    f.NombreCartera = t("NombreCartera");
+    f.CuentaCartera = t("CuentaContableCartera");
+    f.Divisa = i("Divisa");
+    f.Anticipo = t("Anticipo") == QLatin1String("Anticipo");
+    f.Estado = t("Estado");
+    f.SeriePedido = t("SeriePedido");
+    f.NumeroPedido = i("NumeroPedido");
+    f.SerieAlbaran = t("SerieAlbaran");
+    f.NumeroAlbaran = i("NumeroAlbaran");
+    const db::Field& caja = S.FieldByName(QStringLiteral("RegimenCriterioCaja"));
+    if (!caja.IsNull())
+        f.RegimenCriterioCaja = caja.AsInteger();
+    return f;
+}
+
+std::optional<int> NumeroFactura(const QString& Numero)
+{
+    bool ok = false;
+    const int n = ReglasCaja::LimpiarNumeroFactura(Numero).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+class Generador {
+public:
+    explicit Generador(const OpcionesApuntesCobros& o) : m_o(o) {}
+
+    ApuntesTraspaso Generar(db::DataSet& S)
+    {
+        std::vector<FilaCobro> filas;
+        for (S.First(); !S.Eof(); S.Next())
+            filas.push_back(LeerFila(S));
+        // Grouped by bank, the rows of one bank account and day follow each other.
+        if (m_o.AgruparPorBanco && !m_o.Desglose)
+            std::stable_sort(filas.begin(), filas.end(), [](const FilaCobro& a, const FilaCobro& b) {
+                return std::tie(a.CuentaBanco, a.FechaVtoReal, a.IdDocumento, a.Serie, a.Numero)
+                       < std::tie(b.CuentaBanco, b.FechaVtoReal, b.IdDocumento, b.Serie, b.Numero);
+            });
+        if (m_o.Desglose)
+            Desglosar(filas);
+        else if (m_o.AgruparPorBanco)
+            PorBanco(filas);
+        else if (!m_o.ContrapartidaFija.isEmpty())
+            ConContrapartidaFija(filas);
+        else
+            PorDocumento(filas);
+        return std::move(m_r);
+    }
+
+private:
+    bool ConceptoCobros(const FilaCobro& f) const
+    {
+        return !f.Serie.isEmpty() || m_o.TratarAnticipoFacturado;
+    }
+
+    ApunteCaja Comun(const FilaCobro& f, bool Cobros) const
+    {
+        ApunteCaja a;
+        a.Documento = f.Documento;
+        a.NumeroFactura = NumeroFactura(f.Numero);
+        a.FechaFactura = m_o.FechaFija.value_or(f.FechaVtoReal);
+        a.CodigoConcepto = Cobros ? m_o.CodigoConceptoCobros : m_o.CodigoConceptoAnticipos;
+        const QString concepto = Cobros ? m_o.NombreConceptoCobros : m_o.NombreConceptoAnticipos;
+        a.CodigoSerieFactura = ReglasCaja::SerieApunte(f.Serie, m_o.ProgramaContable);
+        const QString numero = a.NumeroFactura ? QString::number(*a.NumeroFactura) : QString();
+        static const QStringList tiposAnticipo = {QStringLiteral("AA"), QStringLiteral("AP"),
+                                                  QStringLiteral("AL")};
+        if (tiposAnticipo.contains(f.Estado)) {
+            const bool albaran = f.Estado == QLatin1String("AA");
+            const bool pedido = f.Estado == QLatin1String("AP");
+            a.AmpliacionTotal = concepto.trimmed() + QLatin1Char(' ')
+                                + (albaran  ? QStringLiteral("Albarán")
+                                   : pedido ? QStringLiteral("Pedido")
+                                            : QStringLiteral("Cliente"))
+                                + QLatin1Char(' ')
+                                + (albaran ? f.SerieAlbaran.trimmed()
+                                           : pedido ? f.SeriePedido.trimmed() : QString())
+                                + QLatin1Char('/')
+                                + QString::number(albaran  ? f.NumeroAlbaran
+                                                  : pedido ? f.NumeroPedido
+                                                           : f.Documento)
+                                + QLatin1Char(' ') + f.NombreCliente.trimmed();
+        } else {
+            a.AmpliacionTotal = concepto.trimmed() + QStringLiteral("  ") + f.Serie + QLatin1Char('/')
+                                + (numero.isEmpty() ? QStringLiteral("0") : numero)
+                                + QLatin1Char(' ') + f.NombreCliente;
+        }
+        const auto textos = ReglasCaja::RepartirAmpliacion(
+            concepto, a.CodigoSerieFactura + QLatin1Char('/') + numero + QLatin1Char(' ') + f.NombreCliente);
+        a.NombreConcepto = textos.NombreConcepto;
+        a.Ampliacion = textos.Ampliacion;
+        a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
+        a.OrigenDatos = f.Anticipo ? QStringLiteral("AN") : QStringLiteral("CO");
+        a.IdDocumento = f.IdDocumento;
+        a.RegimenCriterioCaja = f.RegimenCriterioCaja;
+        return a;
+    }
+
+    // A short extension gets the row's series and number appended.
+    static void Completar(ApunteCaja& a, const FilaCobro& f)
+    {
+        if (f.Serie.size() + f.Numero.size() + 2 >= a.Ampliacion.size())
+            a.Ampliacion = (a.Ampliacion + f.Serie + QLatin1Char('/') + f.Numero + QLatin1Char(' ')).left(20);
+    }
+
+    QString CuentaBanco(const FilaCobro& f) const
+    {
+        if (!f.CuentaBanco.isEmpty())
+            return f.CuentaBanco;
+        return f.CodigoBanco.isEmpty() ? f.CuentaContadoVentas : m_o.PrefijoBancos + f.CodigoBanco;
+    }
+
+    QString NombreBanco(const FilaCobro& f) const
+    {
+        if (!f.CodigoBanco.isEmpty())
+            return f.NombreBanco;
+        return f.CuentaCartera.isEmpty() ? QStringLiteral("Caja Contado") : f.NombreCartera;
+    }
+
+    ApunteCaja Debe(const FilaCobro& f, const QString& Cuenta, const QString& Nombre) const
+    {
+        ApunteCaja a = Comun(f, ConceptoCobros(f));
+        Completar(a, f);
+        a.DebeHaber = 0;
+        a.CuentaContable = Cuenta;
+        a.NombreCuentaContable = Nombre.left(35);
+        return a;
+    }
+
+    ApunteCaja Cliente(const FilaCobro& f, const QString& Contrapartida) const
+    {
+        ApunteCaja a = Comun(f, ConceptoCobros(f));
+        a.DebeHaber = 1;
+        a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoClientes + f.CodigoCliente
+                                                     : f.CuentaCliente;
+        a.NombreCuentaContable = f.NombreCliente.left(35);
+        a.ImporteApunte = ReglasCaja::RedondearImporte(f.Importe);
+        a.Contrapartida = Contrapartida;
+        return a;
+    }
+
+    ApunteCaja Anticipo(const FilaCobro& f, double Importe, const QString& Contrapartida) const
+    {
+        ApunteCaja a = Comun(f, false);
+        Completar(a, f);
+        a.DebeHaber = 1;
+        a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoAnticipos + f.CodigoCliente
+                                                     : f.CuentaCliente;
+        a.NombreCuentaContable = f.NombreCliente.left(35);
+        a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
+        a.Contrapartida = Contrapartida;
+        return a;
+    }
+
+    // The credits of a whole row: the client and, for a collection above the document, the
+    // advance.
+    std::vector<ApunteCaja> Haberes(const FilaCobro& f, const QString& Contrapartida) const
+    {
+        std::vector<ApunteCaja> h = {Cliente(f, Contrapartida)};
+        if (f.AnticipoExceso != 0.0)
+            h.push_back(Anticipo(f, f.AnticipoExceso - f.Importe, Contrapartida));
+        return h;
+    }
+
+    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaCobro& f)
+    {
+        if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, true)) {
+            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
+                f.Serie + QLatin1Char('/') + QString::number(f.Documento), *motivo));
+            return false;
+        }
+        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia};
+        if (m_r.Documentos.empty() || !(m_r.Documentos.back() == d))
+            m_r.Documentos.push_back(d);
+        return true;
+    }
+
+    // A debit line that takes the credits' total, then the credits: an entry that balances.
+    std::vector<ApunteCaja> Asiento(ApunteCaja Debe, std::vector<ApunteCaja> Haberes) const
+    {
+        Debe.ImporteApunte = ReglasCaja::RedondearImporte(ReglasCaja::TotalHaber(Haberes));
+        Haberes.insert(Haberes.begin(), Debe);
+        return Haberes;
+    }
+
+    void Anadir(const std::vector<ApunteCaja>& Lineas)
+    {
+        m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
+    }
+
+    void PorDocumento(const std::vector<FilaCobro>& filas)
+    {
+        for (const FilaCobro& f : filas) {
+            const QString cuenta = CuentaBanco(f);
+            std::vector<ApunteCaja> lineas = Asiento(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
+            if (Aceptar(lineas, f))
+                Anadir(lineas);
+        }
+    }
+
+    void PorBanco(const std::vector<FilaCobro>& filas)
+    {
+        // Bank lines in the order they first appear, each with the credits of its documents.
+        std::vector<std::pair<ApunteCaja, std::vector<ApunteCaja>>> grupos;
+        for (const FilaCobro& f : filas) {
+            const QString cuenta = CuentaBanco(f);
+            ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
+            if (!m_o.FechaFija)
+                debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
+            std::vector<ApunteCaja> lineas = Asiento(debe, Haberes(f, cuenta));
+            if (!Aceptar(lineas, f))
+                continue;
+            auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const auto& g) {
+                return g.first.CuentaContable == cuenta
+                       && g.first.FechaFactura.date() == debe.FechaFactura.date();
+            });
+            if (grupo == grupos.end())
+                grupo = grupos.emplace(grupos.end(), debe, std::vector<ApunteCaja>{});
+            grupo->second.insert(grupo->second.end(), lineas.begin() + 1, lineas.end());
+        }
+        for (auto& [debe, haberes] : grupos)
+            Anadir(Asiento(debe, haberes));
+    }
+
+    void ConContrapartidaFija(const std::vector<FilaCobro>& filas)
+    {
+        std::optional<ApunteCaja> debe;
+        std::vector<ApunteCaja> haberes;
+        for (const FilaCobro& f : filas) {
+            ApunteCaja d = Debe(f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado"));
+            std::vector<ApunteCaja> lineas = Asiento(d, Haberes(f, m_o.ContrapartidaFija));
+            if (!Aceptar(lineas, f))
+                continue;
+            if (!debe)
+                debe = d;
+            haberes.insert(haberes.end(), lineas.begin() + 1, lineas.end());
+        }
+        if (debe)
+            Anadir(Asiento(*debe, haberes));
+    }
+
+    // Per document: the bank line of the whole amount collected, a credit per maturity and,
+    // when more was collected than the maturities, the advance of the difference.
+    void Desglosar(const std::vector<FilaCobro>& filas)
+    {
+        for (std::size_t i = 0; i < filas.size();) {
+            const FilaCobro& primera = filas[i];
+            ApunteCaja banco = Comun(primera, ConceptoCobros(primera));
+            banco.DebeHaber = 0;
+            banco.CuentaContable = CuentaBanco(primera);
+            banco.NombreCuentaContable = primera.CodigoBanco.isEmpty() ? QStringLiteral("Caja Contado")
+                                                                       : primera.NombreBanco;
+            const double cobrado = primera.AnticipoExceso != 0.0 ? primera.AnticipoExceso
+                                   : primera.Anticipo            ? primera.Importe
+                                                                 : primera.TotalImporte;
+            banco.ImporteApunte = ReglasCaja::RedondearImporte(cobrado);
+            std::vector<ApunteCaja> lineas = {banco};
+            double desglosado = 0.0;
+            for (; i < filas.size() && filas[i].IdDocumento == primera.IdDocumento
+                   && filas[i].Anticipo == primera.Anticipo;
+                 ++i) {
+                ApunteCaja h = Cliente(filas[i], QString());
+                h.NombreCuentaContable = filas[i].NombreCliente;
+                desglosado += h.ImporteApunte;
+                lineas.push_back(h);
+            }
+            if (primera.AnticipoExceso != 0.0)
+                lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, QString()));
+            if (Aceptar(lineas, primera))
+                Anadir(lineas);
+        }
+    }
+
+    const OpcionesApuntesCobros& m_o;
+    ApuntesTraspaso m_r;
+};
+
+} // namespace
+
+ApuntesTraspaso GenerarApuntesCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones)
+{
+    return Generador(Opciones).Generar(Seleccion);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ApunteCaja.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class DataSet;
+}
+
+// The settings of a collections run that shape its journal lines.
+struct OpcionesApuntesCobros {
+    QString ProgramaContable;
+    QString CodigoConceptoCobros;
+    QString NombreConceptoCobros;
+    QString CodigoConceptoAnticipos;
+    QString NombreConceptoAnticipos;
+    // TRATARANTICIPOFACTURADO: rows without series take the collections concept.
+    bool TratarAnticipoFacturado = false;
+    QString ContrapartidaFija;              // empty: none
+    std::optional<QDateTime> FechaFija;     // unset: each row's due date
+    // "Generar un solo Asiento " or " Generar un Apunte por Banco ": one debit line per bank
+    // account and day.
+    bool AgruparPorBanco = false;
+    bool Desglose = false;                  // "Desglose en contabilidad de los cobros agrupados"
+    QString PrefijoClientes;
+    QString PrefijoAnticipos;
+    QString PrefijoBancos;
+    int MonedaEmpresa = 0;
+};
+
+// The journal lines of the collections window from its selection table (SeleccionCobros): a
+// debit on the bank, cash or counterpart account, a credit on the client and, when the client
+// paid more than the document, a credit for the advance. The debit side is grouped in one of
+// four ways: per document, per bank account and day, one fixed counterpart for the whole
+// transfer, or per document with a credit per invoice maturity (breakdown). Every debit line
+// equals the credits of its entry; a document whose lines would not balance, or whose account
+// is empty or too wide, is left out with a notice.
+ApuntesTraspaso GenerarApuntesCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones);

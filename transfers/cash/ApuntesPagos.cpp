@@ -1,0 +1,206 @@
+#include "ApuntesPagos.h"
+
+#include "ReglasCaja.h"
+
+#include "db/DataSet.h"
+
+#include <utility>
+
+namespace {
+
+QString Campo(const db::DataSet& S, const char* nombre)
+{
+    return S.FieldByName(QLatin1String(nombre)).AsString();
+}
+
+// A document's selection row, read once.
+struct FilaPago {
+    QString Serie;
+    int Numero = 0;
+    int NumeroFactura = 0;
+    QString NumeroFacturaProveedor;
+    QString Ampliacion;
+    int IdDocumento = 0;
+    QDateTime Fecha;
+    double Importe = 0.0;
+    double TotalImporte = 0.0;
+    QString CodigoBanco;
+    QString NombreBanco;
+    QString CuentaBanco;
+    QString CuentaProveedor;
+    QString NombreProveedor;
+    int Divisa = 0;
+    std::optional<int> RegimenCriterioCaja;
+};
+
+FilaPago LeerFila(const db::DataSet& S)
+{
+    FilaPago f;
+    f.Serie = Campo(S, "Codigo");
+    f.Numero = S.FieldByName(QStringLiteral("Numero")).AsInteger();
+    f.NumeroFactura = S.FieldByName(QStringLiteral("NumeroFactura")).AsInteger();
+    f.NumeroFacturaProveedor = Campo(S, "NumeroFacturaProveedor");
+    f.Ampliacion = Campo(S, "Ampliacion");
+    f.IdDocumento = S.FieldByName(QStringLiteral("IdDocumentosPago")).AsInteger();
+    f.Fecha = S.FieldByName(QStringLiteral("Fecha")).AsDateTime();
+    f.Importe = S.FieldByName(QStringLiteral("ImporteDocumento")).AsFloat();
+    f.TotalImporte = S.FieldByName(QStringLiteral("TotalImporte")).AsFloat();
+    f.CodigoBanco = Campo(S, "CodigoBanco");
+    f.NombreBanco = Campo(S, "NombreBanco");
+    f.CuentaBanco = Campo(S, "CuentaContableBanco");
+    f.CuentaProveedor = Campo(S, "CuentaContableProveedor");
+    f.NombreProveedor = Campo(S, "NombreProveedor");
+    f.Divisa = S.FieldByName(QStringLiteral("Divisa")).AsInteger();
+    const db::Field& caja = S.FieldByName(QStringLiteral("RegimenCriterioCaja"));
+    if (!caja.IsNull())
+        f.RegimenCriterioCaja = caja.AsInteger();
+    return f;
+}
+
+class Generador {
+public:
+    explicit Generador(const OpcionesApuntesPagos& o) : m_o(o) {}
+
+    // Columns every line of a document shares.
+    ApunteCaja Comun(const FilaPago& f, int NumeroFactura) const
+    {
+        ApunteCaja a;
+        a.Documento = f.Numero;
+        a.NumeroFactura = NumeroFactura;
+        a.FechaFactura = m_o.FechaFija.value_or(f.Fecha);
+        a.CodigoConcepto = m_o.CodigoConcepto;
+        a.CodigoSerieFactura = ReglasCaja::SerieApunte(f.Serie, m_o.ProgramaContable);
+        const QString extension =
+            (f.NumeroFacturaProveedor.isEmpty()
+                 ? a.CodigoSerieFactura + QLatin1Char('/') + QString::number(f.NumeroFactura)
+                 : f.NumeroFacturaProveedor)
+            + QLatin1Char(' ') + f.NombreProveedor;
+        const auto textos = ReglasCaja::RepartirAmpliacion(m_o.NombreConcepto, extension);
+        a.NombreConcepto = textos.NombreConcepto;
+        a.Ampliacion = textos.Ampliacion;
+        a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
+        a.OrigenDatos = QStringLiteral("PA");
+        a.IdDocumento = f.IdDocumento;
+        a.RegimenCriterioCaja = f.RegimenCriterioCaja;
+        return a;
+    }
+
+    ApunteCaja Banco(const FilaPago& f, int NumeroFactura, double Importe) const
+    {
+        ApunteCaja a = Comun(f, NumeroFactura);
+        a.DebeHaber = 1;
+        a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
+        if (f.CodigoBanco.isEmpty()) {
+            a.CuentaContable = QStringLiteral("572");
+            a.NombreCuentaContable = QStringLiteral("Caja Contado");
+        } else {
+            a.CuentaContable = f.CuentaBanco;
+            a.NombreCuentaContable = f.NombreBanco;
+        }
+        return a;
+    }
+
+    ApunteCaja Proveedor(const FilaPago& f, int NumeroFactura) const
+    {
+        ApunteCaja a = Comun(f, NumeroFactura);
+        a.DebeHaber = 0;
+        a.CuentaContable = f.CuentaProveedor;
+        a.NombreCuentaContable = f.NombreProveedor;
+        a.ImporteApunte = ReglasCaja::RedondearImporte(f.Importe);
+        return a;
+    }
+
+    // Keeps the lines of one document when they may be stored.
+    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaPago& f, bool Cuadrar)
+    {
+        if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, Cuadrar)) {
+            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
+                f.Serie + QLatin1Char('/') + QString::number(f.Numero), *motivo));
+            return false;
+        }
+        m_r.Documentos.push_back({f.IdDocumento, 0});
+        return true;
+    }
+
+    ApuntesTraspaso Generar(db::DataSet& S)
+    {
+        std::vector<FilaPago> filas;
+        for (S.First(); !S.Eof(); S.Next())
+            filas.push_back(LeerFila(S));
+        if (m_o.Desglose)
+            Desglosar(filas);
+        else if (!m_o.ContrapartidaFija.isEmpty())
+            ConContrapartidaFija(filas);
+        else
+            PorDocumento(filas);
+        return std::move(m_r);
+    }
+
+private:
+    void Anadir(const std::vector<ApunteCaja>& Lineas)
+    {
+        m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
+    }
+
+    void PorDocumento(const std::vector<FilaPago>& filas)
+    {
+        for (const FilaPago& f : filas) {
+            std::vector<ApunteCaja> lineas = {Banco(f, f.Numero, f.Importe), Proveedor(f, f.Numero)};
+            if (Aceptar(lineas, f, true))
+                Anadir(lineas);
+        }
+    }
+
+    // One credit on the counterpart for the whole transfer, numbered by the first document,
+    // then each document's debit.
+    void ConContrapartidaFija(const std::vector<FilaPago>& filas)
+    {
+        if (filas.empty())
+            return;
+        const int fijo = filas.front().Numero;
+        std::vector<ApunteCaja> debitos;
+        for (const FilaPago& f : filas) {
+            std::vector<ApunteCaja> lineas = {Proveedor(f, fijo)};
+            if (Aceptar(lineas, f, false))
+                debitos.push_back(lineas.front());
+        }
+        if (debitos.empty())
+            return;
+        ApunteCaja haber = Banco(filas.front(), fijo, ReglasCaja::TotalDebe(debitos));
+        haber.CuentaContable = m_o.ContrapartidaFija;
+        haber.NombreCuentaContable = QStringLiteral("Caja Contado");
+        std::vector<ApunteCaja> contrapartida = {haber};
+        if (const auto motivo = ReglasCaja::ComprobarApuntes(contrapartida, false)) {
+            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
+                filas.front().Serie + QLatin1Char('/') + QString::number(fijo), *motivo));
+            m_r.Documentos.clear();
+            return;
+        }
+        Anadir(contrapartida);
+        Anadir(debitos);
+    }
+
+    // A credit for the whole document, a debit per paid maturity; the maturities must add up
+    // to the document.
+    void Desglosar(const std::vector<FilaPago>& filas)
+    {
+        for (std::size_t i = 0; i < filas.size();) {
+            const FilaPago& primera = filas[i];
+            std::vector<ApunteCaja> lineas = {Banco(primera, primera.Numero, primera.TotalImporte)};
+            for (; i < filas.size() && filas[i].IdDocumento == primera.IdDocumento; ++i)
+                lineas.push_back(Proveedor(filas[i], filas[i].Numero));
+            if (Aceptar(lineas, primera, true))
+                Anadir(lineas);
+        }
+    }
+
+    const OpcionesApuntesPagos& m_o;
+    ApuntesTraspaso m_r;
+};
+
+} // namespace
+
+ApuntesTraspaso GenerarApuntesPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones)
+{
+    return Generador(Opciones).Generar(Seleccion);
+}

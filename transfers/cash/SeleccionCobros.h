@@ -1,0 +1,73 @@
+#pragma once
+
+#include "SeleccionPagos.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace db {
+class IBQuery;
+class MemoryData;
+}
+
+// What the collections window selects: the criteria of its two tabs and the company values the
+// loading needs. Every value reaches the SQL as a parameter.
+struct CriteriosCobros {
+    int IdEmpresa = 0;
+    // "D" collections, "A" advances, "T" both.
+    QString TipoTraspaso = QStringLiteral("D");
+
+    // Collections: "  Sin Contabilizar" (0) or "  Contabilizados" (1).
+    int Contabilizados = 0;
+    RangoCodigos Series;
+    // Document numbers; up to ten digits, so 64-bit.
+    std::optional<std::pair<qint64, qint64>> Numeros;
+    std::optional<std::pair<QDate, QDate>> Fechas;
+    std::optional<int> ParteCobro;   // HOJA_CAJA_NUMERO
+    RangoCodigos Clientes;
+    RangoCodigos Carteras;
+    // The first and the last document of the range (series code, number), as typed.
+    QString SerieDesde;
+    QString NumeroDesde;
+    QString SerieHasta;
+    QString NumeroHasta;
+    // "  Desglose en contabilidad de los cobros agrupados".
+    bool Desglose = false;
+
+    // Advances: 0 free states, 1 invoiced states, any other value all six.
+    int SoloLibres = 0;
+    int AnticiposContabilizados = 0;
+    std::optional<std::pair<QDate, QDate>> FechasAnticipos;
+    RangoCodigos ClientesAnticipos;
+    RangoCodigos Bancos;
+
+    QString PrefijoBancos;
+    QString PrefijoAnticipos;
+    int DigitosCuentas = 0;
+    int MonedaEmpresa = 0;
+};
+
+// The selection of the collections window: collection documents paid outside any remittance and
+// advance movements, into the in-memory table the confirmation dialog shows and the journal
+// lines read. Loading decides the bank side and the client side of every row.
+namespace SeleccionCobros {
+
+void DeclararSeleccion(db::MemoryData& Seleccion);
+
+// The collection query and the advance query for these criteria.
+void PrepararCobros(db::IBQuery& Consulta, const CriteriosCobros& Criterios);
+void PrepararAnticipos(db::IBQuery& Consulta, const CriteriosCobros& Criterios);
+// The invoice maturities a grouped collection document pays (parameter ParDocumentoCobro).
+QString SqlLineasGiro();
+
+// Empties Seleccion and loads it: the collection documents of the open Cobros query within the
+// document range (each document once, or one row per maturity with the breakdown) unless the
+// mode is "A", the advances of the open Anticipos query unless it is "D". Sorted by document
+// id, due date, series and number.
+void Cargar(db::MemoryData& Seleccion, db::IBQuery* Cobros, db::IBQuery* Anticipos,
+            db::IBQuery& LineasGiro, const CriteriosCobros& Criterios);
+
+} // namespace SeleccionCobros

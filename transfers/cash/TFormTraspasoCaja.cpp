@@ -1,0 +1,251 @@
+#include "TFormTraspasoCaja.h"
+
+#include "ModuloDatos.h"
+#include "TvxBoton.h"
+#include "TvxDBEditLookup.h"
+#include "Varios.h"
+
+#include "fmt/Conversion.h"
+#include "seam/SilentAbort.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/Guarded.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
+    : TFormTraspasoContable(Descripcion, parent)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtnAceptar, BitBtnCancelar,
+                                                      DirectoryEditEnlaceGeneral,
+                                                      LabelDirectorioEnlace, vxBotonAyudaFicha})
+        w->hide();
+    auto* area = new QVBoxLayout(AreaVentana());
+    area->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(AreaVentana());
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setTabPosition(QTabWidget::South);
+    TabConfiguracion = new QWidget(PageControl);
+    TabConfiguracion->setObjectName(QStringLiteral("TabConfiguracion"));
+    TabSeleccion = new QWidget(PageControl);
+    TabSeleccion->setObjectName(QStringLiteral("TabSeleccion"));
+    PageControl->addTab(TabConfiguracion, QStringLiteral("    Configuración    "));
+    PageControl->addTab(TabSeleccion, QStringLiteral("    Selección de Datos     "));
+    m_areaSeleccion = new QVBoxLayout(TabSeleccion);
+    m_areaConfiguracion = new QVBoxLayout(TabConfiguracion);
+    area->addWidget(PageControl, 1);
+
+    auto* repeticion = new QHBoxLayout;
+    LabelRepeticion = new QLabel(QStringLiteral("Repetición de Traspaso"), TabSeleccion);
+    LabelRepeticion->setObjectName(QStringLiteral("LabelRepeticion"));
+    EditReferencia = new QLineEdit(TabSeleccion);
+    EditReferencia->setObjectName(QStringLiteral("EditReferencia"));
+    EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
+    EditReferencia->setMaxLength(50);
+    repeticion->addWidget(LabelRepeticion);
+    repeticion->addWidget(EditReferencia, 1);
+    m_areaSeleccion->addLayout(repeticion);
+
+    auto* config = new QFormLayout;
+    const auto edit = [this](const char* nombre) {
+        auto* e = new QLineEdit(TabConfiguracion);
+        e->setObjectName(QLatin1String(nombre));
+        return e;
+    };
+    EditDiarioTraspaso = edit("EditDiarioTraspaso");
+    EditContrapartidaFija = edit("EditContrapartidaFija");
+    EditContrapartidaFija->setMaxLength(ReglasCaja::AnchoCuenta);
+    EditFechaFija = edit("EditFechaFija");
+    EditFechaFija->setToolTip(QStringLiteral("formato dd/mm/aa   o dd/mm/aaaa"));
+    CheckBoxUnSoloAsiento = new QCheckBox(QStringLiteral("Generar un solo Asiento "), TabConfiguracion);
+    CheckBoxUnSoloAsiento->setObjectName(QStringLiteral("CheckBoxUnSoloAsiento"));
+    config->addRow(QStringLiteral("Diario"), EditDiarioTraspaso);
+    config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
+    config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
+    config->addRow(QString(), CheckBoxUnSoloAsiento);
+    m_areaConfiguracion->addLayout(config);
+
+    auto* pie = new QHBoxLayout;
+    SpeedButtonVistaPrevia = new QPushButton(QStringLiteral("Vista Previa"), AreaVentana());
+    SpeedButtonVistaPrevia->setObjectName(QStringLiteral("SpeedButtonVistaPrevia"));
+    SpeedButtonCerrar = new QPushButton(QStringLiteral("    Salir"), AreaVentana());
+    SpeedButtonCerrar->setObjectName(QStringLiteral("SpeedButtonCerrar"));
+    BitBtnAceptar2 = new QPushButton(QStringLiteral("&Traspasar"), AreaVentana());
+    BitBtnAceptar2->setObjectName(QStringLiteral("BitBtnAceptar2"));
+    pie->addWidget(SpeedButtonVistaPrevia);
+    pie->addStretch();
+    pie->addWidget(SpeedButtonCerrar);
+    pie->addWidget(BitBtnAceptar2);
+    area->addLayout(pie);
+
+    connect(BitBtnAceptar2, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    connect(SpeedButtonCerrar, &QPushButton::clicked, this, ui::guarded([this] {
+        for (db::DataSet* ds : {static_cast<db::DataSet*>(&Datos->TLineasTraspasoContable),
+                                static_cast<db::DataSet*>(&Datos->TTraspasoContable),
+                                static_cast<db::DataSet*>(&Datos->tLineasTraspasocontableVentas),
+                                static_cast<db::DataSet*>(&Datos->tTraspasoContableVentas)})
+            if (ds->State() == db::DataSetState::Insert || ds->State() == db::DataSetState::Edit)
+                ds->Cancel();
+        Varios::IrAtras(this);
+    }));
+}
+
+TFormTraspasoCaja::~TFormTraspasoCaja() = default;
+
+QString TFormTraspasoCaja::ValorEmpresa(const QString& Columna) const
+{
+    if (!Datos || !Datos->TEmpresas.Active())
+        return {};
+    const db::Field* f = Datos->TEmpresas.FindField(Columna);
+    return f ? f->AsString() : QString();
+}
+
+QString TFormTraspasoCaja::ProgramaContable() const
+{
+    return ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+}
+
+void TFormTraspasoCaja::FormShow()
+{
+    TFormTraspasoContable::FormShow();
+    PageControl->setCurrentWidget(TabSeleccion);
+    const bool repetir = RepetirTraspaso;
+    IdTraspasoRepetido = 0;
+    if (repetir && Datos) {
+        db::IBDataSet& cabecera = CabeceraTraspaso();
+        if (cabecera.Active() && !cabecera.IsEmpty()) {
+            IdTraspasoRepetido = cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+            const QString ruta = cabecera.FieldByName(QStringLiteral("RUTAENLACECONTABLE")).AsString();
+            if (!ruta.isEmpty())
+                DirectoryEditEnlaceGeneral2->SetText(ruta);
+        }
+    }
+    LabelRepeticion->setVisible(repetir);
+    EditReferencia->setVisible(repetir);
+    EditContrapartidaFija->setEnabled(!repetir);
+    EditFechaFija->setEnabled(!repetir);
+    CheckBoxUnSoloAsiento->setVisible(ProgramaContable() == QLatin1String("Tevla5 SQL"));
+}
+
+void TFormTraspasoCaja::BitBtnAceptarClick()
+{
+    DirectoryEditEnlaceGeneral->SetText(DirectoryEditEnlaceGeneral2->Text());
+    TFormTraspasoContable::BitBtnAceptarClick();
+    IniciarTraspaso();
+}
+
+std::optional<QDateTime> TFormTraspasoCaja::FechaFija() const
+{
+    const QString texto = EditFechaFija->text().trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
+    if (const auto fecha = fmt::TryStrToDateTime(texto))
+        return fecha;
+    Varios::Aviso(QStringLiteral("'%1' no es una fecha válida (dd/mm/aa o dd/mm/aaaa).").arg(texto));
+    throw ui::SilentAbort();
+}
+
+std::optional<std::pair<QString, QString>> TFormTraspasoCaja::Rango(const QCheckBox* Todas,
+                                                                     const QLineEdit* Desde,
+                                                                     const QLineEdit* Hasta)
+{
+    if (Todas->isChecked())
+        return std::nullopt;
+    return std::pair{Desde->text(), Hasta->text().isEmpty() ? Desde->text() : Hasta->text()};
+}
+
+TvxDBEditLookup* TFormTraspasoCaja::Busqueda(QWidget* Padre, const QString& Nombre,
+                                             const QString& Tabla, const QString& Extra,
+                                             bool PorEmpresa)
+{
+    auto* e = new TvxDBEditLookup(Padre);
+    e->setObjectName(Nombre);
+    if (Datos)
+        e->SetDataBase(&Datos->IBDatabase);
+    e->SetSQL({QStringLiteral("SELECT T.CODIGO, "), QStringLiteral("T.NOMBRE") + Extra,
+               QStringLiteral("FROM %1 T").arg(Tabla)});
+    e->SetFormatoCampos({QStringLiteral("CODIGO@7@Código"), QStringLiteral("NOMBRE@35@Nombre")});
+    e->SetOpcionesBusqueda({PorEmpresa ? Filtrar_por_Empresa : Filtrar_por_Grupo_de_Empresas});
+    if (Datos)
+        e->SetValorGrupoEmpresas(PorEmpresa ? Datos->IdEmpresas : Datos->IdGrupoEmpresas);
+    return e;
+}
+
+QCheckBox* TFormTraspasoCaja::CasillaTodas(QWidget* Padre, const QString& Nombre,
+                                           const QString& Texto, QList<QWidget*> Controles)
+{
+    auto* c = new QCheckBox(Texto, Padre);
+    c->setObjectName(Nombre);
+    connect(c, &QCheckBox::toggled, this, [Controles](bool todas) {
+        for (QWidget* w : Controles) {
+            w->setEnabled(!todas);
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && todas)
+                e->clear();
+        }
+    });
+    c->setChecked(true);
+    return c;
+}
+
+void TFormTraspasoCaja::Traspasar(CabeceraCaja Cabecera, const ApuntesTraspaso& Apuntes)
+{
+    for (const QString& rechazo : Apuntes.Rechazos)
+        Varios::Aviso(rechazo);
+    if (Apuntes.Apuntes.empty())
+        return;
+    Cabecera.ProgramaEnlace = ProgramaContable();
+    Cabecera.NombreFichero = FicheroTraspaso();
+    Cabecera.RutaEnlaceContable = DirectorioEnlace();
+    Cabecera.ReferenciaTraspaso = EditReferencia->text();
+    Cabecera.GrupoEmpresas = Datos->IdGrupoEmpresas;
+    if (RepetirTraspaso && IdTraspasoRepetido != 0)
+        Cabecera.RepeticionTraspaso = IdTraspasoRepetido;
+    db::IBDataSet& cabeceras = CabeceraTraspaso();
+    db::IBDataSet& lineas = Descripcion().Par == ParTraspaso::Ventas
+                                ? static_cast<db::IBDataSet&>(Datos->tLineasTraspasocontableVentas)
+                                : static_cast<db::IBDataSet&>(Datos->TLineasTraspasoContable);
+    if (!cabeceras.Active() || !lineas.Active())
+        Datos->AbrirDsTraspasos();
+    const int id = GrabacionCaja::GrabarCabecera(cabeceras, Cabecera);
+    SetExtensionFichero(cabeceras.FieldByName(QStringLiteral("CONTADOR")).AsInteger());
+    const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
+                                                                : EditDiarioTraspaso->text();
+    GrabacionCaja::GrabarApuntes(lineas, cabeceras, id, diario, Apuntes.Apuntes);
+    m_traspasados = Apuntes.Documentos;
+    Entregar(id);
+}
+
+void TFormTraspasoCaja::Entregar(int IdTraspaso)
+{
+    const QString programa = ProgramaContable();
+    if (programa == QLatin1String("Tevla5 SQL") && Traspaso_Directo_Tevla5) {
+        PostearDirecto(IdTraspaso);
+        return;
+    }
+    // A target this window cannot deliver to: the run stays stored and pending.
+    Varios::Aviso(QStringLiteral("El traspaso se ha grabado, pero no se puede entregar a \"%1\" "
+                                 "desde esta ventana: queda pendiente.")
+                      .arg(programa));
+}
+
+void TFormTraspasoCaja::PostearDirecto(int IdTraspaso)
+{
+    const QString tipo = TipoTraspasoAsentra();
+    const QString ruta = Datos->qEjercicios.Active() && !Datos->qEjercicios.IsEmpty()
+                             ? Datos->qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString()
+                             : QString();
+    // The library posts the run and marks its lines and documents; a library that is missing
+    // or could not post is told there and ends the operation, with nothing marked here.
+    Varios::GenerarFicheroTraspasoTevla5SQL(
+        ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt(), Datos->IdUsuario, Datos->IdUsuarioT5,
+        CheckBoxUnSoloAsiento->isChecked() ? 1 : 0, IdTraspaso, Datos->IBDatabase.DatabaseName(),
+        Datos->RutaContableTevla5SQL(ruta), Datos->Usuario, Datos->Clave, QStringLiteral("SYSDBA"),
+        Datos->PasswordSYSDBA_T5, tipo, tipo);
+    Datos->VerificarContabilizados(tipo);
+}

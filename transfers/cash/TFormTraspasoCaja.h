@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ApunteCaja.h"
+#include "GrabacionCaja.h"
+#include "TFormTraspasoContable.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class QGroupBox;
+class TvxDBEditLookup;
+
+namespace db {
+class IBDataSet;
+}
+
+// What the payments and the direct collections windows share: the two pages ("Selección de
+// Datos", "Configuración") with the fixed counterpart, the fixed date, the repetition reference
+// and the single-entry option, and the run once the lines of the confirmed selection exist:
+// header and lines stored, delivery by target program, marking of the lines and documents only
+// after the delivery, direct posting into Tevla5 SQL and the COBOL import of Tevla5.
+class TFormTraspasoCaja : public TFormTraspasoContable {
+    Q_OBJECT
+public:
+    TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent);
+    ~TFormTraspasoCaja() override;
+
+    QTabWidget* PageControl;
+    QWidget* TabSeleccion;
+    QWidget* TabConfiguracion;
+    QLabel* LabelRepeticion;
+    QLineEdit* EditReferencia;
+    QLineEdit* EditContrapartidaFija;
+    QLineEdit* EditFechaFija;
+    QLineEdit* EditDiarioTraspaso;
+    QCheckBox* CheckBoxUnSoloAsiento;
+    QPushButton* SpeedButtonVistaPrevia;
+    QPushButton* BitBtnAceptar2;
+    QPushButton* SpeedButtonCerrar;
+
+    // The header the main window had current when the window was shown for a repetition.
+    int IdTraspasoRepetido = 0;
+    // The sources of the lines of the last run, marked after its delivery.
+    const std::vector<DocumentoTraspasado>& Traspasados() const { return m_traspasados; }
+
+    // Stores Cabecera and the lines, delivers them to the company's program and, once that
+    // succeeded, marks lines and documents. Refused documents are told first; nothing is
+    // written when no line is left. Ends with ui::SilentAbort after a failure it reported.
+    void Traspasar(CabeceraCaja Cabecera, const ApuntesTraspaso& Apuntes);
+
+protected:
+    // The code of the run for the posting library ("PA", "CO", "AN", "TO").
+    virtual QString TipoTraspasoAsentra() const = 0;
+    // Marks the given sources as posted (inside the marking's transaction).
+    virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) = 0;
+    void MarcarDocumentos() override { MarcarTraspasados(m_traspasados); }
+    void FormShow() override;
+    void BitBtnAceptarClick() override;
+    // The run of the window after the base check of the link folder.
+    virtual void IniciarTraspaso() = 0;
+
+    QString ProgramaContable() const;
+    QString ValorEmpresa(const QString& Columna) const;
+    // The fixed date typed, unset when empty; a text that is no date is told and ends the
+    // operation.
+    std::optional<QDateTime> FechaFija() const;
+    // A range of codes from a "Todas" box and its two lookups.
+    static std::optional<std::pair<QString, QString>> Rango(const QCheckBox* Todas,
+                                                            const QLineEdit* Desde,
+                                                            const QLineEdit* Hasta);
+    // A lookup edit over a table of codes and names.
+    TvxDBEditLookup* Busqueda(QWidget* Padre, const QString& Nombre, const QString& Tabla,
+                              const QString& Extra, bool PorEmpresa);
+    // A "Todas"/"Todos" box that disables and empties the edits of its range.
+    QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
+                            QList<QWidget*> Controles);
+
+    // Area of the selection page and of the configuration page.
+    QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }
+    QVBoxLayout* AreaConfiguracion() const { return m_areaConfiguracion; }
+
+    // Posts run IdTraspaso straight into the accounting database through the posting library,
+    // which marks its lines and documents; then checks them (TDatos::VerificarContabilizados).
+    void PostearDirecto(int IdTraspaso);
+
+private:
+    void Entregar(int IdTraspaso);
+
+    QVBoxLayout* m_areaSeleccion;
+    QVBoxLayout* m_areaConfiguracion;
+    std::vector<DocumentoTraspasado> m_traspasados;
+};
