@@ -1,6 +1,7 @@
 #include "TFormTraspasoCaja.h"
 
 #include "ModuloDatos.h"
+#include "DialogoDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -9,6 +10,7 @@
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
+#include "ui/Modal.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
@@ -248,4 +252,40 @@ void TFormTraspasoCaja::PostearDirecto(int IdTraspaso)
         Datos->RutaContableTevla5SQL(ruta), Datos->Usuario, Datos->Clave, QStringLiteral("SYSDBA"),
         Datos->PasswordSYSDBA_T5, tipo, tipo);
     Datos->VerificarContabilizados(tipo);
+}
+
+QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& Nombre)
+{
+    auto* b = new QToolButton(Padre);
+    b->setObjectName(Nombre);
+    b->setText(QStringLiteral("..."));
+    b->setShortcut(QKeySequence(Qt::Key_F2));
+    return b;
+}
+
+void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
+                                        const RangoDocumentos& R)
+{
+    db::DataSource fuente(&Lista);
+    DialogoDocumentos dialogo(&fuente, Columnas, this);
+    if (ui::ejecutarModal(dialogo) != QDialog::Accepted || Lista.IsEmpty())
+        return;
+    const QString serie = Lista.FieldByName(QStringLiteral("CODIGO")).AsString();
+    const qint64 numero = Lista.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
+    if (numero == 0)
+        return;
+    const QString texto = QString::number(numero);
+    QLineEdit* serieEste = Inicio ? R.SerieDesde : R.SerieHasta;
+    QLineEdit* numeroEste = Inicio ? R.NumeroDesde : R.NumeroHasta;
+    QLineEdit* serieOtro = Inicio ? R.SerieHasta : R.SerieDesde;
+    QLineEdit* numeroOtro = Inicio ? R.NumeroHasta : R.NumeroDesde;
+    serieEste->setText(serie);
+    numeroEste->setText(texto);
+    const qint64 otro = numeroOtro->text().toLongLong();
+    const bool desordenado = Inicio ? (serie > serieOtro->text() || (serie == serieOtro->text() && otro < numero))
+                                    : (serie < serieOtro->text() || (serie == serieOtro->text() && numero < otro));
+    if (desordenado) {
+        serieOtro->setText(serie);
+        numeroOtro->setText(texto);
+    }
 }

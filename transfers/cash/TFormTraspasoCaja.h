@@ -16,11 +16,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QVBoxLayout;
 class QGroupBox;
 class TvxDBEditLookup;
 
 namespace db {
+class DataSet;
 class IBDataSet;
 }
 
@@ -84,6 +86,20 @@ protected:
     // A "Todas"/"Todos" box that disables and empties the edits of its range.
     QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
                             QList<QWidget*> Controles);
+
+    // The document range pickers: opens the document lookup over the open pick list Lista and,
+    // on a choice with a number other than 0, puts its series and number into the start
+    // (Inicio) or the end of the range, moving the other end too when the range would no
+    // longer be ordered.
+    struct RangoDocumentos {
+        QLineEdit* SerieDesde;
+        QLineEdit* NumeroDesde;
+        QLineEdit* SerieHasta;
+        QLineEdit* NumeroHasta;
+    };
+    void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
+                         const RangoDocumentos& Rango);
+    QToolButton* BotonDocumento(QWidget* Padre, const QString& Nombre);
 
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }

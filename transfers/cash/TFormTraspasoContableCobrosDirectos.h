@@ -39,6 +39,8 @@ public:
     QCheckBox* FacturasTodas;
     QLineEdit* FacturasDesde;
     QLineEdit* FacturasHasta;
+    QToolButton* RxDBComboEditFacturaInicio;
+    QToolButton* RxDBComboEditFacturaFin;
     QCheckBox* FechasTodas;
     QDateEdit* DateTimePickerFechaInicial;
     QDateEdit* DateTimePickerFechaFinal;
@@ -77,6 +79,8 @@ public:
     std::unique_ptr<db::IBQuery> qSeleccionDocumentos;
     std::unique_ptr<db::IBQuery> qSeleccionAntipos;
     std::unique_ptr<db::IBQuery> qCargarlineasGiro;
+    // The pick list of the document pickers.
+    std::unique_ptr<db::IBQuery> qDocumentosLookup;
     // The pending lines of a run (parameter ParIdTraspaso), read by the writers.
     std::unique_ptr<db::IBQuery> qActualizarContabilizado;
     // The selected documents and advances (SeleccionCobros).
@@ -95,6 +99,8 @@ public:
     // Loads the selection table for the current criteria.
     void ProcesarDatos();
     void vxBotonDetallesClick();
+    void RxDBComboEditFacturaInicioButtonClick() { ElegirFactura(true); }
+    void RxDBComboEditFacturaFinButtonClick() { ElegirFactura(false); }
 
 protected:
     void FormShow() override;
@@ -107,6 +113,9 @@ private:
     void construirAnticipos();
     void construirConfiguracion();
     void Repetir();
+    void ElegirFactura(bool Inicio);
+    // Series "Todas" is set when either series text is empty.
+    void PrepararSeries();
 };
 
 extern QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;

@@ -4,6 +4,7 @@
 #include "ApuntesCajaPrueba.h"
 #include "DatosPrueba.h"
 #include "Dialogos.h"
+#include "TvxDBEditLookup.h"
 #include "Varios.h"
 
 #include "os/Folders.h"
@@ -12,7 +13,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -162,6 +166,32 @@ TEST_F(TraspasoCajaTest, RepetitionAnswersDecideWhichPostedPaymentsRun)
     guion.ventana("FormDialogoAvisoRepeticion").pulsar("Cancelar");
     ventana.BitBtnAceptar2->click();
     EXPECT_EQ(UltimoTraspaso(), antes);   // cancelled: nothing written
+}
+
+TEST_F(TraspasoCajaTest, DocumentPickersKeepTheRangeOrdered)
+{
+    for (int n = 1; n <= 3; ++n)
+        Pago(n, 10.0 * n);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.FacturasTodas->setChecked(false);
+    const auto elegir = [](const char* boton) {
+        return [boton](QDialog& d) { d.findChild<QPushButton*>(QLatin1String(boton))->click(); };
+    };
+    ui::GuionDialogos guion;
+    guion.ventana("wwLookupDialogFacturas").alMostrar(elegir("BotonUltimo")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaInicio->click();
+    // A start after the end moves the end with it.
+    EXPECT_EQ(ventana.FacturasDesde->text(), "3");
+    EXPECT_EQ(ventana.FacturasHasta->text(), "3");
+    guion.ventana("wwLookupDialogFacturas").alMostrar(elegir("BotonPrimero")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(ventana.FacturasDesde->text(), "1");
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), "FC");
+    ventana.CargarRxSeleccionDocumentos();
+    EXPECT_EQ(ventana.vxRxSeleccionDocumentos.RecordCount(), 1);
+    EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
 TEST_F(TraspasoCajaTest, CollectionsPassTheirModeToTheLibrary)
