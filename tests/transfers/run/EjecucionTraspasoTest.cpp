@@ -1,0 +1,371 @@
+#include "run/EjecucionTraspaso.h"
+
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+
+#include "db/MemoryData.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "seam/SilentAbort.h"
+#include "ui/GuionDialogos.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+const TablaLateral Vencimientos{QStringLiteral("VTOS_TRASPASOCONTABLE"),
+                                QStringLiteral("IDVTOS_TRASPASOCONTABLE"),
+                                QStringLiteral("GENIDVTOS_TRAPASOCONTABLE")};
+
+LineaApunte Linea(const QString& cuenta, int debeHaber, double importe,
+                  const QString& nombre = QStringLiteral("APUNTE"))
+{
+    LineaApunte l;
+    l.CuentaContable = cuenta;
+    l.DebeHaber = debeHaber;
+    l.Importe = importe;
+    l.Campos = {{QStringLiteral("NOMBRECUENTACONTABLE"), nombre},
+                {QStringLiteral("MONEDAFACTURA"), 1},
+                {QStringLiteral("ORIGENDATOS"), QStringLiteral("V")}};
+    return l;
+}
+
+// A document of 121 = 100 + 21, balanced.
+DocumentoTraspaso Factura(const QString& nombre, double cliente = 121, double iva = 21)
+{
+    DocumentoTraspaso d;
+    d.Nombre = nombre;
+    d.Lineas = {Linea("4300001", 0, cliente, "CLIENTE"), Linea("4770000", 1, iva, "IVA"),
+                Linea("7000000", 1, 100, "VENTAS")};
+    return d;
+}
+
+// The shared run over real invoices of a test company: the selection is an in-memory table of
+// invoice ids, each invoice's lines come from `documentos`, deliveries are recorded.
+class EjecucionTraspasoTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        m_seleccion.AddField(QStringLiteral("Id"), db::FieldType::Integer);
+        m_seleccion.AddField(QStringLiteral("Contabilizado"), db::FieldType::Integer);
+        m_seleccion.Open();
+    }
+
+    int Factura(int numero, int contabilizado = 0)
+    {
+        test::FacturaData f;
+        f.numero = numero;
+        f.contabilizado = contabilizado;
+        const int id = m_fx->facturaVenta(f).factura;
+        m_seleccion.Append();
+        m_seleccion.FieldByName(QStringLiteral("Id")).SetAsInteger(id);
+        m_seleccion.FieldByName(QStringLiteral("Contabilizado")).SetAsInteger(contabilizado);
+        m_seleccion.Post();
+        return id;
+    }
+
+    DatosEjecucion Datos(const QString& programa = QStringLiteral("Tevla5"))
+    {
+        DatosEjecucion d;
+        d.Cabecera = &m_datos->tTraspasoContableVentas;
+        d.ColumnasCabecera = {{QStringLiteral("TIPOTRASPASO"), QStringLiteral("Ventas-Factura")},
+                              {QStringLiteral("NOMBREFICHERO"), QStringLiteral("VENTAS.1")}};
+        d.Seleccion = &m_seleccion;
+        d.CampoId = QStringLiteral("Id");
+        d.CampoContabilizado = QStringLiteral("Contabilizado");
+        d.PreguntaRepeticion = [this] {
+            return QStringLiteral("Factura %1")
+                .arg(m_seleccion.FieldByName(QStringLiteral("Id")).AsInteger());
+        };
+        d.Construir = [this] {
+            const int id = m_seleccion.FieldByName(QStringLiteral("Id")).AsInteger();
+            const auto encontrado = documentos.find(id);
+            DocumentoTraspaso doc = encontrado != documentos.end()
+                                        ? encontrado->second
+                                        : ::Factura(QStringLiteral("Factura %1").arg(id));
+            for (LineaApunte& l : doc.Lineas) {
+                l.Campos.emplace_back(QStringLiteral("FACTURAVENTA"), id);
+                l.Campos.emplace_back(QStringLiteral("IDDOCUMENTO"), id);
+            }
+            return doc;
+        };
+        d.Programa = programa;
+        d.Entregas = {{QStringLiteral("Tevla5"), [this] {
+                           ++entregas;
+                           if (fallo)
+                               throw std::runtime_error("Error 13 al grabar el fichero");
+                       }}};
+        d.SqlMarcarDocumento = QStringLiteral(
+            "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+        d.AvisoFinal = [] { return QStringLiteral("Proceso de traspaso terminado"); };
+        return d;
+    }
+
+    int Contabilizado(int factura)
+    {
+        return Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
+                     {{"Id", factura}})
+            .toInt();
+    }
+    QStringList Lineas(int cabecera)
+    {
+        QStringList filas;
+        fb::Transaction tr(m_db);
+        tr.start();
+        fb::Statement q(m_db, tr,
+                        "select NUMEROLINEA, CUENTACONTABLE, DEBEHABER, IMPORTEAPUNTE, STATUS, "
+                        "NOMBRECUENTACONTABLE, FACTURAVENTA from LINEASTRASPASOCONTABLE "
+                        "where TRASPASOCONTABLE = :Cabecera order by NUMEROLINEA");
+        q.setParameter("Cabecera", cabecera);
+        for (q.execute(tr); q.fetch();)
+            filas << QStringLiteral("%1 %2 %3 %4 s%5 %6 f%7")
+                         .arg(q.value(0).toInt())
+                         .arg(q.value(1).toString(), q.value(2).toInt() ? "H" : "D")
+                         .arg(q.value(3).toDouble(), 0, 'f', 2)
+                         .arg(q.value(4).toInt())
+                         .arg(q.value(5).toString())
+                         .arg(q.value(6).toInt());
+        return filas;
+    }
+
+    db::MemoryData m_seleccion{QStringLiteral("Seleccion")};
+    std::map<int, DocumentoTraspaso> documentos;
+    int entregas = 0;
+    bool fallo = false;
+};
+
+} // namespace
+
+TEST_F(EjecucionTraspasoTest, StoresEachDocumentThenDeliversAndMarksOnlyAfterwards)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    DatosEjecucion datos = Datos();
+    datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+        ++entregas;
+        // Delivered before anything is marked.
+        EXPECT_EQ(Contabilizado(a), 0);
+        EXPECT_EQ(Lineas(m_datos->tTraspasoContableVentas.FieldByName("IDTRASPASOCONTABLE")
+                             .AsInteger())
+                      .size(),
+                  6);
+    };
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_EQ(entregas, 1);
+    EXPECT_EQ(run.Procesados(), (std::vector<int>{a, b}));
+    EXPECT_EQ(Lineas(run.IdCabecera()),
+              (QStringList{QString("1 4300001 D 121.00 s1 CLIENTE f%1").arg(a),
+                           QString("2 4770000 H 21.00 s1 IVA f%1").arg(a),
+                           QString("3 7000000 H 100.00 s1 VENTAS f%1").arg(a),
+                           QString("4 4300001 D 121.00 s1 CLIENTE f%1").arg(b),
+                           QString("5 4770000 H 21.00 s1 IVA f%1").arg(b),
+                           QString("6 7000000 H 100.00 s1 VENTAS f%1").arg(b)}));
+    EXPECT_EQ(Contabilizado(a), 1);
+    EXPECT_EQ(Contabilizado(b), 1);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto, "Proceso de traspaso terminado");
+    EXPECT_EQ(Valor("select TIPOTRASPASO from TRASPASOCONTABLE where IDTRASPASOCONTABLE = :Id",
+                    {{"Id", run.IdCabecera()}}),
+              "Ventas-Factura");
+}
+
+// Each document balances or is refused by name; rounding goes to its last line.
+TEST_F(EjecucionTraspasoTest, DocumentsBalanceOrAreRefusedByName)
+{
+    struct Caso {
+        const char* nombre;
+        DocumentoTraspaso documento;
+        QStringList lineas;  // stored (account side amount); empty: refused
+        const char* causa;   // part of the notice
+    };
+    DocumentoTraspaso sinCuenta = ::Factura("Factura FV/3");
+    sinCuenta.Lineas.push_back(Linea("", 1, 5, "PORTES"));
+    sinCuenta.Lineas.back().OrigenCuenta = "la cuenta de Portes";
+    sinCuenta.Lineas[0].Importe = 126;
+    DocumentoTraspaso ceroSinCuenta = ::Factura("Factura FV/4");
+    ceroSinCuenta.Lineas.push_back(Linea("", 1, 0, "IVA 0"));
+    DocumentoTraspaso cuentaLarga = ::Factura("Factura FV/5");
+    cuentaLarga.Lineas[0].CuentaContable = "43000000001";
+    DocumentoTraspaso nombreLargo = ::Factura("Factura FV/6");
+    nombreLargo.Lineas[2].Campos[0].second = QString(60, 'N');
+    const Caso casos[] = {
+        {"exact", ::Factura("Factura FV/1"), {"4300001 D 121.00", "4770000 H 21.00", "7000000 H 100.00"}, ""},
+        {"three decimals of rounding go to the last (credit) line", ::Factura("Factura FV/2", 121.004),
+         {"4300001 D 121.00", "4770000 H 21.00", "7000000 H 100.00"}, ""},
+        {"a difference under a thousandth is left", ::Factura("Factura FV/2", 121.0004),
+         {"4300001 D 121.00", "4770000 H 21.00", "7000000 H 100.00"}, ""},
+        {"three cents over three lines is still rounding", ::Factura("Factura FV/2", 121.03),
+         {"4300001 D 121.03", "4770000 H 21.00", "7000000 H 100.03"}, ""},
+        {"more than a cent per line is refused", ::Factura("Factura FV/7", 121.05), {},
+         "Factura FV/7 no se traspasa:\r\nel debe y el haber no cuadran (diferencia 0,05)."},
+        {"a non-zero line without account is refused", sinCuenta, {},
+         "Factura FV/3 no se traspasa:\r\nel apunte de 5,00 no tiene cuenta contable (la cuenta "
+         "de Portes está vacía)."},
+        {"a zero line without account is stored", ceroSinCuenta,
+         {"4300001 D 121.00", "4770000 H 21.00", "7000000 H 100.00", " H 0.00"}, ""},
+        {"an account longer than its column is refused", cuentaLarga, {},
+         "Factura FV/5 no se traspasa:\r\nla cuenta 43000000001 pasa de 10 caracteres."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        m_seleccion.EmptyTable();
+        const int id = Factura(1);
+        documentos = {{id, caso.documento}};
+        EjecucionTraspaso run(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run.Ejecutar();
+        QStringList guardadas;
+        for (const QString& l : Lineas(run.IdCabecera()))
+            guardadas << l.section(' ', 1, 3);
+        EXPECT_EQ(guardadas, caso.lineas);
+        EXPECT_EQ(entregas, caso.lineas.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Contabilizado(id), caso.lineas.isEmpty() ? 0 : 1);
+        if (caso.lineas.isEmpty()) {
+            ASSERT_EQ(avisos.vistas.size(), 1);
+            EXPECT_EQ(avisos.vistas[0].texto, QString(caso.causa));
+        }
+        entregas = 0;
+    }
+    // Names and texts are cut to their column.
+    m_seleccion.EmptyTable();
+    const int id = Factura(1);
+    documentos = {{id, nombreLargo}};
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+    EXPECT_EQ(Lineas(run.IdCabecera()).at(2).section(' ', 5, 5), QString(50, 'N'));
+}
+
+// A document whose insert fails leaves nothing of itself, side rows included; the rest run.
+TEST_F(EjecucionTraspasoTest, AFailedInsertUndoesThatDocumentOnly)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    DocumentoTraspaso roto = ::Factura("Factura FV/1");
+    roto.Laterales = {{&Vencimientos, 0, {{"NUMEROVTO", 1}, {"IMPORTEVTO", 121.0}}}};
+    roto.Lineas[2].Campos[1].second = QVariant();  // MONEDAFACTURA is required
+    DocumentoTraspaso bueno = ::Factura("Factura FV/2");
+    bueno.Laterales = {{&Vencimientos, 0, {{"NUMEROVTO", 1}, {"IMPORTEVTO", 121.0}}}};
+    documentos = {{a, roto}, {b, bueno}};
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_EQ(run.Procesados(), std::vector<int>{b});
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_TRUE(avisos.vistas[0].texto.startsWith("No se ha podido grabar Factura FV/1; no se traspasa:"));
+    EXPECT_EQ(Lineas(run.IdCabecera()).size(), 3);
+    EXPECT_EQ(Valor("select count(*) from VTOS_TRASPASOCONTABLE where IDTRASPASOCONTABLE = :Id",
+                    {{"Id", run.IdCabecera()}}).toInt(), 1);
+    EXPECT_EQ(Valor("select count(*) from VTOS_TRASPASOCONTABLE V join LINEASTRASPASOCONTABLE L "
+                    "on L.IDLINEASTRASPASOCONTABLE = V.IDLINEASTRASPASOCONTABLE "
+                    "where L.FACTURAVENTA = :Id and L.NUMEROLINEA = 1", {{"Id", b}}).toInt(), 1);
+    EXPECT_EQ(Contabilizado(a), 0);
+    EXPECT_EQ(Contabilizado(b), 1);
+}
+
+TEST_F(EjecucionTraspasoTest, RepetitionAnswersDecideWhichPostedDocumentsRun)
+{
+    struct Caso {
+        const char* boton;
+        int preguntas;
+        std::vector<int> procesados;  // indexes of the selection rows
+    };
+    // Rows: new, posted, posted, new.
+    const Caso casos[] = {{"BotonSi", 2, {0, 1, 2, 3}},
+                          {"BotonNo", 2, {0, 3}},
+                          {"BotonSiATodo", 1, {0, 1, 2, 3}},
+                          {"BotonCancelar", 1, {0}}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.boton);
+        m_seleccion.EmptyTable();
+        const int ids[] = {Factura(1), Factura(2, 1), Factura(3, 1), Factura(4)};
+        EjecucionTraspaso run(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        int preguntas = 0;
+        guion.ventana("FormDialogoAvisoRepeticion")
+            .alMostrar([&](QDialog&) { ++preguntas; })
+            .pulsar(caso.boton)
+            .siempre();
+        run.Ejecutar();
+        std::vector<int> esperados;
+        for (int i : caso.procesados)
+            esperados.push_back(ids[i]);
+        EXPECT_EQ(run.Procesados(), esperados);
+        EXPECT_EQ(preguntas, caso.preguntas);
+    }
+    // "Sin Contabilizar": a posted document stops the run there without a question.
+    m_seleccion.EmptyTable();
+    const int ids[] = {Factura(1), Factura(2, 1), Factura(3)};
+    DatosEjecucion datos = Datos();
+    datos.Repeticion = ModoRepeticion::Detener;
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+    EXPECT_EQ(run.Procesados(), std::vector<int>{ids[0]});
+}
+
+TEST_F(EjecucionTraspasoTest, AFailedOrUnknownDeliveryMarksNothing)
+{
+    const int a = Factura(1);
+    {
+        fallo = true;
+        EjecucionTraspaso run(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        EXPECT_THROW(run.Ejecutar(), ui::SilentAbort);
+        EXPECT_EQ(entregas, 1);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_TRUE(avisos.vistas[0].texto.contains("Error 13 al grabar el fichero"));
+        EXPECT_EQ(Lineas(run.IdCabecera()).filter(" s0 ").size(), 3);
+        EXPECT_EQ(Contabilizado(a), 0);
+    }
+    {
+        EjecucionTraspaso run(Datos(QStringLiteral("Contawin")));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run.Ejecutar();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_TRUE(avisos.vistas[0].texto.startsWith(
+            "No hay traspaso para el programa contable \"Contawin\"."));
+        EXPECT_EQ(Lineas(run.IdCabecera()).filter(" s0 ").size(), 3);
+        EXPECT_EQ(Contabilizado(a), 0);
+    }
+}
+
+// A direct posting leaves the marking to the library and then checks the documents.
+TEST_F(EjecucionTraspasoTest, ADirectPostingChecksTheDocumentsAfterTheLibraryMarkedTheLines)
+{
+    const int a = Factura(1);
+    DatosEjecucion datos = Datos(QStringLiteral("Tevla5 SQL"));
+    datos.Directo = true;
+    datos.TipoVerificacion = QStringLiteral("V");
+    int idCabecera = 0;
+    datos.Entregas = {{QStringLiteral("Tevla5 SQL"), [&] {
+                           // What the library does with the stored lines.
+                           m_fx->ejecutar("update LINEASTRASPASOCONTABLE set STATUS = 1 "
+                                          "where TRASPASOCONTABLE = :Id", {{"Id", idCabecera}});
+                       }}};
+    datos.Avance = [&] {
+        idCabecera = m_datos->tTraspasoContableVentas.FieldByName("IDTRASPASOCONTABLE").AsInteger();
+    };
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    EXPECT_EQ(Contabilizado(a), 1);
+}

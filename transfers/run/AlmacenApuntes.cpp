@@ -1,0 +1,195 @@
+#include "AlmacenApuntes.h"
+
+#include "SentenciasTabla.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBSQL.h"
+#include "db/IBTransaction.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+const QString TablaLineas = QStringLiteral("LINEASTRASPASOCONTABLE");
+const QString ClaveLineas = QStringLiteral("IDLINEASTRASPASOCONTABLE");
+const QString GeneradorLineas = QStringLiteral("GENIDLINEASTRASPASOCONTABLE");
+
+// Columns that hold an account: never cut.
+const QSet<QString> ColumnasCuenta = {QStringLiteral("CUENTACONTABLE"),
+                                      QStringLiteral("CONTRAPARTIDA"),
+                                      QStringLiteral("CUENTACONTABLEBANCO"),
+                                      QStringLiteral("CODIGOCUENTA")};
+
+// `valores` over `base`: a column named in both takes the value of `valores`.
+ColumnasFila Sobre(ColumnasFila base, const ColumnasFila& valores)
+{
+    for (const auto& [columna, valor] : valores) {
+        bool sustituida = false;
+        for (auto& [nombre, actual] : base)
+            if (nombre.compare(columna, Qt::CaseInsensitive) == 0) {
+                actual = valor;
+                sustituida = true;
+            }
+        if (!sustituida)
+            base.emplace_back(columna.toUpper(), valor);
+    }
+    return base;
+}
+
+} // namespace
+
+AlmacenApuntes::AlmacenApuntes(db::IBDatabase& Base, db::IBTransaction& Transaccion,
+                               int IdCabecera, int IdUsuario)
+    : m_base(Base), m_transaccion(Transaccion), m_idCabecera(IdCabecera), m_idUsuario(IdUsuario)
+{
+    db::IBSQL contar;
+    contar.SetDatabase(&m_base);
+    contar.SetTransaction(&m_transaccion);
+    contar.SQL().SetText(QStringLiteral(
+        "select count(*) from LINEASTRASPASOCONTABLE where TRASPASOCONTABLE = :Cabecera"));
+    contar.ParamByName(QStringLiteral("Cabecera")).SetAsInteger(m_idCabecera);
+    contar.ExecQuery();
+    m_numeroLinea = contar.Fields(0).AsInteger();
+    contar.Close();
+}
+
+AlmacenApuntes::~AlmacenApuntes() = default;
+
+const AlmacenApuntes::Anchos& AlmacenApuntes::anchosDe(const QString& tabla)
+{
+    auto encontrado = m_anchos.find(tabla);
+    if (encontrado != m_anchos.end())
+        return encontrado->second;
+    Anchos anchos;
+    db::IBSQL q;
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SQL().SetText(QStringLiteral(
+        "select trim(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH\n"
+        "from RDB$RELATION_FIELDS RF join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+        "where RF.RDB$RELATION_NAME = :Tabla and F.RDB$CHARACTER_LENGTH is not null"));
+    q.ParamByName(QStringLiteral("Tabla")).SetAsString(tabla.toUpper());
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        anchos.insert(q.Fields(0).AsString(), q.Fields(1).AsInteger());
+    q.Close();
+    return m_anchos.emplace(tabla, std::move(anchos)).first->second;
+}
+
+ColumnasFila AlmacenApuntes::ajustar(const QString& tabla, ColumnasFila campos) const
+{
+    const Anchos& anchos = m_anchos.at(tabla);
+    for (auto& [columna, valor] : campos) {
+        const auto ancho = anchos.constFind(columna);
+        if (ancho == anchos.constEnd() || valor.isNull()
+            || valor.typeId() != QMetaType::QString)
+            continue;
+        const QString texto = valor.toString();
+        if (texto.size() <= *ancho)
+            continue;
+        if (ColumnasCuenta.contains(columna))
+            throw RechazoDocumento{QStringLiteral("la cuenta ") + texto
+                                   + QStringLiteral(" pasa de ") + QString::number(*ancho)
+                                   + QStringLiteral(" caracteres")};
+        valor = texto.left(*ancho);
+    }
+    return campos;
+}
+
+int AlmacenApuntes::reservarIds(const QString& generador, int cuantos)
+{
+    // One round trip per document and table: the ids last - cuantos + 1 ... last are ours.
+    db::IBSQL q;
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SQL().SetText(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE")
+                        .arg(generador)
+                        .arg(cuantos));
+    q.ExecQuery();
+    const int ultimo = q.Fields(0).AsInteger();
+    q.Close();
+    return ultimo - cuantos + 1;
+}
+
+void AlmacenApuntes::insertar(const QString& tabla, const ColumnasFila& campos)
+{
+    QStringList columnas;
+    for (const auto& campo : campos)
+        columnas << campo.first;
+    const QString clave = tabla + QLatin1Char('|') + columnas.join(QLatin1Char(','));
+    auto& sentencia = m_inserciones[clave];
+    if (!sentencia) {
+        sentencia = std::make_unique<db::IBSQL>();
+        sentencia->SetDatabase(&m_base);
+        sentencia->SetTransaction(&m_transaccion);
+        sentencia->SQL().SetText(SentenciasTabla::Insertar(tabla, columnas));
+    }
+    for (const auto& [columna, valor] : campos)
+        sentencia->ParamByName(columna).SetValue(valor);
+    sentencia->ExecQuery();
+}
+
+void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    // Build and check every row first: a refusal writes nothing.
+    std::vector<ColumnasFila> lineas;
+    anchosDe(TablaLineas);
+    int numero = m_numeroLinea;
+    for (const LineaApunte& linea : Documento.Lineas) {
+        ColumnasFila base = {
+            {QStringLiteral("TRASPASOCONTABLE"), m_idCabecera},
+            {QStringLiteral("NUMEROLINEA"), ++numero},
+            {QStringLiteral("STATUS"), 0},
+            {QStringLiteral("CUENTACONTABLE"), linea.CuentaContable},
+            {QStringLiteral("DEBEHABER"), linea.DebeHaber},
+            {QStringLiteral("IMPORTEAPUNTE"), linea.Importe},
+            {QStringLiteral("RETENCION"), 0},
+            {QStringLiteral("DOCUMENTO"), 0},
+            {QStringLiteral("NUMEROFACTURA"), 0},
+            {QStringLiteral("REGISTROIVA"), 0},
+            {QStringLiteral("REGISTROCARTERA"), 0},
+            {QStringLiteral("NUMEROFACTURAIVA"), 0},
+            {QStringLiteral("APLICARIVASN"), 0},
+            {QStringLiteral("APLICARRECARGOSN"), 0},
+            {QStringLiteral("COMUNITARIA"), 0},
+            {QStringLiteral("USUARIOALTA"), m_idUsuario},
+            {QStringLiteral("FECHAALTA"), ahora}};
+        lineas.push_back(ajustar(TablaLineas, Sobre(std::move(base), linea.Campos)));
+    }
+    std::vector<std::pair<const TablaLateral*, ColumnasFila>> laterales;
+    for (const FilaLateral& fila : Documento.Laterales) {
+        anchosDe(fila.Tabla->Tabla);
+        laterales.emplace_back(fila.Tabla, ajustar(fila.Tabla->Tabla, fila.Campos));
+    }
+
+    try {
+        if (!lineas.empty()) {
+            int id = reservarIds(GeneradorLineas, static_cast<int>(lineas.size()));
+            for (ColumnasFila& linea : lineas)
+                linea.emplace_back(ClaveLineas, id++);
+        }
+        for (std::size_t i = 0; i < laterales.size(); ++i) {
+            const FilaLateral& fila = Documento.Laterales[i];
+            ColumnasFila& campos = laterales[i].second;
+            const QVariant idLinea =
+                lineas.at(static_cast<std::size_t>(fila.Linea)).back().second;
+            campos.emplace_back(fila.Tabla->Clave, reservarIds(fila.Tabla->Generador, 1));
+            campos.emplace_back(ClaveLineas, idLinea);
+            campos.emplace_back(QStringLiteral("IDTRASPASOCONTABLE"), m_idCabecera);
+        }
+        for (const ColumnasFila& linea : lineas)
+            insertar(TablaLineas, linea);
+        for (const auto& [tabla, campos] : laterales)
+            insertar(tabla->Tabla, campos);
+        m_transaccion.CommitRetaining();
+    } catch (...) {
+        try {
+            m_transaccion.RollbackRetaining();
+        } catch (...) {
+            // The insert's error is the one to report.
+        }
+        throw;
+    }
+    m_numeroLinea = numero;
+}

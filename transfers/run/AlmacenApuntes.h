@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DocumentoTraspaso.h"
+
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace db {
+class IBDatabase;
+class IBSQL;
+class IBTransaction;
+}
+
+// Stores the documents of one run under its header: each document's lines in
+// LINEASTRASPASOCONTABLE and its side rows, with one commit per document. Before anything is
+// written the rows are checked against the tables: texts longer than their column are cut (as
+// names, concepts and extensions always were), an account or counterpart that does not fit
+// its column refuses the document (RechazoDocumento): a cut account would post to someone
+// else's. A failed insert rolls back what that document had written (the header and the
+// documents stored before stay committed) and propagates.
+//
+// Values reach the database only as parameters; column names come from the windows' code.
+// The database and transaction must outlive it; the transaction must hold no other pending
+// work of the caller, since a document's commit or rollback ends it (retaining the context).
+class AlmacenApuntes {
+public:
+    AlmacenApuntes(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdCabecera,
+                   int IdUsuario);
+    ~AlmacenApuntes();
+    AlmacenApuntes(const AlmacenApuntes&) = delete;
+    AlmacenApuntes& operator=(const AlmacenApuntes&) = delete;
+
+    // Stores the document and commits. Throws RechazoDocumento before writing anything when a
+    // value does not fit, or the database's error after undoing the document's rows.
+    void Guardar(const DocumentoTraspaso& Documento);
+
+    int IdCabecera() const { return m_idCabecera; }
+    int LineasGuardadas() const { return m_numeroLinea; }
+
+private:
+    // Characters of each text column of a table.
+    using Anchos = QHash<QString, int>;
+
+    const Anchos& anchosDe(const QString& tabla);
+    ColumnasFila ajustar(const QString& tabla, ColumnasFila campos) const;
+    void insertar(const QString& tabla, const ColumnasFila& campos);
+    int reservarIds(const QString& generador, int cuantos);
+
+    db::IBDatabase& m_base;
+    db::IBTransaction& m_transaccion;
+    int m_idCabecera;
+    int m_idUsuario;
+    int m_numeroLinea = 0;
+    std::map<QString, Anchos> m_anchos;
+    std::map<QString, std::unique_ptr<db::IBSQL>> m_inserciones;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Column values of one row: {"COLUMNA", valor}; a null QVariant stores NULL.
+using ColumnasFila = std::vector<std::pair<QString, QVariant>>;
+
+// One journal line of a document, as a window builds it, before it is stored in
+// LINEASTRASPASOCONTABLE. The run fills the header, line id, line number and status; a window
+// column in Campos wins over the run's defaults.
+struct LineaApunte {
+    QString CuentaContable;
+    int DebeHaber = 0;   // 0 debit ("Debe"), 1 credit ("Haber")
+    double Importe = 0;  // already rounded by the window's rule
+    // What the account was taken from, named when it is empty ("la cuenta de Portes").
+    QString OrigenCuenta;
+    ColumnasFila Campos;
+};
+
+// A table of side rows owned by a journal line (VAT bases, due dates, party data): the run
+// fills its key from Generador and IDLINEASTRASPASOCONTABLE / IDTRASPASOCONTABLE.
+struct TablaLateral {
+    QString Tabla;
+    QString Clave;
+    QString Generador;
+};
+
+struct FilaLateral {
+    const TablaLateral* Tabla = nullptr;  // static tables of the window; not owned
+    int Linea = 0;                        // index into DocumentoTraspaso::Lineas
+    ColumnasFila Campos;
+};
+
+// Everything one source document (an invoice, a payment, a remittance...) adds to a run. It is
+// stored whole or not at all.
+struct DocumentoTraspaso {
+    // How notices name it: "Factura FV/57 (DISTRIBUCIONES NORTE)".
+    QString Nombre;
+    std::vector<LineaApunte> Lineas;
+    std::vector<FilaLateral> Laterales;
+};
+
+// Why a document cannot be stored, in words for the user ("el debe y el haber difieren en
+// 0,05"). Thrown by the storing step; the run tells the user and goes on with the next one.
+struct RechazoDocumento {
+    QString Causa;
+};
+
+// The entry of a document must balance before it is stored:
+//  - a line with a non-zero amount and an empty account refuses the document (its OrigenCuenta
+//    is named);
+//  - debit minus credit, rounded to three decimals, of zero leaves the lines as they are;
+//  - a difference of at most one cent per line is rounding: the last line absorbs it (a debit
+//    becomes amount - d, a credit amount + d, rounded to cents);
+//  - anything larger means the document's own figures disagree: it is refused.
+// Returns the cause of a refusal, or nothing when the lines (possibly adjusted) can be stored.
+std::optional<QString> CuadrarDocumento(DocumentoTraspaso& Documento);

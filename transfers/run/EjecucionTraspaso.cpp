@@ -1,0 +1,207 @@
+#include "EjecucionTraspaso.h"
+
+#include "AlmacenApuntes.h"
+#include "ModuloDatos.h"
+#include "Varios.h"
+
+#include "db/IBDataSet.h"
+#include "db/IBSQL.h"
+#include "seam/SilentAbort.h"
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+void Preparar(db::IBSQL& q, const QString& sql)
+{
+    q.SetDatabase(&Datos->IBDatabase);
+    q.SetTransaction(&Datos->Transaccion);
+    q.SQL().SetText(sql);
+}
+
+} // namespace
+
+EjecucionTraspaso::EjecucionTraspaso(DatosEjecucion DatosRun) : m_datos(std::move(DatosRun)) {}
+
+EjecucionTraspaso::~EjecucionTraspaso() = default;
+
+void EjecucionTraspaso::grabarCabecera()
+{
+    db::IBDataSet& cabecera = *m_datos.Cabecera;
+    try {
+        if (!cabecera.Active())
+            cabecera.Open();
+        cabecera.Last();
+        cabecera.Insert();
+        for (const auto& [columna, valor] : m_datos.ColumnasCabecera)
+            cabecera.FieldByName(columna).SetValue(valor);
+        cabecera.Post();
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // No lines may be stored against a header that is not there.
+        Varios::ErrorEnPost(cabecera, e);
+    }
+    m_idCabecera = cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+}
+
+bool EjecucionTraspaso::decidirRepeticion()
+{
+    if (m_datos.Repeticion == ModoRepeticion::Detener) {
+        TratarTraspasada = TratarTodas = 3;
+        return false;
+    }
+    if (TratarTodas == 1)
+        return true;
+    if (TratarTodas == 0) {
+        Varios::AvisoRepeticion(m_datos.PreguntaRepeticion ? m_datos.PreguntaRepeticion()
+                                                           : QString(),
+                                TratarTraspasada, TratarTodas);
+        if (TratarTraspasada == 1 || TratarTraspasada == 0)
+            return TratarTraspasada == 1;
+    }
+    TratarTraspasada = TratarTodas = 2;
+    return false;
+}
+
+void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen)
+{
+    db::DataSet& seleccion = *m_datos.Seleccion;
+    const int id = seleccion.FieldByName(m_datos.CampoId).AsInteger();
+    if (m_datos.Avance)
+        m_datos.Avance();
+    DocumentoTraspaso documento;
+    try {
+        documento = m_datos.Construir();
+        if (const auto causa = CuadrarDocumento(documento))
+            throw RechazoDocumento{*causa};
+        Almacen.Guardar(documento);
+    } catch (const RechazoDocumento& rechazo) {
+        const QString nombre = documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre;
+        m_rechazados << nombre + QStringLiteral(": ") + rechazo.Causa;
+        Varios::Aviso(nombre + QStringLiteral(" no se traspasa:") + CRLF + rechazo.Causa
+                      + QLatin1Char('.'));
+        return;
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The document's rows were undone by the store; the run goes on with the next one.
+        const QString nombre = documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre;
+        m_rechazados << nombre + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        Varios::Aviso(QStringLiteral("No se ha podido grabar ") + nombre
+                      + QStringLiteral("; no se traspasa:") + CRLF + QString::fromUtf8(e.what()));
+        return;
+    }
+    m_procesados.push_back(id);
+}
+
+void EjecucionTraspaso::Ejecutar()
+{
+    m_procesados.clear();
+    m_rechazados.clear();
+    m_entregado = m_marcado = m_repeticion = false;
+    grabarCabecera();
+
+    db::DataSet& seleccion = *m_datos.Seleccion;
+    AlmacenApuntes almacen(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Datos->IdUsuario);
+    TratarTraspasada = TratarTodas = 0;
+    for (seleccion.First(); !seleccion.Eof(); seleccion.Next()) {
+        const bool contabilizado =
+            seleccion.FieldByName(m_datos.CampoContabilizado).AsInteger() != 0;
+        if (contabilizado && !decidirRepeticion()) {
+            if (TratarTraspasada == 0)
+                continue;  // "No": skip this one
+            break;         // "Cancelar", or a posted document under "Sin Contabilizar"
+        }
+        procesarDocumento(almacen);
+    }
+    if (m_procesados.empty())
+        return;  // the header stays stored without lines; nothing to deliver
+    entregar();
+}
+
+void EjecucionTraspaso::Repetir()
+{
+    m_entregado = m_marcado = false;
+    m_repeticion = true;
+    m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    if (!m_datos.Entregas.count(m_datos.Programa)) {
+        Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para ")
+                      + m_datos.Programa + QLatin1Char('.'));
+        return;
+    }
+    entregar();
+}
+
+void EjecucionTraspaso::entregar()
+{
+    const auto entrega = m_datos.Entregas.find(m_datos.Programa);
+    if (entrega == m_datos.Entregas.end()) {
+        Varios::Aviso(QStringLiteral("No hay traspaso para el programa contable \"")
+                      + m_datos.Programa
+                      + QStringLiteral("\".") + CRLF
+                      + QStringLiteral("El traspaso queda grabado y pendiente; no se ha marcado "
+                                       "nada como contabilizado."));
+        return;
+    }
+    try {
+        entrega->second();
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (...) {
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
+    m_entregado = true;
+    if (m_datos.Directo) {
+        // The library marked what it posted; the documents follow their lines.
+        Datos->VerificarContabilizados(m_datos.TipoVerificacion);
+        m_marcado = true;
+        return;
+    }
+    Marcar();
+}
+
+void EjecucionTraspaso::marcarLineas()
+{
+    db::IBSQL q;
+    Preparar(q, QStringLiteral(
+        "update LINEASTRASPASOCONTABLE set STATUS = 1\n"
+        "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+    q.ExecQuery();
+}
+
+void EjecucionTraspaso::marcarDocumentos()
+{
+    if (m_repeticion || m_datos.SqlMarcarDocumento.isEmpty())
+        return;
+    db::IBSQL q;
+    Preparar(q, m_datos.SqlMarcarDocumento);
+    for (const int id : m_procesados) {
+        q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
+        q.ExecQuery();
+    }
+}
+
+void EjecucionTraspaso::Marcar()
+{
+    if (m_marcado || m_datos.Directo)
+        return;
+    m_marcado = true;
+    try {
+        marcarLineas();
+        marcarDocumentos();
+        Datos->Transaccion.CommitRetaining();
+    } catch (...) {
+        try {
+            Datos->Transaccion.RollbackRetaining();
+        } catch (...) {
+        }
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
+    if (m_datos.AvisoFinal) {
+        const QString aviso = m_datos.AvisoFinal();
+        if (!aviso.isEmpty())
+            Varios::Aviso(aviso);
+    }
+}

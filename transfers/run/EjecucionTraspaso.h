@@ -1,0 +1,121 @@
+#pragma once
+
+#include "DocumentoTraspaso.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AlmacenApuntes;
+namespace db {
+class DataSet;
+class IBDataSet;
+}
+
+// What a run does with a document that is already posted.
+enum class ModoRepeticion {
+    Preguntar,  // ask ("Sí", "No", "Sí a Todo", "Cancelar"): selections "Contabilizadas", "Todas"
+    Detener     // stop the run there without asking: selection "Sin Contabilizar"
+};
+
+// How a run delivers, by target program: the window's writer calls for each program it knows.
+// A delivery succeeds or throws; a ui::SilentAbort means it already told the user.
+using EntregasTraspaso = std::map<QString, std::function<void()>>;
+
+// What a transfer window gives the run: its data and the few steps that differ per window.
+struct DatosEjecucion {
+    // The window's header dataset of TDatos (tTraspasoContableVentas or TTraspasoContable);
+    // the run's header stays its current row for the writers.
+    db::IBDataSet* Cabecera = nullptr;
+    // Header columns the window fills (TIPOTRASPASO, NOMBREFICHERO, NOTAS...); CONTADOR, the
+    // group and the creating user come from the dataset's new-record step.
+    ColumnasFila ColumnasCabecera;
+
+    // The confirmed selection, walked from its first row in its current order; CampoId and
+    // CampoContabilizado are its document-id and posted (0/1) fields.
+    db::DataSet* Seleccion = nullptr;
+    QString CampoId;
+    QString CampoContabilizado;
+    ModoRepeticion Repeticion = ModoRepeticion::Preguntar;
+    // The question for the current selection row when it is already posted.
+    std::function<QString()> PreguntaRepeticion;
+    // Progress text for the current row (optional); the window shows it and repaints.
+    std::function<void()> Avance;
+    // The journal lines and side rows of the current selection row. May throw
+    // RechazoDocumento; other exceptions end the run.
+    std::function<DocumentoTraspaso()> Construir;
+
+    // Target program of the company (as the window names it, e.g. "Otros/Zorun") and its
+    // deliveries; a program missing from Entregas is told and nothing is marked.
+    QString Programa;
+    EntregasTraspaso Entregas;
+    // Direct posting: the library marks lines and documents itself; after a successful
+    // posting the run checks the documents with TDatos::VerificarContabilizados(TipoVerificacion).
+    bool Directo = false;
+    QString TipoVerificacion;
+    // Marks one processed document as posted (":Id" = its id), e.g.
+    // "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id".
+    QString SqlMarcarDocumento;
+    // The closing notice after a delivery (empty: none).
+    std::function<QString()> AvisoFinal;
+};
+
+// One transfer run, the same in every window. Ejecutar():
+//  1. writes the header row (a failure is told and stops the run: no lines without a header);
+//  2. walks the selection; a posted document runs only after the repetition answer
+//     (ModoRepeticion); per document: Construir, CuadrarDocumento, then its lines and side rows
+//     stored with one commit (AlmacenApuntes). A refused or failed document is told by name
+//     (Varios::Aviso) and left out; the others go on;
+//  3. when at least one document was stored, calls Entregas[Programa];
+//  4. only when the delivery returned: Marcar() (if the writer did not call it through the
+//     window's ActualizarContabilizado), which sets STATUS 1 on the header's pending lines,
+//     marks every processed document (zero-total ones too), commits and shows AvisoFinal.
+//     A direct posting marks nothing here and runs VerificarContabilizados instead.
+// A failed delivery is reported (or was, for ui::SilentAbort) and ends the run with
+// ui::SilentAbort: lines and documents stay pending, nothing is marked.
+//
+// Repetir() delivers an existing header again (Entregas[Programa]) and marks no document.
+// Datos (TDatos) must exist; the datasets and callbacks must outlive the run.
+class EjecucionTraspaso {
+public:
+    explicit EjecucionTraspaso(DatosEjecucion Datos);
+    ~EjecucionTraspaso();
+
+    void Ejecutar();
+    void Repetir();
+    // Idempotent; the window's ActualizarContabilizado forwards here.
+    void Marcar();
+
+    // After Ejecutar: the header written, the documents stored (selection order), those
+    // refused ("name: cause"), and whether the delivery ran and returned.
+    int IdCabecera() const { return m_idCabecera; }
+    const std::vector<int>& Procesados() const { return m_procesados; }
+    const QStringList& Rechazados() const { return m_rechazados; }
+    bool Entregado() const { return m_entregado; }
+    bool Marcado() const { return m_marcado; }
+
+    // Answers of the repetition question (as the windows keep them).
+    int TratarTraspasada = 0;
+    int TratarTodas = 0;
+
+private:
+    void grabarCabecera();
+    bool decidirRepeticion();
+    void procesarDocumento(AlmacenApuntes& Almacen);
+    void entregar();
+    void marcarLineas();
+    void marcarDocumentos();
+
+    DatosEjecucion m_datos;
+    int m_idCabecera = 0;
+    std::vector<int> m_procesados;
+    QStringList m_rechazados;
+    bool m_entregado = false;
+    bool m_marcado = false;
+    bool m_repeticion = false;
+};
