@@ -416,7 +416,8 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
 {
     if (RepetirTraspaso) {
-        Repetir();
+        // A stored transfer is delivered again as it is: no selection, no new header.
+        RepetirEntrega();
         return;
     }
     PrepararSeries();
@@ -444,43 +445,9 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     Traspasar(cabecera, apuntes);
 }
 
-void TFormTraspasoContableCobrosDirectos::Repetir()
-{
-    if (IdTraspasoRepetido == 0) {
-        Varios::Aviso(QStringLiteral("No hay traspaso que repetir."));
-        return;
-    }
-    // A stored transfer is delivered again as it is; its lines and documents stay as they are.
-    if (ProgramaContable() == QLatin1String("Tevla5 SQL")) {
-        Traspaso_Directo_Tevla5 = true;
-        PostearDirecto(IdTraspasoRepetido);
-        return;
-    }
-    Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para \"%1\".")
-                      .arg(ProgramaContable()));
-}
-
 void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
 {
     MarcadoCaja::MarcarCobros(Documentos);
-}
-
-void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
-{
-    if (Traspaso_Directo_Tevla5)
-        return;
-    bool fallo = false;
-    try {
-        MarcarLineasTraspaso();
-        MarcarDocumentos();
-    } catch (...) {
-        fallo = true;
-    }
-    Datos->Commit();
-    if (fallo)
-        Varios::Aviso(QStringLiteral("Aviso\r\nHa ocurrido una problema al Actualizar el estado "
-                                     "del traspaso contable a Contabilizado."));
-    AvisoTraspasoTerminado();
 }
 
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()

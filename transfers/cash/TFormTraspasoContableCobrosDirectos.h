@@ -88,11 +88,9 @@ public:
     db::DataSource dsRxSeleccionDatos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }
-    void ActualizarContabilizado() override { ActualizarContabilizadoLineas(); }
-    // Unless the run was a direct posting: sets the pending lines and the run's documents to
-    // posted, commits in every case, tells the user when that failed, and shows the closing
-    // notice.
-    void ActualizarContabilizadoLineas();
+    // The marking after a delivery: the run's pending lines, its documents and movements, the
+    // closing notice (nothing after a direct posting).
+    void ActualizarContabilizadoLineas() { ActualizarContabilizado(); }
 
     CriteriosCobros Criterios() const;
     OpcionesApuntesCobros Opciones() const;
@@ -112,7 +110,6 @@ private:
     void construirSeleccion();
     void construirAnticipos();
     void construirConfiguracion();
-    void Repetir();
     void ElegirFactura(bool Inicio);
     // Series "Todas" is set when either series text is empty.
     void PrepararSeries();

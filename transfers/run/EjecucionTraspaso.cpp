@@ -173,7 +173,13 @@ void EjecucionTraspaso::marcarLineas()
 
 void EjecucionTraspaso::marcarDocumentos()
 {
-    if (m_repeticion || m_datos.SqlMarcarDocumento.isEmpty())
+    if (m_repeticion)
+        return;
+    if (m_datos.MarcarDocumentos) {
+        m_datos.MarcarDocumentos(m_procesados);
+        return;
+    }
+    if (m_datos.SqlMarcarDocumento.isEmpty())
         return;
     db::IBSQL q;
     Preparar(q, m_datos.SqlMarcarDocumento);

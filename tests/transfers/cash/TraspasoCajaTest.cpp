@@ -128,14 +128,47 @@ TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
     guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_EQ(avisos.vistas.front().texto, "El traspaso se ha grabado, pero no se puede entregar a "
-                                           "\"Gextor\" desde esta ventana: queda pendiente.");
+    EXPECT_EQ(avisos.vistas.front().texto,
+              "No hay traspaso para el programa contable \"Gextor\".\r\nEl traspaso queda grabado y "
+              "pendiente; no se ha marcado nada como contabilizado.");
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(), 2);
 
     ventana.ActualizarContabilizado();   // what a writer does after its delivery
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+TEST_F(TraspasoCajaTest, StoredLinesCarryEveryColumnAndTheHeaderItsRange)
+{
+    Empresa(QStringLiteral("Gextor"));
+    test::FacturaData f;
+    f.totalFactura = 100.0;
+    f.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    test::DocumentoPagoData d;
+    d.importe = 100.0;
+    d.previsiones = m_fx->facturaCompra(f).vencimientos;
+    const int pago = m_fx->documentoPago(d);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.FacturasTodas->setChecked(false);
+    ventana.FacturasHasta->clear();
+    ventana.FacturasHasta->editingFinished();   // an emptied end is no upper bound
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    const int id = UltimoTraspaso();
+    const QString fijo = "|" + QString::number(pago) + "|1|1|FC|4|PagoP-1 PROVEEDOR DE|MO|1|"
+                         + QString::number(m_empresa.moneda) + "|0|1";
+    EXPECT_EQ(test::LineasGuardadas(id), (QStringList{"1|1|5720001|BANCO DEMO|100.00|-|PA" + fijo,
+                                                      "2|0|4000000001|PROVEEDOR DEMO|100.00|-|PA" + fijo}));
+    EXPECT_EQ(Valor("SELECT NUMEROFACTURAFIN FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                    {{"I", id}}).toInt(),
+              2147483647);
+    EXPECT_EQ(Valor("SELECT TIPOTRASPASO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                    {{"I", id}}).toString(),
+              "Pago-Facturas");
 }
 
 TEST_F(TraspasoCajaTest, RepetitionAnswersDecideWhichPostedPaymentsRun)
