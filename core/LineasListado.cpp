@@ -56,6 +56,7 @@ constexpr Campo Campos[] = {
     {"IdDocumento", T::Integer, 0},
     {"AmpliacionTotal", T::String, 100},
     {"FacturaVto", T::String, 20},
+    {"DocumentoFacPro", T::String, 35},
 };
 
 constexpr const char* EnCero[] = {"NumeroLinea",   "Retencion",       "Documento", "NumeroFactura",

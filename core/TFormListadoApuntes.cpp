@@ -68,8 +68,9 @@ QString TextoValor(const QVariant& valor)
 
 } // namespace
 
-TFormListadoApuntes::TFormListadoApuntes()
-    : m_lineas(QStringLiteral("vxRxLineasTraspasoContable")),
+TFormListadoApuntes::TFormListadoApuntes(const DescripcionListado& Descripcion)
+    : m_descripcion(Descripcion),
+      m_lineas(QStringLiteral("vxRxLineasTraspasoContable")),
       m_filas(m_lineas)
 {
     CrearCamposLineasListado(m_lineas);
@@ -154,12 +155,13 @@ void TFormListadoApuntes::crearCabecera()
                                                       QRectF(110, 11, 90, 5));
     fichero.setFont(Arial(8));
     fichero.setAlignment(Qt::AlignRight);
-    cabecera.add<report::ReportLabel>(QStringLiteral("QRLabelTitulo"), QRectF(32, 17, 58, 8),
-                                      QStringLiteral("Traspaso Contable de"))
+    cabecera.add<report::ReportLabel>(QStringLiteral("QRLabelTitulo"),
+                                      QRectF(32, 17, m_descripcion.ConProcedencia ? 58 : 120, 8),
+                                      m_descripcion.Titulo)
         .setFont(Arial(12, true));
-    auto& procedencia = cabecera.add<report::ReportLabel>(QStringLiteral("QRLabelProcedencia"),
-                                                          QRectF(84, 17, 70, 8),
-                                                          QStringLiteral("Ventas"));
+    auto& procedencia = cabecera.add<report::ReportLabel>(
+        QStringLiteral("QRLabelProcedencia"), QRectF(84, 17, 70, 8),
+        m_descripcion.ConProcedencia ? QStringLiteral("Ventas") : QString());
     procedencia.setFont(Arial(12, true));   // 16 pixels
     procedencia.setColor(QColor(0, 128, 128));
 
@@ -192,7 +194,7 @@ void TFormListadoApuntes::crearCabecera()
 
     // The origin of the lines on the page: a run that mixes origins keeps the first one known.
     cabecera.setBeforePrint([this](report::BandPrint& impresion) {
-        if (impresion.row.isEmpty())
+        if (impresion.row.isEmpty() || !m_descripcion.ConProcedencia)
             return;
         const QString origen = impresion.row.value(QStringLiteral("Procedencia")).toString();
         report::ReportLabel& etiquetaOrigen = etiqueta(QStringLiteral("QRLabelProcedencia"));
@@ -209,8 +211,14 @@ void TFormListadoApuntes::crearCabecera()
 
 void TFormListadoApuntes::crearDetalle()
 {
+    if (m_descripcion.GrupoTipoFactura) {
+        report::ReportGroup& tipo = m_informe.addGroup(QStringLiteral("QRGroupCabeceraGrupoAB"),
+                                                       QStringLiteral("TipoFactura"));
+        tipo.header().setName(QStringLiteral("QRGroupCabeceraGrupoAB"));
+        tipo.header().setHeight(1);
+    }
     report::ReportGroup& grupo = m_informe.addGroup(QStringLiteral("QRGroupFactura"),
-                                                    QStringLiteral("FacturaVenta"));
+                                                    m_descripcion.CampoGrupo);
     grupo.header().setName(QStringLiteral("QRGroupFactura"));
     grupo.header().setHeight(1);
 
@@ -241,12 +249,16 @@ void TFormListadoApuntes::crearDetalle()
         .setAlignment(Qt::AlignRight);
 
     detalle.setBeforePrint([this](report::BandPrint& impresion) {
+        const report::ReportRow& linea = impresion.row;
+        // Lines of another invoice type than the first print in italics.
+        QFont fuente = Arial(7);
+        fuente.setItalic(m_descripcion.GrupoTipoFactura
+                         && linea.value(QStringLiteral("TipoFactura")).toInt() != 0);
         for (const auto& elemento : impresion.band.elements())
             if (auto* texto = dynamic_cast<report::ReportText*>(elemento.get())) {
-                texto->setFont(Arial(7));
+                texto->setFont(fuente);
                 texto->setColor(Qt::black);
             }
-        const report::ReportRow& linea = impresion.row;
         const QString cuenta = linea.value(QStringLiteral("CuentaContable")).toString();
         const double importe = linea.value(QStringLiteral("ImporteApunte")).toDouble();
         report::ReportLabel& cuentaDebe = etiqueta(QStringLiteral("QRLabelCuentaDebe"));
@@ -260,6 +272,7 @@ void TFormListadoApuntes::crearDetalle()
             importeDebe.setText({});
             TotalApunteHaber += importe;
             TotalTraspasoHaber += importe;
+            TotalTraspasoHaberAB += importe;
         } else {
             cuentaDebe.setText(cuenta);
             importeDebe.setText(Importe(importe));
@@ -267,6 +280,7 @@ void TFormListadoApuntes::crearDetalle()
             importeHaber.setText({});
             TotalApunteDebe += importe;
             TotalTraspasoDebe += importe;
+            TotalTraspasoDebeAB += importe;
         }
     });
 }
@@ -316,7 +330,7 @@ void TFormListadoApuntes::crearPies()
     sumas.setName(QStringLiteral("QRBandSumas"));
     sumas.setHeight(7);
     sumas.setFrame(report::ReportBand::FrameTop | report::ReportBand::FrameBottom);
-    totales(sumas, QStringLiteral("Total Traspaso"), QStringLiteral("QRLabelTituloTraspaso"),
+    totales(sumas, m_descripcion.TituloSumas, QStringLiteral("QRLabelTituloTraspaso"),
             QStringLiteral("QRLabelTotalTraspasoDebe"), QStringLiteral("QRLabelTotalTraspasoHaber"),
             1.2);
     sumas.setBeforePrint([this](report::BandPrint&) {
@@ -329,10 +343,49 @@ void TFormListadoApuntes::crearPies()
         TotalTraspasoHaber = 0;
     });
 
+    if (m_descripcion.GrupoTipoFactura)
+        crearPieTipo();
+
     report::ReportBand& pie = m_informe.pageFooter();
     pie.setName(QStringLiteral("QRBandPie"));
     pie.setHeight(8);
     pie.add<report::ReportImage>(QStringLiteral("QRImagePie"), QRectF(0, 1, 200, 6)).setStretch(false);
+}
+
+// The sums of one invoice type: type 0 ("A") in bold, any other ("B") in bold italics.
+void TFormListadoApuntes::crearPieTipo()
+{
+    report::ReportBand& pie = m_informe.group(QStringLiteral("QRGroupCabeceraGrupoAB")).footer();
+    pie.setName(QStringLiteral("QRBandPieGrupoAB"));
+    pie.setHeight(6);
+    pie.add<report::ReportLabel>(QStringLiteral("QRLabelTituloAB"),
+                                 QRectF(ColAmpliacion.x, 0.8, 60, 4.5));
+    for (const auto& [nombre, columna] :
+         {std::pair{QStringLiteral("QRLabelTotalTraspasoDebeAB"), ColImporteDebe},
+          std::pair{QStringLiteral("QRLabelTotalTraspasoHaberAB"), ColImporteHaber}})
+        pie.add<report::ReportLabel>(nombre, En(columna, 0.8, 4.5)).setAlignment(Qt::AlignRight);
+    pie.setBeforePrint([this](report::BandPrint& impresion) {
+        const bool TipoA = impresion.row.value(QStringLiteral("TipoFactura")).toInt() == 0;
+        QFont fuente = Arial(8, true);
+        fuente.setItalic(!TipoA);
+        etiqueta(QStringLiteral("QRLabelTituloAB"))
+            .setText(TipoA ? QStringLiteral("  Total Trapaso A ...")
+                           : QStringLiteral("# Total Trapaso B ..."));
+        for (const auto& [nombre, valor] :
+             {std::pair{QStringLiteral("QRLabelTituloAB"), 0.0},
+              std::pair{QStringLiteral("QRLabelTotalTraspasoDebeAB"), TotalTraspasoDebeAB},
+              std::pair{QStringLiteral("QRLabelTotalTraspasoHaberAB"), TotalTraspasoHaberAB}}) {
+            report::ReportLabel& label = etiqueta(nombre);
+            label.setFont(fuente);
+            label.setColor(Qt::black);
+            if (nombre != QLatin1String("QRLabelTituloAB"))
+                label.setText(Importe(valor));
+        }
+    });
+    pie.setAfterPrint([this](report::BandPrint&) {
+        TotalTraspasoDebeAB = 0;
+        TotalTraspasoHaberAB = 0;
+    });
 }
 
 report::ReportDocument TFormListadoApuntes::Preparar()

@@ -13,9 +13,21 @@ namespace report {
 class ReportLabel;
 }
 
+// What differs between the listings of the windows: the invoice field that groups the lines,
+// the title (followed by the origin of the lines, or fixed), the caption of the final sums, and
+// whether the lines are also grouped by invoice type with their own sums ("Total Trapaso A").
+struct DescripcionListado {
+    QString CampoGrupo = QStringLiteral("FacturaVenta");
+    QString Titulo = QStringLiteral("Traspaso Contable de");
+    bool ConProcedencia = true;
+    QString TituloSumas = QStringLiteral("Total Traspaso");
+    bool GrupoTipoFactura = false;
+};
+
 // The listing of the journal lines a transfer run would produce, shown before anything is
-// stored: one group per sales invoice ("FacturaVenta") with its "Total Apunte" sums, the
-// "Total Traspaso" sums at the end, and the origin of the lines in the title.
+// stored: one group per invoice (by default the sales invoice, "FacturaVenta") with its
+// "Total Apunte" sums, the "Total Traspaso" sums at the end, and the origin of the lines in the
+// title. An invoice's sums start again only after its group footer, also across pages.
 //
 // The rows are the listing's own in-memory line table (vxRxLineasTraspasoContable), which
 // the calling window opens, fills with the same line generation it uses for a real run, and
@@ -25,7 +37,7 @@ class ReportLabel;
 // floating-point; an amount or total is written "#,##0.00" ("1.234,50").
 class TFormListadoApuntes {
 public:
-    TFormListadoApuntes();
+    explicit TFormListadoApuntes(const DescripcionListado& Descripcion = {});
     ~TFormListadoApuntes();
     TFormListadoApuntes(const TFormListadoApuntes&) = delete;
     TFormListadoApuntes& operator=(const TFormListadoApuntes&) = delete;
@@ -40,6 +52,9 @@ public:
     double TotalApunteHaber = 0;
     double TotalTraspasoDebe = 0;
     double TotalTraspasoHaber = 0;
+    // Per invoice type, when the listing groups by it.
+    double TotalTraspasoDebeAB = 0;
+    double TotalTraspasoHaberAB = 0;
 
     report::Report& Informe() { return m_informe; }
     // Lays out the pages: rows, texts and totals, without painting.
@@ -52,9 +67,11 @@ private:
     void crearCabecera();
     void crearDetalle();
     void crearPies();
+    void crearPieTipo();
     void leerDatos();
     report::ReportLabel& etiqueta(const QString& nombre) const;
 
+    DescripcionListado m_descripcion;
     TvxRxMemoryData m_lineas;
     DataSetReportData m_filas;
     report::Report m_informe;

@@ -338,8 +338,9 @@ void TFormTraspasoCaja::RepetirEntrega()
     m_ejecucion->Repetir();
 }
 
-void TFormTraspasoCaja::ActualizarContabilizado()
+void TFormTraspasoCaja::ActualizarContabilizado(const LineasEntregadas& /*Lineas*/)
 {
+    // The cash writers deliver every pending line of the run, which the run's marking sets.
     if (m_ejecucion)
         m_ejecucion->Marcar();
 }

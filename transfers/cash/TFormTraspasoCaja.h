@@ -65,8 +65,10 @@ public:
     void Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes);
     // Delivers the stored transfer IdTraspasoRepetido again; marks no document.
     void RepetirEntrega();
-    // What a writer calls after its delivery: the run's marking and closing notice (once).
-    void ActualizarContabilizado() override;
+    // What a writer calls after its delivery: the run's marking of its pending lines and its
+    // documents and the closing notice (once).
+    using TFormTraspasoContable::ActualizarContabilizado;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
 
 protected:
     // The code of the run for the posting library ("PA", "CO", "AN", "TO").

@@ -1,10 +1,348 @@
 #include "TFormTraspasoContableCompras.h"
 
+#include "ApuntesGastos.h"
+#include "FacturaCompraTraspaso.h"
+#include "FacturaGastosTraspaso.h"
+#include "FormProgreso.h"
+#include "ModuloDatos.h"
+#include "TFormListadoApuntesCompras.h"
+#include "TvxDBEditLookup.h"
+#include "Varios.h"
 #include "VentanasTraspaso.h"
 
+#include "fmt/Conversion.h"
+#include "seam/Dialogs.h"
+#include "seam/SilentAbort.h"
+#include "ui/EventLoop.h"
+#include "ui/Guarded.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;
+
+namespace {
+
+QString Columna(const char* Nombre)
+{
+    if (!Datos || !Datos->TEmpresas.Active())
+        return {};
+    const db::Field* f = Datos->TEmpresas.FindField(QLatin1String(Nombre));
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+int PestanaFacturasCompras::Estado() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (Estados[i] && Estados[i]->isChecked())
+            return i;
+    return 0;
+}
+
+RangoFacturasCompras PestanaFacturasCompras::Rango() const
+{
+    RangoFacturasCompras R;
+    R.Estado = Estado();
+    if (!SeriesTodas->isChecked())
+        R.Series = {SeriesDesde->text(), SeriesHasta->text()};
+    if (!FacturasTodas->isChecked())
+        R.Numeros = {FacturasDesde->text().toInt(), FacturasHasta->text().toInt()};
+    if (!FechasTodas->isChecked())
+        R.Fechas = {FechaInicial->date(), FechaFinal->date()};
+    if (!ProveedoresTodos->isChecked())
+        R.Proveedores = {ProveedorDesde->text(), ProveedorHasta->text()};
+    return R;
+}
 
 TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Compras), parent)
 {
+    Compras.Tipo = TipoFacturasCompras::Compras;
+    Gastos.Tipo = TipoFacturasCompras::Gastos;
+    auto* area = new QVBoxLayout(AreaVentana());
+    area->setContentsMargins(0, 0, 0, 0);
+    cxPageControlTraspasos = new QTabWidget(AreaVentana());
+    cxPageControlTraspasos->setObjectName(QStringLiteral("cxPageControlTraspasos"));
+    auto* configuracion = new QWidget(cxPageControlTraspasos);
+    configuracion->setObjectName(QStringLiteral("cxTabSheetConfiguracion"));
+    construirConfiguracion(configuracion);
+    cxPageControlTraspasos->addTab(configuracion, QStringLiteral("    Configuración    "));
+    auto* datos = new QWidget(cxPageControlTraspasos);
+    datos->setObjectName(QStringLiteral("cxTabSheetSeleccionDatos"));
+    cxPageControlTraspasos->addTab(datos, QStringLiteral("    Selección de Datos     "));
+    auto* cajaDatos = new QVBoxLayout(datos);
+    PageControlDatosTraspaso = new QTabWidget(datos);
+    PageControlDatosTraspaso->setObjectName(QStringLiteral("PageControlDatosTraspaso"));
+    cajaDatos->addWidget(PageControlDatosTraspaso);
+    construirPestana(Compras, QStringLiteral("Facturas Compra"));
+    construirPestana(Gastos, QStringLiteral("Facturas Gastos"));
+
+    // The journal and same-date option of the purchase tab, the fixed date of the expense tab.
+    auto* filaCompras = new QHBoxLayout;
+    EditDiarioTraspaso = new QLineEdit(Compras.Pagina);
+    EditDiarioTraspaso->setObjectName(QStringLiteral("EditDiarioTraspaso"));
+    EditDiarioTraspaso->setMaxLength(4);
+    CheckBoxApuntesMismaFecha = new QCheckBox(
+        QStringLiteral(" Misma Fecha todos los apuntes        "), Compras.Pagina);
+    CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
+    DateTimePickerMismaFecha = new QDateEdit(QDate::currentDate(), Compras.Pagina);
+    DateTimePickerMismaFecha->setObjectName(QStringLiteral("DateTimePickerMismaFecha"));
+    DateTimePickerMismaFecha->setCalendarPopup(true);
+    DateTimePickerMismaFecha->setEnabled(false);
+    filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
+    filaCompras->addWidget(EditDiarioTraspaso);
+    filaCompras->addWidget(CheckBoxApuntesMismaFecha);
+    filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
+    filaCompras->addWidget(DateTimePickerMismaFecha);
+    qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
+    EditFechaFijaGastos = new QLineEdit(Gastos.Pagina);
+    EditFechaFijaGastos->setObjectName(QStringLiteral("EditFechaFijaGastos"));
+    auto* filaGastos = new QHBoxLayout;
+    filaGastos->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Gastos.Pagina));
+    filaGastos->addWidget(EditFechaFijaGastos);
+    filaGastos->addStretch();
+    qobject_cast<QGridLayout*>(Gastos.Pagina->layout())->addLayout(filaGastos, 20, 0, 1, 4);
+    area->addWidget(cxPageControlTraspasos, 1);
+
+    auto* panel2 = new QHBoxLayout;
+    SpeedButtonCerrar = new QPushButton(QStringLiteral("    Salir"), AreaVentana());
+    SpeedButtonCerrar->setObjectName(QStringLiteral("SpeedButtonCerrar"));
+    BitBtnAceptar2 = new QPushButton(QStringLiteral("&Traspasar"), AreaVentana());
+    BitBtnAceptar2->setObjectName(QStringLiteral("BitBtnAceptar2"));
+    panel2->addStretch();
+    panel2->addWidget(SpeedButtonCerrar);
+    panel2->addWidget(BitBtnAceptar2);
+    area->addLayout(panel2);
+
+    conectarPestana(Compras);
+    conectarPestana(Gastos);
+    connect(CheckBoxApuntesMismaFecha, &QCheckBox::toggled, DateTimePickerMismaFecha,
+            &QWidget::setEnabled);
+    connect(SpeedButtonCerrar, &QPushButton::clicked, this,
+            ui::guarded([this] { BitBtnCancelarClick(); }));
+    connect(BitBtnAceptar2, &QPushButton::clicked, this,
+            ui::guarded([this] { BitBtnAceptarClick(); }));
+    connect(Compras.VistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
+    connect(Gastos.VistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { SpeedButtonVistaPreviaGastosClick(); }));
+    cargarAjustes();
+}
+
+TFormTraspasoContableCompras::~TFormTraspasoContableCompras() = default;
+
+void TFormTraspasoContableCompras::conectarPestana(PestanaFacturasCompras& P)
+{
+    configurarLookups(P);
+    const auto casilla = [this](QCheckBox* todas, std::initializer_list<QWidget*> controles,
+                                std::function<void(bool)> alMarcar) {
+        connect(todas, &QCheckBox::toggled, this, [controles = std::vector<QWidget*>(controles),
+                                                   alMarcar](bool marcada) {
+            for (QWidget* c : controles)
+                c->setEnabled(!marcada);
+            if (alMarcar)
+                alMarcar(marcada);
+        });
+        todas->setChecked(true);
+        for (QWidget* c : controles)
+            c->setEnabled(false);
+    };
+    casilla(P.SeriesTodas, {P.SeriesDesde, P.SeriesHasta}, [&P](bool marcada) {
+        if (marcada) {
+            P.SeriesDesde->clear();
+            P.SeriesHasta->clear();
+        }
+    });
+    casilla(P.FacturasTodas, {P.FacturasDesde, P.FacturasHasta}, [&P](bool marcada) {
+        if (!marcada) {
+            P.FacturasDesde->setText(QStringLiteral("0"));
+            P.FacturasHasta->setText(QStringLiteral("9999999"));
+        }
+    });
+    casilla(P.FechasTodas, {P.FechaInicial, P.FechaFinal}, {});
+    casilla(P.ProveedoresTodos, {P.ProveedorDesde, P.ProveedorHasta}, [&P](bool marcada) {
+        if (marcada) {
+            P.ProveedorDesde->clear();
+            P.ProveedorHasta->clear();
+        }
+    });
+    // Leaving a number edit empty puts back the end of the range.
+    connect(P.FacturasDesde, &QLineEdit::editingFinished, this, [&P] {
+        if (P.FacturasDesde->text().isEmpty())
+            P.FacturasDesde->setText(QStringLiteral("0"));
+    });
+    connect(P.FacturasHasta, &QLineEdit::editingFinished, this, [&P] {
+        if (P.FacturasHasta->text().isEmpty())
+            P.FacturasHasta->setText(QStringLiteral("9999999"));
+    });
+}
+
+void TFormTraspasoContableCompras::cargarAjustes()
+{
+    const AjustesTraspasoCompras A = Datos ? AjustesComprasDeEmpresa(Datos->TEmpresas)
+                                           : AjustesTraspasoCompras{};
+    EditCodigoConceptoCompras->setText(A.CodigoConceptoCompras);
+    EditNombreConceptoCompras->setText(A.NombreConceptoCompras);
+    EditPreProveedores->setText(A.PreProveedores);
+    EditPreBancos->setText(A.PreBancos);
+    EditRetencionIRPF->setText(A.RetencionIRPF);
+    EditCtaCompras->setText(A.CtaCompras);
+    EditCtaPortesC->setText(A.CtaPortesC);
+    EditCtadppCompras->setText(A.CtadppCompras);
+    EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
+    EditDiarioTraspaso->setText(A.DiarioTraspaso);
+    CheckBoxUnSoloAsiento->setChecked(Columna("UNSOLOASIENTOCOMPRAS_SN") == QLatin1String("1"));
+    LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
+}
+
+void TFormTraspasoContableCompras::FormShow()
+{
+    TFormTraspasoContable::FormShow();
+    cxPageControlTraspasos->setCurrentIndex(1);
+    PageControlDatosTraspaso->setCurrentIndex(0);
+    PageControlDatosTraspaso->tabBar()->setVisible(Varios::Trabajar_con_Facturas_Gastos);
+    PageControlDatosTraspaso->setTabVisible(1, Varios::Trabajar_con_Facturas_Gastos);
+    const QDate hoy = QDate::currentDate();
+    for (PestanaFacturasCompras* P : {&Compras, &Gastos}) {
+        P->FechaInicial->setDate(hoy.addDays(-30));
+        P->FechaFinal->setDate(hoy);
+        P->LabelReferencia->setVisible(RepetirTraspaso);
+        P->EditReferencia->setVisible(RepetirTraspaso);
+    }
+    DateTimePickerMismaFecha->setDate(hoy);
+    const QString Programa = Columna("PROGRAMACONTABLE");
+    const bool Tevla5SQL = Programa == QLatin1String("Tevla5 SQL");
+    BitBtnAceptar->setVisible(Tevla5SQL);
+    CheckBoxUnSoloAsiento->setVisible(Tevla5SQL);
+    const bool Golden = Programa == QLatin1String("Golden");
+    for (PestanaFacturasCompras* P : {&Compras, &Gastos}) {
+        P->LabelAsientoInicial->setVisible(Golden);
+        P->EditAsientoInicial->setVisible(Golden);
+    }
+    if (Golden) {
+        const QString Fichero =
+            QStringLiteral("I") + Columna("NOMBRECORTOEMPRESAGOLDEN") + QStringLiteral(".FAC");
+        EditFicheroTraspaso->setText(Fichero);
+        LabelFicheroTraspaso->setText(Fichero);
+    } else if (Programa != QLatin1String("Conta Plus")) {
+        // The run counter is the extension of the file name.
+        EditFicheroTraspaso->setText(Columna("FICHEROTRASPASOCOMPRAS") + QLatin1Char('.')
+                                     + QString::number(ExtensionFichero()));
+    }
+}
+
+AjustesTraspasoCompras TFormTraspasoContableCompras::Ajustes() const
+{
+    AjustesTraspasoCompras A;
+    A.ProgramaContable = Columna("PROGRAMACONTABLE");
+    A.CodigoEmpresaContable = Columna("CODIGO_EMPRESACONTABLE");
+    A.PreProveedores = EditPreProveedores->text();
+    A.CtaProveedoresVarios = EditCtaProveedoresVarios->text();
+    A.RetencionIRPF = EditRetencionIRPF->text();
+    A.CtadppCompras = EditCtadppCompras->text();
+    A.CtaAumentoFinan = EditCtaAumentoFinan->text();
+    A.CtaCompras = EditCtaCompras->text();
+    A.AplicarCuentaCompras = CheckBoxAplicarCuentaCompras->isChecked();
+    A.CtaPortesC = EditCtaPortesC->text();
+    A.PreBancos = EditPreBancos->text();
+    A.DiarioTraspaso = EditDiarioTraspaso->text();
+    A.CodigoConceptoCompras = EditCodigoConceptoCompras->text();
+    A.NombreConceptoCompras = EditNombreConceptoCompras->text();
+    if (CheckBoxApuntesMismaFecha->isChecked())
+        A.MismaFecha = DateTimePickerMismaFecha->date();
+    A.NombreFichero = EditFicheroTraspaso->text();
+    return A;
+}
+
+std::optional<QDateTime> TFormTraspasoContableCompras::FechaFijaGastos() const
+{
+    const QString Texto = EditFechaFijaGastos->text().trimmed();
+    if (Texto.isEmpty())
+        return std::nullopt;
+    const std::optional<QDate> Fecha = fmt::TryStrToDate(Texto);
+    if (!Fecha) {
+        Varios::Aviso(QStringLiteral("\"%1\" no es una fecha válida (dd/mm/aa o dd/mm/aaaa).")
+                          .arg(Texto));
+        throw ui::SilentAbort();
+    }
+    return QDateTime(*Fecha, QTime(0, 0));
+}
+
+void TFormTraspasoContableCompras::CargarSeleccion(PestanaFacturasCompras& P)
+{
+    auto Candidatas = ConsultaFacturasCandidatas(P.Tipo, P.Rango(), Datos->IdEmpresas);
+    CargarSeleccionFacturas(*Candidatas, P.Seleccion, P.Tipo, P.SeriesDesde->text(),
+                            P.FacturasDesde->text(), P.SeriesHasta->text(),
+                            P.FacturasHasta->text());
+}
+
+void TFormTraspasoContableCompras::SpeedButtonVistaPreviaClick() { VistaPrevia(Compras); }
+
+void TFormTraspasoContableCompras::SpeedButtonVistaPreviaGastosClick()
+{
+    if (Varios::Trabajar_con_Facturas_Gastos)
+        VistaPrevia(Gastos);
+}
+
+void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
+{
+    const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
+    const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
+    m_informe = std::make_unique<TFormListadoApuntesCompras>();
+    TvxRxMemoryData& Lineas = m_informe->vxRxLineasTraspasoContable();
+    Lineas.Close();
+    Lineas.Open();
+    CargarSeleccion(P);
+    if (P.Seleccion.IsEmpty()) {
+        const bool Sobre = P.SobreFacturasTraspasadas->isChecked();
+        Varios::Aviso(EsCompras ? (Sobre ? QStringLiteral("\r\n\r\nNo hay facturas para traspasar.")
+                                         : QStringLiteral("\r\n\r\nNo hay facturas en ese intervalo "
+                                                          "o facturas ya traspasadas"))
+                                : (Sobre ? QStringLiteral("No hay facturas de gastos para traspasar.")
+                                         : QStringLiteral("No hay facturas de gastos en ese "
+                                                          "intervalo o facturas ya traspasadas")));
+    } else {
+        const AjustesTraspasoCompras A = Ajustes();
+        TFormProgreso Progreso(this);
+        Progreso.show();
+        QStringList Rechazos;
+        const QString Id = CampoIdSeleccion(P.Tipo);
+        for (P.Seleccion.First(); !P.Seleccion.Eof(); P.Seleccion.Next()) {
+            Progreso.LabelMensaje->setText(
+                QStringLiteral("Generando Vista Previa: \r\n(Factura Nº: ")
+                + P.Seleccion.FieldByName(QStringLiteral("Codigo")).AsString() + QStringLiteral("/ ")
+                + P.Seleccion.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(')'));
+            ui::procesarMensajes();
+            const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
+            AsientoFactura Asiento;
+            if (EsCompras) {
+                if (const auto F = LeerFacturaCompra(IdFactura))
+                    Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::VistaPrevia);
+            } else if (const auto F = LeerFacturaGastos(IdFactura)) {
+                Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::VistaPrevia);
+            }
+            if (Asiento.Rechazado())
+                Rechazos << Asiento.Documento + QStringLiteral(": ") + Asiento.Rechazo;
+            else
+                ListarAsiento(Asiento, Lineas);
+        }
+        if (!Rechazos.isEmpty())
+            Varios::Aviso(QStringLiteral("Estas facturas no se traspasarían:\r\n")
+                          + Rechazos.join(QStringLiteral("\r\n")));
+    }
+    Lineas.SortOnFields(QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura"),
+                        true);
+    m_informe->TotalTraspasoDebe = 0;
+    m_informe->TotalTraspasoHaber = 0;
+    m_informe->Preview(this);
 }

@@ -1,15 +1,124 @@
 #pragma once
 
+#include "ApuntesCompras.h"
+#include "SeleccionFacturasCompras.h"
 #include "TFormTraspasoContable.h"
+
+#include "TvxRxMemoryData.h"
+
+#include "db/DataLink.h"
+#include "db/IBQuery.h"
 
 #include <QPointer>
 
-// The purchases invoice transfer window. Its selection, journal lines and delivery are built on this
-// frame; the frame gives it the link folder, the Conta Plus settings and the marking.
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TvxBoton;
+class TvxDBEditLookup;
+class TFormListadoApuntesCompras;
+
+// The controls of one data tab ("Facturas Compra" or "Facturas Gastos"): posting state and the
+// ranges of series, numbers, dates and suppliers, each with its "Todas"/"Todos" box.
+struct PestanaFacturasCompras {
+    TipoFacturasCompras Tipo = TipoFacturasCompras::Compras;
+    QWidget* Pagina = nullptr;
+    QRadioButton* Estados[3] = {};
+    TvxDBEditLookup* SeriesDesde = nullptr;
+    TvxDBEditLookup* SeriesHasta = nullptr;
+    QCheckBox* SeriesTodas = nullptr;
+    QLineEdit* FacturasDesde = nullptr;
+    QLineEdit* FacturasHasta = nullptr;
+    QCheckBox* FacturasTodas = nullptr;
+    QDateEdit* FechaInicial = nullptr;
+    QDateEdit* FechaFinal = nullptr;
+    QCheckBox* FechasTodas = nullptr;
+    TvxDBEditLookup* ProveedorDesde = nullptr;
+    TvxDBEditLookup* ProveedorHasta = nullptr;
+    QCheckBox* ProveedoresTodos = nullptr;
+    QLabel* LabelReferencia = nullptr;
+    QLineEdit* EditReferencia = nullptr;
+    QLabel* LabelAsientoInicial = nullptr;
+    QLineEdit* EditAsientoInicial = nullptr;
+    QCheckBox* SobreFacturasTraspasadas = nullptr; // hidden
+    QPushButton* VistaPrevia = nullptr;
+    TvxRxMemoryData Seleccion;
+    db::DataSource dsSeleccion{&Seleccion};
+
+    int Estado() const;
+    RangoFacturasCompras Rango() const;
+};
+
+// The purchases transfer window: the company's purchase settings on the configuration page,
+// and the two data tabs (purchase invoices; expense invoices of shipments while
+// Varios::Trabajar_con_Facturas_Gastos is set). Its selection, lines and preview are the logic
+// classes of this folder; the window lays out, gathers the settings and forwards.
 class TFormTraspasoContableCompras : public TFormTraspasoContable {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableCompras(QWidget* parent = nullptr);
+    ~TFormTraspasoContableCompras() override;
+
+    // The settings of the run as the configuration page holds them.
+    AjustesTraspasoCompras Ajustes() const;
+    // The fixed date of the expense tab: nothing when empty; a text that is not a date is told
+    // and ends the operation (ui::SilentAbort).
+    std::optional<QDateTime> FechaFijaGastos() const;
+
+    // The selection of a tab from its current controls (CrearQueryFacturas... and
+    // CargarRxSeleccion...): the range walk of the candidates into the tab's table.
+    void CargarSeleccion(PestanaFacturasCompras& Pestana);
+    // The previews of the two tabs.
+    void SpeedButtonVistaPreviaClick();
+    void SpeedButtonVistaPreviaGastosClick();
+
+    // The listing of the last preview (kept until the next one).
+    TFormListadoApuntesCompras* Informe() const { return m_informe.get(); }
+
+    // Configuration page.
+    QTabWidget* cxPageControlTraspasos;
+    QTabWidget* PageControlDatosTraspaso;
+    QLineEdit* EditCodigoConceptoCompras;
+    QLineEdit* EditNombreConceptoCompras;
+    QLineEdit* EditPreProveedores;
+    QLineEdit* EditPreBancos;
+    QLineEdit* EditRetencionIRPF;
+    QLineEdit* EditCtaCompras;
+    QLineEdit* EditCtaPortesC;
+    QLineEdit* EditCtadppCompras;
+    QLineEdit* EditCtaAumentoFinan;
+    QLineEdit* EditCtaProveedoresVarios;
+    QCheckBox* CheckBoxAplicarCuentaCompras;
+    QCheckBox* CheckBoxUnSoloAsiento;
+    QLineEdit* EditDiarioTraspaso;
+    QCheckBox* CheckBoxApuntesMismaFecha;
+    QDateEdit* DateTimePickerMismaFecha;
+    QLineEdit* EditFechaFijaGastos;
+    QPushButton* SpeedButtonCerrar;
+    QPushButton* BitBtnAceptar2;
+
+    PestanaFacturasCompras Compras;
+    PestanaFacturasCompras Gastos;
+
+protected:
+    void FormShow() override;
+
+private:
+    void construirConfiguracion(QWidget* pagina);
+    void construirPestana(PestanaFacturasCompras& P, const QString& Titulo);
+    void configurarLookups(PestanaFacturasCompras& P);
+    void conectarPestana(PestanaFacturasCompras& P);
+    void cargarAjustes();
+    void VistaPrevia(PestanaFacturasCompras& P);
+
+    std::unique_ptr<TFormListadoApuntesCompras> m_informe;
 };
 
 extern QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ContaPlusCampos.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// The working tables of one Conta Plus run: the journal and subaccount templates of the chosen
+// layout copied into a private temporary folder, which goes away with the object. Two runs on
+// one installation never share a working table, and the templates in the program's "Datos"
+// folder are only read.
+class CopiasContaPlus {
+public:
+    // Copies the templates of `version` found in `carpetaDatos` (missing ones are first built
+    // from our own field lists). Throws ErrorContaPlus naming the template that cannot be found
+    // or copied.
+    CopiasContaPlus(const QString& carpetaDatos, VersionContaPlus version);
+
+    QString Diario() const;
+    QString SubCta() const;
+    const QString& PlantillaDiario() const { return m_plantillaDiario; }
+    const QString& PlantillaSubCta() const { return m_plantillaSubCta; }
+
+private:
+    QTemporaryDir m_carpeta;
+    QString m_plantillaDiario;
+    QString m_plantillaSubCta;
+};
+
+// One table to hand over: the filled working copy and its name in the link folder.
+struct TablaEntregada {
+    QString Origen;
+    QString Nombre;
+};
+
+// Delivers the filled tables into `carpetaEnlace`: each is first copied beside its target under
+// a temporary name and checked, and only when every copy is complete are they renamed over the
+// targets; a failure leaves the earlier tables of the link folder as they were and removes the
+// temporary copies. Throws ErrorContaPlus naming the table and the cause.
+void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<TablaEntregada>& tablas);

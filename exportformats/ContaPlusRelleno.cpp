@@ -1,0 +1,343 @@
+#include "ContaPlusRelleno.h"
+
+#include "ContaPlusSii.h"
+#include "ContaPlusTabla.h"
+#include "ContaPlusVariante.h"
+
+#include "db/IBQuery.h"
+#include "os/Reloj.h"
+
+namespace {
+
+constexpr qint64 kModuloAsiento = 1000000;
+
+bool empieza(const QString& cuenta, const char* prefijo)
+{
+    return cuenta.startsWith(QLatin1String(prefijo));
+}
+
+} // namespace
+
+// The columns of one transfer line the writer uses, read once from the current row.
+struct RellenoContaPlus::Linea {
+    int Id = 0;
+    int FacturaVenta = 0;
+    int FacturaCompra = 0;
+    qint64 NumeroFactura = 0;
+    qint64 Documento = 0;
+    QDate Fecha;
+    QString Cuenta, NombreCuenta, Contrapartida, Serie, Concepto, Ampliacion;
+    int MonedaEmpresa = 0;
+    int MonedaFactura = 0;
+    bool Haber = false;
+    double Importe = 0;
+    double Cambio = 0;
+    bool Recargo = false;
+    int IdTercero = 0;
+
+    Linea(const db::DataSet& q, const char* columnaTercero)
+    {
+        auto f = [&q](const char* nombre) -> const db::Field& {
+            return q.FieldByName(QLatin1String(nombre));
+        };
+        Id = f("IDLINEASTRASPASOCONTABLE").AsInteger();
+        FacturaVenta = f("FACTURAVENTA").AsInteger();
+        FacturaCompra = f("FACTURACOMPRA").AsInteger();
+        NumeroFactura = f("NUMEROFACTURA").AsLargeInt();
+        Documento = f("DOCUMENTO").AsLargeInt();
+        Fecha = f("FECHAFACTURA").AsDateTime().date();
+        Cuenta = f("CUENTACONTABLE").AsString();
+        NombreCuenta = f("NOMBRECUENTACONTABLE").AsString();
+        Contrapartida = f("CONTRAPARTIDA").AsString();
+        Serie = f("CODIGOSERIEFACTURA").AsString();
+        Concepto = f("NOMBRECONCEPTO").AsString();
+        Ampliacion = f("AMPLIACION").AsString();
+        MonedaEmpresa = f("MONEDAEMPRESA").AsInteger();
+        MonedaFactura = f("MONEDAFACTURA").AsInteger();
+        Haber = f("DEBEHABER").AsInteger() != 0;
+        Importe = f("IMPORTEAPUNTE").AsFloat();
+        Cambio = f("CAMBIODIVISA").AsFloat();
+        Recargo = f("APLICARRECARGOSN").AsInteger() == 1;
+        if (columnaTercero)
+            IdTercero = f(columnaTercero).AsInteger();
+    }
+};
+
+RellenoContaPlus::RellenoContaPlus(const VarianteContaPlus& variante, VersionContaPlus version,
+                                   const OpcionesContaPlus& opciones,
+                                   ConsultasContaPlus& consultas, TablaContaPlus& diario,
+                                   TablaContaPlus& subcta)
+    : m_variante(variante),
+      m_version(version),
+      m_opciones(opciones),
+      m_consultas(consultas),
+      m_diario(diario),
+      m_subcta(subcta)
+{
+}
+
+std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
+                                            const std::function<void(const QString&)>& progreso)
+{
+    m_numeroAsiento = 0;
+    m_facturaCorrespondiente.reset();
+    m_primerNumeroFactura.reset();
+    m_idFacturaSii.reset();
+
+    std::vector<int> escritas;
+    db::IBQuery& lineas = m_consultas.AbrirLineas(idTraspaso, m_opciones.Repeticion);
+    for (; !lineas.Eof(); lineas.Next()) {
+        const Linea l(lineas, m_variante.Tercero.Columna);
+        const QString ref = referencia(l);
+        if (progreso)
+            progreso(QStringLiteral("Generando Tablas ContaPlus: \r\n(%1)").arg(ref));
+        m_diario.SetDocumento(ref);
+        m_subcta.SetDocumento(ref);
+        registroDiario(l);
+        registroSubCta(l);
+        escritas.push_back(l.Id);
+    }
+    lineas.Close();
+    return escritas;
+}
+
+QString RellenoContaPlus::referencia(const Linea& l) const
+{
+    switch (m_variante.Ref) {
+    case VarianteContaPlus::Referencia::FacturaVenta:
+        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaVenta).arg(l.NumeroFactura);
+    case VarianteContaPlus::Referencia::FacturaCompra:
+        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaCompra).arg(l.NumeroFactura);
+    case VarianteContaPlus::Referencia::BarraDocumento:
+        return QStringLiteral("Documento Nº: /%1").arg(l.Documento);
+    case VarianteContaPlus::Referencia::Documento:
+        break;
+    }
+    return QStringLiteral("Documento Nº: %1").arg(l.Documento);
+}
+
+int RellenoContaPlus::asiento(const Linea& l)
+{
+    auto contador = [this](qint64 clave) {
+        if (!m_facturaCorrespondiente || *m_facturaCorrespondiente != clave) {
+            m_facturaCorrespondiente = clave;
+            ++m_numeroAsiento;
+        }
+        return m_numeroAsiento;
+    };
+    switch (m_variante.Asiento) {
+    case AsientoContaPlus::ContadorPorFactura:
+        return contador(l.FacturaVenta);
+    case AsientoContaPlus::NumeroFacturaModulo:
+        return static_cast<int>(l.NumeroFactura % kModuloAsiento);
+    case AsientoContaPlus::DocumentoModulo:
+        return static_cast<int>(l.Documento % kModuloAsiento);
+    case AsientoContaPlus::ContadorOPrimeraFactura:
+        if (m_opciones.UnaSolaContrapartida)
+            return contador(l.NumeroFactura);
+        if (!m_primerNumeroFactura)
+            m_primerNumeroFactura = static_cast<int>(l.NumeroFactura);
+        return *m_primerNumeroFactura;
+    case AsientoContaPlus::NumeroRemesa:
+        return m_opciones.NumeroRemesa;
+    case AsientoContaPlus::NumeroFactura:
+        break;
+    }
+    return static_cast<int>(l.NumeroFactura);
+}
+
+void RellenoContaPlus::registroDiario(const Linea& l)
+{
+    TablaContaPlus& d = m_diario;
+    d.Nuevo();
+    d.Numero("ASIEN", asiento(l));
+    d.Fecha("FECHA", l.Fecha);
+    d.Texto("SUBCTA", l.Cuenta);
+    d.Texto("CONTRA", l.Contrapartida);
+    d.Texto("MONEDAUSO",
+            QString::number(m_variante.MonedaEmpresa ? l.MonedaEmpresa : l.MonedaFactura));
+    d.Numero(l.Haber ? "EUROHABER" : "EURODEBE", l.Importe);
+    if (m_variante.Divisas && l.MonedaEmpresa != l.MonedaFactura) {
+        d.Numero("CAMBIO", l.Cambio);
+        d.Numero(l.Haber ? "HABERME" : "DEBEME", l.Importe * l.Cambio);
+    }
+    if (m_variante.Iva == IvaContaPlus::Ventas && empieza(l.Cuenta, "477"))
+        ivaVentas(l);
+    else if (m_variante.Iva == IvaContaPlus::Compras && empieza(l.Cuenta, "472"))
+        ivaCompras(l);
+    if (m_variante.Serie)
+        d.Texto("SERIE", l.Serie);
+    d.Texto("CONCEPTO", l.Concepto + m_variante.SeparadorConcepto + l.Ampliacion);
+    d.Numero("FACTURA", static_cast<double>(l.NumeroFactura));
+    d.Texto("DOCUMENTO", QString::number(m_variante.DocumentoEsNumeroFactura ? l.NumeroFactura
+                                                                             : l.Documento));
+    if (m_version == VersionContaPlus::V2017 && m_variante.Sii != SiiContaPlus::Ninguno)
+        siiDiario(l);
+    d.Grabar();
+}
+
+namespace {
+
+// The base whose account (surcharge account first when asked) is the line's; the invoice's
+// first base when none is; nothing when the invoice has no base.
+std::optional<BaseIvaContaPlus> baseDeCuenta(const std::vector<BaseIvaContaPlus>& bases,
+                                             const QString& cuenta, bool recargoPrimero,
+                                             bool soloConRecargo)
+{
+    if (bases.empty())
+        return std::nullopt;
+    if (recargoPrimero) {
+        for (const BaseIvaContaPlus& b : bases)
+            if (b.CuentaIvaRecargo == cuenta && (!soloConRecargo || b.ImporteRecargo != 0.0))
+                return b;
+    }
+    for (const BaseIvaContaPlus& b : bases)
+        if (b.CuentaIva == cuenta)
+            return b;
+    return bases.front();
+}
+
+} // namespace
+
+void RellenoContaPlus::ivaVentas(const Linea& l)
+{
+    const auto base = baseDeCuenta(m_consultas.BasesIva(true, l.FacturaVenta), l.Cuenta,
+                                   l.Recargo, false);
+    if (!base)
+        return;
+    // The surcharge line of an invoice carries no VAT data in the later layouts.
+    if (m_version != VersionContaPlus::Anterior2007 &&
+        l.NombreCuenta == QLatin1String("Recargo Equivalencia"))
+        return;
+    double baseEuro = base->BaseImponible;
+    if (m_opciones.AbonosEnPositivo && baseEuro < 0)
+        baseEuro = -baseEuro;
+    m_diario.Numero("IVA", base->PorcentajeIva);
+    m_diario.Numero("RECEQUIV", base->PorcentajeRecargo);
+    m_diario.Numero("BASEEURO", baseEuro);
+}
+
+void RellenoContaPlus::ivaCompras(const Linea& l)
+{
+    // Each VAT line takes its own base: the one whose surcharge account it is (when that base
+    // has a surcharge), else the one whose VAT account it is.
+    const auto base = baseDeCuenta(m_consultas.BasesIva(false, l.FacturaCompra), l.Cuenta, true,
+                                   true);
+    if (!base)
+        return;
+    m_diario.Numero("IVA", base->PorcentajeIva);
+    m_diario.Numero("RECEQUIV", base->PorcentajeRecargo);
+    m_diario.Numero("BASEEURO", base->BaseImponible);
+}
+
+const FacturaSiiContaPlus& RellenoContaPlus::facturaSii(int factura)
+{
+    if (!m_idFacturaSii || *m_idFacturaSii != factura) {
+        m_facturaSii = m_consultas.FacturaSii(m_variante.Sii == SiiContaPlus::Ventas, factura);
+        m_idFacturaSii = factura;
+    }
+    return m_facturaSii;
+}
+
+void RellenoContaPlus::siiDiario(const Linea& l)
+{
+    const bool ventas = m_variante.Sii == SiiContaPlus::Ventas;
+    const FacturaSiiContaPlus& f = facturaSii(ventas ? l.FacturaVenta : l.FacturaCompra);
+    TablaContaPlus& d = m_diario;
+    if (empieza(l.Cuenta, ventas ? "477" : "472")) {
+        const IdentificacionSii id =
+            IdentificacionTercero(f.ClaveIdent, f.Nif, f.CodigoPais, f.IdentificadorExtranjero);
+        d.Numero("TERIDNIF", id.TerIdNif);
+        d.Texto("TERNIF", id.TerNif);
+        d.Texto("TERNOM", f.RazonSocial.isEmpty() ? f.Nombre : f.RazonSocial);
+        d.Logico("TRANSINM", false);
+        d.Logico("TBIENTRAN", false);
+        d.Logico("METAL", false);
+        d.Numero("NTIPOIG", ventas ? 1 : 7);
+        if (ventas) {
+            if (const auto claves = ClavesRegimenVenta(l.Fecha, f.TipoRegimen)) {
+                d.Numero("TIPOCLAVE", claves->TipoClave);
+                d.Numero("TIPOCLAVE1", claves->TipoClave1);
+                d.Numero("TIPOCLAVE2", claves->TipoClave2);
+            }
+        } else if (const auto clave = ClaveRegimenCompra(l.Fecha, f.TipoRegimen, f.BasesEspeciales)) {
+            d.Numero("TIPOCLAVE", *clave);
+        }
+        const QVariant iva = d.Valor("IVA");
+        d.Numero("TIPOEXENCI", TipoExencion(iva.isNull() ? 0.0 : iva.toDouble(), f.TipoRegimen));
+        d.Numero("TIPONOSUJE", 2);
+        d.Texto("NACUINISII", QString());
+        d.Texto("NACUFINSII", QString());
+        if (ventas) {
+            d.Texto("TIPOOPE", f.Tickets ? QStringLiteral("J")
+                               : f.NumeroBases >= 2 ? QStringLiteral("C")
+                                                    : QString());
+        } else if (f.PorcentajeRetencion > 0) {
+            d.Texto("TIPOOPE", QStringLiteral("X"));
+        }
+    }
+    d.Numero("TIPOFACT", TipoFacturaSii(f.Rectificativa, f.Tickets));
+    d.Numero("TIPORECTIF", TipoRectificacionSii(f.Rectificativa, f.TipoRectificada));
+    if (!ventas && empieza(l.Cuenta, "4751"))
+        d.Numero("NCLAVEIRPF", f.BasesEspeciales > 0 ? 6 : 1);
+    d.Texto("TIPOFAC", ventas ? QStringLiteral("R") : QStringLiteral("E"));
+    d.Logico("L340", true);
+    for (const char* campo : {"LARREND347", "LDEPADUAN", "LDIFADUAN", "LEMITERCER"})
+        d.Logico(campo, false);
+    d.Numero("ESTADOSII", 0);
+    d.Numero("NENTRPREST", 1);
+    d.Fecha("FECREGCON", ventas ? l.Fecha : os::hoy());
+    if (ventas) {
+        d.Texto("FACTUEX_RT", f.TextoRectificacion.left(40));
+        for (const char* campo : {"SII_1415", "LTAI", "LEXCL303"})
+            d.Logico(campo, false);
+    }
+    d.Texto("DOCUMENTO", DocumentoSii(l.Serie, l.Documento));
+}
+
+void RellenoContaPlus::registroSubCta(const Linea& l)
+{
+    TablaContaPlus& s = m_subcta;
+    s.Nuevo();
+    s.Texto("COD", l.Cuenta);
+    s.Texto("TITULO", l.NombreCuenta);
+    s.Texto("TIPOIVA", m_variante.TipoIva);
+    if (m_variante.Proye && m_version != VersionContaPlus::Anterior2007)
+        s.Texto("PROYE", QStringLiteral(" "));
+    const TerceroContaPlus& tercero = m_variante.Tercero;
+    const bool deTercero = tercero.Consulta &&
+                           std::any_of(tercero.Prefijos.begin(), tercero.Prefijos.end(),
+                                       [&l](const QString& p) { return l.Cuenta.startsWith(p); });
+    // A party that is not found leaves the party fields empty.
+    if (deTercero) {
+        if (const auto t = m_consultas.Tercero(tercero, l.IdTercero)) {
+            s.Texto("NIF", t->Nif);
+            s.Texto("DOMICILIO", t->Domicilio);
+            s.Texto("POBLACION", t->Poblacion);
+            s.Texto("PROVINCIA", t->Provincia);
+            s.Texto("CODPOSTAL", t->CodPostal);
+        }
+    }
+    if (m_version == VersionContaPlus::V2017 && m_variante.Sii != SiiContaPlus::Ninguno) {
+        const bool ventas = m_variante.Sii == SiiContaPlus::Ventas;
+        if (empieza(l.Cuenta, ventas ? "47" : "472")) {
+            const QVariant iva = m_diario.Valor("IVA");
+            const QVariant recargo = m_diario.Valor("RECEQUIV");
+            if (!iva.isNull())
+                s.Numero("TPC", iva.toDouble());
+            if (!recargo.isNull())
+                s.Numero("RECEQUIV", recargo.toDouble());
+        }
+        const bool irpf = ventas && empieza(l.Cuenta, "4751");
+        s.Logico("LESIRPF", irpf);
+        if (irpf) {
+            // A line without a rate is in the company's currency.
+            s.Numero("NIRPF", l.Importe * (l.Cambio != 0.0 ? l.Cambio : 1.0));
+            s.Numero("NCLAVEIRPF", 1);
+        }
+        for (const char* campo :
+             {"LESMOD130", "LDEDUCIBLE", "LCRITCAJA", "LPEFECTIVO", "LINGGASTO", "LIRPF140"})
+            s.Logico(campo, false);
+    }
+    s.Grabar();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ContaPlusCampos.h"
+#include "ContaPlusConsultas.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TablaContaPlus;
+struct VarianteContaPlus;
+namespace db {
+class DataSet;
+}
+
+// What the window adds to the Conta Plus run besides its variant.
+struct OpcionesContaPlus {
+    bool Repeticion = false;          // the run repeats an already posted transfer
+    bool AbonosEnPositivo = false;    // credit notes carry a positive base (sales)
+    bool UnaSolaContrapartida = true; // collections: one counterpart per document
+    int NumeroRemesa = 0;             // remittances: the entry of the whole remittance
+};
+
+// Fills the journal and subaccount working tables of one transfer: one journal record and one
+// subaccount record per line, in line order. Returns the ids of the lines written. The first
+// error (a read, a value that does not fit the template) throws and leaves the tables as they
+// are; the caller then delivers nothing.
+class RellenoContaPlus {
+public:
+    RellenoContaPlus(const VarianteContaPlus& variante, VersionContaPlus version,
+                     const OpcionesContaPlus& opciones, ConsultasContaPlus& consultas,
+                     TablaContaPlus& diario, TablaContaPlus& subcta);
+
+    std::vector<int> Rellenar(int idTraspaso, const std::function<void(const QString&)>& progreso);
+
+private:
+    struct Linea;
+    int asiento(const Linea& l);
+    void registroDiario(const Linea& l);
+    void ivaVentas(const Linea& l);
+    void ivaCompras(const Linea& l);
+    void siiDiario(const Linea& l);
+    void registroSubCta(const Linea& l);
+    const FacturaSiiContaPlus& facturaSii(int factura);
+    QString referencia(const Linea& l) const;
+
+    const VarianteContaPlus& m_variante;
+    VersionContaPlus m_version;
+    OpcionesContaPlus m_opciones;
+    ConsultasContaPlus& m_consultas;
+    TablaContaPlus& m_diario;
+    TablaContaPlus& m_subcta;
+
+    // Writer state of the run.
+    int m_numeroAsiento = 0;
+    std::optional<qint64> m_facturaCorrespondiente;
+    std::optional<int> m_primerNumeroFactura;
+    std::optional<int> m_idFacturaSii;
+    FacturaSiiContaPlus m_facturaSii;
+};

@@ -1,0 +1,139 @@
+#include "ContaPlusTabla.h"
+
+#include "ErrorContaPlus.h"
+
+#include "db/Error.h"
+#include "fmt/Numbers.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+bool esNumerico(db::FieldType tipo)
+{
+    switch (tipo) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::Word:
+    case db::FieldType::LargeInt:
+    case db::FieldType::Float:
+    case db::FieldType::Currency:
+    case db::FieldType::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TablaContaPlus::TablaContaPlus(const QString& ruta, const QString& plantilla)
+    : m_tabla(QStringLiteral("tContaPlus")), m_plantilla(plantilla)
+{
+    m_tabla.SetTableName(ruta);
+}
+
+TablaContaPlus::~TablaContaPlus() = default;
+
+void TablaContaPlus::AbrirVacia()
+{
+    try {
+        m_tabla.EmptyTable();
+        m_tabla.Open();
+    } catch (const db::Error&) {
+        fallo(QStringLiteral("no se puede abrir la tabla %1")
+                  .arg(QFileInfo(m_tabla.FilePath()).fileName()));
+    }
+    m_registros = 0;
+}
+
+void TablaContaPlus::Cerrar()
+{
+    m_tabla.Close();
+}
+
+void TablaContaPlus::Nuevo()
+{
+    m_tabla.Append();
+}
+
+db::Field& TablaContaPlus::campo(const char* nombre) const
+{
+    db::Field* f = m_tabla.FindField(QLatin1String(nombre));
+    if (!f)
+        fallo(QStringLiteral("la plantilla no tiene el campo %1").arg(QLatin1String(nombre)));
+    return *f;
+}
+
+void TablaContaPlus::Texto(const char* nombre, const QString& valor)
+{
+    db::Field& f = campo(nombre);
+    if (f.DataType() != db::FieldType::String)
+        fallo(QStringLiteral("el campo %1 no es de texto").arg(QLatin1String(nombre)));
+    f.SetAsString(valor);
+}
+
+void TablaContaPlus::Numero(const char* nombre, double valor)
+{
+    db::Field& f = campo(nombre);
+    if (!esNumerico(f.DataType()))
+        fallo(QStringLiteral("el campo %1 no es numérico").arg(QLatin1String(nombre)));
+    const int decimales = std::max(0, f.Decimals());
+    // The text dBase stores: the value rounded to the field's decimals on its 15 significant
+    // digits, with a point, right-aligned in the width.
+    const QString texto = fmt::FloatToStrFixed(valor, decimales);
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15 || texto.size() > f.Size())
+        fallo(QStringLiteral("el importe %1 no cabe en el campo %2 (numérico de %3 posiciones "
+                             "con %4 decimales)")
+                  .arg(fmt::FloatToStr(valor), QLatin1String(nombre))
+                  .arg(f.Size())
+                  .arg(decimales));
+    QString conPunto = texto;
+    conPunto.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (decimales == 0)
+        f.SetAsLargeInt(conPunto.toLongLong());
+    else
+        f.SetAsFloat(conPunto.toDouble());
+}
+
+void TablaContaPlus::Fecha(const char* nombre, const QDate& valor)
+{
+    db::Field& f = campo(nombre);
+    if (f.DataType() != db::FieldType::Date)
+        fallo(QStringLiteral("el campo %1 no es una fecha").arg(QLatin1String(nombre)));
+    f.SetAsDate(valor);
+}
+
+void TablaContaPlus::Logico(const char* nombre, bool valor)
+{
+    db::Field& f = campo(nombre);
+    if (f.DataType() != db::FieldType::Boolean)
+        fallo(QStringLiteral("el campo %1 no es lógico").arg(QLatin1String(nombre)));
+    f.SetAsBoolean(valor);
+}
+
+QVariant TablaContaPlus::Valor(const char* nombre) const
+{
+    return campo(nombre).Value();
+}
+
+void TablaContaPlus::Grabar()
+{
+    try {
+        m_tabla.Post();
+    } catch (const db::Error&) {
+        fallo(QStringLiteral("no se puede escribir en la tabla %1")
+                  .arg(QFileInfo(m_tabla.FilePath()).fileName()));
+    }
+    ++m_registros;
+}
+
+void TablaContaPlus::fallo(const QString& causa) const
+{
+    QString texto = QStringLiteral("Error en la plantilla de Conta Plus %1: %2.").arg(m_plantilla, causa);
+    if (!m_documento.isEmpty())
+        texto += QStringLiteral("\r\n(%1)").arg(m_documento);
+    throw ErrorContaPlus(texto);
+}

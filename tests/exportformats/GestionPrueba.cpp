@@ -1,0 +1,34 @@
+#include "GestionPrueba.h"
+
+test::TestDatabases* GestionPrueba::s_bases = nullptr;
+
+void GestionPrueba::SetUpTestSuite()
+{
+    s_bases = new test::TestDatabases;
+}
+
+void GestionPrueba::TearDownTestSuite()
+{
+    delete s_bases;
+    s_bases = nullptr;
+}
+
+void GestionPrueba::SetUp()
+{
+    m_ruta = s_bases->copy(QStringLiteral("gestion.sql"), m_carpeta);
+    m_db = fb::Database::attach(m_ruta, test::embeddedParams());
+    m_fx = std::make_unique<test::GestionFixtures>(m_db);
+    m_empresa = m_fx->empresa();
+    m_database.SetDatabaseName(m_ruta);
+    m_database.SetParams(test::embeddedParams());
+    m_transaction.SetDefaultDatabase(&m_database);
+    m_database.Open();
+}
+
+void GestionPrueba::TearDown()
+{
+    if (m_transaction.InTransaction())
+        m_transaction.Rollback();
+    m_database.Close();
+    m_fx.reset();
+}

@@ -1,0 +1,191 @@
+#include "FacturaCompraTraspaso.h"
+
+#include "ConsultaTraspaso.h"
+
+#include "db/IBQuery.h"
+
+namespace {
+
+const QString ParFactura = QStringLiteral("ParFacturaCompra");
+
+std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
+{
+    auto q = ConsultaGestion(Nombre, Sql);
+    q->ParamByName(ParFactura).SetAsInteger(IdFactura);
+    q->Open();
+    return q;
+}
+
+QString Texto(const db::DataSet& q, const char* Campo)
+{
+    return q.FieldByName(QLatin1String(Campo)).AsString();
+}
+
+double Numero(const db::DataSet& q, const char* Campo)
+{
+    return q.FieldByName(QLatin1String(Campo)).AsFloat();
+}
+
+int Entero(const db::DataSet& q, const char* Campo)
+{
+    return q.FieldByName(QLatin1String(Campo)).AsInteger();
+}
+
+void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
+{
+    F.IdFacturasCompra = Entero(q, "IDFACTURASCOMPRA");
+    F.Numero = Entero(q, "NUMERO");
+    F.FechaAltaFactura = q.FieldByName(QStringLiteral("FECHAALTAFACTURA")).AsDateTime();
+    F.TotalFactura = Numero(q, "TOTALFACTURA");
+    F.TotalBase = Numero(q, "TOTALBASE");
+    F.Contabilizado = Entero(q, "CONTABILIZADO");
+    F.NombreProveedor = Texto(q, "NOMBREPROVEEDOR");
+    F.RazonSocialProveedor = Texto(q, "RAZONSOCIALPROVEEDOR");
+    F.NifProveedor = Texto(q, "NIFPROVEEDOR");
+    F.CodigoPostalProveedor = Texto(q, "CODIGOPOSTALPROVEEDOR");
+    F.MonedaEmpresa = Entero(q, "MONEDAEMPRESA");
+    F.Divisa = Entero(q, "DIVISA");
+    F.CambioDivisa = Numero(q, "CAMBIODIVISA");
+    F.ImporteDescuentoProntoPago = Numero(q, "IMPORTEDESCUENTOPRONTOPAG");
+    F.DescuentoProntoPago = Numero(q, "DESCUENTOPRONTOPAGO");
+    F.RegimenCriterioCaja = Entero(q, "REGIMENCRITERIOCAJA_SN");
+    F.TotalPortes = Numero(q, "TOTALPORTES");
+    F.TotalGastos = Numero(q, "TOTALGASTOS");
+    F.NumeroFacturaProveedor = Texto(q, "NUMEROFACTURAPROVEEDOR");
+    F.PorcentajeRetencion = Numero(q, "PORCENTAJERETENCION");
+    F.ImporteRetencion = Numero(q, "IMPORTERETENCION");
+    F.AplicarIvaSN = Entero(q, "APLICARIVASN");
+    F.AplicarRecargoSN = Entero(q, "APLICARRECARGOSN");
+    F.FacturaRectificativaSN = Entero(q, "FACTURARECTIFICATIVASN");
+    F.TipoRegimenIva = Entero(q, "TIPOREGIMENIVA");
+    F.AplicarIvaImportacion = Entero(q, "APLICARIVAIMPORTACION");
+    F.CodigoCartera = Texto(q, "CODIGOCARTERA");
+    F.CodigoSerie = Texto(q, "CODIGOSERIE");
+    F.CuentaContableProveedor = Texto(q, "CUENTACONTABLEPROVEEDOR");
+    F.CodigoProveedor = Texto(q, "CODIGOPROVEEDOR");
+    F.Nif = Texto(q, "NIF");
+    F.NifCodigoPais = Texto(q, "NIF_CODIGOPAIS");
+    F.NifNumIdentPaisResi = Texto(q, "NIF_NUM_IDENT_PAIS_RESI");
+    F.CuentaContableBanco = Texto(q, "CUENTACONTABLEBANCO");
+    F.CodigoBanco = Texto(q, "CODIGOBANCO");
+}
+
+// VAT bases in the order they were stored: it decides which line is last.
+const QString SqlBasesIva = QStringLiteral(
+    "SELECT B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
+    "  T.CODIGO AS CODIGOIVA, T.PORCENTAJEIVA AS PORCETAJEIVATABLA, T.CUENTAIVASOPORTADO,\n"
+    "  T.CUENTARECARGOSOPORTADO, T.CONTAPLUS_CTAIVARECARGOSOPOR, T.CUENTAIVA_SOPOR_ISP,\n"
+    "  T.CUENTAIVA_REPER_ISP\n"
+    "FROM BASESFACTURACOMPRA B\n"
+    "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
+    "WHERE B.FACTURA = :ParFacturaCompra\n"
+    "ORDER BY B.IDBASESFACTURACOMPRA");
+
+const QString SqlBasesIntracomunitarias = QStringLiteral(
+    "SELECT B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA, T.CUENTAIVA_SOPOR_INTRA,\n"
+    "  T.CUENTAIVA_REPER_INTRA\n"
+    "FROM BASESFACTURACOMPRAINTRACOM B\n"
+    "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
+    "WHERE B.FACTURA = :ParFacturaCompra AND B.REBU_SN = 0\n"
+    "ORDER BY B.IDBASESFACTURACOMPRAINTRA");
+
+const QString SqlBasesImponibles = QStringLiteral(
+    "SELECT CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
+    "  NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE\n"
+    "FROM BASESIMPONIBLESTRASPASOCOMPRA\n"
+    "WHERE FacturaCompra = :ParFacturaCompra\n"
+    "ORDER BY IDBASESIMPONIBLESTRASPASOCOMPRA");
+
+// Families of the merchandise lines of the invoice's delivery notes (text lines left out).
+const QString SqlFamilias = QStringLiteral(
+    "SELECT FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION\n"
+    "FROM LINEASALBARANCOMPRA L\n"
+    "INNER JOIN ALBARANESCOMPRA AV ON L.ALBARANCOMPRA = AV.IDALBARANESCOMPRA\n"
+    "LEFT OUTER JOIN ARTICULOS A ON L.ARTICULO = A.IDARTICULOS\n"
+    "LEFT OUTER JOIN FAMILIASARTICULOS FA ON A.FAMILIA = FA.IDFAMILIASARTICULOS\n"
+    "WHERE AV.FACTURACOMPRA = :ParFacturaCompra\n"
+    "  AND (A.TIPOARTICULO IS NULL OR A.TIPOARTICULO = '')\n"
+    "GROUP BY FA.NOMBRE");
+
+} // namespace
+
+QString SqlFacturaCompraProveedor()
+{
+    return QStringLiteral(
+        "SELECT F.IDFACTURASCOMPRA, F.NUMERO, F.FECHAALTAFACTURA, F.TOTALFACTURA, F.TOTALBASE,\n"
+        "  F.CONTABILIZADO, F.NOMBREPROVEEDOR, F.RAZONSOCIALPROVEEDOR, F.NIFPROVEEDOR,\n"
+        "  F.DOMICILIOPROVEEDOR, F.PROVINCIAPROVEEDOR, F.LOCALIDADPROVEEDOR,\n"
+        "  F.CODIGOPOSTALPROVEEDOR, F.MONEDAEMPRESA, F.IMPORTEDESCUENTOPRONTOPAG,\n"
+        "  F.IMPORTEINCREMENTOFINANCIA, F.DESCUENTOPRONTOPAGO, F.REGIMENCRITERIOCAJA_SN,\n"
+        "  F.CAMBIODIVISA, F.DIVISA, F.TOTALPORTES, F.TOTALGASTOS, F.NUMEROFACTURAPROVEEDOR,\n"
+        "  F.PORCENTAJERETENCION, F.IMPORTERETENCION, F.TIPORETENCIONIRPF, F.REGIMENIVA,\n"
+        "  F.APLICARIVASN, F.APLICARRECARGOSN, F.FACTURARECTIFICATIVASN,\n"
+        "  R.TIPOREGIMENIVA, R.APLICARIVAIMPORTACION,\n"
+        "  C.CODIGO AS CODIGOCARTERA, S.CODIGO AS CODIGOSERIE,\n"
+        "  P.TELEFONO1, P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, P.NIF,\n"
+        "  P.CODIGO AS CODIGOPROVEEDOR, P.NIF_CLAVE_IDENT_PAIS_RESI, P.NIF_CODIGOPAIS,\n"
+        "  P.NIF_NUM_IDENT_PAIS_RESI, P.NIF_EXTRANJERO, P.RAZONSOCIAL, P.NOMBRE,\n"
+        "  B.CUENTACONTABLE AS CUENTACONTABLEBANCO, B.CODIGO AS CODIGOBANCO\n"
+        "FROM FACTURASCOMPRA F\n"
+        "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
+        "INNER JOIN CARTERAS C ON F.CARTERA = C.IDCARTERAS\n"
+        "INNER JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
+        "INNER JOIN REGIMENESIVA R ON F.REGIMENIVA = R.IDREGIMENESIVA\n"
+        "LEFT OUTER JOIN BANCOS B ON F.BANCOREMESA = B.IDBANCOS\n"
+        "WHERE F.IDFACTURASCOMPRA = :ParFacturaCompra");
+}
+
+std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra)
+{
+    auto q = Abrir(QStringLiteral("qFacturasCompraProveedor"), SqlFacturaCompraProveedor(),
+                   IdFacturaCompra);
+    if (q->Eof())
+        return std::nullopt;
+    FacturaCompraTraspaso F;
+    LeerCabecera(*q, F);
+
+    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompra"), SqlBasesIva, IdFacturaCompra);
+         !b->Eof(); b->Next()) {
+        BaseIvaCompra Base;
+        Base.BaseImponible = Numero(*b, "BASEIMPONIBLE");
+        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
+        Base.ImporteRecargo = Numero(*b, "IMPORTERECARGO");
+        Base.PorcentajeIvaTabla = Numero(*b, "PORCETAJEIVATABLA");
+        Base.ClaseIva = Entero(*b, "CLASEIVA");
+        Base.CodigoIva = Texto(*b, "CODIGOIVA");
+        Base.CuentaIvaSoportado = Texto(*b, "CUENTAIVASOPORTADO");
+        Base.CuentaRecargoSoportado = Texto(*b, "CUENTARECARGOSOPORTADO");
+        Base.CuentaIvaRecargoContaPlus = Texto(*b, "CONTAPLUS_CTAIVARECARGOSOPOR");
+        Base.CuentaIvaSoporIsp = Texto(*b, "CUENTAIVA_SOPOR_ISP");
+        Base.CuentaIvaReperIsp = Texto(*b, "CUENTAIVA_REPER_ISP");
+        F.BasesIva.push_back(Base);
+    }
+    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompraIntracom"), SqlBasesIntracomunitarias,
+                        IdFacturaCompra);
+         !b->Eof(); b->Next()) {
+        BaseIvaIntracomunitaria Base;
+        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
+        Base.ClaseIva = Entero(*b, "CLASEIVA");
+        Base.CodigoIva = Texto(*b, "CODIGOIVA");
+        Base.CuentaIvaSoporIntra = Texto(*b, "CUENTAIVA_SOPOR_INTRA");
+        Base.CuentaIvaReperIntra = Texto(*b, "CUENTAIVA_REPER_INTRA");
+        F.BasesIntracomunitarias.push_back(Base);
+    }
+    for (auto b = Abrir(QStringLiteral("qBasesImponiblesTraspaso"), SqlBasesImponibles,
+                        IdFacturaCompra);
+         !b->Eof(); b->Next()) {
+        BaseCompra Base;
+        Base.CuentaContable = Texto(*b, "CUENTACONTABLE");
+        Base.NombreCuentaContable = Texto(*b, "NOMBRECUENTACONTABLE");
+        Base.OrigenCuentaContable = Texto(*b, "ORIGENCUENTACONTABLE");
+        Base.ImporteNeto = Numero(*b, "IMPORTENETO");
+        Base.ImporteFinanciacion = Numero(*b, "IMPORTEFINANCIACION");
+        F.Bases.push_back(Base);
+    }
+    for (auto f = Abrir(QStringLiteral("qQuerySII"), SqlFamilias, IdFacturaCompra); !f->Eof();
+         f->Next()) {
+        if (!f->FieldByName(QStringLiteral("NOMBRE")).IsNull())
+            F.Familias.push_back(Texto(*f, "NOMBRE"));
+    }
+    return F;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A VAT rate of a purchase invoice (BASESFACTURACOMPRA with its TABLAIVA row).
+struct BaseIvaCompra {
+    double BaseImponible = 0;
+    double ImporteIva = 0;
+    double ImporteRecargo = 0;
+    double PorcentajeIvaTabla = 0;
+    int ClaseIva = 0;
+    QString CodigoIva;
+    QString CuentaIvaSoportado;
+    QString CuentaRecargoSoportado;
+    QString CuentaIvaRecargoContaPlus; // CONTAPLUS_CTAIVARECARGOSOPOR
+    QString CuentaIvaSoporIsp;
+    QString CuentaIvaReperIsp;
+};
+
+// A self-assessed VAT rate of an intra-community invoice (BASESFACTURACOMPRAINTRACOM).
+struct BaseIvaIntracomunitaria {
+    double ImporteIva = 0;
+    int ClaseIva = 0;
+    QString CodigoIva;
+    QString CuentaIvaSoporIntra;
+    QString CuentaIvaReperIntra;
+};
+
+// A purchase account of the invoice (BASESIMPONIBLESTRASPASOCOMPRA).
+struct BaseCompra {
+    QString CuentaContable;
+    QString NombreCuentaContable;
+    QString OrigenCuentaContable;
+    double ImporteNeto = 0;
+    double ImporteFinanciacion = 0;
+};
+
+// One purchase invoice as its journal lines read it: the invoice with its supplier, series,
+// portfolio, bank and VAT regime, its VAT rates (in the order they were stored), its purchase
+// accounts and the article families of its delivery notes.
+struct FacturaCompraTraspaso {
+    int IdFacturasCompra = 0;
+    int Numero = 0;
+    QDateTime FechaAltaFactura;
+    double TotalFactura = 0;
+    double TotalBase = 0;
+    int Contabilizado = 0;
+    QString NombreProveedor;
+    QString RazonSocialProveedor;
+    QString NifProveedor;
+    QString CodigoPostalProveedor;
+    int MonedaEmpresa = 0;
+    int Divisa = 0;
+    double CambioDivisa = 1;
+    double ImporteDescuentoProntoPago = 0;
+    double DescuentoProntoPago = 0;
+    int RegimenCriterioCaja = 0;
+    double TotalPortes = 0;
+    double TotalGastos = 0;
+    QString NumeroFacturaProveedor;
+    double PorcentajeRetencion = 0;
+    double ImporteRetencion = 0;
+    int AplicarIvaSN = 0;
+    int AplicarRecargoSN = 0;
+    int FacturaRectificativaSN = 0;
+    int TipoRegimenIva = 0;
+    int AplicarIvaImportacion = 0;
+    QString CodigoCartera;
+    QString CodigoSerie;
+    QString CuentaContableProveedor;
+    QString CodigoProveedor;
+    QString Nif;
+    QString NifCodigoPais;
+    QString NifNumIdentPaisResi;
+    QString CuentaContableBanco;
+    QString CodigoBanco;
+
+    std::vector<BaseIvaCompra> BasesIva;
+    std::vector<BaseIvaIntracomunitaria> BasesIntracomunitarias; // REBU_SN 0 only
+    std::vector<BaseCompra> Bases;
+    std::vector<QString> Familias; // article families of its delivery notes
+
+    // Intra-community purchase: regime type 3 with import VAT applied.
+    bool Comunitaria() const { return TipoRegimenIva == 3 && AplicarIvaImportacion == 1; }
+    // Reverse charge: regime type 5 with import VAT applied.
+    bool InversionSujetoPasivo() const { return TipoRegimenIva == 5 && AplicarIvaImportacion == 1; }
+};
+
+// The per-invoice query (qFacturasCompraProveedor): one purchase invoice by its id
+// (parameter ParFacturaCompra), whatever its posting state, with the columns the lines and
+// the purchase writers read.
+QString SqlFacturaCompraProveedor();
+
+// Reads the invoice IdFacturaCompra from the management database of the data module; nothing
+// when the invoice (or its supplier, series, portfolio or regime) is not there. Throws
+// fb::Error on a database failure.
+std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra);

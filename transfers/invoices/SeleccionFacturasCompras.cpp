@@ -1,0 +1,202 @@
+#include "SeleccionFacturasCompras.h"
+
+#include "ConsultaTraspaso.h"
+
+#include "db/IBQuery.h"
+#include "db/MemoryData.h"
+
+#include <QStringList>
+
+namespace {
+
+// What tells the two tabs apart: the source of the rows and their column names.
+struct Fuente {
+    const char* columnas;  // select list, with the common aliases below
+    const char* tablas;
+    const char* empresa;   // the company column
+    const char* numero;
+    const char* fecha;
+    const char* contabilizado;
+    const char* id;        // id column of the source and field of the selection
+    const char* campoId;
+    bool rangoEnConsulta;  // series and numbers filter the candidates too
+};
+
+const Fuente Compras{
+    "S.CODIGO, S.NOMBRE, F.NUMERO, F.IDFACTURASCOMPRA AS IDFACTURA, F.FECHAALTAFACTURA AS FECHA,\n"
+    "  P.NOMBRE AS NOMBREPROVEEDOR, P.CODIGO AS CODIGOPROVEEDOR, F.CONTABILIZADO,\n"
+    "  F.TOTALFACTURA, F.NUMEROFACTURAPROVEEDOR",
+    "SERIESFACTURAS S\n"
+    "INNER JOIN FACTURASCOMPRA F ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
+    "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
+    "INNER JOIN EMPRESAS E ON F.EMPRESA = E.IDEMPRESAS",
+    "F.EMPRESA", "F.NUMERO", "F.FECHAALTAFACTURA", "F.CONTABILIZADO", "F.IDFACTURASCOMPRA",
+    "IdFacturasCompra", true};
+
+const Fuente Gastos{
+    "S.CODIGO, S.NOMBRE, G.NUMERO, G.IDFACTURASGASTOS AS IDFACTURA, G.FECHA,\n"
+    "  P.NOMBRE AS NOMBREPROVEEDOR, P.CODIGO AS CODIGOPROVEEDOR, G.CONTABILIZADO,\n"
+    "  G.TOTALIMPORTEFACTURA AS TOTALFACTURA, G.FACTURAPROVEEDOR, G.REGIMENIVA,\n"
+    "  R.TIPOREGIMENIVA, R.APLICARIVAIMPORTACION, G.CLASEIVA",
+    "FACTURASGASTOS G\n"
+    "INNER JOIN EXPEDICIONES X ON G.EXPEDICIONES = X.IDEXPEDICIONES\n"
+    "INNER JOIN PROVEEDORES P ON X.PROVEEDOR = P.IDPROVEEDORES\n"
+    "INNER JOIN EMPRESAS E ON X.EMPRESA = E.IDEMPRESAS\n"
+    "INNER JOIN SERIESFACTURAS S ON G.SERIE = S.IDSERIESFACTURAS\n"
+    "INNER JOIN REGIMENESIVA R ON G.REGIMENIVA = R.IDREGIMENESIVA\n"
+    "INNER JOIN CARTERAS C ON G.CARTERA = C.IDCARTERAS\n"
+    "LEFT OUTER JOIN BANCOS B ON G.BANCOREMESA = B.IDBANCOS",
+    "X.EMPRESA", "G.NUMERO", "G.FECHA", "G.CONTABILIZADO", "G.IDFACTURASGASTOS",
+    "IdFacturasGastos", false};
+
+const Fuente& FuenteDe(TipoFacturasCompras Tipo)
+{
+    return Tipo == TipoFacturasCompras::Compras ? Compras : Gastos;
+}
+
+// Widths of the code columns the ranges compare: a longer text could never match and would
+// only make the parameter overflow.
+constexpr int AnchoSerie = 4;
+constexpr int AnchoProveedor = 7;
+
+struct Condiciones {
+    bool rango = true;      // series and numbers
+    bool seleccion = true;  // dates and suppliers
+};
+
+std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
+                                      const RangoFacturasCompras& R, int IdEmpresa,
+                                      Condiciones Con)
+{
+    QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
+    if (Con.rango && R.Series)
+        Donde << QStringLiteral("S.CODIGO BETWEEN :SerieDesde AND :SerieHasta");
+    if (Con.rango && R.Numeros)
+        Donde << QStringLiteral("%1 BETWEEN :NumeroDesde AND :NumeroHasta")
+                     .arg(QLatin1String(F.numero));
+    if (R.Estado != 2)
+        Donde << QStringLiteral("%1 = :Contabilizado").arg(QLatin1String(F.contabilizado));
+    if (Con.seleccion && R.Fechas)
+        Donde << QStringLiteral("%1 BETWEEN :FechaDesde AND :FechaHasta")
+                     .arg(QLatin1String(F.fecha));
+    if (Con.seleccion && R.Proveedores)
+        Donde << QStringLiteral("P.CODIGO BETWEEN :ProveedorDesde AND :ProveedorHasta");
+    auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\n"
+                                                    "ORDER BY S.CODIGO, %4")
+                                         .arg(QLatin1String(F.columnas), QLatin1String(F.tablas),
+                                              Donde.join(QStringLiteral("\n  AND ")),
+                                              QLatin1String(F.numero)));
+    q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
+    if (Con.rango && R.Series) {
+        q->ParamByName(QStringLiteral("SerieDesde")).SetAsString(R.Series->first.left(AnchoSerie));
+        q->ParamByName(QStringLiteral("SerieHasta")).SetAsString(R.Series->second.left(AnchoSerie));
+    }
+    if (Con.rango && R.Numeros) {
+        q->ParamByName(QStringLiteral("NumeroDesde")).SetAsInteger(R.Numeros->first);
+        q->ParamByName(QStringLiteral("NumeroHasta")).SetAsInteger(R.Numeros->second);
+    }
+    if (R.Estado != 2)
+        q->ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
+    if (Con.seleccion && R.Fechas) {
+        // From the start of the first day to the last instant of the last one.
+        q->ParamByName(QStringLiteral("FechaDesde"))
+            .SetAsDateTime(QDateTime(R.Fechas->first, QTime(0, 0)));
+        q->ParamByName(QStringLiteral("FechaHasta"))
+            .SetAsDateTime(QDateTime(R.Fechas->second, QTime(23, 59, 59, 999)));
+    }
+    if (Con.seleccion && R.Proveedores) {
+        q->ParamByName(QStringLiteral("ProveedorDesde"))
+            .SetAsString(R.Proveedores->first.left(AnchoProveedor));
+        q->ParamByName(QStringLiteral("ProveedorHasta"))
+            .SetAsString(R.Proveedores->second.left(AnchoProveedor));
+    }
+    q->Open();
+    return q;
+}
+
+} // namespace
+
+std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo,
+                                                        const RangoFacturasCompras& Rango,
+                                                        int IdEmpresa)
+{
+    const Fuente& F = FuenteDe(Tipo);
+    return Consulta(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturasCompras")
+                                                         : QStringLiteral("qFacturasGastos"),
+                    F, Rango, IdEmpresa, {F.rangoEnConsulta, true});
+}
+
+std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
+                                                   const RangoFacturasCompras& Rango,
+                                                   int IdEmpresa)
+{
+    return Consulta(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturaInicio")
+                                                         : QStringLiteral("qFacturaGastosInicio"),
+                    FuenteDe(Tipo), Rango, IdEmpresa, {true, false});
+}
+
+QString CampoIdSeleccion(TipoFacturasCompras Tipo)
+{
+    return QLatin1String(FuenteDe(Tipo).campoId);
+}
+
+void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Tipo)
+{
+    using T = db::FieldType;
+    Seleccion.AddField(QStringLiteral("Codigo"), T::String, 4);
+    Seleccion.AddField(QStringLiteral("Numero"), T::Integer).SetDisplayLabel(QStringLiteral("Número"));
+    Seleccion.AddField(QStringLiteral("NombreProveedor"), T::String, 35)
+        .SetDisplayLabel(QStringLiteral("Proveedor"));
+    Seleccion.AddField(QStringLiteral("TotalFactura"), T::Float)
+        .SetDisplayLabel(QStringLiteral("Total Factura"));
+    Seleccion.AddField(QStringLiteral("FechaAltaFactura"), T::Date)
+        .SetDisplayLabel(QStringLiteral("Fecha Factura"));
+    Seleccion.AddField(QStringLiteral("Contabilizado"), T::SmallInt);
+    Seleccion.AddField(QStringLiteral("CodigoProveedor"), T::String, 7);
+    Seleccion.AddField(QStringLiteral("Nombre"), T::String, 35);
+    Seleccion.AddField(CampoIdSeleccion(Tipo), T::Integer);
+}
+
+void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
+                             TipoFacturasCompras Tipo, const QString& SerieDesde,
+                             const QString& NumeroDesde, const QString& SerieHasta,
+                             const QString& NumeroHasta)
+{
+    Seleccion.Close();
+    Seleccion.Open();
+    const QString Id = CampoIdSeleccion(Tipo);
+    const auto C = [&Candidatas](const char* Campo) -> const db::Field& {
+        return Candidatas.FieldByName(QLatin1String(Campo));
+    };
+    bool Encontrada = false;
+    for (Candidatas.First(); !Candidatas.Eof(); Candidatas.Next()) {
+        if (C("CODIGO").AsString() == SerieDesde && C("NUMERO").AsString() == NumeroDesde) {
+            Encontrada = true;
+            break;
+        }
+    }
+    if (!Encontrada)
+        Candidatas.First();
+    Seleccion.DisableControls();
+    for (; !Candidatas.Eof(); Candidatas.Next()) {
+        Seleccion.Append();
+        Seleccion.FieldByName(QStringLiteral("Codigo")).SetValue(C("CODIGO").Value());
+        Seleccion.FieldByName(QStringLiteral("Nombre")).SetValue(C("NOMBRE").Value());
+        Seleccion.FieldByName(QStringLiteral("Numero")).SetValue(C("NUMERO").Value());
+        Seleccion.FieldByName(Id).SetValue(C("IDFACTURA").Value());
+        Seleccion.FieldByName(QStringLiteral("FechaAltaFactura")).SetValue(C("FECHA").Value());
+        Seleccion.FieldByName(QStringLiteral("TotalFactura")).SetValue(C("TOTALFACTURA").Value());
+        Seleccion.FieldByName(QStringLiteral("CodigoProveedor"))
+            .SetValue(C("CODIGOPROVEEDOR").Value());
+        Seleccion.FieldByName(QStringLiteral("NombreProveedor"))
+            .SetValue(C("NOMBREPROVEEDOR").Value());
+        Seleccion.FieldByName(QStringLiteral("Contabilizado")).SetValue(C("CONTABILIZADO").Value());
+        Seleccion.Post();
+        if (C("CODIGO").AsString() == SerieHasta && C("NUMERO").AsString() == NumeroHasta)
+            break;
+    }
+    if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))
+        Tabla->SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
+    Seleccion.First();
+    Seleccion.EnableControls();
+}
