@@ -2,6 +2,7 @@
 
 #include "ModuloDatos.h"
 #include "DialogoDocumentos.h"
+#include "Exportacion.h"
 #include "TvxBoton.h"
 #include "run/TraspasoDirecto.h"
 #include "TvxDBEditLookup.h"
@@ -217,6 +218,9 @@ EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)
     EntregasTraspaso e;
     if (Repeticion || Traspaso_Directo_Tevla5)
         e[QStringLiteral("Tevla5 SQL")] = [this] { PostearDirecto(m_ejecucion->IdCabecera()); };
+    // The companion program reads the run from the management database and marks nothing
+    // itself: the run marks the lines and documents once it started.
+    e[QStringLiteral("A3 Conta")] = [this] { Exportacion::GenerarFicheroA3(*this, Descripcion().Tipo); };
     return e;
 }
 

@@ -8,6 +8,7 @@
 #include "Varios.h"
 
 #include "os/Folders.h"
+#include "os/Lanzador.h"
 #include "ui/GuionDialogos.h"
 
 #include <QAbstractButton>
@@ -273,6 +274,43 @@ TEST_F(TraspasoCajaTest, CollectionsMarkDocumentsAndMovementsAfterDelivery)
     ventana.ActualizarContabilizado();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 1);
     EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString(), "C");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+// Records the companion programs started instead of starting them.
+class LanzadorGrabado : public os::Lanzador {
+public:
+    void start(const QString& program, const QStringList& arguments, const QString&) override
+    {
+        programas << program;
+        ultimos = arguments;
+    }
+    QStringList programas;
+    QStringList ultimos;
+};
+
+TEST_F(TraspasoCajaTest, TheA3CompanionStartsAndTheRunIsMarkedAfterIt)
+{
+    Empresa(QStringLiteral("A3 Conta"));
+    Pago(1, 100.0);
+    LanzadorGrabado lanzador;
+    os::setLanzador(&lanzador);
+    {
+        TFormTraspasoContablePagos ventana;
+        ventana.show();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+        ventana.BitBtnAceptar2->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto,
+                  "Proceso de traspaso terminado\r\nFichero de Traspaso  " + enlace.path() + "/PAGOS.1");
+    }
+    os::setLanzador(nullptr);
+    ASSERT_EQ(lanzador.programas.size(), 1);
+    EXPECT_TRUE(lanzador.programas.front().endsWith("Travesan_A3"));
+    EXPECT_EQ(lanzador.ultimos.last(), QString::number(UltimoTraspaso()));
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
 }
 
