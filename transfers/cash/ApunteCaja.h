@@ -28,6 +28,8 @@ struct ApunteCaja {
     double ImporteApunte = 0.0;
     // Cash-basis VAT regime of the invoice the line settles (the posting library's cash book).
     std::optional<int> RegimenCriterioCaja;
+    // The entry the line belongs to: its lines balance and are stored together.
+    int Asiento = 0;
 };
 
 // The source of a transferred selection row, marked once its lines were delivered: a document
@@ -35,7 +37,11 @@ struct ApunteCaja {
 struct DocumentoTraspasado {
     int IdDocumento = 0;
     int Procedencia = 0;
-    bool operator==(const DocumentoTraspasado&) const = default;
+    int Asiento = 0;   // the entry that holds its lines
+    bool operator==(const DocumentoTraspasado& o) const
+    {
+        return IdDocumento == o.IdDocumento && Procedencia == o.Procedencia;
+    }
 };
 
 // What a window's line generation gives: the lines in storing order, the sources they cover and

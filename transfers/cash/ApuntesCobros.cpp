@@ -233,7 +233,7 @@ private:
                 f.Serie + QLatin1Char('/') + QString::number(f.Documento), *motivo));
             return false;
         }
-        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia};
+        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia, m_asiento};
         if (m_r.Documentos.empty() || !(m_r.Documentos.back() == d))
             m_r.Documentos.push_back(d);
         return true;
@@ -247,9 +247,13 @@ private:
         return Haberes;
     }
 
-    void Anadir(const std::vector<ApunteCaja>& Lineas)
+    // Adds the lines of the current entry and opens the next one.
+    void Anadir(std::vector<ApunteCaja> Lineas)
     {
+        for (ApunteCaja& a : Lineas)
+            a.Asiento = m_asiento;
         m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
+        ++m_asiento;
     }
 
     void PorDocumento(const std::vector<FilaCobro>& filas)
@@ -265,25 +269,36 @@ private:
     void PorBanco(const std::vector<FilaCobro>& filas)
     {
         // Bank lines in the order they first appear, each with the credits of its documents.
-        std::vector<std::pair<ApunteCaja, std::vector<ApunteCaja>>> grupos;
+        struct Grupo {
+            ApunteCaja Debe;
+            std::vector<ApunteCaja> Haberes;
+            std::vector<std::size_t> Documentos;   // positions in m_r.Documentos
+        };
+        std::vector<Grupo> grupos;
         for (const FilaCobro& f : filas) {
             const QString cuenta = CuentaBanco(f);
             ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
             if (!m_o.FechaFija)
                 debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
             std::vector<ApunteCaja> lineas = Asiento(debe, Haberes(f, cuenta));
+            const std::size_t antes = m_r.Documentos.size();
             if (!Aceptar(lineas, f))
                 continue;
-            auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const auto& g) {
-                return g.first.CuentaContable == cuenta
-                       && g.first.FechaFactura.date() == debe.FechaFactura.date();
+            auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& g) {
+                return g.Debe.CuentaContable == cuenta
+                       && g.Debe.FechaFactura.date() == debe.FechaFactura.date();
             });
             if (grupo == grupos.end())
-                grupo = grupos.emplace(grupos.end(), debe, std::vector<ApunteCaja>{});
-            grupo->second.insert(grupo->second.end(), lineas.begin() + 1, lineas.end());
+                grupo = grupos.insert(grupos.end(), Grupo{debe, {}, {}});
+            grupo->Haberes.insert(grupo->Haberes.end(), lineas.begin() + 1, lineas.end());
+            for (std::size_t d = antes; d < m_r.Documentos.size(); ++d)
+                grupo->Documentos.push_back(d);
         }
-        for (auto& [debe, haberes] : grupos)
-            Anadir(Asiento(debe, haberes));
+        for (Grupo& g : grupos) {
+            for (std::size_t d : g.Documentos)
+                m_r.Documentos[d].Asiento = m_asiento;
+            Anadir(Asiento(g.Debe, g.Haberes));
+        }
     }
 
     void ConContrapartidaFija(const std::vector<FilaCobro>& filas)
@@ -337,6 +352,7 @@ private:
 
     const OpcionesApuntesCobros& m_o;
     ApuntesTraspaso m_r;
+    int m_asiento = 1;
 };
 
 } // namespace

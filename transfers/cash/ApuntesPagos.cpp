@@ -118,7 +118,7 @@ public:
                 f.Serie + QLatin1Char('/') + QString::number(f.Numero), *motivo));
             return false;
         }
-        m_r.Documentos.push_back({f.IdDocumento, 0});
+        m_r.Documentos.push_back({f.IdDocumento, 0, m_asiento});
         return true;
     }
 
@@ -137,9 +137,13 @@ public:
     }
 
 private:
-    void Anadir(const std::vector<ApunteCaja>& Lineas)
+    // Adds the lines of the current entry and opens the next one.
+    void Anadir(std::vector<ApunteCaja> Lineas)
     {
+        for (ApunteCaja& a : Lineas)
+            a.Asiento = m_asiento;
         m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
+        ++m_asiento;
     }
 
     void PorDocumento(const std::vector<FilaPago>& filas)
@@ -176,8 +180,8 @@ private:
             m_r.Documentos.clear();
             return;
         }
+        contrapartida.insert(contrapartida.end(), debitos.begin(), debitos.end());
         Anadir(contrapartida);
-        Anadir(debitos);
     }
 
     // A credit for the whole document, a debit per paid maturity; the maturities must add up
@@ -196,6 +200,7 @@ private:
 
     const OpcionesApuntesPagos& m_o;
     ApuntesTraspaso m_r;
+    int m_asiento = 1;
 };
 
 } // namespace

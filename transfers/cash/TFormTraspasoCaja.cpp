@@ -1,7 +1,10 @@
 #include "TFormTraspasoCaja.h"
 
 #include "ModuloDatos.h"
+#include "DialogoDocumentos.h"
+#include "Exportacion.h"
 #include "TvxBoton.h"
+#include "run/TraspasoDirecto.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
@@ -9,6 +12,7 @@
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
+#include "ui/Modal.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,7 +21,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QKeySequence>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
     : TFormTraspasoContable(Descripcion, parent)
@@ -193,59 +201,198 @@ QCheckBox* TFormTraspasoCaja::CasillaTodas(QWidget* Padre, const QString& Nombre
     return c;
 }
 
-void TFormTraspasoCaja::Traspasar(CabeceraCaja Cabecera, const ApuntesTraspaso& Apuntes)
+DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
+{
+    DatosEjecucion d;
+    d.Cabecera = &CabeceraTraspaso();
+    d.Programa = ProgramaContable();
+    d.Entregas = Entregas(Repeticion);
+    d.Directo = d.Programa == QLatin1String("Tevla5 SQL") && (Repeticion || Traspaso_Directo_Tevla5);
+    d.TipoVerificacion = TipoTraspasoAsentra();
+    d.AvisoFinal = [this] { return TextoAvisoTerminado(ProgramaContable()); };
+    return d;
+}
+
+EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)
+{
+    EntregasTraspaso e;
+    if (Repeticion || Traspaso_Directo_Tevla5)
+        e[QStringLiteral("Tevla5 SQL")] = [this] { PostearDirecto(m_ejecucion->IdCabecera()); };
+    // The companion program reads the run from the management database and marks nothing
+    // itself: the run marks the lines and documents once it started.
+    e[QStringLiteral("A3 Conta")] = [this] { Exportacion::GenerarFicheroA3(*this, Descripcion().Tipo); };
+    return e;
+}
+
+void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes)
 {
     for (const QString& rechazo : Apuntes.Rechazos)
         Varios::Aviso(rechazo);
     if (Apuntes.Apuntes.empty())
         return;
-    Cabecera.ProgramaEnlace = ProgramaContable();
-    Cabecera.NombreFichero = FicheroTraspaso();
-    Cabecera.RutaEnlaceContable = DirectorioEnlace();
-    Cabecera.ReferenciaTraspaso = EditReferencia->text();
-    Cabecera.GrupoEmpresas = Datos->IdGrupoEmpresas;
+    m_apuntes = std::move(Apuntes);
+    // Entries are numbered from 1 in the order of their lines.
+    m_inicioAsiento.clear();
+    m_asientos.Close();
+    if (m_asientos.FieldCount() == 0) {
+        m_asientos.AddField(QStringLiteral("IdAsiento"), db::FieldType::Integer);
+        m_asientos.AddField(QStringLiteral("Contabilizado"), db::FieldType::SmallInt);
+    }
+    m_asientos.Open();
+    for (std::size_t i = 0; i < m_apuntes.Apuntes.size(); ++i) {
+        if (i > 0 && m_apuntes.Apuntes[i].Asiento == m_apuntes.Apuntes[i - 1].Asiento)
+            continue;
+        m_inicioAsiento.push_back(i);
+        m_asientos.Append();
+        m_asientos.FieldByName(QStringLiteral("IdAsiento")).SetAsInteger(m_apuntes.Apuntes[i].Asiento);
+        // Posted documents were asked about before the lines were built.
+        m_asientos.FieldByName(QStringLiteral("Contabilizado")).SetAsInteger(0);
+        m_asientos.Post();
+    }
+
+    DatosEjecucion d = DatosComunes(false);
+    d.ColumnasCabecera = {
+        {QStringLiteral("TIPOTRASPASO"), Cabecera.TipoTraspaso},
+        {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
+        {QStringLiteral("NOMBREFICHERO"), FicheroTraspaso()},
+        {QStringLiteral("PROGRAMAENLACE"), ProgramaContable()},
+        {QStringLiteral("SERIEFACTURAINICIO"), Cabecera.SerieFacturaInicio},
+        {QStringLiteral("SERIEFACTURAFIN"), Cabecera.SerieFacturaFin},
+        {QStringLiteral("NUMEROFACTURAINICIO"), Cabecera.NumeroFacturaInicio},
+        {QStringLiteral("NUMEROFACTURAFIN"), Cabecera.NumeroFacturaFin},
+        {QStringLiteral("TRASPASOCOMPROBADO"), 0},
+        {QStringLiteral("GRUPOEMPRESAS"), Datos->IdGrupoEmpresas},
+        {QStringLiteral("REFERENCIATRASPASO"), EditReferencia->text()},
+        {QStringLiteral("RUTAENLACECONTABLE"), DirectorioEnlace()},
+        {QStringLiteral("NOTAS"), Cabecera.Notas}};
     if (RepetirTraspaso && IdTraspasoRepetido != 0)
-        Cabecera.RepeticionTraspaso = IdTraspasoRepetido;
-    db::IBDataSet& cabeceras = CabeceraTraspaso();
-    db::IBDataSet& lineas = Descripcion().Par == ParTraspaso::Ventas
-                                ? static_cast<db::IBDataSet&>(Datos->tLineasTraspasocontableVentas)
-                                : static_cast<db::IBDataSet&>(Datos->TLineasTraspasoContable);
-    if (!cabeceras.Active() || !lineas.Active())
-        Datos->AbrirDsTraspasos();
-    const int id = GrabacionCaja::GrabarCabecera(cabeceras, Cabecera);
-    SetExtensionFichero(cabeceras.FieldByName(QStringLiteral("CONTADOR")).AsInteger());
-    const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
-                                                                : EditDiarioTraspaso->text();
-    GrabacionCaja::GrabarApuntes(lineas, cabeceras, id, diario, Apuntes.Apuntes);
-    m_traspasados = Apuntes.Documentos;
-    Entregar(id);
+        d.ColumnasCabecera.emplace_back(QStringLiteral("REPETICIONTRASPASO"), IdTraspasoRepetido);
+    d.Seleccion = &m_asientos;
+    d.CampoId = QStringLiteral("IdAsiento");
+    d.CampoContabilizado = QStringLiteral("Contabilizado");
+    d.Construir = [this] {
+        return DocumentoAsiento(m_asientos.FieldByName(QStringLiteral("IdAsiento")).AsInteger());
+    };
+    d.MarcarDocumentos = [this](const std::vector<int>& Asientos) {
+        std::vector<DocumentoTraspasado> documentos;
+        for (const DocumentoTraspasado& doc : m_apuntes.Documentos)
+            if (std::find(Asientos.begin(), Asientos.end(), doc.Asiento) != Asientos.end())
+                documentos.push_back(doc);
+        MarcarTraspasados(documentos);
+    };
+    m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
+    m_ejecucion->Ejecutar();
+    if (CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty())
+        SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
 }
 
-void TFormTraspasoCaja::Entregar(int IdTraspaso)
+DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
 {
-    const QString programa = ProgramaContable();
-    if (programa == QLatin1String("Tevla5 SQL") && Traspaso_Directo_Tevla5) {
-        PostearDirecto(IdTraspaso);
+    DocumentoTraspaso documento;
+    const auto inicio = static_cast<std::size_t>(Asiento - 1);
+    if (inicio >= m_inicioAsiento.size())
+        return documento;
+    const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
+                                                                : EditDiarioTraspaso->text();
+    for (std::size_t i = m_inicioAsiento[inicio];
+         i < m_apuntes.Apuntes.size() && m_apuntes.Apuntes[i].Asiento == Asiento; ++i) {
+        const ApunteCaja& a = m_apuntes.Apuntes[i];
+        if (documento.Nombre.isEmpty())
+            documento.Nombre = QStringLiteral("El documento %1/%2").arg(a.CodigoSerieFactura).arg(a.Documento);
+        LineaApunte l;
+        l.CuentaContable = a.CuentaContable;
+        l.DebeHaber = a.DebeHaber;
+        l.Importe = a.ImporteApunte;
+        l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
+        l.Campos = {
+            {QStringLiteral("RETENCION"), 0},
+            {QStringLiteral("TIPOFACTURA"), 0},
+            {QStringLiteral("APLICARIVASN"), 0},
+            {QStringLiteral("APLICARRECARGOSN"), 0},
+            {QStringLiteral("COMUNITARIA"), 0},
+            {QStringLiteral("DOCUMENTO"), a.Documento},
+            {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
+            {QStringLiteral("NUMERODIARIO"), diario},
+            {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
+            {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
+            {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
+            {QStringLiteral("AMPLIACION"), a.Ampliacion},
+            {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
+            {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
+            {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
+            {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
+            {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
+            {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
+            {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
+            {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
+             a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
+        documento.Lineas.push_back(std::move(l));
+    }
+    return documento;
+}
+
+void TFormTraspasoCaja::RepetirEntrega()
+{
+    if (IdTraspasoRepetido == 0 || !CabeceraTraspaso().Locate(QStringLiteral("IDTRASPASOCONTABLE"),
+                                                               IdTraspasoRepetido)) {
+        Varios::Aviso(QStringLiteral("No hay traspaso que repetir."));
         return;
     }
-    // A target this window cannot deliver to: the run stays stored and pending.
-    Varios::Aviso(QStringLiteral("El traspaso se ha grabado, pero no se puede entregar a \"%1\" "
-                                 "desde esta ventana: queda pendiente.")
-                      .arg(programa));
+    m_ejecucion = std::make_unique<EjecucionTraspaso>(DatosComunes(true));
+    m_ejecucion->Repetir();
+}
+
+void TFormTraspasoCaja::ActualizarContabilizado(const LineasEntregadas& /*Lineas*/)
+{
+    // The cash writers deliver every pending line of the run, which the run's marking sets.
+    if (m_ejecucion)
+        m_ejecucion->Marcar();
 }
 
 void TFormTraspasoCaja::PostearDirecto(int IdTraspaso)
 {
-    const QString tipo = TipoTraspasoAsentra();
-    const QString ruta = Datos->qEjercicios.Active() && !Datos->qEjercicios.IsEmpty()
-                             ? Datos->qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString()
-                             : QString();
     // The library posts the run and marks its lines and documents; a library that is missing
     // or could not post is told there and ends the operation, with nothing marked here.
-    Varios::GenerarFicheroTraspasoTevla5SQL(
-        ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt(), Datos->IdUsuario, Datos->IdUsuarioT5,
-        CheckBoxUnSoloAsiento->isChecked() ? 1 : 0, IdTraspaso, Datos->IBDatabase.DatabaseName(),
-        Datos->RutaContableTevla5SQL(ruta), Datos->Usuario, Datos->Clave, QStringLiteral("SYSDBA"),
-        Datos->PasswordSYSDBA_T5, tipo, tipo);
-    Datos->VerificarContabilizados(tipo);
+    PeticionTraspasoDirecto peticion;
+    peticion.IdCabecera = IdTraspaso;
+    peticion.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+    peticion.IdUsuarioGestion = Datos->IdUsuario;
+    peticion.OrigenDatos = peticion.TipoTraspaso = TipoTraspasoAsentra();
+    ::TraspasoDirecto(peticion);
+}
+
+QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& Nombre)
+{
+    auto* b = new QToolButton(Padre);
+    b->setObjectName(Nombre);
+    b->setText(QStringLiteral("..."));
+    b->setShortcut(QKeySequence(Qt::Key_F2));
+    return b;
+}
+
+void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
+                                        const RangoDocumentos& R)
+{
+    db::DataSource fuente(&Lista);
+    DialogoDocumentos dialogo(&fuente, Columnas, this);
+    if (ui::ejecutarModal(dialogo) != QDialog::Accepted || Lista.IsEmpty())
+        return;
+    const QString serie = Lista.FieldByName(QStringLiteral("CODIGO")).AsString();
+    const qint64 numero = Lista.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
+    if (numero == 0)
+        return;
+    const QString texto = QString::number(numero);
+    QLineEdit* serieEste = Inicio ? R.SerieDesde : R.SerieHasta;
+    QLineEdit* numeroEste = Inicio ? R.NumeroDesde : R.NumeroHasta;
+    QLineEdit* serieOtro = Inicio ? R.SerieHasta : R.SerieDesde;
+    QLineEdit* numeroOtro = Inicio ? R.NumeroHasta : R.NumeroDesde;
+    serieEste->setText(serie);
+    numeroEste->setText(texto);
+    const qint64 otro = numeroOtro->text().toLongLong();
+    const bool desordenado = Inicio ? (serie > serieOtro->text() || (serie == serieOtro->text() && otro < numero))
+                                    : (serie < serieOtro->text() || (serie == serieOtro->text() && numero < otro));
+    if (desordenado) {
+        serieOtro->setText(serie);
+        numeroOtro->setText(texto);
+    }
 }

@@ -3,10 +3,14 @@
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
 #include "TFormTraspasoContable.h"
+#include "run/EjecucionTraspaso.h"
+
+#include "db/MemoryData.h"
 
 #include <QDateTime>
 #include <QList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,11 +20,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QVBoxLayout;
 class QGroupBox;
 class TvxDBEditLookup;
 
 namespace db {
+class DataSet;
 class IBDataSet;
 }
 
@@ -50,20 +56,25 @@ public:
 
     // The header the main window had current when the window was shown for a repetition.
     int IdTraspasoRepetido = 0;
-    // The sources of the lines of the last run, marked after its delivery.
-    const std::vector<DocumentoTraspasado>& Traspasados() const { return m_traspasados; }
 
-    // Stores Cabecera and the lines, delivers them to the company's program and, once that
-    // succeeded, marks lines and documents. Refused documents are told first; nothing is
-    // written when no line is left. Ends with ui::SilentAbort after a failure it reported.
-    void Traspasar(CabeceraCaja Cabecera, const ApuntesTraspaso& Apuntes);
+    // The run of the lines, through the shared transfer run (EjecucionTraspaso): the header,
+    // one stored entry at a time (its lines balance), the delivery by the company's program
+    // and, only once that returned, the marking of the lines and of the entries' documents.
+    // Documents refused while the lines were built are told first; nothing is written when no
+    // line is left.
+    void Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes);
+    // Delivers the stored transfer IdTraspasoRepetido again; marks no document.
+    void RepetirEntrega();
+    // What a writer calls after its delivery: the run's marking of its pending lines and its
+    // documents and the closing notice (once).
+    using TFormTraspasoContable::ActualizarContabilizado;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
 
 protected:
     // The code of the run for the posting library ("PA", "CO", "AN", "TO").
     virtual QString TipoTraspasoAsentra() const = 0;
     // Marks the given sources as posted (inside the marking's transaction).
     virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) = 0;
-    void MarcarDocumentos() override { MarcarTraspasados(m_traspasados); }
     void FormShow() override;
     void BitBtnAceptarClick() override;
     // The run of the window after the base check of the link folder.
@@ -85,18 +96,40 @@ protected:
     QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
                             QList<QWidget*> Controles);
 
+    // The document range pickers: opens the document lookup over the open pick list Lista and,
+    // on a choice with a number other than 0, puts its series and number into the start
+    // (Inicio) or the end of the range, moving the other end too when the range would no
+    // longer be ordered.
+    struct RangoDocumentos {
+        QLineEdit* SerieDesde;
+        QLineEdit* NumeroDesde;
+        QLineEdit* SerieHasta;
+        QLineEdit* NumeroHasta;
+    };
+    void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
+                         const RangoDocumentos& Rango);
+    QToolButton* BotonDocumento(QWidget* Padre, const QString& Nombre);
+
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }
     QVBoxLayout* AreaConfiguracion() const { return m_areaConfiguracion; }
 
     // Posts run IdTraspaso straight into the accounting database through the posting library,
-    // which marks its lines and documents; then checks them (TDatos::VerificarContabilizados).
+    // which marks its lines and documents.
     void PostearDirecto(int IdTraspaso);
 
 private:
-    void Entregar(int IdTraspaso);
+    // The deliveries this window knows, by target program.
+    EntregasTraspaso Entregas(bool Repeticion);
+    DatosEjecucion DatosComunes(bool Repeticion);
+    DocumentoTraspaso DocumentoAsiento(int Asiento) const;
 
     QVBoxLayout* m_areaSeleccion;
     QVBoxLayout* m_areaConfiguracion;
-    std::vector<DocumentoTraspasado> m_traspasados;
+    // The lines of the current run, their entries (first line of each) and the entries as the
+    // run walks them.
+    ApuntesTraspaso m_apuntes;
+    std::vector<std::size_t> m_inicioAsiento;
+    db::MemoryData m_asientos{QStringLiteral("Asientos")};
+    std::unique_ptr<EjecucionTraspaso> m_ejecucion;
 };

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <tuple>
 
@@ -60,6 +61,7 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
 {
     qSeleccionDocumentos = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
     qSeleccionAntipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
+    qDocumentosLookup = ConsultaGestion(QStringLiteral("qDocumentosLookup"), QString());
     qCargarlineasGiro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"),
                                         SeleccionCobros::SqlLineasGiro());
     qActualizarContabilizado = ConsultaGestion(QStringLiteral("qActualizarContabilizado"),
@@ -125,15 +127,32 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
         if (FacturasHasta->text().isEmpty())
             FacturasHasta->setText(QStringLiteral("9999999999"));
     });
+    RxDBComboEditFacturaInicio = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaInicio"));
+    RxDBComboEditFacturaFin = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaFin"));
+    connect(RxDBComboEditFacturaInicio, &QToolButton::clicked, this,
+            ui::guarded([this] { RxDBComboEditFacturaInicioButtonClick(); }));
+    connect(RxDBComboEditFacturaFin, &QToolButton::clicked, this,
+            ui::guarded([this] { RxDBComboEditFacturaFinButtonClick(); }));
     FacturasTodas = CasillaTodas(p, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
-                                 {FacturasDesde, FacturasHasta});
+                                 {FacturasDesde, FacturasHasta, RxDBComboEditFacturaInicio,
+                                  RxDBComboEditFacturaFin});
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
         if (!todas) {
             FacturasDesde->setText(QStringLiteral("0"));
             FacturasHasta->setText(QStringLiteral("9999999999"));
         }
     });
-    fila(QStringLiteral("Nº Documento"), FacturasTodas, FacturasDesde, FacturasHasta);
+    auto* desde = new QHBoxLayout;
+    desde->addWidget(FacturasDesde);
+    desde->addWidget(RxDBComboEditFacturaInicio);
+    auto* hasta = new QHBoxLayout;
+    hasta->addWidget(FacturasHasta);
+    hasta->addWidget(RxDBComboEditFacturaFin);
+    rejilla->addWidget(new QLabel(QStringLiteral("Nº Documento"), p), n, 0);
+    rejilla->addWidget(FacturasTodas, n, 1);
+    rejilla->addLayout(desde, n, 2);
+    rejilla->addLayout(hasta, n, 3);
+    ++n;
 
     DateTimePickerFechaInicial = Fecha(p, QStringLiteral("DateTimePickerFechaInicial"), -30);
     DateTimePickerFechaFinal = Fecha(p, QStringLiteral("DateTimePickerFechaFinal"), 0);
@@ -372,12 +391,36 @@ void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
                             *qCargarlineasGiro, c);
 }
 
+void TFormTraspasoContableCobrosDirectos::PrepararSeries()
+{
+    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
+                            || vxDBEditLookupSeriesHasta->text().isEmpty());
+}
+
+void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
+{
+    CriteriosCobros c = Criterios();
+    c.Numeros.reset();
+    SeleccionCobros::PrepararCobros(*qDocumentosLookup, c);
+    qDocumentosLookup->Open();
+    ElegirDocumento(Inicio, *qDocumentosLookup,
+                    {QStringLiteral("FACTURAVTO\t12\tFact./Vto."), QStringLiteral("CODIGO\t4\tCODIGO"),
+                     QStringLiteral("NUMERODOCUMENTO\t10\tDocumento"),
+                     QStringLiteral("NOMBRECLIENTE\t30\tCliente"),
+                     QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"),
+                     QStringLiteral("FECHAVTOREAL\t10\tFecha Vto"),
+                     QStringLiteral("CONTABILIZADO\t10\tCONTABILIZADO")},
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+}
+
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
 {
     if (RepetirTraspaso) {
-        Repetir();
+        // A stored transfer is delivered again as it is: no selection, no new header.
+        RepetirEntrega();
         return;
     }
+    PrepararSeries();
     ProcesarDatos();
     if (vxRxSeleccionDatos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Cobros directos en ese intervalo o Cobros ya traspasados"));
@@ -402,48 +445,14 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     Traspasar(cabecera, apuntes);
 }
 
-void TFormTraspasoContableCobrosDirectos::Repetir()
-{
-    if (IdTraspasoRepetido == 0) {
-        Varios::Aviso(QStringLiteral("No hay traspaso que repetir."));
-        return;
-    }
-    // A stored transfer is delivered again as it is; its lines and documents stay as they are.
-    if (ProgramaContable() == QLatin1String("Tevla5 SQL")) {
-        Traspaso_Directo_Tevla5 = true;
-        PostearDirecto(IdTraspasoRepetido);
-        return;
-    }
-    Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para \"%1\".")
-                      .arg(ProgramaContable()));
-}
-
 void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
 {
     MarcadoCaja::MarcarCobros(Documentos);
 }
 
-void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas(
-    const LineasEntregadas& Lineas)
-{
-    if (Traspaso_Directo_Tevla5)
-        return;
-    bool fallo = false;
-    try {
-        MarcarLineasTraspaso(Lineas);
-        MarcarDocumentos();
-    } catch (...) {
-        fallo = true;
-    }
-    Datos->Commit();
-    if (fallo)
-        Varios::Aviso(QStringLiteral("Aviso\r\nHa ocurrido una problema al Actualizar el estado "
-                                     "del traspaso contable a Contabilizado."));
-    AvisoTraspasoTerminado();
-}
-
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
+    PrepararSeries();
     ProcesarDatos();
     if (vxRxSeleccionDatos.IsEmpty())
         Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1

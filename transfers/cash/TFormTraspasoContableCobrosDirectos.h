@@ -39,6 +39,8 @@ public:
     QCheckBox* FacturasTodas;
     QLineEdit* FacturasDesde;
     QLineEdit* FacturasHasta;
+    QToolButton* RxDBComboEditFacturaInicio;
+    QToolButton* RxDBComboEditFacturaFin;
     QCheckBox* FechasTodas;
     QDateEdit* DateTimePickerFechaInicial;
     QDateEdit* DateTimePickerFechaFinal;
@@ -77,6 +79,8 @@ public:
     std::unique_ptr<db::IBQuery> qSeleccionDocumentos;
     std::unique_ptr<db::IBQuery> qSeleccionAntipos;
     std::unique_ptr<db::IBQuery> qCargarlineasGiro;
+    // The pick list of the document pickers.
+    std::unique_ptr<db::IBQuery> qDocumentosLookup;
     // The pending lines of a run (parameter ParIdTraspaso), read by the writers.
     std::unique_ptr<db::IBQuery> qActualizarContabilizado;
     // The selected documents and advances (SeleccionCobros).
@@ -84,22 +88,17 @@ public:
     db::DataSource dsRxSeleccionDatos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }
-    using TFormTraspasoContable::ActualizarContabilizado;
-    void ActualizarContabilizado(const LineasEntregadas& Lineas) override
-    {
-        ActualizarContabilizadoLineas(Lineas);
-    }
-    // Unless the run was a direct posting: sets the pending lines and the run's documents to
-    // posted, commits in every case, tells the user when that failed, and shows the closing
-    // notice.
-    void ActualizarContabilizadoLineas(
-        const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
+    // The marking after a delivery: the run's pending lines, its documents and movements, the
+    // closing notice (nothing after a direct posting).
+    void ActualizarContabilizadoLineas() { ActualizarContabilizado(); }
 
     CriteriosCobros Criterios() const;
     OpcionesApuntesCobros Opciones() const;
     // Loads the selection table for the current criteria.
     void ProcesarDatos();
     void vxBotonDetallesClick();
+    void RxDBComboEditFacturaInicioButtonClick() { ElegirFactura(true); }
+    void RxDBComboEditFacturaFinButtonClick() { ElegirFactura(false); }
 
 protected:
     void FormShow() override;
@@ -111,7 +110,9 @@ private:
     void construirSeleccion();
     void construirAnticipos();
     void construirConfiguracion();
-    void Repetir();
+    void ElegirFactura(bool Inicio);
+    // Series "Todas" is set when either series text is empty.
+    void PrepararSeries();
 };
 
 extern QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;

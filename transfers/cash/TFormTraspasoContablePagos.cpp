@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 
 QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;
 
@@ -90,8 +91,15 @@ void TFormTraspasoContablePagos::construirSeleccion()
         if (FacturasHasta->text().isEmpty())
             FacturasHasta->setText(QStringLiteral("9999999999"));
     });
+    RxDBComboEditFacturaInicio = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaInicio"));
+    RxDBComboEditFacturaFin = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaFin"));
+    connect(RxDBComboEditFacturaInicio, &QToolButton::clicked, this,
+            ui::guarded([this] { RxDBComboEditFacturaInicioButtonClick(); }));
+    connect(RxDBComboEditFacturaFin, &QToolButton::clicked, this,
+            ui::guarded([this] { RxDBComboEditFacturaFinButtonClick(); }));
     FacturasTodas = CasillaTodas(p, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
-                                 {FacturasDesde, FacturasHasta});
+                                 {FacturasDesde, FacturasHasta, RxDBComboEditFacturaInicio,
+                                  RxDBComboEditFacturaFin});
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
         if (todas) {
             FacturasDesde->setText(QStringLiteral("0"));
@@ -99,7 +107,16 @@ void TFormTraspasoContablePagos::construirSeleccion()
         }
     });
     FacturasTodas->toggled(true);
-    fila(2, QStringLiteral("  Nº Documento    "), FacturasTodas, FacturasDesde, FacturasHasta);
+    auto* desde = new QHBoxLayout;
+    desde->addWidget(FacturasDesde);
+    desde->addWidget(RxDBComboEditFacturaInicio);
+    auto* hasta = new QHBoxLayout;
+    hasta->addWidget(FacturasHasta);
+    hasta->addWidget(RxDBComboEditFacturaFin);
+    rejilla->addWidget(new QLabel(QStringLiteral("  Nº Documento    "), p), 2, 0);
+    rejilla->addWidget(FacturasTodas, 2, 1);
+    rejilla->addLayout(desde, 2, 2);
+    rejilla->addLayout(hasta, 2, 3);
 
     DateTimePickerFechaInicial = new QDateEdit(p);
     DateTimePickerFechaInicial->setObjectName(QStringLiteral("DateTimePickerFechaInicial"));
@@ -252,8 +269,28 @@ bool TFormTraspasoContablePagos::PreguntarRepeticion()
     return true;
 }
 
+void TFormTraspasoContablePagos::PrepararSeries()
+{
+    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
+                            || vxDBEditLookupSeriesHasta->text().isEmpty());
+}
+
+void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
+{
+    SeleccionPagos::PrepararConsulta(*qDocumentosLookup, Criterios());
+    qDocumentosLookup->Open();
+    ElegirDocumento(Inicio, *qDocumentosLookup,
+                    {QStringLiteral("FACTURAVTO\t12\tFac. Vto"), QStringLiteral("CODIGO\t4\tCódigo"),
+                     QStringLiteral("NUMERODOCUMENTO\t10\tDocumento"),
+                     QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
+                     QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
+                     QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+}
+
 void TFormTraspasoContablePagos::IniciarTraspaso()
 {
+    PrepararSeries();
     CargarRxSeleccionDocumentos();
     if (vxRxSeleccionDocumentos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Pagos  en ese intervalo o Pagos ya traspasados"));
@@ -285,6 +322,7 @@ void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTr
 
 void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
+    PrepararSeries();
     CargarRxSeleccionDocumentos();
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));

@@ -38,6 +38,8 @@ public:
     QCheckBox* FacturasTodas;
     QLineEdit* FacturasDesde;
     QLineEdit* FacturasHasta;
+    QToolButton* RxDBComboEditFacturaInicio;
+    QToolButton* RxDBComboEditFacturaFin;
     QCheckBox* FechasTodas;
     QDateEdit* DateTimePickerFechaInicial;
     QDateEdit* DateTimePickerFechaFinal;
@@ -65,6 +67,9 @@ public:
     void CargarRxSeleccionDocumentos();
     // The journal lines the preview lists, as a run would build them for the current criteria.
     void SpeedButtonVistaPreviaClick();
+    // The document pickers of the range.
+    void RxDBComboEditFacturaInicioButtonClick() { ElegirFactura(true); }
+    void RxDBComboEditFacturaFinButtonClick() { ElegirFactura(false); }
 
 protected:
     void FormShow() override;
@@ -78,6 +83,9 @@ private:
     // Asks about each posted document (repetition dialog): a "No" leaves it out, "Cancelar"
     // ends the run before anything is written. False when cancelled.
     bool PreguntarRepeticion();
+    void ElegirFactura(bool Inicio);
+    // Series "Todas" follows the series texts: cleared when both are filled.
+    void PrepararSeries();
 };
 
 extern QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;

@@ -185,7 +185,13 @@ void EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 
 void EjecucionTraspaso::marcarDocumentos()
 {
-    if (m_repeticion || m_datos.SqlMarcarDocumento.isEmpty())
+    if (m_repeticion)
+        return;
+    if (m_datos.MarcarDocumentos) {
+        m_datos.MarcarDocumentos(m_procesados);
+        return;
+    }
+    if (m_datos.SqlMarcarDocumento.isEmpty())
         return;
     // A document with a line the delivery did not take stays unposted.
     QSet<int> pendientes;

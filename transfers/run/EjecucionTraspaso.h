@@ -63,6 +63,10 @@ struct DatosEjecucion {
     // Marks one processed document as posted (":Id" = its id), e.g.
     // "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id".
     QString SqlMarcarDocumento;
+    // Instead of SqlMarcarDocumento, for windows whose selection rows stand for more than one
+    // source (an entry of several documents, a document and its movements): marks the sources
+    // of the processed ids, inside the marking's transaction.
+    std::function<void(const std::vector<int>&)> MarcarDocumentos;
     // The closing notice after a delivery (empty: none).
     std::function<QString()> AvisoFinal;
 };

@@ -1,5 +1,4 @@
 #include "cash/ApuntesPagos.h"
-#include "cash/GrabacionCaja.h"
 #include "cash/ListadoCaja.h"
 #include "cash/SeleccionPagos.h"
 
@@ -209,31 +208,6 @@ TEST_F(ApuntesPagosTest, ThePreviewListsEachDocumentAsAGroupThatBalances)
     ASSERT_EQ(sumas.size(), 1u);
     EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
     EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
-}
-
-TEST_F(ApuntesPagosTest, StoredLinesCarryEveryColumn)
-{
-    const int a = Pago(1, 100.0, {}, {}, {{"REGIMENCRITERIOCAJA_SN", 1}});
-    const ApuntesTraspaso r = Generar();
-    Datos->AbrirDsTraspasos();
-    CabeceraCaja c;
-    c.TipoTraspaso = QStringLiteral("Pago-Facturas");
-    c.GrupoEmpresas = m_empresa.grupo;
-    c.NumeroFacturaFin = GrabacionCaja::NumeroCabecera(QStringLiteral("9999999999"));
-    const int id = GrabacionCaja::GrabarCabecera(Datos->TTraspasoContable, c);
-    GrabacionCaja::GrabarApuntes(Datos->TLineasTraspasoContable, Datos->TTraspasoContable, id,
-                                 QStringLiteral("1"), r.Apuntes);
-    const QString doc = QString::number(a);
-    EXPECT_EQ(test::LineasGuardadas(id),
-              (QStringList{"1|1|5720001|BANCO DEMO|100.00|-|PA|" + doc
-                               + "|1|1|FC|4|PAGO DE FACTURAS DEL|P-1 PROVEEDOR DEMO|1|"
-                               + QString::number(m_empresa.moneda) + "|0|1",
-                           "2|0|4000000001|PROVEEDOR DEMO|100.00|-|PA|" + doc
-                               + "|1|1|FC|4|PAGO DE FACTURAS DEL|P-1 PROVEEDOR DEMO|1|"
-                               + QString::number(m_empresa.moneda) + "|0|1"}));
-    EXPECT_EQ(Valor("SELECT NUMEROFACTURAFIN FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
-                    {{"I", id}}).toInt(),
-              2147483647);
 }
 
 } // namespace

@@ -4,15 +4,20 @@
 #include "ApuntesCajaPrueba.h"
 #include "DatosPrueba.h"
 #include "Dialogos.h"
+#include "TvxDBEditLookup.h"
 #include "Varios.h"
 
 #include "os/Folders.h"
+#include "os/Lanzador.h"
 #include "ui/GuionDialogos.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -124,14 +129,47 @@ TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
     guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_EQ(avisos.vistas.front().texto, "El traspaso se ha grabado, pero no se puede entregar a "
-                                           "\"Gextor\" desde esta ventana: queda pendiente.");
+    EXPECT_EQ(avisos.vistas.front().texto,
+              "No hay traspaso para el programa contable \"Gextor\".\r\nEl traspaso queda grabado y "
+              "pendiente; no se ha marcado nada como contabilizado.");
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(), 2);
 
     ventana.ActualizarContabilizado();   // what a writer does after its delivery
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+TEST_F(TraspasoCajaTest, StoredLinesCarryEveryColumnAndTheHeaderItsRange)
+{
+    Empresa(QStringLiteral("Gextor"));
+    test::FacturaData f;
+    f.totalFactura = 100.0;
+    f.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    test::DocumentoPagoData d;
+    d.importe = 100.0;
+    d.previsiones = m_fx->facturaCompra(f).vencimientos;
+    const int pago = m_fx->documentoPago(d);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.FacturasTodas->setChecked(false);
+    ventana.FacturasHasta->clear();
+    ventana.FacturasHasta->editingFinished();   // an emptied end is no upper bound
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    const int id = UltimoTraspaso();
+    const QString fijo = "|" + QString::number(pago) + "|1|1|FC|4|PagoP-1 PROVEEDOR DE|MO|1|"
+                         + QString::number(m_empresa.moneda) + "|0|1";
+    EXPECT_EQ(test::LineasGuardadas(id), (QStringList{"1|1|5720001|BANCO DEMO|100.00|-|PA" + fijo,
+                                                      "2|0|4000000001|PROVEEDOR DEMO|100.00|-|PA" + fijo}));
+    EXPECT_EQ(Valor("SELECT NUMEROFACTURAFIN FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                    {{"I", id}}).toInt(),
+              2147483647);
+    EXPECT_EQ(Valor("SELECT TIPOTRASPASO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                    {{"I", id}}).toString(),
+              "Pago-Facturas");
 }
 
 TEST_F(TraspasoCajaTest, RepetitionAnswersDecideWhichPostedPaymentsRun)
@@ -162,6 +200,32 @@ TEST_F(TraspasoCajaTest, RepetitionAnswersDecideWhichPostedPaymentsRun)
     guion.ventana("FormDialogoAvisoRepeticion").pulsar("Cancelar");
     ventana.BitBtnAceptar2->click();
     EXPECT_EQ(UltimoTraspaso(), antes);   // cancelled: nothing written
+}
+
+TEST_F(TraspasoCajaTest, DocumentPickersKeepTheRangeOrdered)
+{
+    for (int n = 1; n <= 3; ++n)
+        Pago(n, 10.0 * n);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ventana.FacturasTodas->setChecked(false);
+    const auto elegir = [](const char* boton) {
+        return [boton](QDialog& d) { d.findChild<QPushButton*>(QLatin1String(boton))->click(); };
+    };
+    ui::GuionDialogos guion;
+    guion.ventana("wwLookupDialogFacturas").alMostrar(elegir("BotonUltimo")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaInicio->click();
+    // A start after the end moves the end with it.
+    EXPECT_EQ(ventana.FacturasDesde->text(), "3");
+    EXPECT_EQ(ventana.FacturasHasta->text(), "3");
+    guion.ventana("wwLookupDialogFacturas").alMostrar(elegir("BotonPrimero")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(ventana.FacturasDesde->text(), "1");
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), "FC");
+    ventana.CargarRxSeleccionDocumentos();
+    EXPECT_EQ(ventana.vxRxSeleccionDocumentos.RecordCount(), 1);
+    EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
 TEST_F(TraspasoCajaTest, CollectionsPassTheirModeToTheLibrary)
@@ -210,6 +274,43 @@ TEST_F(TraspasoCajaTest, CollectionsMarkDocumentsAndMovementsAfterDelivery)
     ventana.ActualizarContabilizado();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 1);
     EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString(), "C");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+}
+
+// Records the companion programs started instead of starting them.
+class LanzadorGrabado : public os::Lanzador {
+public:
+    void start(const QString& program, const QStringList& arguments, const QString&) override
+    {
+        programas << program;
+        ultimos = arguments;
+    }
+    QStringList programas;
+    QStringList ultimos;
+};
+
+TEST_F(TraspasoCajaTest, TheA3CompanionStartsAndTheRunIsMarkedAfterIt)
+{
+    Empresa(QStringLiteral("A3 Conta"));
+    Pago(1, 100.0);
+    LanzadorGrabado lanzador;
+    os::setLanzador(&lanzador);
+    {
+        TFormTraspasoContablePagos ventana;
+        ventana.show();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+        ventana.BitBtnAceptar2->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto,
+                  "Proceso de traspaso terminado\r\nFichero de Traspaso  " + enlace.path() + "/PAGOS.1");
+    }
+    os::setLanzador(nullptr);
+    ASSERT_EQ(lanzador.programas.size(), 1);
+    EXPECT_TRUE(lanzador.programas.front().endsWith("Travesan_A3"));
+    EXPECT_EQ(lanzador.ultimos.last(), QString::number(UltimoTraspaso()));
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
 }
 
