@@ -1,6 +1,7 @@
 #include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
 #include "VentanasTraspaso.h"
+#include "invoices/TDatosCompras.h"
 
 #include "ui/Application.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
+    const auto datosCompras = std::make_unique<TDatosCompras>();
     int resultado = 1;
     {
         TFormPrincipalTraspasos principal(VentanasTraspaso(), QCoreApplication::arguments());
