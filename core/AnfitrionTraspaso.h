@@ -1,10 +1,23 @@
 #pragma once
 
+#include "LineasEntregadas.h"
+
 #include <QString>
 
 namespace db {
 class DataSet;
 }
+
+// The seven transfer windows, by the number the command line gives them.
+enum class TipoVentanaTraspaso {
+    Compras = 1,
+    Pagos = 2,
+    Ventas = 3,
+    CobrosDirectos = 4,
+    Remesas = 5,
+    PartesCobro = 6,
+    RemesasPagos = 7
+};
 
 // Which header and line pair of TDatos a transfer window writes its run through: the sales
 // pair (tTraspasoContableVentas) or the purchases pair (TTraspasoContable).
@@ -24,6 +37,8 @@ public:
     virtual bool TraspasoDirecto() const = 0;
     // The header pair the run wrote; the run's header is the current row of its header dataset.
     virtual ParTraspaso Par() const = 0;
+    // IDTRASPASOCONTABLE of the run's header.
+    virtual int IdTraspasoContable() const = 0;
     // The transfer counter of the numbered Conta Plus file names.
     virtual int ExtensionFichero() const = 0;
 
@@ -38,11 +53,16 @@ public:
     // the writers read; nullptr when the window has none.
     virtual db::DataSet* DatosTerceros() = 0;
 
-    // Marks the run's pending lines (and the window's documents) as posted and tells the user
-    // what was produced; does nothing after a direct posting.
-    virtual void ActualizarContabilizado() = 0;
+    // Marks the delivered lines of the run (and the window's documents) as posted and tells the
+    // user what was produced; does nothing after a direct posting. Called only after the
+    // delivery succeeded.
+    virtual void ActualizarContabilizado(const LineasEntregadas& Lineas) = 0;
     // Closes the run's datasets (and, for some windows, leaves the window).
     virtual void CerrarDataset() = 0;
     // Hides the window before marking, as some writers do.
     virtual void OcultarVentana() = 0;
+
+    // The progress of a long delivery: the text of the step in hand, then the end.
+    virtual void Progreso(const QString& Texto) = 0;
+    virtual void FinProgreso() = 0;
 };

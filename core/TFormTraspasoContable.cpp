@@ -1,5 +1,6 @@
 #include "TFormTraspasoContable.h"
 
+#include "FormProgreso.h"
 #include "ModuloDatos.h"
 #include "TvxBoton.h"
 #include "Varios.h"
@@ -373,25 +374,57 @@ int TFormTraspasoContable::IdTraspasoActual() const
     return CabeceraTraspaso().FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
 }
 
-void TFormTraspasoContable::MarcarLineasTraspaso()
+void TFormTraspasoContable::MarcarLineasTraspaso(const LineasEntregadas& Lineas)
 {
     db::IBQuery q(QStringLiteral("qMarcarLineas"));
     q.SetDatabase(&Datos->IBDatabase);
     q.SetTransaction(&Datos->Transaccion);
+    if (Lineas.TodasPendientes()) {
+        q.SQL().SetText(QStringLiteral("UPDATE LineastraspasoContable SET Status = 1\n"
+                                       "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)"));
+        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
+        q.ExecSQL();
+        return;
+    }
+    // The lines a writer wrote come in id order, so a few runs of consecutive ids cover them.
     q.SQL().SetText(QStringLiteral("UPDATE LineastraspasoContable SET Status = 1\n"
-                                   "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)"));
-    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
-    q.ExecSQL();
+                                   "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)\n"
+                                   "AND IDLINEASTRASPASOCONTABLE BETWEEN :Desde AND :Hasta"));
+    for (const auto& [desde, hasta] : Lineas.Tramos()) {
+        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
+        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
+        q.ExecSQL();
+    }
 }
 
-void TFormTraspasoContable::ActualizarContabilizado()
+void TFormTraspasoContable::ActualizarContabilizado(const LineasEntregadas& Lineas)
 {
     if (Traspaso_Directo_Tevla5)
         return;
-    MarcarLineasTraspaso();
+    MarcarLineasTraspaso(Lineas);
     MarcarDocumentos();
     Datos->Commit();
     AvisoTraspasoTerminado();
+}
+
+void TFormTraspasoContable::Progreso(const QString& Texto)
+{
+    if (!m_progreso) {
+        m_progreso = new TFormProgreso(this);
+        m_progreso->show();
+    }
+    m_progreso->LabelMensaje->setText(Texto);
+    m_progreso->LabelMensaje->repaint();
+}
+
+void TFormTraspasoContable::FinProgreso()
+{
+    if (!m_progreso)
+        return;
+    m_progreso->hide();
+    m_progreso->deleteLater();
+    m_progreso = nullptr;
 }
 
 QString TFormTraspasoContable::RutaEnlace(const QString& Carpeta, const QString& Fichero)

@@ -4,6 +4,7 @@
 
 #include "db/Session.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QFrame;
+class TFormProgreso;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,17 +27,6 @@ class IBDataSet;
 namespace ui {
 class DirectoryEdit;
 }
-
-// The seven transfer windows, by the number the command line gives them.
-enum class TipoVentanaTraspaso {
-    Compras = 1,
-    Pagos = 2,
-    Ventas = 3,
-    CobrosDirectos = 4,
-    Remesas = 5,
-    PartesCobro = 6,
-    RemesasPagos = 7
-};
 
 // What tells the transfer windows apart in what they share: names, the header pair they write
 // through and their Conta Plus file settings.
@@ -107,10 +98,16 @@ public:
     bool FicheroFijo() const override;
     QString FicheroSubcuentas() const override;
     db::DataSet* DatosTerceros() override { return nullptr; }
+    int IdTraspasoContable() const override { return IdTraspasoActual(); }
     void OcultarVentana() override { hide(); }
-    // Unless the run was a direct posting: sets the run's pending lines to posted, marks the
-    // window's documents (MarcarDocumentos), commits and shows the closing notice.
-    void ActualizarContabilizado() override;
+    // The window's progress window, created on the first text and freed at the end.
+    void Progreso(const QString& Texto) override;
+    void FinProgreso() override;
+    // Unless the run was a direct posting: sets the delivered lines of the run to posted, marks
+    // the window's documents (MarcarDocumentos), commits and shows the closing notice.
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    // The same for every pending line of the run.
+    void ActualizarContabilizado() { ActualizarContabilizado(LineasEntregadas::Pendientes()); }
     // Closes the run's datasets and leaves the window.
     void CerrarDataset() override;
 
@@ -165,8 +162,8 @@ protected:
     virtual void CopiarPlantillasContaPlus() {}
     // The window's own marks of its source documents, inside the marking's transaction.
     virtual void MarcarDocumentos() {}
-    // Sets STATUS 1 on the pending lines of the run's header.
-    void MarcarLineasTraspaso();
+    // Sets STATUS 1 on the delivered pending lines of the run's header.
+    void MarcarLineasTraspaso(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
     // "Proceso de traspaso terminado" with the files produced, for the targets that have it.
     void AvisoTraspasoTerminado();
     // Id of the run's header (current row of its header dataset).
@@ -192,5 +189,6 @@ private:
 
     DescripcionVentanaTraspaso m_descripcion;
     QWidget* m_area;
+    QPointer<TFormProgreso> m_progreso;
     int m_extensionFichero = 0;
 };

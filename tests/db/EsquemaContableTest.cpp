@@ -96,7 +96,7 @@ protected:
     {
         run(QStringLiteral("INSERT INTO DIARIO (IDDIARIO_DIA, NUMASIENTOORIGINAL_DIA, "
                            "NUMASIENTOREORDENADO_DIA, LINEA_DIA, CUENTA_DIA, IMPORTEDEBE_DIA, "
-                           "IMPORTEHABER_DIA) VALUES (:ID, :ASIENTO, :ASIENTO, 1, :CUENTA, "
+                           "IMPORTEHABER_DIA) VALUES (:ID, :ASIENTO, :ASIENTO, :ID, :CUENTA, "
                            ":DEBE, :HABER)"),
             {{"ID", id}, {"ASIENTO", asiento}, {"CUENTA", cuenta}, {"DEBE", debe},
              {"HABER", haber}});
@@ -218,6 +218,21 @@ TEST_F(EjercicioTest, VerificarDiarioCostesSigueALasCuentasDeGastosEIngresos)
     run(verificar);
     EXPECT_EQ(run(importe, {{"ID", 1}}), QVariant(150.0));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DIARIOCOSTES")), 1);
+}
+
+// A journal line and a VAT-book number are given once: a number taken twice fails loudly.
+TEST_F(EjercicioTest, LineaDeAsientoYNumeroDeLibroIvaSonUnicos)
+{
+    const QString diario = QStringLiteral(
+        "INSERT INTO DIARIO (IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, LINEA_DIA) VALUES (:ID, 5, :L)");
+    run(diario, {{"ID", 1}, {"L", 1}});
+    EXPECT_THROW(run(diario, {{"ID", 2}, {"L", 1}}), fb::Error);
+    run(diario, {{"ID", 3}, {"L", 2}});
+    const QString libro = QStringLiteral(
+        "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, CONTADOR_LIVA) VALUES (:ID, :SR, 1)");
+    run(libro, {{"ID", 1}, {"SR", "R"}});
+    EXPECT_THROW(run(libro, {{"ID", 2}, {"SR", "R"}}), fb::Error);
+    run(libro, {{"ID", 3}, {"SR", "S"}});
 }
 
 class IntracomunitarioTest : public EjercicioTest {

@@ -423,13 +423,14 @@ void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<Do
     MarcadoCaja::MarcarCobros(Documentos);
 }
 
-void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas()
+void TFormTraspasoContableCobrosDirectos::ActualizarContabilizadoLineas(
+    const LineasEntregadas& Lineas)
 {
     if (Traspaso_Directo_Tevla5)
         return;
     bool fallo = false;
     try {
-        MarcarLineasTraspaso();
+        MarcarLineasTraspaso(Lineas);
         MarcarDocumentos();
     } catch (...) {
         fallo = true;

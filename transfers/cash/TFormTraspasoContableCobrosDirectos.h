@@ -84,11 +84,16 @@ public:
     db::DataSource dsRxSeleccionDatos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }
-    void ActualizarContabilizado() override { ActualizarContabilizadoLineas(); }
+    using TFormTraspasoContable::ActualizarContabilizado;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override
+    {
+        ActualizarContabilizadoLineas(Lineas);
+    }
     // Unless the run was a direct posting: sets the pending lines and the run's documents to
     // posted, commits in every case, tells the user when that failed, and shows the closing
     // notice.
-    void ActualizarContabilizadoLineas();
+    void ActualizarContabilizadoLineas(
+        const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
 
     CriteriosCobros Criterios() const;
     OpcionesApuntesCobros Opciones() const;

@@ -1,0 +1,57 @@
+#include "EntregaTraspaso.h"
+
+#include "FicheroTexto.h"
+#include "Formateadores.h"
+#include "Varios.h"
+
+#include "seam/SilentAbort.h"
+
+#include <QDir>
+
+namespace {
+
+QString causa(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorEntrega& e) {
+        return e.Mensaje();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
+
+} // namespace
+
+void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
+                     const std::function<void(LineasEntregadas&)>& entregar)
+{
+    LineasEntregadas lineas;
+    try {
+        entregar(lineas);
+    } catch (const ui::SilentAbort&) {
+        Anfitrion.FinProgreso();
+        throw;
+    } catch (const ErrorEntrega& e) {
+        Anfitrion.FinProgreso();
+        Varios::Aviso(QStringLiteral("Aviso"), e.Mensaje());
+        throw ui::SilentAbort();
+    } catch (...) {
+        Anfitrion.FinProgreso();
+        const QString encabezado =
+            Opciones.AvisoFallo.isEmpty()
+                ? QStringLiteral("Error al generar ") + QDir::toNativeSeparators(Opciones.Destino)
+                : Opciones.AvisoFallo;
+        Varios::Aviso(QStringLiteral("Aviso"),
+                      encabezado + QStringLiteral("\r\n") + causa(std::current_exception()));
+        throw ui::SilentAbort();
+    }
+    Anfitrion.FinProgreso();
+    if (Opciones.OcultarAntesDeMarcar)
+        Anfitrion.OcultarVentana();
+    if (!Opciones.Repeticion)
+        Anfitrion.ActualizarContabilizado(lineas);
+    Anfitrion.CerrarDataset();
+}

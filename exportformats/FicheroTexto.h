@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QSaveFile;
+
+// A file that could not be written or delivered; Mensaje() names the file and the cause.
+class ErrorEntrega : public std::runtime_error {
+public:
+    ErrorEntrega(const QString& fichero, const QString& causa);
+    QString Mensaje() const;
+    const QString& Fichero() const { return m_fichero; }
+
+private:
+    QString m_fichero;
+};
+
+// An export text file delivered all or nothing: the records go to a temporary file in the
+// target's folder and Entregar() renames it over the target, so a failure on the way (database,
+// disk, a value that does not fit) leaves the earlier file untouched and no partial one. Records
+// are written in code page 1252, each ended by CR LF. Destroyed without Entregar(), the
+// temporary file is removed.
+class FicheroTexto {
+public:
+    // Creates the temporary file for `destino`. Throws ErrorEntrega when it cannot.
+    explicit FicheroTexto(const QString& destino);
+    ~FicheroTexto();
+    FicheroTexto(const FicheroTexto&) = delete;
+    FicheroTexto& operator=(const FicheroTexto&) = delete;
+
+    // Throws ErrorEntrega on a write error.
+    void Escribir(const QString& registro);
+    // Closes the temporary file and renames it over the target. Throws ErrorEntrega.
+    void Entregar();
+
+    const QString& Destino() const { return m_destino; }
+    int Registros() const { return m_registros; }
+
+private:
+    QString m_destino;
+    std::unique_ptr<QSaveFile> m_fichero;
+    int m_registros = 0;
+};

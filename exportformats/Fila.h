@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace db {
+class DataSet;
+}
+
+// One row a writer reads (a journal line with its invoice columns, a VAT base, a due date), as
+// a snapshot of the values by column name, case-insensitive. Null reads as "" and 0 through
+// the plain accessors; the optional ones tell null apart. Asking for a column the row does not
+// have throws std::logic_error: a misspelt name never reads as null.
+class Fila {
+public:
+    Fila() = default;
+    // The current row of `datos`.
+    static Fila DeLaFilaActual(const db::DataSet& datos);
+
+    void Poner(const QString& columna, const QVariant& valor);
+    bool Tiene(const QString& columna) const;
+
+    bool EsNulo(const QString& columna) const;
+    QString Texto(const QString& columna) const;
+    int Entero(const QString& columna) const;
+    std::optional<int> EnteroOpcional(const QString& columna) const;
+    double Numero(const QString& columna) const;
+    QDate Fecha(const QString& columna) const;
+    QVariant Valor(const QString& columna) const;
+
+private:
+    QHash<QString, QVariant> m_valores;   // by upper-case column name
+};

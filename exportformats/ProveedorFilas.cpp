@@ -1,0 +1,165 @@
+#include "ProveedorFilas.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/Param.h"
+
+ProveedorFilas::ProveedorFilas(db::IBDatabase& Base, db::IBTransaction& Transaccion)
+    : m_base(Base), m_transaccion(Transaccion)
+{
+}
+
+ProveedorFilas::~ProveedorFilas() = default;
+
+QString ProveedorFilas::SqlLineas(const ConsultaLineas& Consulta)
+{
+    QString select = QStringLiteral("Select L.*");
+    QString join;
+    if (Consulta.Lineas != LineasLeidas::Todas) {
+        for (const QString& c : Consulta.ColumnasFactura)
+            select += QStringLiteral(", F.") + c;
+        join = Consulta.Lineas == LineasLeidas::ConFacturaVenta
+                   ? QStringLiteral("Inner Join FacturasVenta F On (L.FacturaVenta = F.IdFacturasVenta)\n")
+                   : QStringLiteral(
+                         "Inner Join FacturasCompra F On (L.FacturaCompra = F.IdFacturasCompra)\n");
+    }
+    QString where = QStringLiteral("Where (L.TraspasoContable = :IdTraspaso)");
+    if (!Consulta.TodasLasLineas)
+        where += QStringLiteral(" and (L.Status = 0)");
+    return select + QStringLiteral("\nFrom LineasTraspasoContable L\n") + join + where +
+           QStringLiteral("\nOrder By L.IdLineasTraspasoContable");
+}
+
+db::IBQuery& ProveedorFilas::consulta(const QString& nombre, const QString& sql)
+{
+    auto& q = m_consultas[nombre];
+    if (!q) {
+        q = std::make_unique<db::IBQuery>(nombre);
+        q->SetDatabase(&m_base);
+        q->SetTransaction(&m_transaccion);
+        q->SQL().SetText(sql);
+    }
+    return *q;
+}
+
+void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
+                                    const std::function<void(const Fila&)>& porLinea)
+{
+    db::IBQuery q(QStringLiteral("qNumeroLineas"));
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SetUniDirectional(true);
+    q.SQL().SetText(SqlLineas(Consulta));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Consulta.IdTraspaso);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        porLinea(Fila::DeLaFilaActual(q));
+    q.Close();
+}
+
+std::vector<Fila> ProveedorFilas::Consulta(
+    const QString& Nombre, const QString& Sql,
+    const std::vector<std::pair<QString, QVariant>>& Parametros)
+{
+    db::IBQuery& q = consulta(Nombre, Sql);
+    q.Close();
+    for (const auto& [nombre, valor] : Parametros)
+        q.ParamByName(nombre).SetValue(valor);
+    q.Open();
+    std::vector<Fila> filas;
+    for (; !q.Eof(); q.Next())
+        filas.push_back(Fila::DeLaFilaActual(q));
+    q.Close();
+    return filas;
+}
+
+std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
+{
+    return Consulta(QStringLiteral("qbasesfacturaVenta"),
+                    QStringLiteral(
+                        "Select B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
+                        "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
+                        "T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_RECIVA_CONTA_VENTA\n"
+                        "From BasesFacturaVenta B\n"
+                        "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
+                        "Where B.Factura = :ParFacturaVenta\n"
+                        "Order By B.IdBasesFacturaVenta"),
+                    {{QStringLiteral("ParFacturaVenta"), Factura}});
+}
+
+std::vector<Fila> ProveedorFilas::BasesIvaCompra(int Factura)
+{
+    return Consulta(QStringLiteral("qbasesfacturaCompra"),
+                    QStringLiteral(
+                        "Select B.IdBasesFacturaCompra, B.ImporteIva, B.ImporteRecargo, "
+                        "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
+                        "T.CODIGO_IVA_CONTA_COMPRA, T.CODIGO_RECIVA_CONTA_COMPRA, "
+                        "T.CODIGO_IVA_CONTA_ISP\n"
+                        "From BasesFacturaCompra B\n"
+                        "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
+                        "Where B.Factura = :ParFacturaCompra\n"
+                        "Order By B.IdBasesFacturaCompra"),
+                    {{QStringLiteral("ParFacturaCompra"), Factura}});
+}
+
+std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
+{
+    return Consulta(QStringLiteral("qbasesfacturaCompraIntracom"),
+                    QStringLiteral(
+                        "Select B.IdBasesFacturaCompraIntra, B.ImporteIva, B.ImporteRecargo, "
+                        "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
+                        "T.CODIGO_IVA_CONTA_INTRA, T.CODIGO_IVA_CONTA_ISP\n"
+                        "From BasesFacturaCompraIntracom B\n"
+                        "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
+                        "Where (B.Factura = :ParFacturaCompra) and (B.REBU_SN = 0)\n"
+                        "Order By B.IdBasesFacturaCompraIntra"),
+                    {{QStringLiteral("ParFacturaCompra"), Factura}});
+}
+
+std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
+{
+    return Consulta(QStringLiteral("qLineasGiro"),
+                    QStringLiteral(
+                        "Select G.NumeroVto, G.FechaVto, G.ImporteVto, G.BancoRemesa, "
+                        "G.Observaciones, B.Codigo As CodigoBanco, "
+                        "B.CuentaContable As CuentaContableBanco\n"
+                        "From LineasGirosFacturaVenta G\n"
+                        "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
+                        "Where G.FacturaVenta = :ParFacturaVenta\n"
+                        "Order By G.NumeroVto, G.IdLineasGirosFacturaVenta"),
+                    {{QStringLiteral("ParFacturaVenta"), Factura}});
+}
+
+std::vector<Fila> ProveedorFilas::PrevisionesPago(int Factura)
+{
+    return Consulta(QStringLiteral("qPrevisionesPagos"),
+                    QStringLiteral("Select NumeroVencimiento, Fecha, ImportePrevision, "
+                                   "DocumentoPago, Observaciones\n"
+                                   "From PrevisionesPago\n"
+                                   "Where Factura = :ParFacturaCompra\n"
+                                   "Order By NumeroVencimiento, IdPrevisionesPago"),
+                    {{QStringLiteral("ParFacturaCompra"), Factura}});
+}
+
+int ProveedorFilas::BancoDocumentoPago(int FacturaCompra)
+{
+    const std::vector<Fila> filas = Consulta(
+        QStringLiteral("qBancoRemesaFacturaCompra"),
+        QStringLiteral("Select D.Banco\n"
+                       "From PrevisionesPago P\n"
+                       "Left Outer Join DocumentosPago D On (P.DocumentoPago = D.IdDocumentosPago)\n"
+                       "Where P.Factura = :ParFacturaCompra\n"
+                       "Order By P.NumeroVencimiento, P.IdPrevisionesPago"),
+        {{QStringLiteral("ParFacturaCompra"), FacturaCompra}});
+    return filas.empty() ? 0 : filas.front().Entero(QStringLiteral("BANCO"));
+}
+
+Fila ProveedorFilas::Empresa(int IdEmpresa)
+{
+    const std::vector<Fila> filas =
+        Consulta(QStringLiteral("qEmpresa"),
+                 QStringLiteral("Select * From Empresas Where IdEmpresas = :IdEmpresa"),
+                 {{QStringLiteral("IdEmpresa"), IdEmpresa}});
+    return filas.empty() ? Fila() : filas.front();
+}

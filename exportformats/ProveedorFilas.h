@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Fila.h"
+#include "VariantesExportacion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+class IBDatabase;
+class IBQuery;
+class IBTransaction;
+}
+
+// Which lines of a run a writer reads.
+struct ConsultaLineas {
+    int IdTraspaso = 0;
+    LineasLeidas Lineas = LineasLeidas::Todas;
+    // Every line of the run (a repetition) instead of the pending ones only.
+    bool TodasLasLineas = false;
+    // Columns of the joined invoice read beside the line's ("PORCENTAJERETENCION" ...); only
+    // with ConFacturaVenta and ConFacturaCompra.
+    QStringList ColumnasFactura;
+};
+
+// The rows the writers read, by queries on the management database: the run's journal lines
+// and, per invoice, its VAT bases and due dates. Each query is prepared once and reopened per
+// invoice; every value reaches the SQL as a parameter. Rows that a layout takes "in order" come
+// in the order they were stored (bases by id, due dates by number). Errors of Firebird reach
+// the caller as fb::Error. Database and transaction are not owned and must outlive it.
+class ProveedorFilas {
+public:
+    ProveedorFilas(db::IBDatabase& Base, db::IBTransaction& Transaccion);
+    ~ProveedorFilas();
+    ProveedorFilas(const ProveedorFilas&) = delete;
+    ProveedorFilas& operator=(const ProveedorFilas&) = delete;
+
+    // The SQL of a lines selection (for the tests and the writers that read through a query).
+    static QString SqlLineas(const ConsultaLineas& Consulta);
+    // Calls `porLinea` with each line, in IDLINEASTRASPASOCONTABLE order, reading them as it
+    // goes (a transfer may hold hundreds of thousands).
+    void RecorrerLineas(const ConsultaLineas& Consulta,
+                        const std::function<void(const Fila&)>& porLinea);
+
+    // VAT bases of a sales invoice joined to their VAT type (the base's CLASEIVA).
+    std::vector<Fila> BasesIvaVenta(int Factura);
+    // VAT bases of a purchase invoice; the intra-community ones without REBU.
+    std::vector<Fila> BasesIvaCompra(int Factura);
+    std::vector<Fila> BasesIvaCompraIntracom(int Factura);
+    // Due dates of a sales invoice with their bank's CODIGO and CUENTACONTABLE, by NUMEROVTO.
+    std::vector<Fila> GirosVenta(int Factura);
+    // Payment forecasts of a purchase invoice, by NUMEROVENCIMIENTO.
+    std::vector<Fila> PrevisionesPago(int Factura);
+    // BANCO of the payment document of the purchase invoice's first forecast; 0 when none.
+    int BancoDocumentoPago(int FacturaCompra);
+    // The company row.
+    Fila Empresa(int IdEmpresa);
+
+    // Any other query of a writer, by name: prepared on first use with `sql`, then reopened
+    // with the parameters.
+    std::vector<Fila> Consulta(const QString& Nombre, const QString& Sql,
+                               const std::vector<std::pair<QString, QVariant>>& Parametros);
+
+private:
+    db::IBQuery& consulta(const QString& nombre, const QString& sql);
+
+    db::IBDatabase& m_base;
+    db::IBTransaction& m_transaccion;
+    std::map<QString, std::unique_ptr<db::IBQuery>> m_consultas;
+};

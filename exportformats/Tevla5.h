@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Exportacion.h"
+#include "Fila.h"
+#include "VariantesExportacion.h"
+
+#include <QString>
+
+#include <optional>
+
+class ProveedorFilas;
+
+// The 710-character record of the Tevla5 import, one per journal line, in the form of the
+// window's variant: positions 1-235 from the line (and the withholding data of its invoice),
+// then the portfolio block (VAT slots of the invoice, portfolio data, due dates) or the zero
+// block. Throws ErrorFormato when a value does not fit its field.
+class RegistroTevla5 {
+public:
+    static constexpr int kLongitud = 710;
+
+    // `Proveedor` gives each invoice's bases and due dates; it must outlive this object.
+    // `CarteraActiva`: the company's portfolio setting of the window's side is "1".
+    RegistroTevla5(const VarianteTevla5& Variante, ProveedorFilas& Proveedor,
+                   const QString& CuentaRetencion, bool CarteraActiva);
+
+    QString Formar(const Fila& Linea);
+
+    // What the progress and the notices name the line by: "12/1" (invoice id / number) ...
+    QString Referencia(const Fila& Linea) const;
+
+private:
+    QString cabecera(const Fila& l) const;
+    QString bloqueCartera(const Fila& l);
+    QString bloqueCeros(const Fila& l) const;
+    QString slotsIva(const Fila& l);
+    QString slotIva(const Fila& l, const Fila& base, bool intracom) const;
+    QString vencimientos(const Fila& l);
+    QString banco(const Fila& l);
+    QString tipoCartera(const Fila& l) const;
+    bool llevaCartera(const Fila& l) const;
+
+    const VarianteTevla5& m_variante;
+    ProveedorFilas& m_proveedor;
+    QString m_cuentaRetencion;
+    bool m_carteraActiva;
+};
+
+namespace Exportacion {
+
+// Tevla5 (and Tevla5 SQL without direct posting), every window: the file link folder +
+// FicheroTraspaso() of the host, one record per line the window's variant reads.
+void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
+                         const AjustesExportacion& Ajustes);
+
+} // namespace Exportacion

@@ -1,0 +1,110 @@
+// The export of the posting library: one call posts one stored transfer and keeps nothing.
+#include "AsentraAbi.h"
+
+#include "Conexion.h"
+#include "ModuloDatos.h"
+
+#include "fb/Error.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+QString texto(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+QString causa(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const fb::Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Reports a failure nothing else reported; a failing notice must not cross the boundary either.
+void informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
+{
+    try {
+        if (datos)
+            datos->Aviso(mensaje);
+    } catch (...) {
+    }
+}
+
+int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
+          const QString& rutaGestion, const QString& rutaConta, const QString& usuarioG,
+          const QString& passwordG, const QString& usuarioC, const QString& passwordC,
+          const QString& origen, const QString& tipo)
+{
+    auto datos = std::make_unique<Asentra::TDatos>();
+    datos->VariosAsientosSN = VariosAsientos == 1;
+    datos->OrigenDeDatos = origen;
+    datos->Tipo_Traspaso = tipo;
+    datos->UsuarioActivo = IdUsuarioC;
+
+    try {
+        Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, rutaGestion, usuarioG, passwordG);
+    } catch (const std::exception& e) {
+        informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de gestión"), rutaGestion,
+                                                          usuarioG, causa(e)));
+        return 0;
+    }
+    try {
+        Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, rutaConta, usuarioC,
+                          passwordC);
+    } catch (const std::exception& e) {
+        informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de contabilidad"),
+                                                          rutaConta, usuarioC, causa(e)));
+        return 0;
+    }
+    // The previous year is only read, and only when it exists.
+    if (const auto anterior = Asentra::RutaEjercicioAnterior(rutaConta)) {
+        try {
+            Asentra::Conectar(datos->IBDContabilidadN1, datos->IBTContabilidadN1, *anterior,
+                              usuarioC, passwordC);
+        } catch (const std::exception&) {
+            datos->IBDContabilidadN1.Close();
+        }
+    }
+
+    try {
+        datos->LeerEmpresas(IdEmpresa);
+        // The check of management against accounting data is not part of this library yet:
+        // nothing is posted and the caller learns that the call did nothing.
+        if (VariosAsientos == 5)
+            return 0;
+        datos->GenerarAsiento(IDDocumento);
+        datos->IBTGestion.Commit();
+        if (datos->IBTContabilidad.Active())
+            datos->IBTContabilidad.Commit();
+    } catch (const std::exception& e) {
+        informar(datos.get(), QStringLiteral("Error en el traspaso directo a Tevla5 SQL.\r\n\r\n")
+                                  + causa(e));
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+extern "C" int AbrirBaseDeDatos(int IdEmpresa, int IdUsuarioG, int IdUsuarioC, int VariosAsientos,
+                                int IDDocumento, const char* RutaBaseDatosGestion,
+                                const char* RutaBaseDatosConta, const char* NombreUsuarioG,
+                                const char* PasswordG, const char* NombreUsuarioC,
+                                const char* PasswordC, const char* OrigenDatos,
+                                const char* TipoTraspaso)
+{
+    (void)IdUsuarioG;   // the management user is not needed to post
+    // The library's windows need the host's widget application.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    try {
+        return abrir(IdEmpresa, IdUsuarioC, VariosAsientos, IDDocumento, texto(RutaBaseDatosGestion),
+                     texto(RutaBaseDatosConta), texto(NombreUsuarioG), texto(PasswordG),
+                     texto(NombreUsuarioC), texto(PasswordC), texto(OrigenDatos),
+                     texto(TipoTraspaso));
+    } catch (...) {
+        return 0;
+    }
+}

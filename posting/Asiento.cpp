@@ -1,0 +1,81 @@
+#include "Asiento.h"
+
+#include "ModuloDatos.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace Asentra {
+
+std::vector<const LineaTraspaso*> DocumentoTraspaso::origenes() const
+{
+    std::vector<const LineaTraspaso*> r;
+    for (const LineaTraspaso* l : lineas) {
+        const bool visto = std::any_of(r.begin(), r.end(), [l](const LineaTraspaso* o) {
+            return o->IdDocumento == l->IdDocumento && o->OrigenDatos == l->OrigenDatos;
+        });
+        if (!visto)
+            r.push_back(l);
+    }
+    return r;
+}
+
+std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
+                                             bool unSoloAsiento, bool caja)
+{
+    std::vector<DocumentoTraspaso> documentos;
+    QHash<QString, std::size_t> indice;
+    for (const LineaTraspaso& linea : lineas) {
+        const QString clave =
+            (caja ? QString()
+                  : linea.OrigenDatos + QLatin1Char('\x1f') + QString::number(linea.IdDocumento))
+            + QLatin1Char('\x1f') + linea.Serie + QLatin1Char('\x1f') + linea.Documento;
+        const auto it = indice.constFind(clave);
+        if (it != indice.cend()) {
+            documentos[*it].lineas.push_back(&linea);
+            continue;
+        }
+        indice.insert(clave, documentos.size());
+        documentos.emplace_back().lineas.push_back(&linea);
+    }
+
+    std::vector<AsientoTraspaso> asientos;
+    for (DocumentoTraspaso& documento : documentos) {
+        // In single-entry mode the caller numbers the lines of the entry from 1: a document
+        // that starts at 1 again starts another entry.
+        const bool nuevo = !unSoloAsiento || asientos.empty()
+                           || documento.primera().NumeroLinea == 1;
+        if (nuevo)
+            asientos.emplace_back();
+        asientos.back().documentos.push_back(std::move(documento));
+    }
+    return asientos;
+}
+
+QString TextoDocumentoDiario(const LineaTraspaso& linea, const QString& origenDatos)
+{
+    const QString texto = origenDatos == u"C" || origenDatos == u"V"
+                              ? linea.Serie + QLatin1Char('/') + linea.NumeroFactura
+                              : linea.Documento;
+    return texto.left(12);
+}
+
+bool Cuadra(const std::vector<Apunte>& apuntes, int decimales, double* debe, double* haber)
+{
+    double d = 0.0;
+    double h = 0.0;
+    for (const Apunte& apunte : apuntes) {
+        const double importe = TDatos::Redondear(apunte.linea->Importe, decimales);
+        (apunte.linea->Haber ? h : d) += importe;
+    }
+    if (debe)
+        *debe = d;
+    if (haber)
+        *haber = h;
+    return std::fabs(d - h) < 0.5 * std::pow(10.0, -decimales);
+}
+
+} // namespace Asentra

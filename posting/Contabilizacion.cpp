@@ -1,0 +1,278 @@
+#include "Contabilizacion.h"
+
+#include "Cuentas.h"
+#include "FormProgreso.h"
+#include "ModuloDatos.h"
+
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
+
+#include <QSet>
+
+namespace Asentra {
+
+namespace {
+
+const QSet<QString> OrigenesCaja{QStringLiteral("CO"), QStringLiteral("PA"), QStringLiteral("AN"),
+                                 QStringLiteral("AP"), QStringLiteral("AC")};
+
+QString FraseYaTraspasado(const QString& origen)
+{
+    if (OrigenesCaja.contains(origen) && origen != u"PA")
+        return QStringLiteral("El Cobro del Documento (");
+    if (origen == u"PA")
+        return QStringLiteral("El Pago del Documento (");
+    if (origen == u"V")
+        return QStringLiteral("La Factura de Venta (");
+    if (origen == u"C")
+        return QStringLiteral("La Factura de Compra (");
+    if (origen == u"I")
+        return QStringLiteral("La Factura de Gastos (");
+    return {};
+}
+
+} // namespace
+
+void TDatos::GenerarAsiento(int IdDocumento)
+{
+    Contabilizacion(*this, IdDocumento).Ejecutar();
+}
+
+Contabilizacion::Contabilizacion(TDatos& datos, int idTraspaso)
+    : m_datos(datos), m_idTraspaso(idTraspaso)
+{
+}
+
+void Contabilizacion::Ejecutar()
+{
+    m_datos.Id_Traspaso = m_idTraspaso;
+    const std::vector<LineaTraspaso> lineas = LeerLineasTraspaso(m_datos, m_idTraspaso);
+    if (!lineas.empty()) {
+        db::IBSQL& tipo = m_datos.contabilidad(
+            QStringLiteral("SELECT IDTIPODIARIO_TDIA FROM TIPODIARIO WHERE (CODIGO_TDIA = :ParCodigo)"),
+            {{QStringLiteral("ParCodigo"), lineas.front().NumeroDiario}});
+        m_idTipoDiario = tipo.Eof() ? 0 : tipo.FieldByName(QStringLiteral("IDTIPODIARIO_TDIA")).AsInteger();
+        tipo.Close();
+        if (m_idTipoDiario == 0) {
+            db::IBSQL& ordinario = m_datos.contabilidad(
+                QStringLiteral("SELECT MIN(IDTIPODIARIO_TDIA) AS IDTIPODIARIO_TDIA FROM TIPODIARIO "
+                               "WHERE (TIPODIARIO_TDIA = 0)"));
+            m_idTipoDiario = ordinario.FieldByName(QStringLiteral("IDTIPODIARIO_TDIA")).AsInteger();
+            ordinario.Close();
+        }
+        m_modoCaja = OrigenesCaja.contains(lineas.front().OrigenDatos);
+    }
+
+    TFormProgreso progreso;
+    m_datos.Progreso = &progreso;
+    progreso.Mostrar(static_cast<int>(lineas.size()));
+    try {
+        std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
+        for (AsientoTraspaso& asiento : asientos) {
+            if (progreso.Detenido()) {
+                m_todoContabilizado = false;
+                break;
+            }
+            Contabilizar(asiento);
+            int pasos = 0;
+            for (const DocumentoTraspaso& documento : asiento.documentos)
+                pasos += static_cast<int>(documento.lineas.size());
+            progreso.Avanzar(pasos);
+        }
+        if (m_todoContabilizado)
+            m_datos.MarcarRemesaContabilizada();
+        if (m_datos.AnaliticaSN == 1) {
+            m_datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRVERIFICARDIARIOCOSTES (:ParUsuario)"),
+                                 {{QStringLiteral("ParUsuario"), m_datos.UsuarioActivo}});
+            m_datos.IBTContabilidad.CommitRetaining();
+        }
+    } catch (...) {
+        m_datos.Progreso = nullptr;
+        throw;
+    }
+    m_datos.Progreso = nullptr;
+    progreso.close();
+
+    m_datos.Aviso(QStringLiteral("\r\n\r\nProceso de traspaso terminado.\t\n\r\n"
+                                 "  Asientos generados:  desde el Asiento nº.  ")
+                  + QString::number(m_primerAsiento) + QStringLiteral("  al Asiento nº.  ")
+                  + QString::number(m_ultimoAsiento));
+}
+
+void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
+{
+    Validar(asiento);
+    bool hayApuntes = false;
+    for (const DocumentoTraspaso& documento : asiento.documentos)
+        hayApuntes = hayApuntes || (documento.aceptado && !documento.apuntes.empty());
+    if (!hayApuntes)
+        return;
+
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        const LineaTraspaso& primera = documento.primera();
+        if (m_datos.Progreso)
+            m_datos.Progreso->Mensaje(QStringLiteral("\t\nTraspasando Documento Nº.  ") + Etiqueta(primera));
+        if (primera.OrigenDatos == u"C" || primera.OrigenDatos == u"V")
+            documento.referencia = ReferenciaAlbaran(m_datos, primera);
+        for (Apunte& apunte : documento.apuntes)
+            PrepararCuentaAuxiliar(m_datos, apunte);
+    }
+
+    // A single entry keeps the number it took for its first document.
+    const int numero = m_datos.ObtenerNumeroAsiento();
+    if (numero == 0) {
+        for (DocumentoTraspaso& documento : asiento.documentos)
+            Rechazar(documento);
+        return;
+    }
+    if (m_primerAsiento == 0)
+        m_primerAsiento = numero;
+    m_ultimoAsiento = numero;
+    if (!EscribirAsiento(asiento, numero))
+        return;
+
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        for (const Apunte& apunte : documento.apuntes)
+            PasosTrasApunte(documento, apunte, numero);
+        for (const LineaTraspaso* origen : documento.origenes()) {
+            std::vector<int> ids;
+            for (const LineaTraspaso* linea : documento.lineas) {
+                if (linea->IdDocumento == origen->IdDocumento && linea->OrigenDatos == origen->OrigenDatos)
+                    ids.push_back(linea->IdLinea);
+            }
+            m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
+                                                 origen->numeroDocumento(), ids);
+        }
+    }
+}
+
+void Contabilizacion::Validar(AsientoTraspaso& asiento)
+{
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        for (const LineaTraspaso* linea : documento.lineas) {
+            // A line without amount or account gets no row and needs no account.
+            if (linea->Importe != 0.0 && !linea->Cuenta.isEmpty())
+                documento.apuntes.push_back(Apunte{linea, linea->Cuenta, linea->Contrapartida});
+        }
+        if (YaContabilizado(documento) || !FechasValidas(documento) || !CuentasValidas(documento)) {
+            Rechazar(documento);
+            continue;
+        }
+        if (!m_datos.VariosAsientosSN) {
+            double debe = 0.0;
+            double haber = 0.0;
+            if (!Cuadra(documento.apuntes, m_datos.Decimales, &debe, &haber)) {
+                m_datos.Aviso(QStringLiteral("El Documento nº ") + Etiqueta(documento.primera())
+                              + QStringLiteral(" no cuadra (Debe: ")
+                              + fmt::FormatFloat(QStringLiteral("#,##0.00"), debe)
+                              + QStringLiteral(", Haber: ")
+                              + fmt::FormatFloat(QStringLiteral("#,##0.00"), haber)
+                              + QStringLiteral(") y no será Importado."));
+                Rechazar(documento);
+            }
+        }
+    }
+    if (!m_datos.VariosAsientosSN)
+        return;
+    // One entry for several documents: what is left of it after the refusals must balance.
+    std::vector<Apunte> todos;
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (documento.aceptado)
+            todos.insert(todos.end(), documento.apuntes.begin(), documento.apuntes.end());
+    }
+    double debe = 0.0;
+    double haber = 0.0;
+    if (!todos.empty() && !Cuadra(todos, m_datos.Decimales, &debe, &haber)) {
+        m_datos.Aviso(QStringLiteral("El Asiento del traspaso no cuadra (Debe: ")
+                      + fmt::FormatFloat(QStringLiteral("#,##0.00"), debe)
+                      + QStringLiteral(", Haber: ") + fmt::FormatFloat(QStringLiteral("#,##0.00"), haber)
+                      + QStringLiteral(") y no será Importado."));
+        for (DocumentoTraspaso& documento : asiento.documentos)
+            Rechazar(documento);
+    }
+}
+
+bool Contabilizacion::YaContabilizado(const DocumentoTraspaso& documento)
+{
+    for (const LineaTraspaso* origen : documento.origenes()) {
+        if (origen->IdDocumento != 0 && YaContabilizado(*origen))
+            return true;
+    }
+    return false;
+}
+
+bool Contabilizacion::YaContabilizado(const LineaTraspaso& linea)
+{
+    const QString texto = TextoDocumentoDiario(linea, m_datos.OrigenDeDatos);
+    db::IBSQL& q = m_datos.contabilidad(
+        QStringLiteral("SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "
+                       "WHERE (IDDOCUMENTO_DIA = :PARIDDOCUMENTO) AND (ORIGEN_DIA = :PARORIGEN) "
+                       "AND (DOCUMENTO_DIA = :PARDOCUMENTO) AND (NUMASIENTOREORDENADO_DIA > 0)"),
+        {{QStringLiteral("PARIDDOCUMENTO"), linea.IdDocumento},
+         {QStringLiteral("PARORIGEN"), linea.OrigenDatos},
+         {QStringLiteral("PARDOCUMENTO"), texto}});
+    if (q.Eof()) {
+        q.Close();
+        return false;
+    }
+    const int asiento = q.FieldByName(QStringLiteral("NUMASIENTOREORDENADO_DIA")).AsInteger();
+    const QString documentoDiario = q.FieldByName(QStringLiteral("DOCUMENTO_DIA")).AsString();
+    q.Close();
+    m_datos.Aviso(QStringLiteral("\r\n\r\n\r\n") + FraseYaTraspasado(linea.OrigenDatos) + documentoDiario
+                  + QStringLiteral(") ya ha sido traspasado en el Asiento Número: ")
+                  + QString::number(asiento)
+                  + QStringLiteral("\r\n\r\nRevise este Asiento al finalizar la Importación para "
+                                   "comprobar que todo esta correcto."));
+    return true;
+}
+
+bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
+{
+    for (const LineaTraspaso* linea : documento.lineas) {
+        const QString fecha = fmt::DateToStr(linea->Fecha);
+        if (!linea->Fecha.isValid() || linea->Fecha < m_datos.FechaInicio
+            || linea->Fecha > m_datos.FechaFin) {
+            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
+                          + Etiqueta(*linea)
+                          + QStringLiteral("  No corresponde con el Ejercicio Activo y no será "
+                                           "Importado."));
+            return false;
+        }
+        if (m_datos.MesBloqueado[static_cast<std::size_t>(linea->Fecha.month() - 1)] != 0) {
+            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
+                          + Etiqueta(*linea)
+                          + QStringLiteral(" corresponde a un periodo Bloqueado y no será "
+                                           "Importado.\t\nDesbloquear el periodo en cuestión y "
+                                           "volver a Importar el dicho documento."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Contabilizacion::CuentasValidas(DocumentoTraspaso& documento)
+{
+    for (Apunte& apunte : documento.apuntes) {
+        if (!CompletarCuenta(m_datos, apunte, Etiqueta(*apunte.linea))
+            || !CompletarContrapartida(m_datos, apunte, Etiqueta(*apunte.linea)))
+            return false;
+    }
+    return true;
+}
+
+void Contabilizacion::Rechazar(DocumentoTraspaso& documento)
+{
+    documento.aceptado = false;
+    m_todoContabilizado = false;
+}
+
+QString Contabilizacion::Etiqueta(const LineaTraspaso& linea) const
+{
+    return (linea.Serie.isEmpty() ? QString() : linea.Serie + QLatin1Char('/')) + linea.Documento;
+}
+
+} // namespace Asentra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Asiento.h"
+
+#include <QString>
+
+namespace Asentra {
+
+class TDatos;
+
+// One posting run of a transfer: validates each document before any of its rows is written,
+// writes each entry in one transaction (so an entry is complete or absent), then runs the
+// steps that follow a row (VAT book) and marks what it posted. It stops only between entries.
+class Contabilizacion {
+public:
+    Contabilizacion(TDatos& datos, int idTraspaso);
+
+    void Ejecutar();
+
+private:
+    // Checks of a document; false (after its notice) when it is refused.
+    bool YaContabilizado(const DocumentoTraspaso& documento);
+    bool YaContabilizado(const LineaTraspaso& linea);
+    bool FechasValidas(const DocumentoTraspaso& documento);
+    bool CuentasValidas(DocumentoTraspaso& documento);
+    void Validar(AsientoTraspaso& asiento);
+    void Contabilizar(AsientoTraspaso& asiento);
+
+    // Writes the rows of the accepted documents under `numero`; false after its notice when
+    // the entry could not be written within a few attempts (nothing of it is left).
+    bool EscribirAsiento(AsientoTraspaso& asiento, int numero);
+    void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
+                        int lineaInicio, int& idDiarioIva);
+    void PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte, int numero);
+
+    void Rechazar(DocumentoTraspaso& documento);
+    QString Etiqueta(const LineaTraspaso& linea) const;
+
+    TDatos& m_datos;
+    int m_idTraspaso;
+    int m_idTipoDiario = 0;
+    bool m_modoCaja = false;
+    int m_primerAsiento = 0;
+    int m_ultimoAsiento = 0;
+    bool m_todoContabilizado = true;
+};
+
+} // namespace Asentra

@@ -1,0 +1,246 @@
+#include "Contabilizacion.h"
+
+#include "ModuloDatos.h"
+
+#include "fb/Error.h"
+
+#include <QDateTime>
+
+namespace Asentra {
+
+namespace {
+
+// Attempts at writing one entry before it is given up (lock conflicts with other users).
+constexpr int kIntentosAsiento = 3;
+
+QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+const QString SqlInsertarDiario = QStringLiteral(
+    "INSERT INTO DIARIO (IDDIARIO_DIA, NUMASIENTOORIGINAL_DIA, NUMASIENTOREORDENADO_DIA, "
+    "LINEA_DIA, LINEAORIGINAL_DIA, LINEAIVA_DIA, LINEAIVAORIGINAL_DIA, FECHAASIENTO_DIA, "
+    "FECHAALTA_DIA, ID_USUARIOALTA_DIA, ID_TIPODIARIO_DIA, CUENTA_DIA, CUENTACONTRAPARTIDA_DIA, "
+    "DEBEHABER_DIA, IMPORTEDEBE_DIA, IMPORTEHABER_DIA, CONCEPTOCODIGO_DIA, CONCEPTONOMBRE_DIA, "
+    "DOCUMENTO_DIA, SOPOR_REPER_DIA, PUNTEO_DIA, TIPOX_DIA, TIPOASIENTO_DIA, BLOQUEADOSN_DIA, "
+    "FICHEROTRASPASO_DIA, DOCUMENTOENLAZADO_DIA, ID_DIARIOIVA_DIA, CUENTACOBROMETALICO_DIA, "
+    "EJERCICIOCOBROMETALICO_DIA, ID_GRUPOGASTOS_DIA, NOMBREGRUPOGASTOS_DIA, "
+    "ID_SUBGRUPOGASTOS_DIA, NOMBRESUBGRUPOGASTOS_DIA, TIPOGASTOINGRESO_DIA, IDDOCUMENTO_DIA, "
+    "ORIGEN_DIA, REFERENCIA_FACTURA) VALUES (:IDDIARIO, :ASIENTO, :ASIENTO, :LINEA, :LINEA, "
+    ":LINEAIVA, :LINEAIVA, :FECHAASIENTO, :FECHAALTA, :USUARIO, :TIPODIARIO, :CUENTA, "
+    ":CONTRAPARTIDA, :DEBEHABER, :DEBE, :HABER, :CONCEPTOCODIGO, :CONCEPTONOMBRE, :DOCUMENTO, "
+    ":SOPORREPER, 0, 0, 0, 0, :FICHERO, :ENLAZADO, :IDDIARIOIVA, :COBROMETALICO, "
+    ":EJERCICIOCOBRO, :IDGRUPO, :NOMBREGRUPO, :IDSUBGRUPO, :NOMBRESUBGRUPO, :TIPOGASTO, "
+    ":IDDOCUMENTO, :ORIGEN, :REFERENCIA)");
+
+struct Grupo {
+    int id = 0;
+    int subgrupo = 0;
+};
+
+} // namespace
+
+bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
+{
+    QString error;
+    for (int intento = 0; intento < kIntentosAsiento; ++intento) {
+        try {
+            m_datos.IBTContabilidad.ensureStarted();
+            int linea = 0;
+            for (DocumentoTraspaso& documento : asiento.documentos) {
+                if (!documento.aceptado)
+                    continue;
+                // The link to the VAT row starts afresh with each document.
+                int idDiarioIva = 0;
+                int lineaInicio = 0;
+                for (Apunte& apunte : documento.apuntes) {
+                    // One entry for the whole transfer keeps the caller's line numbers.
+                    apunte.lineaAsiento = m_datos.VariosAsientosSN ? apunte.linea->NumeroLinea : ++linea;
+                    if (lineaInicio == 0)
+                        lineaInicio = apunte.lineaAsiento;
+                    EscribirApunte(documento, apunte, numero, lineaInicio, idDiarioIva);
+                }
+            }
+            m_datos.IBTContabilidad.Commit();
+            return true;
+        } catch (const fb::Error& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (m_datos.IBTContabilidad.Active())
+            m_datos.IBTContabilidad.Rollback();
+    }
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (documento.aceptado)
+            Rechazar(documento);
+    }
+    m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
+                  + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
+    return false;
+}
+
+void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
+                                     int lineaInicio, int& idDiarioIva)
+{
+    const LineaTraspaso& l = *apunte.linea;
+    const QString& origenCall = m_datos.OrigenDeDatos;
+    const bool traspasoFacturas = origenCall == u"C" || origenCall == u"V";
+
+    db::IBSQL& generador = m_datos.contabilidad(
+        QStringLiteral("SELECT GEN_ID(GENIDDIARIO, 1) AS IDDIARIO_DIA FROM RDB$DATABASE"));
+    apunte.idDiario = generador.FieldByName(QStringLiteral("IDDIARIO_DIA")).AsInteger();
+    generador.Close();
+
+    // A cash collection of a sales invoice records the account and the invoice's year.
+    QVariant cobroMetalico;
+    QVariant ejercicioCobro;
+    if (l.OrigenDatos == u"CO" && apunte.contrapartida.startsWith(QStringLiteral("570"))) {
+        cobroMetalico = apunte.cuenta;
+        db::IBSQL& q = m_datos.gestion(
+            QStringLiteral("SELECT FIRST 1 F_YEAR(FV.FECHAALTAFACTURA) AS EJERCICIOFACTURA "
+                           "FROM LINEASGIROSFACTURAVENTA LG "
+                           "INNER JOIN FACTURASVENTA FV ON (LG.FACTURAVENTA = FV.IDFACTURASVENTA) "
+                           "WHERE (LG.DOCUMENTOCOBRO = :PARIDDOCUMENTO)"),
+            {{QStringLiteral("PARIDDOCUMENTO"), l.IdDocumento}});
+        if (!q.Eof())
+            ejercicioCobro = q.FieldByName(QStringLiteral("EJERCICIOFACTURA")).Value();
+        q.Close();
+    }
+
+    QString enlazado;
+    bool filaIva = false;
+    if (l.llevaIva() && (traspasoFacturas || origenCall == u"I") && apunte.lineaAsiento == lineaInicio) {
+        enlazado = QStringLiteral("I");
+        idDiarioIva = apunte.idDiario;
+        filaIva = true;
+    }
+    if ((m_datos.GestionarCarteraCobrosSN == 1 || m_datos.GestionarCarteraPagosSN == 1)
+        && (l.CobrosPagos == u"C" || l.CobrosPagos == u"P") && apunte.lineaAsiento == lineaInicio) {
+        if (enlazado != u"I")
+            enlazado = QStringLiteral("C");
+        else if (traspasoFacturas)
+            enlazado = QStringLiteral("X");
+    }
+
+    // Expense and income group: invoice transfers only.
+    Grupo grupo{apunte.idGrupo, apunte.idSubgrupo};
+    QVariant tipoGasto;
+    QVariant nombreGrupo;
+    QVariant nombreSubgrupo;
+    if (traspasoFacturas) {
+        const QString columnas = QStringLiteral(
+            "SELECT FIRST 1 ED_ID_GRUPOGASTOS_CTA, ED_ID_SUBGRUPOGASTOS_CTA FROM CUENTASAUXILIARES ");
+        if (filaIva) {
+            db::IBSQL& q = m_datos.contabilidad(columnas + QStringLiteral("WHERE (CODIGO_CTA = :PARCUENTA)"),
+                                                {{QStringLiteral("PARCUENTA"), apunte.cuenta}});
+            if (!q.Eof())
+                grupo = {q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger(),
+                         q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger()};
+            q.Close();
+        }
+        if (apunte.cuenta.startsWith(QLatin1Char('6')) || apunte.cuenta.startsWith(QLatin1Char('7'))) {
+            db::IBSQL& q = m_datos.contabilidad(
+                columnas + QStringLiteral("WHERE (CODIGO_CTA STARTING WITH :PARPREFIJO) "
+                                          "AND (ED_ID_GRUPOGASTOS_CTA IS NOT NULL)"),
+                {{QStringLiteral("PARPREFIJO"), apunte.cuenta.left(3)}});
+            if (!q.Eof()) {
+                const int id = q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger();
+                const int sub = q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger();
+                if ((id > 0 && id != grupo.id) || (sub > 0 && sub != grupo.subgrupo))
+                    grupo = {id, sub};
+            }
+            q.Close();
+        }
+        if (l.OrigenDatos == u"V")
+            tipoGasto = QStringLiteral("I");
+        else if (l.OrigenDatos == u"C")
+            tipoGasto = QStringLiteral("G");
+        if (grupo.id > 0) {
+            db::IBSQL& q = m_datos.contabilidad(
+                QStringLiteral("SELECT NOMBRE_GAST, TIPOGASTOINGRESO_GAST FROM GRUPOSGASTOSINGRESOS "
+                               "WHERE (IDGRUPOSGASTOSINGRESOS_GAST = :ID)"),
+                {{QStringLiteral("ID"), grupo.id}});
+            if (!q.Eof()) {
+                nombreGrupo = q.FieldByName(QStringLiteral("NOMBRE_GAST")).Value();
+                tipoGasto = q.FieldByName(QStringLiteral("TIPOGASTOINGRESO_GAST")).Value();
+            }
+            q.Close();
+        }
+        if (grupo.subgrupo > 0) {
+            db::IBSQL& q = m_datos.contabilidad(
+                QStringLiteral("SELECT NOMBRE_SUBG FROM SUBGRUPOSGASTOSINGRESOS "
+                               "WHERE (IDSUBGRUPOSGASTOSINGRESOS_SUBG = :ID)"),
+                {{QStringLiteral("ID"), grupo.subgrupo}});
+            if (!q.Eof())
+                nombreSubgrupo = q.FieldByName(QStringLiteral("NOMBRE_SUBG")).Value();
+            q.Close();
+        }
+    }
+
+    const double importe = TDatos::Redondear(l.Importe, m_datos.Decimales);
+    const QString concepto = (l.OrigenDatos == u"AN" ? l.AmpliacionTotal
+                                                     : l.NombreConcepto + l.Ampliacion)
+                                 .left(50);
+    m_datos.contabilidad(
+        SqlInsertarDiario,
+        {{QStringLiteral("IDDIARIO"), apunte.idDiario},
+         {QStringLiteral("ASIENTO"), numero},
+         {QStringLiteral("LINEA"), apunte.lineaAsiento},
+         {QStringLiteral("LINEAIVA"), lineaInicio},
+         {QStringLiteral("FECHAASIENTO"), l.Fecha},
+         {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()},
+         {QStringLiteral("USUARIO"), m_datos.UsuarioActivo},
+         {QStringLiteral("TIPODIARIO"), idONulo(m_idTipoDiario)},
+         {QStringLiteral("CUENTA"), apunte.cuenta},
+         {QStringLiteral("CONTRAPARTIDA"), textoONulo(apunte.contrapartida)},
+         {QStringLiteral("DEBEHABER"), l.Haber ? QStringLiteral("H") : QStringLiteral("D")},
+         {QStringLiteral("DEBE"), l.Haber ? 0.0 : importe},
+         {QStringLiteral("HABER"), l.Haber ? importe : 0.0},
+         {QStringLiteral("CONCEPTOCODIGO"), l.CodigoConcepto.left(4)},
+         {QStringLiteral("CONCEPTONOMBRE"), concepto},
+         {QStringLiteral("DOCUMENTO"), TextoDocumentoDiario(l, origenCall)},
+         {QStringLiteral("SOPORREPER"), textoONulo(l.SoportadoRepercutido)},
+         {QStringLiteral("FICHERO"), l.NombreFichero.left(35)},
+         {QStringLiteral("ENLAZADO"), textoONulo(enlazado)},
+         {QStringLiteral("IDDIARIOIVA"), idONulo(idDiarioIva)},
+         {QStringLiteral("COBROMETALICO"), cobroMetalico},
+         {QStringLiteral("EJERCICIOCOBRO"), ejercicioCobro},
+         {QStringLiteral("IDGRUPO"), idONulo(grupo.id)},
+         {QStringLiteral("NOMBREGRUPO"), grupo.id > 0 ? nombreGrupo : QVariant()},
+         {QStringLiteral("IDSUBGRUPO"), idONulo(grupo.subgrupo)},
+         {QStringLiteral("NOMBRESUBGRUPO"), grupo.subgrupo > 0 ? nombreSubgrupo : QVariant()},
+         {QStringLiteral("TIPOGASTO"), tipoGasto},
+         {QStringLiteral("IDDOCUMENTO"), idONulo(l.IdDocumento)},
+         {QStringLiteral("ORIGEN"), l.OrigenDatos},
+         {QStringLiteral("REFERENCIA"), textoONulo(documento.referencia.left(35))}});
+}
+
+void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte,
+                                      int numero)
+{
+    const LineaTraspaso& l = *apunte.linea;
+    const QString& origen = m_datos.OrigenDeDatos;
+    // Portfolio rows, their maturities and the cash book follow the journal row here once the
+    // library keeps them; until then the accounting program's own tools fill them.
+    if (!l.llevaIva() || m_modoCaja || !(origen == u"C" || origen == u"V" || origen == u"I"))
+        return;
+    try {
+        m_datos.Referencia_Factura = documento.referencia;
+        m_datos.InsertarIva(apunte.lineaAsiento, numero, l.IdDocumento, l);
+        if (m_datos.Abono_SN) {
+            m_datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = "
+                                                "(TOTALFACTURA_LIVA * (-1)) "
+                                                "WHERE (IDLIBROIVA_LIVA = :ParIdLibroIva)"),
+                                 {{QStringLiteral("ParIdLibroIva"), m_datos.IdLibroIva}});
+            m_datos.IBTContabilidad.CommitRetaining();
+        }
+    } catch (const fb::Error& e) {
+        m_datos.Aviso(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva\r\n")
+                      + e.message());
+    } catch (const std::exception& e) {
+        m_datos.Aviso(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva\r\n")
+                      + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace Asentra

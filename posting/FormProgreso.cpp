@@ -1,0 +1,61 @@
+#include "FormProgreso.h"
+
+#include "ui/EventLoop.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace Asentra {
+
+TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormProgreso"));
+    setWindowTitle(QStringLiteral("  Estado del Progreso"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowStaysOnTopHint);
+    setMinimumWidth(360);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->setStyleSheet(QStringLiteral("#Panel { background: #EFEBDE; }"));
+    LabelMensaje = new QLabel(QStringLiteral("Mensaje"), panel);
+    LabelMensaje->setObjectName(QStringLiteral("LabelMensaje"));
+    LabelMensaje->setAlignment(Qt::AlignCenter);
+    QProgressBar = new class QProgressBar(panel);
+    QProgressBar->setObjectName(QStringLiteral("QProgressBar"));
+    QProgressBar->setFormat(QStringLiteral("%p%"));
+    auto* v = new QVBoxLayout(panel);
+    v->addWidget(LabelMensaje);
+    v->addWidget(QProgressBar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+}
+
+void TFormProgreso::Mostrar(int maximo)
+{
+    QProgressBar->setRange(0, qMax(maximo, 1));
+    QProgressBar->setValue(0);
+    show();
+    ui::procesarMensajes();
+}
+
+void TFormProgreso::Mensaje(const QString& texto)
+{
+    LabelMensaje->setText(texto);
+    LabelMensaje->repaint();
+}
+
+void TFormProgreso::Avanzar(int pasos)
+{
+    QProgressBar->setValue(qMin(QProgressBar->value() + pasos, QProgressBar->maximum()));
+    ui::procesarMensajes();
+}
+
+void TFormProgreso::closeEvent(QCloseEvent* event)
+{
+    m_detenido = true;
+    QDialog::closeEvent(event);
+}
+
+} // namespace Asentra

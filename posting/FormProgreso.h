@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace Asentra {
+
+// The progress of a posting run, shown without being modal and without a close button.
+// Closing it anyway (Alt+F4) asks its run to stop after the current document: the flag
+// belongs to this window, so it ends only the run that showed it.
+class TFormProgreso : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormProgreso(QWidget* parent = nullptr);
+
+    QLabel* LabelMensaje;
+    class QProgressBar* QProgressBar;
+
+    bool Detenido() const { return m_detenido; }
+
+    void Mostrar(int maximo);
+    void Mensaje(const QString& texto);
+    void Avanzar(int pasos);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_detenido = false;
+};
+
+} // namespace Asentra

@@ -1,0 +1,401 @@
+#include "LibroIva.h"
+
+#include "ModuloDatos.h"
+#include "Reintentos.h"
+#include "ValoresLibroIva.h"
+
+#include "os/Reloj.h"
+
+#include <QDateTime>
+
+namespace Asentra {
+
+namespace {
+
+QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+
+// The invoice of the record in the management database, by origin.
+QString SqlFactura(const QString& origen)
+{
+    if (origen == u"V")
+        return QStringLiteral(
+            "SELECT F.PORCENTAJERETENCION, F.IMPORTERETENCION, F.TIPORETENCIONIRPF, F.NIF_EXTRANJERO, "
+            "F.NOMBRECLIENTE AS NOMBRE, F.RAZONSOCIALCLIENTE AS RAZONSOCIAL, "
+            "F.DOMICILIOCLIENTE AS DOMICILIO, F.LOCALIDADCLIENTE AS LOCALIDAD, "
+            "F.PROVINCIACLIENTE AS PROVINCIA, F.CODIGOPOSTALCLIENTE AS CODIGOPOSTAL, "
+            "F.NIFCLIENTE AS NIF, F.NIF_CLAVE_IDENT_PAIS_RESI, F.NIF_CODIGOPAIS, "
+            "F.NIF_NUM_IDENT_PAIS_RESI, S.CODIGO AS CODIGOSERIEFACTURA, F.NUMERO AS NUMEROFACTURAIVA, "
+            "C.EMAIL1, F.REGIMENCRITERIOCAJA_SN, F.FACTURARECTIFICATIVASN, "
+            "CAST(NULL AS VARCHAR(35)) AS NUMEROFACTURAPROVEEDOR "
+            "FROM FACTURASVENTA F "
+            "LEFT JOIN SERIESFACTURAS S ON (F.SERIEFACTURA = S.IDSERIESFACTURAS) "
+            "LEFT JOIN CLIENTES C ON (F.CLIENTE = C.IDCLIENTES) "
+            "WHERE (F.IDFACTURASVENTA = :ParIdDocumento)");
+    if (origen == u"C")
+        return QStringLiteral(
+            "SELECT F.PORCENTAJERETENCION, F.IMPORTERETENCION, F.TIPORETENCIONIRPF, F.NIF_EXTRANJERO, "
+            "F.NOMBREPROVEEDOR AS NOMBRE, F.RAZONSOCIALPROVEEDOR AS RAZONSOCIAL, "
+            "F.DOMICILIOPROVEEDOR AS DOMICILIO, F.LOCALIDADPROVEEDOR AS LOCALIDAD, "
+            "F.PROVINCIAPROVEEDOR AS PROVINCIA, F.CODIGOPOSTALPROVEEDOR AS CODIGOPOSTAL, "
+            "F.NIFPROVEEDOR AS NIF, F.NIF_CLAVE_IDENT_PAIS_RESI, F.NIF_CODIGOPAIS, "
+            "F.NIF_NUM_IDENT_PAIS_RESI, S.CODIGO AS CODIGOSERIEFACTURA, F.NUMERO AS NUMEROFACTURAIVA, "
+            "P.EMAIL1, F.REGIMENCRITERIOCAJA_SN, F.FACTURARECTIFICATIVASN, F.NUMEROFACTURAPROVEEDOR "
+            "FROM FACTURASCOMPRA F "
+            "LEFT JOIN SERIESFACTURAS S ON (F.SERIEFACTURA = S.IDSERIESFACTURAS) "
+            "LEFT JOIN PROVEEDORES P ON (F.PROVEEDOR = P.IDPROVEEDORES) "
+            "WHERE (F.IDFACTURASCOMPRA = :ParIdDocumento)");
+    return QStringLiteral(
+        "SELECT F.FACTURAPROVEEDOR AS NUMEROFACTURAPROVEEDOR, S.CODIGO AS CODIGOSERIEFACTURA, "
+        "F.NUMERO AS NUMEROFACTURAIVA FROM FACTURASGASTOS F "
+        "LEFT JOIN SERIESFACTURAS S ON (F.SERIE = S.IDSERIESFACTURAS) "
+        "WHERE (F.IDFACTURASGASTOS = :ParIdDocumento)");
+}
+
+// Columns of the journal row with its account and party data, as the active user sees it.
+const QString SqlDiarioImp = QStringLiteral(
+    "SELECT DISTINCT DIA.IDDIARIO_DIA, DIA.FECHAASIENTO_DIA, DIA.CUENTA_DIA, DIA.IMPORTEDEBE_DIA, "
+    "DIA.IMPORTEHABER_DIA, DIA.CUENTACONTRAPARTIDA_DIA, DIA.IDDOCUMENTO_DIA, "
+    "AUX.NOMBRE_CTA, AUX.IDCUENTASAUXILIARES_CTA, AUX.RECARGOSN_CTA, DAT.NIF_DAT, DAT.NOMBRE_DAT, "
+    "DAT.DOMICILIO_SG_DAT, DAT.DOMICILIO_VIAPUBLICA_DAT, DAT.DOMICILIO_NUMERO_DAT, "
+    "DAT.DOMICILIO_ESCALERA_DAT, DAT.DOMICILIO_PISO_DAT, DAT.DOMICILIO_PUERTA_DAT, "
+    "DAT.TELEFONO1_DAT, DAT.CODIGOPOSTAL_DAT, DAT.POBLACION_DAT, DAT.PROVINCIA_DAT, "
+    "DAT.CLAVE_IDENT_PAIS_RESI_DAT, DAT.CODIGOPAIS_DAT, DAT.NUM_IDENT_PAIS_RESI_DAT, DAT.EMAIL_DAT, "
+    "DAT2.SITUACION_INMUEBLE_DAT, DAT2.REFERENCIA_CATASTRAL_DAT "
+    "FROM DIARIO DIA "
+    "INNER JOIN CUENTASAUXILIARES AUX ON (DIA.CUENTA_DIA = AUX.CODIGO_CTA) "
+    "LEFT JOIN DATOSAUXILIARES DAT ON (AUX.IDCUENTASAUXILIARES_CTA = DAT.ID_CUENTASAUXILIARES_DAT) "
+    "LEFT JOIN CUENTASAUXILIARES CTA2 ON (AUX.CUENTAARRENDAMIENTOS_CTA = CTA2.CODIGO_CTA) "
+    "LEFT JOIN DATOSAUXILIARES DAT2 ON (CTA2.IDCUENTASAUXILIARES_CTA = DAT2.ID_CUENTASAUXILIARES_DAT) "
+    "INNER JOIN PERMUSUARIO_CTAS P ON (DIA.CUENTA_DIA = P.CUENTA_PCTAS) "
+    "WHERE (DIA.NUMASIENTOREORDENADO_DIA = :ParNumeroAsiento) AND (DIA.LINEA_DIA = :ParLinea) "
+    "AND (P.ID_USUARIO_PCTAS = :ParIdUsuario) AND (P.TIPOPERMISO_PCTAS <> 3)");
+
+const QString SqlInsertarLibroIva = QStringLiteral(
+    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, CONTADOR_LIVA, CONTRAPARTIDA_LIVA, DEDUCIBLESN_LIVA, "
+    "FECHAALTA_LIVA, FECHAFACTURA_LIVA, ID_CUENTAAUXILIAR_LIVA, ID_DIARIO_LIVA, ID_USUARIOALTA_LIVA, "
+    "MODELO347SN_LIVA, NOMBRECUENTA_LIVA, NIF_LIVA, NOMBRE_LIVA, DOMICILIO_SG_LIVA, "
+    "DOMICILIO_VIAPUBLICA_LIVA, DOMICILIO_NUMERO_LIVA, DOMICILIO_ESCALERA_LIVA, DOMICILIO_PISO_LIVA, "
+    "DOMICILIO_PUERTA_LIVA, TELEFONO1_LIVA, CODIGOPOSTAL_LIVA, POBLACION_LIVA, PROVINCIA_LIVA, "
+    "EMAIL_LIVA, CLAVE_IDENT_PAIS_RESI_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, NUMERO_LIVA, "
+    "SERIE_LIVA, SERIEINTERNA_LIVA, NUMEROINTERNO_LIVA, PERIODOLIQUIDACION_LIVA, RECARGOSN_LIVA, "
+    "SOPOR_REPER_LIVA, SUMBASEIMPONIBLE_LIVA, SUMIMPORTEIVA_LIVA, SUMIMPORTERECARGO_LIVA, TIPOX_LIVA, "
+    "TOTALFACTURA_LIVA, BASERETENCION_LIVA, PORCENTAJERETENCION_LIVA, IMPORTERETENCION_LIVA, "
+    "SUPLIDOS_LIVA, GASTOSADUANA_LIVA, LEASING_SN_LIVA, SITUACION_INMUEBLE_LIVA, "
+    "REFERENCIA_CATASTRAL_LIVA, BLOQUEADOSN_LIVA, IDDOCUMENTO_LIVA, ESCRITERIOCAJASN_LIVA, "
+    "IMPORTE_COBRADO_PAGADO_LIVA, COBRADA_PAGADASN_LIVA, REFERENCIA_FACTURA, "
+    "CLAVE_REG_ESPECIAL_TRANSC_LIVA, TIPOFACTURA_LIVA, DESCRIPCION_LIVA, FECHAOPERACION_LIVA) "
+    "VALUES (:ID, :CONTADOR, :CONTRAPARTIDA, 1, :FECHAALTA, :FECHAFACTURA, :IDCUENTA, :IDDIARIO, "
+    ":USUARIO, :MODELO347, :NOMBRECUENTA, :NIF, :NOMBRE, :SG, :VIAPUBLICA, :NUMERO_DOM, :ESCALERA, "
+    ":PISO, :PUERTA, :TELEFONO, :CODIGOPOSTAL, :POBLACION, :PROVINCIA, :EMAIL, :CLAVEPAIS, "
+    ":CODIGOPAIS, :NUMPAIS, :NUMERO, :SERIE, :SERIEINTERNA, :NUMEROINTERNO, :PERIODO, :RECARGO, "
+    ":SOPORREPER, 0, 0, 0, 0, :TOTAL, 0, 0, 0, 0, 0, 0, 0, :CATASTRAL, 0, :IDDOCUMENTO, "
+    ":CRITERIOCAJA, 0.0, 0, :REFERENCIA, '01', :TIPOFACTURA, :DESCRIPCION, :FECHAOPERACION)");
+
+} // namespace
+
+int TDatos::ObtenerNumeroLibroIva(const QString& tipo, bool actualizar)
+{
+    db::IBSQL& p = contabilidad(
+        QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROLIBROIVA (:PARTIPO, :PARACTUALIZARSN)"),
+        {{QStringLiteral("PARTIPO"), tipo}, {QStringLiteral("PARACTUALIZARSN"), actualizar ? 1 : 0}});
+    const int numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
+    IBTContabilidad.CommitRetaining();
+    return numero;
+}
+
+int TDatos::ObtenerIdDocumento(const QString& tipo, int id)
+{
+    QString sql;
+    if (tipo == u"LIBROIVA")
+        sql = QStringLiteral("SELECT FIRST 1 IDLIBROIVA_LIVA AS IDDOCUMENTO FROM LIBROIVA "
+                             "WHERE (ID_DIARIO_LIVA = :ParId)");
+    else if (tipo == u"CARTERA")
+        sql = QStringLiteral("SELECT MAX(IDCARTERA_CAR) AS IDDOCUMENTO FROM CARTERA "
+                             "WHERE (IDDOCUMENTO_CAR = :ParId)");
+    else
+        sql = QStringLiteral("SELECT MAX(IDTIPOCARTERA_TCAR) AS IDDOCUMENTO FROM TIPOCARTERA "
+                             "WHERE (:ParId IS NULL) OR (1 = 1)");
+    db::IBSQL& q = contabilidad(sql, {{QStringLiteral("ParId"), id}});
+    const int r = q.Eof() ? 0 : q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
+    q.Close();
+    return r;
+}
+
+void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
+{
+    Abono_SN = false;
+    db::IBSQL& empresa = contabilidad(QStringLiteral(
+        "SELECT FIRST 1 MODELO300_EMP, MODELO111_EMP FROM EMPRESAS "
+        "WHERE (ID_USUARIOALTA_EMP IS NULL) OR (ID_USUARIOALTA_EMP <> -100) ORDER BY NOMBRE_EMP"));
+    DevolucionMensual = empresa.FieldByName(QStringLiteral("MODELO300_EMP")).AsString() == u"M" ? 1 : 0;
+    DevolucionMensualIRPF = empresa.FieldByName(QStringLiteral("MODELO111_EMP")).AsString() == u"M" ? 1 : 0;
+    empresa.Close();
+
+    // The journal row, limited to the accounts the active user may see.
+    db::IBSQL& d = contabilidad(SqlDiarioImp, {{QStringLiteral("ParNumeroAsiento"), Asiento},
+                                               {QStringLiteral("ParLinea"), Linea},
+                                               {QStringLiteral("ParIdUsuario"), UsuarioActivo}});
+    if (d.Eof()) {
+        d.Close();
+        Aviso(QStringLiteral("El Apunte ") + QString::number(Linea) + QStringLiteral(" del Asiento nº ")
+              + QString::number(Asiento)
+              + QStringLiteral(" no se ha anotado en el Libro de I.V.A.: su cuenta no existe o el "
+                               "usuario no tiene permiso sobre ella."));
+        return;
+    }
+    const auto cd = [&](const char* c) { return d.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+    const int idDiario = d.FieldByName(QStringLiteral("IDDIARIO_DIA")).AsInteger();
+    const QDate fechaAsiento = d.FieldByName(QStringLiteral("FECHAASIENTO_DIA")).AsDate();
+    const QString cuenta = cd("CUENTA_DIA");
+    const double debe = d.FieldByName(QStringLiteral("IMPORTEDEBE_DIA")).AsFloat();
+    const double haber = d.FieldByName(QStringLiteral("IMPORTEHABER_DIA")).AsFloat();
+    const int idCuenta = d.FieldByName(QStringLiteral("IDCUENTASAUXILIARES_CTA")).AsInteger();
+    const int recargo = d.FieldByName(QStringLiteral("RECARGOSN_CTA")).AsInteger();
+    const QString nombreCta = cd("NOMBRE_CTA");
+    QStringList direccion;   // SG, via, number, stair, floor, door, telephone, postcode, town, province
+    for (const char* c : {"DOMICILIO_SG_DAT", "DOMICILIO_VIAPUBLICA_DAT", "DOMICILIO_NUMERO_DAT",
+                          "DOMICILIO_ESCALERA_DAT", "DOMICILIO_PISO_DAT", "DOMICILIO_PUERTA_DAT",
+                          "TELEFONO1_DAT", "CODIGOPOSTAL_DAT", "POBLACION_DAT", "PROVINCIA_DAT"})
+        direccion << cd(c);
+    const QString nifDat = cd("NIF_DAT");
+    const QString nombreDat = cd("NOMBRE_DAT");
+    const QString clavePaisDat = cd("CLAVE_IDENT_PAIS_RESI_DAT");
+    const QString codigoPaisDat = cd("CODIGOPAIS_DAT");
+    const QString numPaisDat = cd("NUM_IDENT_PAIS_RESI_DAT");
+    const QString emailDat = cd("EMAIL_DAT");
+    RegistroIva registro;
+    registro.soporRepercutido = OrigenDeDatos == u"V" ? QStringLiteral("R") : QStringLiteral("S");
+    registro.total = Redondear(debe != 0.0 ? debe : haber, 2);
+    registro.contrapartida = cd("CUENTACONTRAPARTIDA_DIA");
+    registro.arrendamiento = d.FieldByName(QStringLiteral("SITUACION_INMUEBLE_DAT")).AsInteger() > 0
+                             && !cd("REFERENCIA_CATASTRAL_DAT").isEmpty();
+    d.Close();
+
+    // A record exists at most once per journal row.
+    db::IBSQL& existe = contabilidad(QStringLiteral("SELECT FIRST 1 ID_DIARIO_LIVA FROM LIBROIVA "
+                                                    "WHERE (ID_DIARIO_LIVA = :ParIdDiario)"),
+                                     {{QStringLiteral("ParIdDiario"), idDiario}});
+    const bool yaExiste = !existe.Eof();
+    existe.Close();
+    if (yaExiste)
+        return;
+
+    db::IBSQL& f = gestion(SqlFactura(OrigenDeDatos), {{QStringLiteral("ParIdDocumento"), IdDocumento}});
+    const bool facturaVentasCompras = OrigenDeDatos == u"V" || OrigenDeDatos == u"C";
+    const auto cf = [&](const char* c) -> QString {
+        const db::Param* p = nullptr;
+        try {
+            p = &f.FieldByName(QString::fromLatin1(c));
+        } catch (...) {
+            return {};   // the expense invoice has no party columns
+        }
+        return p->AsString().trimmed();
+    };
+    const auto nf = [&](const char* c) { return cf(c).isEmpty() ? 0.0 : f.FieldByName(QString::fromLatin1(c)).AsFloat(); };
+    const QString nif = cf("NIF");
+    const QString numPais = cf("NIF_NUM_IDENT_PAIS_RESI");
+    const bool extranjero = cf("NIF_EXTRANJERO").toInt() == 1;
+    const QString nombre = cf("NOMBRE");
+    const QString razon = cf("RAZONSOCIAL");
+    const QString domicilio = cf("DOMICILIO");
+    const QString codigoPostal = cf("CODIGOPOSTAL");
+    const QString localidad = cf("LOCALIDAD");
+    const QString provincia = cf("PROVINCIA");
+    const QString email = cf("EMAIL1");
+    const QString clavePais = cf("NIF_CLAVE_IDENT_PAIS_RESI");
+    const QString codigoPais = cf("NIF_CODIGOPAIS");
+    const QString serieFactura = cf("CODIGOSERIEFACTURA");
+    const QString numeroFactura = cf("NUMEROFACTURAIVA");
+    const QString numeroProveedor = cf("NUMEROFACTURAPROVEEDOR");
+    registro.rectificativa = cf("FACTURARECTIFICATIVASN").toInt() == 1;
+    registro.criterioCaja = cf("REGIMENCRITERIOCAJA_SN").toInt();
+    const double importeRetencion = nf("IMPORTERETENCION");
+    const double porcentajeRetencion = nf("PORCENTAJERETENCION");
+    const QString tipoRetencion = cf("TIPORETENCIONIRPF");
+    const bool hayFactura = !f.Eof();
+    f.Close();
+    if (!hayFactura)
+        return;
+
+    // Operation description: the article families of the invoice's delivery notes.
+    QString descripcion;
+    QDate fechaOperacion;
+    if (facturaVentasCompras) {
+        const bool ventas = OrigenDeDatos == u"V";
+        db::IBSQL& s = gestion(
+            ventas ? QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
+                                    "FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
+                                    "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) "
+                                    "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
+                                    "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
+                                    "WHERE (A.FACTURAVENTA = :ParIdDocumento) "
+                                    "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
+                                    "GROUP BY FA.NOMBRE")
+                   : QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
+                                    "FROM LINEASALBARANCOMPRA L INNER JOIN ALBARANESCOMPRA A "
+                                    "ON (L.ALBARANCOMPRA = A.IDALBARANESCOMPRA) "
+                                    "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
+                                    "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
+                                    "WHERE (A.FACTURACOMPRA = :ParIdDocumento) "
+                                    "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
+                                    "GROUP BY FA.NOMBRE"),
+            {{QStringLiteral("ParIdDocumento"), IdDocumento}});
+        for (bool primera = true; !s.Eof(); s.Next(), primera = false) {
+            const QString familia = s.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed();
+            if (primera) {
+                fechaOperacion = s.FieldByName(QStringLiteral("FECHAOPERACION")).AsDate();
+                descripcion = (ventas ? QStringLiteral("Venta de: ") : QStringLiteral("Compra de: ")) + familia;
+            } else {
+                descripcion += QStringLiteral(", ") + familia;
+            }
+        }
+        s.Close();
+    }
+
+    // Party: the invoice's own data when its tax identity differs from the account's.
+    const bool datosFactura = facturaVentasCompras
+                              && ((!nif.isEmpty() && nif != nifDat) || (!numPais.isEmpty() && numPais != numPaisDat));
+    Parametros tercero;
+    QString nifLiva;
+    QString numPaisLiva;
+    const auto p = [&](const char* n, const QVariant& v) { tercero.emplace_back(QString::fromLatin1(n), v); };
+    if (datosFactura) {
+        const bool foraneo = !numPais.isEmpty() && extranjero;
+        nifLiva = foraneo ? QString() : nif;
+        numPaisLiva = foraneo ? numPais : QString();
+        p("CLAVEPAIS", foraneo ? textoONulo(clavePais) : QVariant());
+        p("CODIGOPAIS", foraneo ? textoONulo(codigoPais) : QVariant());
+        // The registered-name option is read the other way round here than for new accounts.
+        p("NOMBRE", RazonSocialComoNombreSN != 0 ? nombre : razon);
+        for (const char* c : {"SG", "NUMERO_DOM", "ESCALERA", "PISO", "PUERTA", "TELEFONO"})
+            p(c, QVariant());
+        p("VIAPUBLICA", textoONulo(domicilio));
+        p("CODIGOPOSTAL", textoONulo(codigoPostal));
+        p("POBLACION", textoONulo(localidad));
+        p("PROVINCIA", textoONulo(provincia));
+        p("NOMBRECUENTA", nombre);
+        p("EMAIL", textoONulo(email));
+    } else {
+        // Expense invoices carry no party of their own: the account's data stand.
+        const bool foraneo = facturaVentasCompras
+                                 ? (!numPaisDat.isEmpty() && extranjero) || nif.isEmpty()
+                                 : nifDat.isEmpty() && !numPaisDat.isEmpty();
+        nifLiva = foraneo ? QString() : nifDat;
+        numPaisLiva = foraneo ? numPaisDat : QString();
+        p("CLAVEPAIS", foraneo ? textoONulo(clavePaisDat) : QVariant());
+        p("CODIGOPAIS", foraneo ? textoONulo(codigoPaisDat) : QVariant());
+        const QString elegido = RazonSocialComoNombreSN != 0 ? nombreCta : nombreDat;
+        p("NOMBRE", elegido);
+        p("NOMBRECUENTA", elegido);
+        const char* columnas[] = {"SG", "VIAPUBLICA", "NUMERO_DOM", "ESCALERA", "PISO", "PUERTA",
+                                  "TELEFONO", "CODIGOPOSTAL", "POBLACION", "PROVINCIA"};
+        for (int i = 0; i < 10; ++i)
+            p(columnas[i], textoONulo(direccion[i]));
+        p("EMAIL", textoONulo(emailDat));
+    }
+    p("NIF", textoONulo(nifLiva));
+    p("NUMPAIS", textoONulo(numPaisLiva));
+    registro.sinIdentificacion = nifLiva.isEmpty() && numPaisLiva.isEmpty();
+
+    // Invoice numbering: ours for charged VAT, the supplier's (split) for supported VAT.
+    if (registro.soporRepercutido == u"R") {
+        p("SERIE", textoONulo(serieFactura));
+        p("NUMERO", textoONulo(RellenarCerosSeisDigitos(numeroFactura)));
+        p("SERIEINTERNA", QVariant());
+        p("NUMEROINTERNO", QVariant());
+    } else {
+        const NumeroFacturaProveedor n = DividirNumeroFacturaProveedor(numeroProveedor);
+        p("SERIE", textoONulo(n.serie));
+        p("NUMERO", textoONulo(n.numero));
+        p("SERIEINTERNA", textoONulo(linea.Serie));
+        p("NUMEROINTERNO", textoONulo(RellenarCerosSeisDigitos(linea.NumeroFacturaIva)));
+    }
+    const bool mensual = AcogidaAlSII == 1 || DevolucionMensual == 1;
+    p("PERIODO", PeriodoLiquidacion(registro.soporRepercutido, fechaAsiento, os::hoy(), mensual));
+
+    Reintentar(*this, kIntentosLibroIva, [&] {
+        db::IBSQL& g = contabilidad(QStringLiteral("SELECT GEN_ID(GENIDLIBROIVA, 1) AS ID FROM RDB$DATABASE"));
+        registro.idLibroIva = g.FieldByName(QStringLiteral("ID")).AsInteger();
+        g.Close();
+        // Each attempt draws a new number: one lost to a failed attempt leaves a gap.
+        const int contador = ObtenerNumeroLibroIva(registro.soporRepercutido, true);
+        Parametros valores = tercero;
+        const auto v = [&](const char* n, const QVariant& x) { valores.emplace_back(QString::fromLatin1(n), x); };
+        v("ID", registro.idLibroIva);
+        v("CONTADOR", contador);
+        v("CONTRAPARTIDA", textoONulo(registro.contrapartida));
+        v("FECHAALTA", QDateTime::currentDateTime());
+        v("FECHAFACTURA", fechaAsiento);
+        v("IDCUENTA", idCuenta);
+        v("IDDIARIO", idDiario > 0 ? QVariant(idDiario) : QVariant());
+        v("USUARIO", UsuarioActivo);
+        v("MODELO347", cuenta.startsWith(QLatin1Char('4')) ? 1 : 0);
+        v("RECARGO", recargo);
+        v("SOPORREPER", registro.soporRepercutido);
+        v("TOTAL", registro.total);
+        v("CATASTRAL", QVariant());
+        v("IDDOCUMENTO", IdDocumento);
+        v("CRITERIOCAJA", registro.criterioCaja);
+        v("REFERENCIA", textoONulo(Referencia_Factura.left(35)));
+        v("TIPOFACTURA", registro.rectificativa ? QStringLiteral("R1")
+                         : registro.sinIdentificacion ? QStringLiteral("F2") : QStringLiteral("F1"));
+        v("DESCRIPCION", textoONulo(descripcion.left(500)));
+        v("FECHAOPERACION", fechaOperacion.isValid() ? QVariant(fechaOperacion) : QVariant());
+        contabilidad(SqlInsertarLibroIva, valores);
+    });
+    IdLibroIva = registro.idLibroIva;
+
+    if (registro.rectificativa && facturaVentasCompras)
+        InsertarRectificativas(*this, OrigenDeDatos, IdDocumento);
+
+    if (!facturaVentasCompras) {
+        InsertarBasesLibroIva(*this, registro, IdDocumento);
+        return;
+    }
+
+    // Withholding of the invoice.
+    if (importeRetencion != 0.0) {
+        registro.baseRetencion =
+            porcentajeRetencion == 0.0 ? 0.0 : Redondear(importeRetencion * 100.0 / porcentajeRetencion, 2);
+        registro.porcentajeRetencion = Redondear(porcentajeRetencion, Decimales);
+        registro.importeRetencion = Redondear(importeRetencion, Decimales);
+        registro.tipoRetencion = tipoRetencion;
+        // Sales carry their withholding on a 473 line, purchases on a 4751 line.
+        const bool ventas = OrigenDeDatos == u"V";
+        db::IBSQL& c = gestion(
+            QStringLiteral("SELECT FIRST 1 CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
+                           "WHERE (TRASPASOCONTABLE = :ParIdTraspaso) AND (CUENTACONTABLE STARTING WITH :ParPrefijo) "
+                           "AND (IIF(:ParVentas = 1, FACTURAVENTA, FACTURACOMPRA) = :ParIdDocumento) "
+                           "ORDER BY NUMEROLINEA"),
+            {{QStringLiteral("ParIdTraspaso"), Id_Traspaso},
+             {QStringLiteral("ParPrefijo"), ventas ? QStringLiteral("473") : QStringLiteral("4751")},
+             {QStringLiteral("ParVentas"), ventas ? 1 : 0},
+             {QStringLiteral("ParIdDocumento"), IdDocumento}});
+        registro.cuentaRetencion = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString().trimmed();
+        c.Close();
+        InsertarRetencion(*this, registro, idDiario, idCuenta, cuenta, nombreCta, nifDat, fechaAsiento, IdDocumento);
+    }
+
+    Reintentar(*this, kIntentosLibroIva, [&] {
+        contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL, SUMBASEIMPONIBLE_LIVA = 0, "
+                                    "SUMIMPORTEIVA_LIVA = 0, SUMIMPORTERECARGO_LIVA = 0, "
+                                    "BASERETENCION_LIVA = :BASE, PORCENTAJERETENCION_LIVA = :PORCENTAJE, "
+                                    "IMPORTERETENCION_LIVA = :IMPORTE, TIPORETENCIONIRPF_LIVA = :TIPO, "
+                                    "CUENTARETENCION_LIVA = :CUENTA, CLAVEOPERACION_LIVA = :CLAVE, "
+                                    "TIPOFACTURA_LIVA = :TIPOFACTURA WHERE (IDLIBROIVA_LIVA = :ID)"),
+                     {{QStringLiteral("TOTAL"), registro.total},
+                      {QStringLiteral("BASE"), registro.baseRetencion},
+                      {QStringLiteral("PORCENTAJE"), registro.porcentajeRetencion},
+                      {QStringLiteral("IMPORTE"), registro.importeRetencion},
+                      {QStringLiteral("TIPO"), textoONulo(registro.tipoRetencion)},
+                      {QStringLiteral("CUENTA"), textoONulo(registro.cuentaRetencion)},
+                      {QStringLiteral("CLAVE"), registro.arrendamiento ? QStringLiteral("R") : QStringLiteral("C")},
+                      {QStringLiteral("TIPOFACTURA"), registro.rectificativa ? QStringLiteral("R1")
+                                                      : registro.sinIdentificacion ? QStringLiteral("F2")
+                                                                                   : QStringLiteral("F1")},
+                      {QStringLiteral("ID"), registro.idLibroIva}});
+    });
+    InsertarBasesFactura(*this, registro, IdDocumento);
+}
+
+} // namespace Asentra

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace Asentra {
+
+class TDatos;
+
+// One line of a stored transfer (LINEASTRASPASOCONTABLE with its header's file name), as the
+// posting reads it.
+struct LineaTraspaso {
+    int IdLinea = 0;
+    int NumeroLinea = 0;
+    QString Documento;
+    int IdDocumento = 0;           // 0: none
+    QString OrigenDatos;
+    QString Serie;                 // CODIGOSERIEFACTURA
+    QString NumeroFactura;
+    QString NumeroFacturaIva;
+    QDate Fecha;                   // FECHAFACTURA, date only
+    QString NumeroDiario;
+    bool Haber = false;            // DEBEHABER 1
+    QString Cuenta;                // as stored in the transfer
+    QString NombreCuenta;
+    QString CodigoConcepto;
+    QString NombreConcepto;
+    QString Ampliacion;
+    QString AmpliacionTotal;
+    double Importe = 0.0;
+    QString Contrapartida;
+    QString SoportadoRepercutido;  // "S", "R" or empty
+    QString CobrosPagos;           // "C", "P" or empty
+    int RegimenCriterioCaja = 0;   // null is 0
+    QString NombreFichero;
+
+    int numeroDocumento() const { return Documento.trimmed().toInt(); }
+    bool llevaIva() const { return SoportadoRepercutido == u"S" || SoportadoRepercutido == u"R"; }
+};
+
+// The lines of transfer `idTraspaso`, in NUMEROLINEA order.
+std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso);
+
+} // namespace Asentra

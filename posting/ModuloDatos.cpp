@@ -1,0 +1,213 @@
+#include "ModuloDatos.h"
+
+#include "FormDialogoAviso.h"
+
+#include "db/Error.h"
+#include "fb/Error.h"
+#include "seam/Dialogs.h"
+#include "ui/Modal.h"
+
+#include <cmath>
+
+namespace Asentra {
+
+namespace {
+
+// Attempts of the entry counter before the posting gives up on a number.
+constexpr int kIntentosNumeroAsiento = 5;
+
+QString digitos(const QString& texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            r += c;
+    }
+    return r;
+}
+
+} // namespace
+
+TDatos::TDatos()
+{
+    for (auto [base, transaccion] : {std::pair{&IBDGestion, &IBTGestion},
+                                     std::pair{&IBDContabilidad, &IBTContabilidad},
+                                     std::pair{&IBDContabilidadN1, &IBTContabilidadN1}}) {
+        base->SetLoginPrompt(false);
+        transaccion->SetDefaultDatabase(base);
+        base->SetDefaultTransaction(transaccion);
+    }
+}
+
+TDatos::~TDatos()
+{
+    m_contabilidad.clear();
+    m_gestion.clear();
+}
+
+void TDatos::LeerEmpresas(int IdEmpresa)
+{
+    db::IBSQL& g = gestion(QStringLiteral("SELECT PREFIJOCLIENTES, PREFIJOPROVEEDORES, "
+                                          "T5_RAZONSOCIALCOMONOMBRESN FROM EMPRESAS "
+                                          "WHERE IDEMPRESAS = :IDEMPRESAS"),
+                           {{QStringLiteral("IDEMPRESAS"), IdEmpresa}});
+    PrefijoClientes = g.FieldByName(QStringLiteral("PREFIJOCLIENTES")).AsString().trimmed();
+    PrefijoProveedores = g.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString().trimmed();
+    RazonSocialComoNombreSN = g.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger();
+    g.Close();
+
+    QString columnas = QStringLiteral(
+        "NUMERODIGITOSCTA__EMP, NUMDECIMALES_EMP, FECHAINICIO_EMP, FECHAFIN_EMP, EJERCICIO_EMP, "
+        "GESTIONARCARTERA_EMP, GESTIONARCARTERAPAGOS_EMP, ACOGIDA_AL_SII_EMP, "
+        "DEVOLUCION_MENSUALSN_EMP, ACTIVAR_CONTA_ANALITICA_EMP");
+    for (int mes = 1; mes <= 12; ++mes)
+        columnas += QStringLiteral(", BLOQUEADOSN_MES%1_EMP").arg(mes, 2, 10, QLatin1Char('0'));
+    // The company of the fiscal year: the first by name, leaving out the system row.
+    db::IBSQL& e = contabilidad(QStringLiteral("SELECT FIRST 1 ") + columnas
+                                + QStringLiteral(" FROM EMPRESAS WHERE (ID_USUARIOALTA_EMP IS NULL) "
+                                                 "OR (ID_USUARIOALTA_EMP <> -100) "
+                                                 "ORDER BY NOMBRE_EMP, IDEMPRESAS_EMP"));
+    if (e.Eof())
+        throw db::Error(QStringLiteral("La base de datos del ejercicio no tiene empresa."));
+    const auto entero = [&](const char* columna) {
+        return e.FieldByName(QString::fromLatin1(columna)).AsInteger();
+    };
+    digitosEmp = entero("NUMERODIGITOSCTA__EMP");
+    Decimales = entero("NUMDECIMALES_EMP");
+    GestionarCarteraCobrosSN = entero("GESTIONARCARTERA_EMP");
+    GestionarCarteraPagosSN = entero("GESTIONARCARTERAPAGOS_EMP");
+    AcogidaAlSII = entero("ACOGIDA_AL_SII_EMP");
+    DevolucionMensual = entero("DEVOLUCION_MENSUALSN_EMP");
+    AnaliticaSN = entero("ACTIVAR_CONTA_ANALITICA_EMP");
+    FechaInicio = e.FieldByName(QStringLiteral("FECHAINICIO_EMP")).AsDate();
+    FechaFin = e.FieldByName(QStringLiteral("FECHAFIN_EMP")).AsDate();
+    Ejercicio = e.FieldByName(QStringLiteral("EJERCICIO_EMP")).AsString().trimmed();
+    for (int mes = 1; mes <= 12; ++mes)
+        MesBloqueado[static_cast<std::size_t>(mes - 1)] =
+            e.FieldByName(QStringLiteral("BLOQUEADOSN_MES%1_EMP").arg(mes, 2, 10, QLatin1Char('0')))
+                .AsInteger();
+    e.Close();
+}
+
+bool TDatos::Aviso(const QString& mensaje)
+{
+    TFormDialogoAviso aviso;
+    aviso.setWindowTitle(QStringLiteral("Aviso"));
+    aviso.setMensaje(mensaje);
+    return ui::ejecutarModal(aviso) == QDialog::Accepted;
+}
+
+double TDatos::Redondear(double valor, int decimales)
+{
+    // Divided by the step, as the program's own rounding does, so that both give the same cents.
+    const double factor = std::pow(10.0, -decimales);
+    const double mitad = valor < 0 ? -0.5 : 0.5;
+    const double escalado = valor / factor + mitad;
+    // Beyond 2^53 a double has no fraction left to round.
+    if (std::fabs(escalado) > 9.0e15)
+        return valor;
+    return static_cast<double>(std::trunc(escalado) * factor);
+}
+
+int TDatos::ObtenerNumeroAsiento()
+{
+    int numero = 0;
+    try {
+        for (int intento = 0; intento < kIntentosNumeroAsiento; ++intento) {
+            db::IBSQL& p = contabilidad(
+                QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROASIENTO (:PARACTUALIZARSN)"),
+                {{QStringLiteral("PARACTUALIZARSN"), 1}});
+            numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
+            // Taken at once, so that no other user receives it.
+            IBTContabilidad.CommitRetaining();
+            if (numero > 0 && !VerificarNumeroAsiento(numero))
+                return numero;
+        }
+        ui::mensaje(QStringLiteral("Asentra"),
+                    QStringLiteral("Error al obtener el número de asiento \r\n"
+                                   "El contador de asientos de la empresa no avanza más allá de "
+                                   "los asientos del Diario."),
+                    ui::Icono::Error);
+    } catch (const fb::Error& e) {
+        ui::mensaje(QStringLiteral("Asentra"),
+                    QStringLiteral("Error al obtener el número de asiento \r\n") + e.message(),
+                    ui::Icono::Error);
+    } catch (const std::exception& e) {
+        ui::mensaje(QStringLiteral("Asentra"),
+                    QStringLiteral("Error al obtener el número de asiento \r\n")
+                        + QString::fromUtf8(e.what()),
+                    ui::Icono::Error);
+    }
+    return 0;
+}
+
+bool TDatos::VerificarNumeroAsiento(int numero)
+{
+    db::IBSQL& q = contabilidad(QStringLiteral("SELECT FIRST 1 NUMASIENTOREORDENADO_DIA FROM DIARIO "
+                                               "WHERE (NUMASIENTOREORDENADO_DIA = :ParAsiento)"),
+                                {{QStringLiteral("ParAsiento"), numero}});
+    const bool usado = !q.Eof();
+    q.Close();
+    if (usado) {
+        // The counter lags behind the journal: bring it past what DIARIO holds.
+        contabilidad(QStringLiteral("EXECUTE PROCEDURE PRACTUALIZARCONTADORESEMPRESA"));
+        IBTContabilidad.CommitRetaining();
+    }
+    return usado;
+}
+
+QString TDatos::EncontrarCuentaFiltrada(const QString& cuenta)
+{
+    for (const int n : {4, 3, 2}) {
+        const QString prefijo = cuenta.left(n);
+        if (prefijo.size() < n)
+            continue;
+        db::IBSQL& q = contabilidad(QStringLiteral("SELECT FIRST 1 CODIGO_MAY FROM CUENTASMAYOR "
+                                                   "WHERE (CODIGO_MAY = :ParCodigo)"),
+                                    {{QStringLiteral("ParCodigo"), prefijo}});
+        const bool esMayor = !q.Eof();
+        q.Close();
+        if (!esMayor)
+            continue;
+        QString valor = digitos(cuenta.mid(prefijo.size()));
+        while (valor.size() > 1 && valor.startsWith(QLatin1Char('0')))
+            valor.remove(0, 1);
+        if (valor.isEmpty())
+            valor = QStringLiteral("0");
+        const int ceros = digitosEmp - static_cast<int>(valor.size()) - static_cast<int>(prefijo.size());
+        return prefijo + QString(qMax(ceros, 0), QLatin1Char('0')) + valor;
+    }
+    return cuenta;
+}
+
+db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)
+{
+    return ejecutar(m_contabilidad, IBDContabilidad, IBTContabilidad, sql, parametros);
+}
+
+db::IBSQL& TDatos::gestion(const QString& sql, const Parametros& parametros)
+{
+    return ejecutar(m_gestion, IBDGestion, IBTGestion, sql, parametros);
+}
+
+db::IBSQL& TDatos::ejecutar(QHash<QString, std::shared_ptr<db::IBSQL>>& cache, db::IBDatabase& base,
+                            db::IBTransaction& transaccion, const QString& sql,
+                            const Parametros& parametros)
+{
+    std::shared_ptr<db::IBSQL>& sentencia = cache[sql];
+    if (!sentencia) {
+        sentencia = std::make_shared<db::IBSQL>();
+        sentencia->SetDatabase(&base);
+        sentencia->SetTransaction(&transaccion);
+        sentencia->SQL().SetText(sql);
+    }
+    db::Params& params = sentencia->GetParams();
+    for (int i = 0; i < params.Count(); ++i)
+        params[i].Clear();
+    for (const auto& [nombre, valor] : parametros)
+        sentencia->ParamByName(nombre).SetValue(valor);
+    sentencia->ExecQuery();
+    return *sentencia;
+}
+
+} // namespace Asentra

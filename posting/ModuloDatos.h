@@ -1,0 +1,124 @@
+#pragma once
+
+#include "LineaTraspaso.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBSQL.h"
+#include "db/IBTransaction.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Asentra {
+
+class TFormProgreso;
+
+// A statement parameter: name (without ':') and value (an invalid QVariant is NULL).
+using Parametro = std::pair<QString, QVariant>;
+using Parametros = std::vector<Parametro>;
+
+// The library's data module: its three connections, the settings of one call and the routines
+// the posting steps share. One instance lives for one call of AbrirBaseDeDatos; nothing of it
+// survives the call. Statements are prepared once per call and kept (the posting runs the same
+// few statements for every line). Methods throw fb::Error or db::Error on database failures;
+// the posting steps decide which of them they report and go on from.
+class TDatos {
+public:
+    TDatos();
+    ~TDatos();
+    TDatos(const TDatos&) = delete;
+    TDatos& operator=(const TDatos&) = delete;
+
+    db::IBDatabase IBDGestion;
+    db::IBTransaction IBTGestion;
+    db::IBDatabase IBDContabilidad;
+    db::IBTransaction IBTContabilidad;
+    db::IBDatabase IBDContabilidadN1;
+    db::IBTransaction IBTContabilidadN1;
+
+    // Settings of the call.
+    bool VariosAsientosSN = false;
+    QString OrigenDeDatos;
+    QString Tipo_Traspaso;
+    int UsuarioActivo = 0;
+    int Id_Traspaso = 0;
+
+    // The accounting company (its EMPRESAS row) and the management company.
+    int Decimales = 2;
+    int digitosEmp = 10;
+    int GestionarCarteraCobrosSN = 0;
+    int GestionarCarteraPagosSN = 0;
+    int AcogidaAlSII = 0;
+    int DevolucionMensual = 0;
+    int DevolucionMensualIRPF = 0;
+    int AnaliticaSN = 0;
+    QString Ejercicio;               // EJERCICIO_EMP of the accounting company
+    QDate FechaInicio;
+    QDate FechaFin;
+    std::array<int, 12> MesBloqueado{};
+    QString PrefijoClientes;
+    QString PrefijoProveedores;
+    int RazonSocialComoNombreSN = 0; // T5_RAZONSOCIALCOMONOMBRESN
+
+    // State the VAT book leaves for the posting.
+    bool Abono_SN = false;
+    int IdLibroIva = 0;
+    QString Referencia_Factura;
+
+    // Reads both company rows into the settings above.
+    void LeerEmpresas(int IdEmpresa);
+
+    // The library's notice (caption "Aviso"); true when closed with "Aceptar".
+    bool Aviso(const QString& mensaje);
+    // Half away from zero.
+    static double Redondear(double valor, int decimales);
+
+    // A journal entry number of the company not yet used in DIARIO; 0 (after a message box
+    // with the cause) when none could be obtained within a few attempts.
+    int ObtenerNumeroAsiento();
+    bool VerificarNumeroAsiento(int numero);
+    // The code re-padded to the company's digits after its longest ledger-account prefix.
+    QString EncontrarCuentaFiltrada(const QString& cuenta);
+
+    // Posts the transfer IdDocumento into the journal (one entry per document, or one for the
+    // whole transfer in single-entry mode).
+    void GenerarAsiento(int IdDocumento);
+
+    // Marks, in the management database, the lines of one posted document and the document.
+    void MarcarDocumentoContabilizado(const QString& origen, int idDocumento, int numero,
+                                      const std::vector<int>& idsLineas);
+    // The remittance or collection part of the transfer, once all its documents were posted.
+    void MarcarRemesaContabilizada();
+
+    // The VAT-book record of the journal row (Linea, Asiento) of invoice IdDocumento.
+    void InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
+    int ObtenerNumeroLibroIva(const QString& tipo, bool actualizar);
+    int ObtenerIdDocumento(const QString& tipo, int id);
+
+    // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
+    // it (a select is positioned on its first row) with the parameters given; the rest keep
+    // NULL.
+    db::IBSQL& contabilidad(const QString& sql, const Parametros& parametros = {});
+    db::IBSQL& gestion(const QString& sql, const Parametros& parametros = {});
+
+    // The progress window of the run being posted (null outside a run).
+    TFormProgreso* Progreso = nullptr;
+
+private:
+    db::IBSQL& ejecutar(QHash<QString, std::shared_ptr<db::IBSQL>>& cache, db::IBDatabase& base,
+                        db::IBTransaction& transaccion, const QString& sql,
+                        const Parametros& parametros);
+
+    QHash<QString, std::shared_ptr<db::IBSQL>> m_contabilidad;
+    QHash<QString, std::shared_ptr<db::IBSQL>> m_gestion;
+};
+
+} // namespace Asentra

@@ -1,0 +1,76 @@
+#include "FicheroTexto.h"
+
+#include "TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+void escribirFichero(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(FicheroTexto, RecordsAreCp1252WithCrLfAndReplaceTheTargetOnlyWhenDelivered)
+{
+    test::TempFolder carpeta;
+    const QString destino = carpeta.file("VENTAS.TXT");
+    escribirFichero(destino, "ANTERIOR\r\n");
+    {
+        FicheroTexto f(destino);
+        f.Escribir(QStringLiteral("Año ñ €"));
+        f.Escribir(QString());
+        EXPECT_EQ(leer(destino), "ANTERIOR\r\n");   // the target is untouched while writing
+        f.Entregar();
+        EXPECT_EQ(f.Registros(), 2);
+    }
+    EXPECT_EQ(leer(destino), QByteArray("A\xF1o \xF1 \x80\r\n\r\n"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VENTAS.TXT"});
+}
+
+TEST(FicheroTexto, AFileNotDeliveredLeavesTheEarlierOneAndNoTemporaryFile)
+{
+    test::TempFolder carpeta;
+    const QString destino = carpeta.file("VENTAS.TXT");
+    escribirFichero(destino, "ANTERIOR\r\n");
+    {
+        FicheroTexto f(destino);
+        f.Escribir("NUEVO");
+        // A failure before Entregar: the writer throws past it.
+    }
+    EXPECT_EQ(leer(destino), "ANTERIOR\r\n");
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VENTAS.TXT"});
+}
+
+TEST(FicheroTexto, AFolderThatCannotHoldTheFileIsAnErrorNamingTheFile)
+{
+    // A path through a plain file cannot be written whatever the user's rights.
+    test::TempFolder carpeta;
+    escribirFichero(carpeta.file("fichero"), "x");
+    for (const QString& destino :
+         {carpeta.file("fichero/VENTAS.TXT"), carpeta.file("no/existe/VENTAS.TXT")}) {
+        SCOPED_TRACE(destino.toStdString());
+        try {
+            FicheroTexto f(destino);
+            FAIL() << "created";
+        } catch (const ErrorEntrega& e) {
+            EXPECT_EQ(e.Fichero(), destino);
+            EXPECT_TRUE(e.Mensaje().startsWith("Error al grabar el fichero " + destino + "\r\n"))
+                << e.Mensaje().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fichero"});
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "EntornoEscritores.h"
+#include "Tevla5.h"
+
+#include "seam/SilentAbort.h"
+#include "ui/DirectoryEdit.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString blancos(int n) { return QString(n, QLatin1Char(' ')); }
+QString ajustar(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }
+
+const QString kCeros = QStringLiteral("000000000000,000");
+const QString kVtoCero = QStringLiteral("00000000") + kCeros;
+
+QString vencimientosCero(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += kVtoCero;
+    return s;
+}
+
+QStringList registros(const QByteArray& contenido)
+{
+    QStringList r = QString::fromLatin1(contenido).split(QStringLiteral("\r\n"));
+    if (!r.isEmpty() && r.back().isEmpty())
+        r.removeLast();
+    return r;
+}
+
+AjustesExportacion repeticion()
+{
+    AjustesExportacion a;
+    a.Repeticion = true;
+    return a;
+}
+
+class Tevla5 : public test::EntornoEscritores {
+protected:
+    void SetUp() override
+    {
+        EntornoEscritores::SetUp();
+        banco = m_fx->banco();
+        traspaso = m_fx->traspaso();
+    }
+
+    // A sales invoice number 7 of 5 March 2022 with two bases and two due dates (the first with
+    // a bank).
+    int facturaVenta()
+    {
+        test::FacturaData f;
+        f.numero = 7;
+        f.fecha = QDateTime(QDate(2022, 3, 5), QTime(0, 0));
+        test::BaseIvaData segunda;
+        segunda.baseImponible = 50;
+        segunda.porcentajeIva = 10;
+        segunda.porcentajeRecargo = 5.2;
+        segunda.claseIva = 2;
+        f.bases = {test::BaseIvaData{}, segunda};
+        test::VencimientoData v1;
+        v1.numero = 1;
+        v1.fecha = QDate(2022, 4, 5);
+        v1.importe = 100;
+        v1.banco = banco;
+        test::VencimientoData v2 = v1;
+        v2.numero = 2;
+        v2.fecha = QDate(2022, 5, 5);
+        v2.importe = 83.6;
+        v2.banco = 0;
+        f.vencimientos = {v1, v2};
+        f.porcentajeRetencion = 15;
+        f.importeRetencion = 15;
+        f.extra = {{"TIPORETENCIONIRPF", "A"}};
+        return m_fx->facturaVenta(f).factura;
+    }
+
+    test::LineaTraspasoData linea(int facturaVenta, int facturaCompra = 0)
+    {
+        test::LineaTraspasoData l;
+        l.traspaso = traspaso;
+        l.facturaVenta = facturaVenta;
+        l.facturaCompra = facturaCompra;
+        l.documento = 7;
+        l.importe = 183.6;
+        l.fecha = QDateTime(QDate(2022, 3, 5), QTime(0, 0));
+        l.soportadoRepercutido = "R";
+        l.extra = {{"TIPOFACTURA", 1},       {"REGISTROIVA", 12},     {"REGISTROCARTERA", 34},
+                   {"COBROSPAGOS", "C"},     {"TIPOCARTERA", "7"},    {"NOMBREIVA", "IVA REPERCUTIDO"},
+                   {"CUENTACONTABLEBANCO", "5720001"}};
+        return l;
+    }
+
+    // Writes the window's file and returns its records.
+    QStringList escribir(TipoVentanaTraspaso tipo, const AjustesExportacion& ajustes = {})
+    {
+        auto ventana = Ventana(tipo, traspaso, "TEVLA5.TXT");
+        Exportacion::GenerarFicheroAscii(*ventana, tipo, ajustes);
+        return registros(Contenido("TEVLA5.TXT"));
+    }
+
+    int banco = 0;
+    int traspaso = 0;
+};
+
+TEST_F(Tevla5, SalesRecordsOfTheCustomerLineAndOfACreditLine)
+{
+    const int factura = facturaVenta();
+    test::LineaTraspasoData cliente = linea(factura);
+    m_fx->lineaTraspaso(cliente);
+    test::LineaTraspasoData ventas = linea(factura);
+    ventas.debeHaber = 1;
+    ventas.cuentaContable = "7000000";
+    ventas.nombreCuentaContable = "VENTAS DE MERCADERIAS";
+    ventas.contrapartida = "4300001";
+    ventas.importe = 150;
+    ventas.extra.push_back({"RETENCION", 1});
+    m_fx->lineaTraspaso(ventas);
+
+    AjustesExportacion ajustes;
+    ajustes.CuentaRetencion = "4730000";
+    const QStringList r = escribir(TipoVentanaTraspaso::Ventas, ajustes);
+    ASSERT_EQ(r.size(), 2);
+
+    const QString comun = "00000007" "1" "000007" "01" " " "050322";
+    const QString esperadoCliente =
+        blancos(41) + "N" + comun + "D" + ajustar("4300001", 10) + ajustar("CLIENTE DEMO", 30) +
+        "1 " + ajustar("Venta", 20) + blancos(20) + "0000000000183,60" + blancos(10) +
+        "000000000" + "000012" + "R" + "FV" + "000007" + "050322" +
+        ajustar("IVA REPERCUTIDO", 30) +
+        // VAT slots: code, class, "N", blank, VAT %, surcharge % digits, base, VAT, surcharge.
+        "11N 2100" "000000000100,000" "000000000021,000" + kCeros +
+        "12N 1052" "000000000050,000" "000000000005,000" "000000000002,600" + blancos(56) +
+        "000034" + "C" + QString::number(banco).rightJustified(10, '0') + "07" +
+        "01" "050422" "000000000100,000" + "02" "050522" "000000000083,600" + vencimientosCero(10);
+    EXPECT_EQ(r[0], esperadoCliente);
+
+    // The revenue line: withholding overlay, counterpart, zero block with the line's VAT class.
+    const QString esperadoVentas =
+        blancos(12) + ajustar("4730000", 10) + "15" + "0000000000015,00" + "A" + "S" + comun + "H" +
+        ajustar("7000000", 10) + ajustar("VENTAS DE MERCADERIAS", 30) + "1 " + ajustar("Venta", 20) +
+        blancos(20) + "0000000000150,00" + ajustar("4300001", 10) + "000000000" + "000012" + "R" +
+        "FV" + "000007" + "050322" + ajustar("IVA REPERCUTIDO", 30) +
+        ("01  0000" + kCeros + kCeros + kCeros).repeated(3) + "000034" + blancos(13) +
+        vencimientosCero(12);
+    EXPECT_EQ(r[1], esperadoVentas);
+    EXPECT_EQ(Pendientes(traspaso), 0);
+}
+
+TEST_F(Tevla5, SalesBlockChoiceAndPortfolioDetails)
+{
+    const int factura = facturaVenta();
+    struct Caso {
+        int debeHaber;
+        QString contrapartida;
+        QString tipoCartera;
+        QString diario;
+        bool cartera;
+        QString tipo;   // positions 421-422 when it carries the portfolio block
+        QString posiciones58;
+    };
+    const Caso casos[] = {
+        {0, "", "X", "", true, "01", "01"},
+        {0, "", "0", "1", true, "00", "01"},
+        {0, "", "123", "02", true, "12", "02"},
+        {0, "5720001", "7", "123", false, "", "12"},
+        {1, "Abono", "7", "01", true, "07", "01"},
+        {1, "abono", "7", "01", false, "", "01"},
+    };
+    for (const Caso& c : casos) {
+        test::LineaTraspasoData l = linea(factura);
+        l.debeHaber = c.debeHaber;
+        l.contrapartida = c.contrapartida;
+        l.extra.push_back({"TIPOCARTERA", c.tipoCartera});
+        l.extra.push_back({"NUMERODIARIO", c.diario});
+        m_fx->lineaTraspaso(l);
+    }
+    const QStringList r = escribir(TipoVentanaTraspaso::Ventas);
+    ASSERT_EQ(r.size(), std::size(casos));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(r[i].size(), RegistroTevla5::kLongitud);
+        EXPECT_EQ(r[i].mid(57, 2), casos[i].posiciones58);
+        EXPECT_EQ(r[i].mid(235, 2), casos[i].cartera ? "11" : "01");
+        if (casos[i].cartera) {
+            EXPECT_EQ(r[i].mid(420, 2), casos[i].tipo);
+        }
+    }
+}
+
+TEST_F(Tevla5, PurchaseRecordTakesTheSupplierNumberOverTheWithholdingAccount)
+{
+    test::FacturaData f;
+    f.numero = 7;
+    f.fecha = QDateTime(QDate(2022, 3, 5), QTime(0, 0));
+    f.bases[0].porcentajeRecargo = 5.2;
+    f.numeroFacturaProveedor = "PROV-2022-0007";
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    test::VencimientoData v;
+    v.fecha = QDate(2022, 4, 5);
+    v.importe = 126.2;
+    f.vencimientos = {v};
+    const int factura = m_fx->facturaCompra(f).factura;
+    test::LineaTraspasoData l = linea(0, factura);
+    l.debeHaber = 1;
+    l.cuentaContable = "4000001";
+    l.serie = "FCOM";
+    l.extra.push_back({"RETENCION", 1});
+    m_fx->lineaTraspaso(l);
+    test::LineaTraspasoData sinFactura = linea(0, 0);
+    m_fx->lineaTraspaso(sinFactura);
+
+    AjustesExportacion ajustes;
+    ajustes.CuentaRetencion = "4751000";
+    const QStringList r = escribir(TipoVentanaTraspaso::Compras, ajustes);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].left(42).toStdString(),
+              " PROV-2022-00" "751000   " "15" "0000000000015,00" " S");
+    EXPECT_EQ(r[0].mid(191, 2), "OM");
+    EXPECT_EQ(r[0].mid(235, 56), "11NS2105" "000000000100,000" "000000000021,000" "000000000005,200");
+    EXPECT_EQ(r[0].mid(403, 19), "000034" "C" "5720001   " "07");
+    EXPECT_EQ(r[0].mid(422, 24), "01" "050422" "000000000126,200");
+    // The line without a purchase invoice is not written, and stays pending.
+    EXPECT_EQ(Pendientes(traspaso), 1);
+}
+
+TEST_F(Tevla5, CashAndRemittanceWindowsDifferOnlyWhereTheirVariantSays)
+{
+    const int factura = facturaVenta();
+    test::LineaTraspasoData debe = linea(factura);
+    debe.ampliacion = "X";
+    debe.extra.push_back({"NUMEROFACTURA", 55});
+    m_fx->lineaTraspaso(debe);
+    test::LineaTraspasoData haber = debe;
+    haber.debeHaber = 1;
+    m_fx->lineaTraspaso(haber);
+
+    const QString bancoGiro = QString::number(banco).rightJustified(10, '0');
+    struct Caso {
+        TipoVentanaTraspaso tipo;
+        QString pos1;
+        QString numero;    // 52-57 and 194-199
+        QString importe;   // 150-165
+        QString serie;     // 192-193
+        QString banco;     // 411-420
+    };
+    const Caso casos[] = {
+        {TipoVentanaTraspaso::Pagos, " ", "000055", "000000000183,600", "X ", blancos(10)},
+        {TipoVentanaTraspaso::CobrosDirectos, "C", "000007", "0000000000183,60", "X ", bancoGiro},
+        {TipoVentanaTraspaso::Remesas, " ", "000007", "0000000000183,60", "  ", bancoGiro},
+        {TipoVentanaTraspaso::PartesCobro, " ", "000007", "0000000000183,60", "  ", bancoGiro},
+        {TipoVentanaTraspaso::RemesasPagos, " ", "000007", "0000000000183,60", "  ", blancos(10)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.tipo));
+        const QStringList r = escribir(c.tipo, repeticion());
+        ASSERT_EQ(r.size(), 2);
+        const QString& d = r[0];
+        const QString& h = r[1];
+        EXPECT_EQ(d.left(1), " ");
+        EXPECT_EQ(h.left(1), c.pos1);
+        EXPECT_EQ(d.mid(51, 6), c.numero);
+        EXPECT_EQ(d.mid(193, 6), c.numero);
+        EXPECT_EQ(d.mid(149, 16), c.importe);
+        EXPECT_EQ(d.mid(191, 2), c.serie);
+        EXPECT_EQ(d.mid(235, 168), blancos(168));
+        EXPECT_EQ(d.mid(403, 19), "000034C" + c.banco + "01");
+        EXPECT_EQ(d.mid(422), vencimientosCero(12));
+        EXPECT_EQ(h.mid(235, 56), "0   0000" + kCeros + kCeros + kCeros);
+    }
+    // Repetitions mark nothing.
+    EXPECT_EQ(Pendientes(traspaso), 2);
+}
+
+TEST_F(Tevla5, ARepetitionWritesPostedLinesToo)
+{
+    const int factura = facturaVenta();
+    test::LineaTraspasoData l = linea(factura);
+    l.status = 1;
+    m_fx->lineaTraspaso(l);
+    EXPECT_EQ(escribir(TipoVentanaTraspaso::Ventas).size(), 0);
+    EXPECT_EQ(escribir(TipoVentanaTraspaso::Ventas, repeticion()).size(), 1);
+}
+
+TEST_F(Tevla5, FailuresLeaveNoPartialFileAndMarkNothing)
+{
+    const int factura = facturaVenta();
+    m_fx->lineaTraspaso(linea(factura));
+    test::LineaTraspasoData enorme = linea(factura);
+    enorme.documento = 8;
+    enorme.importe = -1234567890123.0;   // thirteen digits and a sign in 16 positions
+    m_fx->lineaTraspaso(enorme);
+    {
+        QFile anterior(QDir(m_enlace).filePath("TEVLA5.TXT"));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("ANTERIOR\r\n");
+    }
+    auto ventana = Ventana(TipoVentanaTraspaso::Ventas, traspaso, "TEVLA5.TXT");
+    EXPECT_THROW(Exportacion::GenerarFicheroAscii(*ventana, TipoVentanaTraspaso::Ventas, {}),
+                 ui::SilentAbort);
+    EXPECT_EQ(Contenido("TEVLA5.TXT"), "ANTERIOR\r\n");
+    EXPECT_EQ(FicherosEnlace(), QStringList{"TEVLA5.TXT"});
+    EXPECT_EQ(Pendientes(traspaso), 2);
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    EXPECT_TRUE(m_avisos->vistas[0].texto.contains(
+        "Documento " + QString::number(factura) + "/8: El importe -1234567890123 no cabe en 16 posiciones"))
+        << m_avisos->vistas[0].texto.toStdString();
+
+    // A link folder that cannot hold the file.
+    m_avisos->vistas.clear();
+    ventana->DirectoryEditEnlaceGeneral2->SetText(QDir(m_enlace).filePath("TEVLA5.TXT"));
+    EXPECT_THROW(Exportacion::GenerarFicheroAscii(*ventana, TipoVentanaTraspaso::Ventas, {}),
+                 ui::SilentAbort);
+    EXPECT_EQ(Pendientes(traspaso), 2);
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    EXPECT_TRUE(m_avisos->vistas[0].texto.startsWith("Error al grabar el fichero "));
+    EXPECT_FALSE(m_avisos->vistas[0].texto.contains("Proceso de traspaso terminado"));
+}
+
+} // namespace

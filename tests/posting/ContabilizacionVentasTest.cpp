@@ -1,0 +1,187 @@
+#include "PostingFixture.h"
+
+namespace {
+
+using ContabilizacionVentas = PostingFixture;
+
+const QString DiarioSql = QStringLiteral(
+    "SELECT NUMASIENTOREORDENADO_DIA, LINEA_DIA, LINEAIVA_DIA, CUENTA_DIA, DEBEHABER_DIA, "
+    "IMPORTEDEBE_DIA, IMPORTEHABER_DIA, DOCUMENTO_DIA, SOPOR_REPER_DIA, DOCUMENTOENLAZADO_DIA, "
+    "IIF(ID_DIARIOIVA_DIA IS NULL, '', IIF(ID_DIARIOIVA_DIA = (SELECT D2.IDDIARIO_DIA FROM DIARIO D2 "
+    "WHERE D2.NUMASIENTOREORDENADO_DIA = DIARIO.NUMASIENTOREORDENADO_DIA AND D2.LINEA_DIA = 1), 'L1', 'OTRA')), "
+    "ORIGEN_DIA, FECHAASIENTO_DIA, TIPOGASTOINGRESO_DIA "
+    "FROM DIARIO ORDER BY NUMASIENTOREORDENADO_DIA, LINEA_DIA");
+
+TEST_F(ContabilizacionVentas, EachInvoiceBecomesOneBalancedEntryWithItsVatRecordAndIsMarked)
+{
+    const int t = fx->traspaso();
+    const int f1 = ventaConLineas(t, 1);
+    const int f2 = ventaConLineas(t, 2, QDate(2022, 2, 15));
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta(DiarioSql),
+              (QStringList{
+                  "1|1|1|4300001|D|121.00|0.00|FV/1|R|I|L1|V|2022-01-31|I",
+                  "1|2|1|7000000|H|0.00|100.00|FV/1|||L1|V|2022-01-31|I",
+                  "1|3|1|4770000|H|0.00|21.00|FV/1|||L1|V|2022-01-31|I",
+                  "2|1|1|4300001|D|121.00|0.00|FV/2|R|I|L1|V|2022-02-15|I",
+                  "2|2|1|7000000|H|0.00|100.00|FV/2|||L1|V|2022-02-15|I",
+                  "2|3|1|4770000|H|0.00|21.00|FV/2|||L1|V|2022-02-15|I"}));
+    EXPECT_EQ(conta("SELECT SOPOR_REPER_LIVA, CONTADOR_LIVA, SERIE_LIVA, NUMERO_LIVA, TOTALFACTURA_LIVA, "
+                    "SUMBASEIMPONIBLE_LIVA, SUMIMPORTEIVA_LIVA, CLAVEOPERACION_LIVA, "
+                    "CLAVE_REG_ESPECIAL_TRANSC_LIVA, TIPOFACTURA_LIVA, PERIODOLIQUIDACION_LIVA, NIF_LIVA, "
+                    "NOMBRE_LIVA, MODELO347SN_LIVA, IDDOCUMENTO_LIVA - " + QString::number(f1)
+                    + " FROM LIBROIVA ORDER BY CONTADOR_LIVA"),
+              (QStringList{"R|1|FV|000001|121.00|100.00|21.00|M|01|F1|1|A12345678|CLIENTE DEMO S.A.|1|0",
+                           "R|2|FV|000002|121.00|100.00|21.00|M|01|F1|1|A12345678|CLIENTE DEMO S.A.|1|"
+                               + QString::number(f2 - f1)}));
+    EXPECT_EQ(conta("SELECT L.CONTADOR_LIVA, B.LINEA_BIVA, B.BASEIMPONIBLE_BIVA, B.PORCENTAJEIVA_BIVA, "
+                    "B.IMPORTEIVA_BIVA, B.CLASEIVA_BIVA, B.CUENTAIVABASE_BIVA, B.CAUSAEXENCION_BIVA "
+                    "FROM BASESLIBROIVA B JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA "
+                    "ORDER BY 1, 2"),
+              (QStringList{"1|1|100.00|21.00|21.00|1|4770000|", "2|1|100.00|21.00|21.00|1|4770000|"}));
+    // The record points at the client row of its entry.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA L JOIN DIARIO D ON D.IDDIARIO_DIA = L.ID_DIARIO_LIVA "
+                    "WHERE D.LINEA_DIA = 1 AND D.CUENTA_DIA = '4300001'"),
+              QStringList{"2"});
+    EXPECT_EQ(conta("SELECT CODIGO_CTA, NOMBRE_CTA FROM CUENTASAUXILIARES ORDER BY CODIGO_CTA"),
+              (QStringList{"4300001|CLIENTE DEMO", "4770000|IVA REPERCUTIDO", "7000000|VENTAS DE MERCADERIAS"}));
+    EXPECT_EQ(conta("SELECT C.CODIGO_CTA, D.NOMBRE_DAT, D.NIF_DAT, D.DOMICILIO_VIAPUBLICA_DAT, D.POBLACION_DAT "
+                    "FROM DATOSAUXILIARES D JOIN CUENTASAUXILIARES C "
+                    "ON C.IDCUENTASAUXILIARES_CTA = D.ID_CUENTASAUXILIARES_DAT"),
+              QStringList{"4300001|CLIENTE DEMO S.A.|A12345678|CALLE MAYOR 1|MADRID"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA ORDER BY IDFACTURASVENTA"),
+              (QStringList{"1", "1"}));
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  1  al Asiento nº.  2"));
+}
+
+TEST_F(ContabilizacionVentas, SingleEntryModeKeepsTheCallersLineNumbersInOneEntry)
+{
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+    ventaConLineas(t, 2);
+
+    ASSERT_EQ(contabilizar(t, "V", "V", 1), 1);
+
+    EXPECT_EQ(conta("SELECT NUMASIENTOREORDENADO_DIA, LINEA_DIA, LINEAIVA_DIA, DOCUMENTOENLAZADO_DIA "
+                    "FROM DIARIO ORDER BY LINEA_DIA"),
+              (QStringList{"1|1|1|I", "1|2|1|", "1|3|1|", "1|4|4|I", "1|5|4|", "1|6|4|"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"2"});
+}
+
+TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsRefusedOnceAndLeftPending)
+{
+    const int t1 = fx->traspaso();
+    ventaConLineas(t1, 1);
+    ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+    // The same invoice in a later transfer.
+    const int t2 = fx->traspaso();
+    test::LineaTraspasoData l;
+    l.traspaso = t2;
+    l.idDocumento = gestion("SELECT IDFACTURASVENTA FROM FACTURASVENTA").first().toInt();
+    l.documento = 1;
+    fx->lineaTraspaso(l);
+    l.cuentaContable = "7000000";
+    l.debeHaber = 1;
+    fx->lineaTraspaso(l);
+
+    ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"3"});
+    const QStringList yaTraspasado = avisosCon("ya ha sido traspasado");
+    ASSERT_EQ(yaTraspasado.size(), 1);
+    EXPECT_EQ(yaTraspasado.first(),
+              "\n\n\nLa Factura de Venta (FV/1) ya ha sido traspasado en el Asiento Número: 1\n\n"
+              "Revise este Asiento al finalizar la Importación para comprobar que todo esta correcto.");
+    EXPECT_EQ(gestion("SELECT STATUS FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = "
+                      + QString::number(t2)),
+              (QStringList{"0", "0"}));
+}
+
+struct Caso {
+    const char* nombre;
+    QDate fecha;
+    const char* antes;       // statement on the accounting database
+    const char* cuenta;      // account of the client line
+    const char* respuesta;   // answer of the account window ("" cancels; null: not shown)
+    const char* aviso;
+};
+
+class RechazoDeDocumento : public PostingFixture, public ::testing::WithParamInterface<Caso> {};
+
+// A refused invoice leaves no row and no mark; the other invoice of the transfer is posted.
+TEST_P(RechazoDeDocumento, LeavesNoRowAndNoMark)
+{
+    const Caso& c = GetParam();
+    if (*c.antes)
+        ejecutarConta(c.antes);
+    if (c.respuesta)
+        responderCuenta(c.respuesta);
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1, QDate(2022, 1, 31));
+    const int rechazada = ventaConLineas(t, 2, c.fecha);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = :C WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4300001'",
+                 {{"C", QString::fromLatin1(c.cuenta)}, {"F", rechazada}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO"), QStringList{"FV/1"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"1"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = "
+                      + QString::number(rechazada)),
+              QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = "
+                      + QString::number(rechazada)),
+              QStringList{"0"});
+    EXPECT_EQ(avisosCon(c.aviso).size(), 1) << avisos().join("\n---\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RechazoDeDocumento,
+    ::testing::Values(
+        Caso{"FueraDelEjercicio", QDate(2021, 12, 31), "", "4300001", nullptr,
+             "No corresponde con el Ejercicio Activo"},
+        Caso{"MesBloqueado", QDate(2022, 3, 10), "UPDATE EMPRESAS SET BLOQUEADOSN_MES03_EMP = 1",
+             "4300001", nullptr, "corresponde a un periodo Bloqueado"},
+        Caso{"CuentaCortaVentanaCancelada", QDate(2022, 3, 10), "", "43001", "",
+             "El Apunte con la Cuenta ( 43001 )"},
+        Caso{"CuentaSigueCorta", QDate(2022, 3, 10), "", "43001", "430012",
+             "El Apunte con la Cuenta ( 430012 )"}),
+    [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
+
+TEST_F(ContabilizacionVentas, AnUnbalancedDocumentIsRefusedBeforeAnyRow)
+{
+    const int t = fx->traspaso();
+    const int f = ventaConLineas(t, 1);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET IMPORTEAPUNTE = 20 WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4770000'",
+                 {{"F", f}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+    EXPECT_EQ(avisosCon("no cuadra (Debe: 121,00, Haber: 120,00)").size(), 1);
+    EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  0  al Asiento nº.  0"));
+}
+
+TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePasswordAndMarksNothing)
+{
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+
+    EXPECT_EQ(contabilizar(t, "V", "V", 0, "clave-secreta-mala", m_carpeta.file("NO_EXISTE_2022.GDB")), 0);
+
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos().first().contains("No se ha podido abrir la base de datos de contabilidad"));
+    EXPECT_TRUE(avisos().first().contains("Ruta: " + m_carpeta.file("NO_EXISTE_2022.GDB")));
+    EXPECT_TRUE(avisos().first().contains("Usuario: SYSDBA"));
+    EXPECT_FALSE(avisos().first().contains("clave-secreta-mala"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+}
+
+} // namespace

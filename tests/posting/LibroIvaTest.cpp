@@ -1,0 +1,112 @@
+#include "PostingFixture.h"
+
+#include "AccountingDatabases.h"
+
+namespace {
+
+using LibroIva = PostingFixture;
+
+// The lines of a sales invoice: client (with the VAT mark), then the others.
+void lineasVenta(test::GestionFixtures& fx, int traspaso, int factura,
+                 std::initializer_list<std::tuple<const char*, int, double>> apuntes)
+{
+    bool primera = true;
+    for (const auto& [cuenta, debeHaber, importe] : apuntes) {
+        test::LineaTraspasoData l;
+        l.traspaso = traspaso;
+        l.idDocumento = factura;
+        l.facturaVenta = factura;
+        l.cuentaContable = QString::fromLatin1(cuenta);
+        l.debeHaber = debeHaber;
+        l.importe = importe;
+        l.soportadoRepercutido = primera ? QStringLiteral("R") : QString();
+        fx.lineaTraspaso(l);
+        primera = false;
+    }
+}
+
+TEST_F(LibroIva, AWithheldSalesInvoiceGetsItsWithholdingRowWithThe473Account)
+{
+    test::FacturaData f;
+    f.porcentajeRetencion = 15.0;
+    f.importeRetencion = 15.0;
+    const int factura = fx->facturaVenta(f).factura;
+    const int t = fx->traspaso();
+    lineasVenta(*fx, t, factura,
+                {{"4300001", 0, 106.0}, {"4730000", 0, 15.0}, {"7000000", 1, 100.0}, {"4770000", 1, 21.0}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT SOPOR_REPER_IRPF, CONTADOR_IRPF, CUENTA_IRPF, CUENTARETENCION_IRPF, "
+                    "BASERETENCION_IRPF, PORCENTAJERETENCION_IRPF, IMPORTERETENCION_IRPF, EJERCICIO_IRPF, "
+                    "TIPOPERIODO_IRPF, PERIODO_IRPF, NIF_IRPF FROM RETENCIONESIRPF"),
+              QStringList{"R|1|4300001|4730000|100.00|15.00|15.00|2022|T|1|A12345678"});
+    EXPECT_EQ(conta("SELECT TOTALFACTURA_LIVA, BASERETENCION_LIVA, IMPORTERETENCION_LIVA, CUENTARETENCION_LIVA "
+                    "FROM LIBROIVA"),
+              QStringList{"106.00|100.00|15.00|4730000"});
+}
+
+TEST_F(LibroIva, ACreditNoteIsRecordedNegativeWithOperationKeyD)
+{
+    test::FacturaData f;
+    test::BaseIvaData base;
+    base.baseImponible = -100.0;
+    f.bases = {base};
+    const int factura = fx->facturaVenta(f).factura;
+    const int t = fx->traspaso();
+    lineasVenta(*fx, t, factura, {{"4300001", 1, 121.0}, {"7000000", 0, 100.0}, {"4770000", 0, 21.0}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT TOTALFACTURA_LIVA, SUMBASEIMPONIBLE_LIVA, SUMIMPORTEIVA_LIVA, CLAVEOPERACION_LIVA "
+                    "FROM LIBROIVA"),
+              QStringList{"-121.00|-100.00|-21.00|D"});
+}
+
+TEST_F(LibroIva, ALineTheUserMayNotSeeGivesANoticeInsteadOfAMissingRecord)
+{
+    test::addAuxiliaryAccount(*m_conta, "4300001", "CLIENTE DEMO");
+    ejecutarConta("UPDATE PERMUSUARIO_CTAS SET TIPOPERMISO_PCTAS = 3 WHERE CUENTA_PCTAS = '4300001'");
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"3"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"0"});
+    EXPECT_EQ(avisosCon("no se ha anotado en el Libro de I.V.A.").size(), 1);
+}
+
+TEST_F(LibroIva, ABaseWhoseRateDiffersFromTheAccountingTypeGetsNoRow)
+{
+    ejecutarConta("UPDATE TABLAIVA SET PORCENTAJEIVA_IVA = 21.5 WHERE CODIGO_IVA = '01'");
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*), MAX(SUMBASEIMPONIBLE_LIVA) FROM LIBROIVA"), QStringList{"1|0.00"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM BASESLIBROIVA"), QStringList{"0"});
+    EXPECT_EQ(avisosCon("debe coincidir con el Código IVA").size(), 1);
+}
+
+TEST_F(LibroIva, AccountsOfTheRightLengthArePaddedAfterTheirLedgerPrefix)
+{
+    // 430 is a ledger account of the fiscal year, 4300 is not: 4300012 keeps its digits after
+    // "430"; a code whose prefixes are no ledger account stays as it is.
+    const int t = fx->traspaso();
+    const int f = ventaConLineas(t, 1);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '430A012' WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4300001'",
+                 {{"F", f}});
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '9990001' WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '7000000'",
+                 {{"F", f}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT CUENTA_DIA FROM DIARIO ORDER BY LINEA_DIA"),
+              (QStringList{"4300012", "9990001", "4770000"}));
+}
+
+} // namespace
