@@ -7,10 +7,13 @@
 
 #include "report/ReportDocument.h"
 #include "run/EjecucionTraspaso.h"
+#include "os/RecordingLanzador.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QTabWidget>
 #include <QLabel>
@@ -200,6 +203,32 @@ TEST_F(VentanaCompras, RespuestasDeRepeticion)
                             "        Proveedor : PROVEEDOR DEMO\r\n"
                             "        Importe   : 121");
     EXPECT_EQ(Cabecera("REPETICIONTRASPASO").toInt(), anterior);
+}
+
+// Tevla5 with "Iniciar Traspaso Directo": the file is written, the lines and invoices are
+// marked, the closing notice names the file, and the importer is started on it.
+TEST_F(VentanaCompras, Tevla5EscribeMarcaYArrancaElImportador)
+{
+    Programa(QStringLiteral("Tevla5"));
+    const int a = Factura(1);
+    const int b = Factura(2);
+    os::RecordingLanzador lanzador;
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtn1");
+    ventana->BitBtnAceptar2->click();
+    ASSERT_TRUE(ventana->Ejecucion()->Entregado());
+    const QString fichero = QDir(m_carpeta.path()).filePath("COMPRAS.1");
+    EXPECT_TRUE(QFileInfo::exists(fichero));
+    EXPECT_EQ(Contabilizada(a), 1);
+    EXPECT_EQ(Contabilizada(b), 1);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 0);
+    EXPECT_EQ(Cabecera("NOTAS").toString(), "Traspaso Directo a Tevla5 / Tevla5 SQL");
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Proceso de traspaso terminado\r\nFichero de Traspaso  " + fichero);
+    ASSERT_EQ(lanzador.starts.size(), 1);
+    EXPECT_EQ(lanzador.starts[0].arguments, (QStringList{"VOLCATEV.COB", "A=", fichero}));
 }
 
 // Expense invoices go only straight into Tevla5 SQL: any other target is told up front and

@@ -144,10 +144,19 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
 
 TFormTraspasoContableCompras::~TFormTraspasoContableCompras() = default;
 
-void TFormTraspasoContableCompras::ActualizarContabilizado()
+void TFormTraspasoContableCompras::ActualizarContabilizado(const LineasEntregadas&)
 {
+    // The writers deliver every pending line of the run: the run marks them with its invoices.
     if (m_ejecucion)
         m_ejecucion->Marcar();
+}
+
+void TFormTraspasoContableCompras::CerrarDataset()
+{
+    if (m_cerrada)
+        return;
+    m_cerrada = true;
+    TFormTraspasoContable::CerrarDataset();
 }
 
 void TFormTraspasoContableCompras::conectarPestana(PestanaFacturasCompras& P)

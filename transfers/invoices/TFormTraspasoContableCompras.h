@@ -90,7 +90,9 @@ public:
     // The run of the last "&Traspasar" (nothing before the first).
     const EjecucionTraspaso* Ejecucion() const { return m_ejecucion.get(); }
     // The writers call it at the end of their work: marks the run's lines and invoices once.
-    void ActualizarContabilizado() override;
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    // Leaves the window, once per run.
+    void CerrarDataset() override;
 
     // Configuration page.
     QTabWidget* cxPageControlTraspasos;
@@ -135,10 +137,12 @@ private:
     ColumnasFila ColumnasCabecera(PestanaFacturasCompras& P, bool Repeticion) const;
     EntregasTraspaso Entregas(PestanaFacturasCompras& P);
     QString AvisoFinal() const;
+    void IniciarImportador();
 
     std::unique_ptr<TFormListadoApuntesCompras> m_informe;
     std::unique_ptr<TDatosCompras> m_datosCompras; // when start-up made none
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
+    bool m_cerrada = false;
 };
 
 extern QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;

@@ -12,6 +12,10 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
+#include "Exportacion.h"
+#include "Tevla5.h"
+
+#include "os/Lanzador.h"
 #include "run/TraspasoDirecto.h"
 #include "seam/SilentAbort.h"
 #include "ui/EventLoop.h"
@@ -240,6 +244,24 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
 EntregasTraspaso TFormTraspasoContableCompras::Entregas(PestanaFacturasCompras& P)
 {
     EntregasTraspaso E;
+    const auto Ascii = [this] {
+        AjustesExportacion Ajustes;
+        Ajustes.CuentaRetencion = EditRetencionIRPF->text();
+        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Compras, Ajustes);
+    };
+    if (EsCompras(P)) {
+        E[QStringLiteral("Tevla5")] = [this, Ascii] {
+            Ascii();
+            // "Iniciar Traspaso Directo" on a file target also starts the importer.
+            if (Traspaso_Directo_Tevla5)
+                IniciarImportador();
+        };
+        E[QStringLiteral("A3 Conta")] = [this] {
+            Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Compras);
+        };
+        if (!Traspaso_Directo_Tevla5)
+            E[QStringLiteral("Tevla5 SQL")] = Ascii;
+    }
     if (Traspaso_Directo_Tevla5) {
         const bool Compra = EsCompras(P);
         E[QStringLiteral("Tevla5 SQL")] = [this, Compra] {
@@ -253,6 +275,22 @@ EntregasTraspaso TFormTraspasoContableCompras::Entregas(PestanaFacturasCompras& 
         };
     }
     return E;
+}
+
+void TFormTraspasoContableCompras::IniciarImportador()
+{
+    // The accounting product's COBOL import of the file just written, from the link folder;
+    // the run does not wait for it.
+    const QDir Carpeta(DirectorioEnlace());
+    try {
+        os::lanzador().start(Carpeta.filePath(QStringLiteral("runcobol.exe")),
+                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
+                              Carpeta.filePath(EditFicheroTraspaso->text())},
+                             Carpeta.path());
+    } catch (const os::LaunchError& e) {
+        Varios::Aviso(QStringLiteral("No se pudo iniciar la importación de Tevla5.\r\n")
+                      + QString::fromUtf8(e.what()));
+    }
 }
 
 QString TFormTraspasoContableCompras::AvisoFinal() const
