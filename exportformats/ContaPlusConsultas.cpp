@@ -1,16 +1,12 @@
 #include "ContaPlusConsultas.h"
 
 #include "ContaPlusVariante.h"
+#include "Fila.h"
+#include "ProveedorFilas.h"
 
-#include "db/IBDatabase.h"
-#include "db/IBTransaction.h"
+#include <QStringList>
 
 namespace {
-
-const char* const kLineas =
-    "SELECT * FROM LINEASTRASPASOCONTABLE\n"
-    "WHERE (TRASPASOCONTABLE = :ParIdTraspaso) AND ((:ParTodas = 1) OR (STATUS = 0))\n"
-    "ORDER BY IDLINEASTRASPASOCONTABLE";
 
 const char* const kBasesVenta =
     "SELECT B.BASEIMPONIBLE, B.PORCENTAJEIVA, B.IMPORTEIVA, B.PORCENTAJERECARGO, B.IMPORTERECARGO,\n"
@@ -58,107 +54,85 @@ const char* const kRectificadasCompra =
     "WHERE (FR.IDFACTURARECTIFICATIVA = :ParFactura) AND (FR.TIPOFACTURA = 'C')\n"
     "ORDER BY FR.IDFACTURASRECTIFICATIVAS";
 
-QString texto(const db::IBQuery& q, const char* campo)
-{
-    return q.FieldByName(QLatin1String(campo)).AsString();
-}
-
 } // namespace
 
-ConsultasContaPlus::ConsultasContaPlus(db::IBDatabase& database, db::IBTransaction& transaction)
-    : m_database(database), m_transaction(transaction)
+void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
+                                        const std::function<void(const Fila&)>& porLinea)
 {
-}
-
-db::IBQuery& ConsultasContaPlus::preparada(db::IBQuery& q, const char* sql)
-{
-    q.Close();
-    if (!q.Database()) {
-        q.SetDatabase(&m_database);
-        q.SetTransaction(&m_transaction);
-    }
-    const QString texto = QString::fromLatin1(sql);
-    if (q.SQL().Text() != texto)
-        q.SQL().SetText(texto);
-    return q;
-}
-
-db::IBQuery& ConsultasContaPlus::AbrirLineas(int idTraspaso, bool todas)
-{
-    db::IBQuery& q = preparada(m_lineas, kLineas);
-    q.ParamByName(QStringLiteral("ParIdTraspaso")).SetAsInteger(idTraspaso);
-    q.ParamByName(QStringLiteral("ParTodas")).SetAsInteger(todas ? 1 : 0);
-    q.Open();
-    return q;
+    ConsultaLineas consulta;
+    consulta.IdTraspaso = idTraspaso;
+    consulta.Lineas = LineasLeidas::Todas;
+    consulta.TodasLasLineas = todas;
+    m_filas.RecorrerLineas(consulta, porLinea);
 }
 
 std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(bool ventas, int factura)
 {
-    db::IBQuery& q = preparada(m_bases, ventas ? kBasesVenta : kBasesCompra);
-    q.ParamByName(QStringLiteral("ParFactura")).SetAsInteger(factura);
-    q.Open();
     std::vector<BaseIvaContaPlus> bases;
-    for (; !q.Eof(); q.Next()) {
+    for (const Fila& f : m_filas.Consulta(ventas ? QStringLiteral("qBasesContaPlusVenta")
+                                                 : QStringLiteral("qBasesContaPlusCompra"),
+                                          QString::fromLatin1(ventas ? kBasesVenta : kBasesCompra),
+                                          {{QStringLiteral("ParFactura"), factura}})) {
         BaseIvaContaPlus b;
-        b.BaseImponible = q.FieldByName(QStringLiteral("BASEIMPONIBLE")).AsFloat();
-        b.PorcentajeIva = q.FieldByName(QStringLiteral("PORCENTAJEIVA")).AsFloat();
-        b.ImporteIva = q.FieldByName(QStringLiteral("IMPORTEIVA")).AsFloat();
-        b.PorcentajeRecargo = q.FieldByName(QStringLiteral("PORCENTAJERECARGO")).AsFloat();
-        b.ImporteRecargo = q.FieldByName(QStringLiteral("IMPORTERECARGO")).AsFloat();
-        b.CuentaIva = texto(q, "CUENTAIVA");
-        b.CuentaIvaRecargo = texto(q, "CUENTARECARGO");
+        b.BaseImponible = f.Numero(QStringLiteral("BASEIMPONIBLE"));
+        b.PorcentajeIva = f.Numero(QStringLiteral("PORCENTAJEIVA"));
+        b.ImporteIva = f.Numero(QStringLiteral("IMPORTEIVA"));
+        b.PorcentajeRecargo = f.Numero(QStringLiteral("PORCENTAJERECARGO"));
+        b.ImporteRecargo = f.Numero(QStringLiteral("IMPORTERECARGO"));
+        b.CuentaIva = f.Texto(QStringLiteral("CUENTAIVA"));
+        b.CuentaIvaRecargo = f.Texto(QStringLiteral("CUENTARECARGO"));
         bases.push_back(b);
     }
-    q.Close();
     return bases;
 }
 
 std::optional<DatosTerceroContaPlus> ConsultasContaPlus::Tercero(const TerceroContaPlus& tercero,
                                                                   int id)
 {
-    db::IBQuery& q = preparada(m_tercero, tercero.Consulta);
-    q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
-    q.Open();
-    std::optional<DatosTerceroContaPlus> datos;
-    if (!q.Eof())
-        datos = DatosTerceroContaPlus{texto(q, "NIF"), texto(q, "DOMICILIO"), texto(q, "POBLACION"),
-                                      texto(q, "PROVINCIA"), texto(q, "CODPOSTAL")};
-    q.Close();
-    return datos;
+    const std::vector<Fila> filas =
+        m_filas.Consulta(QStringLiteral("qTercero") + QLatin1String(tercero.Columna),
+                         QString::fromLatin1(tercero.Consulta), {{QStringLiteral("Id"), id}});
+    if (filas.empty())
+        return std::nullopt;
+    const Fila& f = filas.front();
+    auto texto = [&f](const char* columna) {
+        return f.Tiene(QLatin1String(columna)) ? f.Texto(QLatin1String(columna)) : QString();
+    };
+    return DatosTerceroContaPlus{texto("NIF"), texto("DOMICILIO"), texto("POBLACION"),
+                                 texto("PROVINCIA"), texto("CODPOSTAL")};
 }
 
 FacturaSiiContaPlus ConsultasContaPlus::FacturaSii(bool ventas, int factura)
 {
     FacturaSiiContaPlus f;
-    db::IBQuery& q = preparada(m_factura, ventas ? kFacturaVenta : kFacturaCompra);
-    q.ParamByName(QStringLiteral("ParFactura")).SetAsInteger(factura);
-    q.Open();
-    if (!q.Eof()) {
-        const db::Field& clave = q.FieldByName(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"));
-        if (!clave.IsNull())
-            f.ClaveIdent = clave.AsInteger();
-        f.Nif = texto(q, "NIF");
-        f.CodigoPais = texto(q, "NIF_CODIGOPAIS");
-        f.IdentificadorExtranjero = texto(q, "NIF_NUM_IDENT_PAIS_RESI");
-        f.RazonSocial = texto(q, "RAZONSOCIAL");
-        f.Nombre = texto(q, "NOMBRE");
-        f.TipoRegimen = q.FieldByName(QStringLiteral("TIPOREGIMENIVA")).AsInteger();
-        f.Tickets = q.FieldByName(QStringLiteral("TPV_FACTURATICKETS_SN")).AsInteger() == 1;
-        f.Rectificativa = q.FieldByName(QStringLiteral("FACTURARECTIFICATIVASN")).AsInteger() == 1;
-        f.PorcentajeRetencion = q.FieldByName(QStringLiteral("PORCENTAJERETENCION")).AsFloat();
+    const std::vector<Fila> filas =
+        m_filas.Consulta(ventas ? QStringLiteral("qFacturaSiiVenta") : QStringLiteral("qFacturaSiiCompra"),
+                         QString::fromLatin1(ventas ? kFacturaVenta : kFacturaCompra),
+                         {{QStringLiteral("ParFactura"), factura}});
+    if (!filas.empty()) {
+        const Fila& q = filas.front();
+        f.ClaveIdent = q.EnteroOpcional(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"));
+        f.Nif = q.Texto(QStringLiteral("NIF"));
+        f.CodigoPais = q.Texto(QStringLiteral("NIF_CODIGOPAIS"));
+        f.IdentificadorExtranjero = q.Texto(QStringLiteral("NIF_NUM_IDENT_PAIS_RESI"));
+        f.RazonSocial = q.Texto(QStringLiteral("RAZONSOCIAL"));
+        f.Nombre = q.Texto(QStringLiteral("NOMBRE"));
+        f.TipoRegimen = q.Entero(QStringLiteral("TIPOREGIMENIVA"));
+        f.Tickets = q.Entero(QStringLiteral("TPV_FACTURATICKETS_SN")) == 1;
+        f.Rectificativa = q.Entero(QStringLiteral("FACTURARECTIFICATIVASN")) == 1;
+        f.PorcentajeRetencion = q.Numero(QStringLiteral("PORCENTAJERETENCION"));
     }
-    q.Close();
     if (f.Rectificativa) {
-        db::IBQuery& r = preparada(m_rectificadas, ventas ? kRectificadasVenta : kRectificadasCompra);
-        r.ParamByName(QStringLiteral("ParFactura")).SetAsInteger(factura);
-        r.Open();
         QStringList rectificadas;
-        for (; !r.Eof(); r.Next()) {
-            f.TipoRectificada = texto(r, "TIPORECTIFICADA");
-            if (!r.FieldByName(QStringLiteral("NUMERO")).IsNull())
-                rectificadas << texto(r, "SERIE") + QLatin1Char('/') + texto(r, "NUMERO");
+        for (const Fila& r : m_filas.Consulta(
+                 ventas ? QStringLiteral("qRectificadasVenta") : QStringLiteral("qRectificadasCompra"),
+                 QString::fromLatin1(ventas ? kRectificadasVenta : kRectificadasCompra),
+                 {{QStringLiteral("ParFactura"), factura}})) {
+            f.TipoRectificada = r.Texto(QStringLiteral("TIPORECTIFICADA"));
+            if (!r.EsNulo(QStringLiteral("NUMERO")))
+                rectificadas << r.Texto(QStringLiteral("SERIE")) + QLatin1Char('/') +
+                                    r.Texto(QStringLiteral("NUMERO"));
         }
-        r.Close();
         f.TextoRectificacion = rectificadas.join(QStringLiteral(", "));
     }
     for (const BaseIvaContaPlus& b : BasesIva(ventas, factura)) {

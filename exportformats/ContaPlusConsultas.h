@@ -1,16 +1,13 @@
 #pragma once
 
-#include "db/IBQuery.h"
-
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-namespace db {
-class IBDatabase;
-class IBTransaction;
-}
+class Fila;
+class ProveedorFilas;
 struct TerceroContaPlus;
 
 // One VAT base of an invoice with the accounts of its VAT type, in the order the bases were
@@ -44,15 +41,16 @@ struct FacturaSiiContaPlus {
     int BasesEspeciales = 0;           // bases at 12 % or 10.5 %
 };
 
-// The management-database reads of the Conta Plus writer: the lines of a transfer and, per
-// line, its invoice's VAT bases and party. Every value is a parameter. Database and transaction
-// must outlive it; errors reach the caller as fb::Error.
+// What the Conta Plus and Golden writers read of the management database beyond the journal
+// lines, through the writers' row provider: per line, its invoice's VAT bases with their
+// accounts, its party and its SII data. The provider must outlive it; errors reach the caller
+// as fb::Error.
 class ConsultasContaPlus {
 public:
-    ConsultasContaPlus(db::IBDatabase& database, db::IBTransaction& transaction);
+    explicit ConsultasContaPlus(ProveedorFilas& filas) : m_filas(filas) {}
 
-    // The lines of transfer `idTraspaso` in id order: every line, or only the pending ones.
-    db::IBQuery& AbrirLineas(int idTraspaso, bool todas);
+    // Every line of transfer `idTraspaso` in id order (only the pending ones unless `todas`).
+    void RecorrerLineas(int idTraspaso, bool todas, const std::function<void(const Fila&)>& porLinea);
 
     std::vector<BaseIvaContaPlus> BasesIva(bool ventas, int factura);
     // The party of the line's document; nothing when the search finds no row.
@@ -60,13 +58,5 @@ public:
     FacturaSiiContaPlus FacturaSii(bool ventas, int factura);
 
 private:
-    db::IBQuery& preparada(db::IBQuery& q, const char* sql);
-
-    db::IBDatabase& m_database;
-    db::IBTransaction& m_transaction;
-    db::IBQuery m_lineas{QStringLiteral("qNumeroLineas")};
-    db::IBQuery m_bases{QStringLiteral("qBasesFactura")};
-    db::IBQuery m_tercero{QStringLiteral("qTercero")};
-    db::IBQuery m_factura{QStringLiteral("qFacturaSii")};
-    db::IBQuery m_rectificadas{QStringLiteral("qFacturaRectificativa")};
+    ProveedorFilas& m_filas;
 };

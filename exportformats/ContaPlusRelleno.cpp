@@ -4,7 +4,8 @@
 #include "ContaPlusTabla.h"
 #include "ContaPlusVariante.h"
 
-#include "db/IBQuery.h"
+#include "Fila.h"
+
 #include "os/Reloj.h"
 
 namespace {
@@ -35,31 +36,30 @@ struct RellenoContaPlus::Linea {
     bool Recargo = false;
     int IdTercero = 0;
 
-    Linea(const db::DataSet& q, const char* columnaTercero)
+    Linea(const Fila& f, const char* columnaTercero)
     {
-        auto f = [&q](const char* nombre) -> const db::Field& {
-            return q.FieldByName(QLatin1String(nombre));
-        };
-        Id = f("IDLINEASTRASPASOCONTABLE").AsInteger();
-        FacturaVenta = f("FACTURAVENTA").AsInteger();
-        FacturaCompra = f("FACTURACOMPRA").AsInteger();
-        NumeroFactura = f("NUMEROFACTURA").AsLargeInt();
-        Documento = f("DOCUMENTO").AsLargeInt();
-        Fecha = f("FECHAFACTURA").AsDateTime().date();
-        Cuenta = f("CUENTACONTABLE").AsString();
-        NombreCuenta = f("NOMBRECUENTACONTABLE").AsString();
-        Contrapartida = f("CONTRAPARTIDA").AsString();
-        Serie = f("CODIGOSERIEFACTURA").AsString();
-        Concepto = f("NOMBRECONCEPTO").AsString();
-        Ampliacion = f("AMPLIACION").AsString();
-        MonedaEmpresa = f("MONEDAEMPRESA").AsInteger();
-        MonedaFactura = f("MONEDAFACTURA").AsInteger();
-        Haber = f("DEBEHABER").AsInteger() != 0;
-        Importe = f("IMPORTEAPUNTE").AsFloat();
-        Cambio = f("CAMBIODIVISA").AsFloat();
-        Recargo = f("APLICARRECARGOSN").AsInteger() == 1;
+        auto e = [&f](const char* c) { return f.Entero(QLatin1String(c)); };
+        auto t = [&f](const char* c) { return f.Texto(QLatin1String(c)); };
+        Id = e("IDLINEASTRASPASOCONTABLE");
+        FacturaVenta = e("FACTURAVENTA");
+        FacturaCompra = e("FACTURACOMPRA");
+        NumeroFactura = e("NUMEROFACTURA");
+        Documento = e("DOCUMENTO");
+        Fecha = f.Fecha(QStringLiteral("FECHAFACTURA"));
+        Cuenta = t("CUENTACONTABLE");
+        NombreCuenta = t("NOMBRECUENTACONTABLE");
+        Contrapartida = t("CONTRAPARTIDA");
+        Serie = t("CODIGOSERIEFACTURA");
+        Concepto = t("NOMBRECONCEPTO");
+        Ampliacion = t("AMPLIACION");
+        MonedaEmpresa = e("MONEDAEMPRESA");
+        MonedaFactura = e("MONEDAFACTURA");
+        Haber = e("DEBEHABER") != 0;
+        Importe = f.Numero(QStringLiteral("IMPORTEAPUNTE"));
+        Cambio = f.Numero(QStringLiteral("CAMBIODIVISA"));
+        Recargo = e("APLICARRECARGOSN") == 1;
         if (columnaTercero)
-            IdTercero = f(columnaTercero).AsInteger();
+            IdTercero = e(columnaTercero);
     }
 };
 
@@ -85,9 +85,8 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
     m_idFacturaSii.reset();
 
     std::vector<int> escritas;
-    db::IBQuery& lineas = m_consultas.AbrirLineas(idTraspaso, m_opciones.Repeticion);
-    for (; !lineas.Eof(); lineas.Next()) {
-        const Linea l(lineas, m_variante.Tercero.Columna);
+    m_consultas.RecorrerLineas(idTraspaso, m_opciones.Repeticion, [&](const Fila& fila) {
+        const Linea l(fila, m_variante.Tercero.Columna);
         const QString ref = referencia(l);
         if (progreso)
             progreso(QStringLiteral("Generando Tablas ContaPlus: \r\n(%1)").arg(ref));
@@ -96,8 +95,7 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
         registroDiario(l);
         registroSubCta(l);
         escritas.push_back(l.Id);
-    }
-    lineas.Close();
+    });
     return escritas;
 }
 

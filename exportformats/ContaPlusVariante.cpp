@@ -1,8 +1,5 @@
 #include "ContaPlusVariante.h"
 
-#include "TFormTraspasoContable.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -25,82 +22,24 @@ const char* const kProveedorDocumento =
     "FROM DOCUMENTOSPAGO D INNER JOIN PROVEEDORES P ON (P.IDPROVEEDORES = D.PROVEEDOR)\n"
     "WHERE D.IDDOCUMENTOSPAGO = :Id";
 
-using V = VersionContaPlus;
-using R = VarianteContaPlus::Referencia;
-
-VarianteContaPlus ventas()
-{
-    VarianteContaPlus v;
-    v.Asiento = AsientoContaPlus::ContadorPorFactura;
-    v.Iva = IvaContaPlus::Ventas;
-    v.Serie = true;
-    v.Proye = true;
-    v.Tercero = {"FACTURAVENTA", kClienteFactura, {QStringLiteral("43"), QStringLiteral("44")}};
-    v.Sii = SiiContaPlus::Ventas;
-    v.MarcarEnRepeticion = false;
-    v.Ref = R::FacturaVenta;
-    return v;
-}
-
-VarianteContaPlus compras()
-{
-    VarianteContaPlus v;
-    v.Asiento = AsientoContaPlus::NumeroFacturaModulo;
-    v.Iva = IvaContaPlus::Compras;
-    v.Serie = true;
-    v.TipoIva = QStringLiteral("O");
-    v.Tercero = {"FACTURACOMPRA", kProveedorFactura, {QStringLiteral("400")}};
-    v.Sii = SiiContaPlus::Compras;
-    v.Ref = R::FacturaCompra;
-    return v;
-}
-
-// What the five cash windows share: the invoice's currency, a blank between concept and
-// extension, no VAT data, no series.
-VarianteContaPlus caja(AsientoContaPlus asiento, TerceroContaPlus tercero)
-{
-    VarianteContaPlus v;
-    v.Asiento = asiento;
-    v.MonedaEmpresa = false;
-    v.Divisas = false;
-    v.SeparadorConcepto = QStringLiteral(" ");
-    v.Tercero = std::move(tercero);
-    v.Ref = R::BarraDocumento;
-    return v;
-}
-
-VarianteContaPlus pagos()
-{
-    VarianteContaPlus v = caja(AsientoContaPlus::DocumentoModulo,
-                               {"IDDOCUMENTO", kProveedorDocumento, {QStringLiteral("400")}});
-    v.Divisas = true;
-    v.DocumentoEsNumeroFactura = true;
-    // No 2017 layout of its own: the choice "V_2017 (SII)" writes the layout before 2007.
-    v.Versiones[3] = V::Anterior2007;
-    v.Ref = R::Documento;
-    return v;
-}
-
-const VarianteContaPlus kVariantes[] = {
-    compras(),
-    pagos(),
-    ventas(),
-    caja(AsientoContaPlus::ContadorOPrimeraFactura,
-         {"FACTURAVENTA", kClienteDocumento, {QStringLiteral("43")}}),
-    caja(AsientoContaPlus::NumeroRemesa,
-         {"FACTURAVENTA", kClienteDocumento, {QStringLiteral("430")}}),
-    caja(AsientoContaPlus::NumeroFactura,
-         {"FACTURAVENTA", kClienteDocumento, {QStringLiteral("430")}}),
-    caja(AsientoContaPlus::NumeroRemesa,
-         {"FACTURACOMPRA", kProveedorDocumento, {QStringLiteral("400")}}),
-};
-
 } // namespace
 
-const VarianteContaPlus& VarianteContaPlusDe(TipoVentanaTraspaso ventana)
+TerceroContaPlus TerceroFacturaVenta(const QStringList& prefijos)
 {
-    const int i = static_cast<int>(ventana) - 1;
-    if (i < 0 || i >= static_cast<int>(std::size(kVariantes)))
-        throw std::out_of_range("TipoVentanaTraspaso");
-    return kVariantes[i];
+    return {"FACTURAVENTA", kClienteFactura, prefijos};
+}
+
+TerceroContaPlus TerceroFacturaCompra(const QStringList& prefijos)
+{
+    return {"FACTURACOMPRA", kProveedorFactura, prefijos};
+}
+
+TerceroContaPlus TerceroDocumentoCobro(const char* columna, const QStringList& prefijos)
+{
+    return {columna, kClienteDocumento, prefijos};
+}
+
+TerceroContaPlus TerceroDocumentoPago(const char* columna, const QStringList& prefijos)
+{
+    return {columna, kProveedorDocumento, prefijos};
 }

@@ -46,8 +46,6 @@ struct VarianteContaPlus {
     bool Proye = false;               // subaccount PROYE " " in the 2007 and later layouts
     TerceroContaPlus Tercero;
     SiiContaPlus Sii = SiiContaPlus::Ninguno;
-    // A repeated transfer is written again without marking anything.
-    bool MarcarEnRepeticion = true;
     // The layout written for each index of the window's version choice.
     VersionContaPlus Versiones[4] = {VersionContaPlus::Anterior2007, VersionContaPlus::V2007,
                                      VersionContaPlus::V2008, VersionContaPlus::V2017};
@@ -56,6 +54,10 @@ struct VarianteContaPlus {
         Referencia::Documento;
 };
 
-// The Conta Plus variant of each window (index: the window's number, 1 to 7).
-enum class TipoVentanaTraspaso;
-const VarianteContaPlus& VarianteContaPlusDe(TipoVentanaTraspaso ventana);
+// Where the windows find the party of a line (the rows of the per-window variants use these):
+// the sales or purchase invoice of the line, or the collection or payment document that the
+// line's column `columna` names.
+TerceroContaPlus TerceroFacturaVenta(const QStringList& prefijos);
+TerceroContaPlus TerceroFacturaCompra(const QStringList& prefijos);
+TerceroContaPlus TerceroDocumentoCobro(const char* columna, const QStringList& prefijos);
+TerceroContaPlus TerceroDocumentoPago(const char* columna, const QStringList& prefijos);

@@ -29,6 +29,14 @@ struct AjustesExportacion {
     QString CodigoEmpresaContable;
     QString EjercicioLsConta;
     QDate FechaCabecera;
+    // Golden, invoice windows: the first entry number as typed in EditAsientoInicial.
+    QString AsientoInicial;
+    // Conta Plus: credit notes carry a positive base (sales, CheckBoxTraspasoCtaAbono); the
+    // collections window's one-counterpart-per-document state (SoloUnaContrapartida); the
+    // remittance windows' number, the entry of the whole remittance (NumeroRemesa).
+    bool AbonosEnPositivo = false;
+    bool UnaSolaContrapartida = true;
+    int NumeroRemesa = 0;
 };
 
 namespace Exportacion {

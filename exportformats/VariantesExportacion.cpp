@@ -28,6 +28,15 @@ VarianteExportacion ventas()
     v.Gextor = true;
     v.LsConta = true;
     v.Zorun = true;
+    VarianteContaPlus& c = v.ContaPlus;
+    c.Asiento = AsientoContaPlus::ContadorPorFactura;
+    c.Iva = IvaContaPlus::Ventas;
+    c.Serie = true;
+    c.Proye = true;
+    c.Tercero = TerceroFacturaVenta({QStringLiteral("43"), QStringLiteral("44")});
+    c.Sii = SiiContaPlus::Ventas;
+    c.Ref = VarianteContaPlus::Referencia::FacturaVenta;
+    v.Golden = {FacturasGolden::Ventas, TerceroFacturaVenta({})};
     return v;
 }
 
@@ -48,6 +57,15 @@ VarianteExportacion compras()
     t.Progreso = QStringLiteral("Generando Fichero Tevla5/Tevla5 SQL: \r\n(Factura Nº: ");
     t.Ref = Ref::FacturaNumero;
     v.Gextor = true;
+    VarianteContaPlus& c = v.ContaPlus;
+    c.Asiento = AsientoContaPlus::NumeroFacturaModulo;
+    c.Iva = IvaContaPlus::Compras;
+    c.Serie = true;
+    c.TipoIva = QStringLiteral("O");
+    c.Tercero = TerceroFacturaCompra({QStringLiteral("400")});
+    c.Sii = SiiContaPlus::Compras;
+    c.Ref = VarianteContaPlus::Referencia::FacturaCompra;
+    v.Golden = {FacturasGolden::Compras, TerceroFacturaCompra({})};
     return v;
 }
 
@@ -64,6 +82,13 @@ VarianteExportacion tesoreria(T ventana)
     t.Serie = SerieTevla5::Blancos;
     t.Progreso = kTevla5 + QStringLiteral("(Documento Nº: ");
     t.Ref = Ref::BarraDocumento;
+    // Conta Plus: the invoice's currency, a blank between concept and extension, no VAT data,
+    // no series, the 2007 content in the 2017 tables.
+    VarianteContaPlus& c = v.ContaPlus;
+    c.MonedaEmpresa = false;
+    c.Divisas = false;
+    c.SeparadorConcepto = QStringLiteral(" ");
+    c.Ref = VarianteContaPlus::Referencia::BarraDocumento;
     return v;
 }
 
@@ -78,6 +103,15 @@ VarianteExportacion pagos()
     t.Progreso = QStringLiteral("Generando Fichero Tevla5 / Tevla5 SQL: \r\n(Documento Nº: ");
     t.Ref = Ref::Documento;
     t.OcultarAntesDeMarcar = true;
+    VarianteContaPlus& c = v.ContaPlus;
+    c.Asiento = AsientoContaPlus::DocumentoModulo;
+    c.Divisas = true;
+    c.DocumentoEsNumeroFactura = true;
+    // No 2017 layout of its own: "V_2017 (SII)" writes (and delivers) the layout before 2007.
+    c.Versiones[3] = VersionContaPlus::Anterior2007;
+    c.Ref = VarianteContaPlus::Referencia::Documento;
+    c.Tercero = TerceroDocumentoPago("IDDOCUMENTO", {QStringLiteral("400")});
+    v.Golden = {FacturasGolden::Ninguna, c.Tercero};
     return v;
 }
 
@@ -90,6 +124,9 @@ VarianteExportacion cobrosDirectos()
     t.Banco = BancoTevla5::PrimerGiroVenta;
     t.Ref = Ref::SerieNumero;
     t.OcultarAntesDeMarcar = true;
+    v.ContaPlus.Asiento = AsientoContaPlus::ContadorOPrimeraFactura;
+    v.ContaPlus.Tercero = TerceroDocumentoCobro("FACTURAVENTA", {QStringLiteral("43")});
+    v.Golden = {FacturasGolden::Ninguna, v.ContaPlus.Tercero};
     return v;
 }
 
@@ -98,6 +135,13 @@ VarianteExportacion remesas(T ventana)
     VarianteExportacion v = tesoreria(ventana);
     v.Tevla5.Banco = ventana == T::RemesasPagos ? BancoTevla5::DocumentoPago
                                                 : BancoTevla5::PrimerGiroVenta;
+    v.ContaPlus.Asiento = ventana == T::PartesCobro ? AsientoContaPlus::NumeroFactura
+                                                    : AsientoContaPlus::NumeroRemesa;
+    v.ContaPlus.Tercero =
+        ventana == T::RemesasPagos
+            ? TerceroDocumentoPago("FACTURACOMPRA", {QStringLiteral("400")})
+            : TerceroDocumentoCobro("FACTURAVENTA", {QStringLiteral("430")});
+    v.Golden = {FacturasGolden::Ninguna, v.ContaPlus.Tercero};
     return v;
 }
 

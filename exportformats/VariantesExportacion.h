@@ -1,12 +1,13 @@
 #pragma once
 
 #include "AnfitrionTraspaso.h"
+#include "ContaPlusVariante.h"
+#include "GoldenVariante.h"
 
 #include <QString>
 
 // What tells the seven windows apart in the files they deliver: one record of data per window,
-// read by the single writer of each format. Nothing here is a copy of a writer. (Conta Plus
-// keeps its own record, ContaPlusVariante.h.)
+// read by the single writer of each format. Nothing here is a copy of a writer.
 
 // Which lines of the run a writer reads: those with an invoice of the window's kind (the
 // invoice windows join the line to its invoice) or every line.
@@ -66,6 +67,9 @@ struct VarianteExportacion {
     bool Gextor = false;
     bool LsConta = false;
     bool Zorun = false;
+
+    VarianteContaPlus ContaPlus;
+    VarianteGolden Golden;
 };
 
 // The variant of a window. Throws std::out_of_range for a kind that is not a window.

@@ -4,8 +4,8 @@
 #include "ContaPlusTabla.h"
 #include "ContaPlusVariante.h"
 #include "GestionPrueba.h"
-
-#include "TFormTraspasoContable.h"
+#include "ProveedorFilas.h"
+#include "VariantesExportacion.h"
 
 #include "db/DbfTable.h"
 
@@ -76,8 +76,9 @@ protected:
         TablaContaPlus subcta(m_copias->SubCta(), m_copias->PlantillaSubCta());
         diario.AbrirVacia();
         subcta.AbrirVacia();
-        ConsultasContaPlus consultas(m_database, m_transaction);
-        RellenoContaPlus relleno(VarianteContaPlusDe(ventana), version, op, consultas, diario,
+        ProveedorFilas proveedor(m_database, m_transaction);
+        ConsultasContaPlus consultas(proveedor);
+        RellenoContaPlus relleno(Variante(ventana).ContaPlus, version, op, consultas, diario,
                                  subcta);
         auto ids = relleno.Rellenar(m_traspaso, {});
         diario.Cerrar();

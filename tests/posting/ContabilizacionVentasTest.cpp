@@ -1,5 +1,9 @@
 #include "PostingFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+
 namespace {
 
 using ContabilizacionVentas = PostingFixture;
@@ -182,6 +186,41 @@ TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePass
     EXPECT_FALSE(avisos().first().contains("clave-secreta-mala"));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
     EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+}
+
+} // namespace
+
+namespace {
+
+// Closing the progress window stops the run after the entry being posted: that entry is
+// complete, the next documents stay pending.
+TEST_F(ContabilizacionVentas, ClosingTheProgressWindowStopsBetweenEntries)
+{
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+    const int f2 = ventaConLineas(t, 2);
+    ventaConLineas(t, 3);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '43001' WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4300001'", {{"F", f2}});
+    // The account window of the second invoice is where the user closes the progress window.
+    m_guion->ventana("FormVentanaAviso")
+        .alMostrar([](QDialog& d) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == "FormProgreso" && w->isVisible())
+                    w->close();
+            }
+            d.findChild<QLineEdit*>("vxDBEdittTexto")->setText("4300001");
+        })
+        .pulsar("vxButton1");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT NUMASIENTOREORDENADO_DIA, COUNT(*), SUM(IMPORTEDEBE_DIA - IMPORTEHABER_DIA) "
+                    "FROM DIARIO GROUP BY 1"),
+              (QStringList{"1|3|0.00", "2|3|0.00"}));
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA ORDER BY IDFACTURASVENTA"),
+              (QStringList{"1", "1", "0"}));
+    EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  1  al Asiento nº.  2"));
 }
 
 } // namespace

@@ -110,3 +110,24 @@ TEST_F(LibroIva, AccountsOfTheRightLengthArePaddedAfterTheirLedgerPrefix)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibroIva, ACorrectiveInvoiceCarriesTheRowsOfTheInvoiceItCorrects)
+{
+    test::FacturaData original;
+    original.numero = 7;
+    const int corregida = fx->facturaVenta(original).factura;
+    const int t = fx->traspaso();
+    const int rectificativa = ventaConLineas(t, 8);
+    fx->rectificada(rectificativa, corregida, "V");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT L.TIPOFACTURA_LIVA, R.IDDOCUMENTO_REC - " + QString::number(corregida)
+                    + ", R.FACTURARECITIFICATIVA_REC, R.BASERECTIFICADA_REC, R.TIPORECTIFICADA_REC "
+                      "FROM LIBROIVA_REC R JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = R.ID_LIBROIVA_REC"),
+              QStringList{"R1|0|7|100.00|I"});
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "ContaPlusEscritor.h"
+
+#include "ContaPlusConsultas.h"
+#include "ContaPlusCopias.h"
+#include "ContaPlusTabla.h"
+#include "ContaPlusVariante.h"
+#include "EntregaTraspaso.h"
+#include "ModuloDatos.h"
+#include "ProveedorFilas.h"
+#include "TFormTraspasoContable.h"
+
+#include <QDir>
+
+std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
+                                           AnfitrionTraspaso& anfitrion, ProveedorFilas& filas,
+                                           const OpcionesContaPlus& opciones,
+                                           const QString& carpetaDatos)
+{
+    const int indice = anfitrion.VersionContaPlus();
+    // No choice made writes the oldest layout, the window's first item.
+    const VersionContaPlus version = variante.Versiones[indice >= 0 && indice < 4 ? indice : 0];
+
+    const CopiasContaPlus copias(carpetaDatos, version);
+    std::vector<int> escritas;
+    {
+        TablaContaPlus diario(copias.Diario(), copias.PlantillaDiario());
+        TablaContaPlus subcta(copias.SubCta(), copias.PlantillaSubCta());
+        diario.AbrirVacia();
+        subcta.AbrirVacia();
+        ConsultasContaPlus consultas(filas);
+        RellenoContaPlus relleno(variante, version, opciones, consultas, diario, subcta);
+        escritas = relleno.Rellenar(anfitrion.IdTraspasoContable(),
+                                    [&anfitrion](const QString& texto) { anfitrion.Progreso(texto); });
+        diario.Cerrar();
+        subcta.Cerrar();
+    }
+    EntregarTablasContaPlus(anfitrion.DirectorioEnlace(),
+                            {{copias.Diario(), anfitrion.FicheroTraspaso()},
+                             {copias.SubCta(), anfitrion.FicheroSubcuentas()}});
+    return escritas;
+}
+
+namespace Exportacion {
+
+void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
+                              const AjustesExportacion& Ajustes)
+{
+    const VarianteContaPlus& variante = Variante(Ventana).ContaPlus;
+    OpcionesContaPlus opciones;
+    opciones.Repeticion = Ajustes.Repeticion;
+    opciones.AbonosEnPositivo = Ajustes.AbonosEnPositivo;
+    opciones.UnaSolaContrapartida = Ajustes.UnaSolaContrapartida;
+    opciones.NumeroRemesa = Ajustes.NumeroRemesa;
+
+    OpcionesEntrega entrega;
+    entrega.Destino = QDir(Anfitrion.DirectorioEnlace()).filePath(Anfitrion.FicheroTraspaso());
+    entrega.Repeticion = Ajustes.Repeticion;
+    EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
+        ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);
+        for (int id : EntregarTraspasoContaPlus(variante, Anfitrion, filas, opciones,
+                                                TFormTraspasoContable::CarpetaDatosContaPlus()))
+            lineas.Anadir(id);
+    });
+}
+
+void CopiarPlantillasContaPlus()
+{
+    AsegurarPlantillasContaPlus(TFormTraspasoContable::CarpetaDatosContaPlus());
+}
+
+} // namespace Exportacion

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ContaPlusRelleno.h"
+#include "Exportacion.h"
+
+#include <QString>
+
+class ProveedorFilas;
+
+// The Conta Plus delivery of one run, all or nothing: the journal and subaccount tables of the
+// layout the window chose are filled in private working copies made from the templates of
+// `carpetaDatos` (missing templates are built there first), then handed to the host's link
+// folder under the window's file names (copied beside the targets and renamed over them once
+// complete). Returns the ids of the lines written. Throws with the notice's text
+// (ErrorContaPlus, fb::Error): nothing is then delivered and the tables of earlier runs in the
+// link folder stay as they were.
+std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
+                                           AnfitrionTraspaso& anfitrion, ProveedorFilas& filas,
+                                           const OpcionesContaPlus& opciones,
+                                           const QString& carpetaDatos);
+
+namespace Exportacion {
+
+// Conta Plus (every window): the delivery above from the management database of Datos and the
+// program's "Datos" folder, inside the writers' frame (notice on failure, marking only after
+// delivery, nothing marked in a repetition, then CerrarDataset).
+void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Ventana,
+                              const AjustesExportacion& Ajustes);
+
+// What the windows' version choice does: the templates of every layout are made sure of in the
+// program's "Datos" folder (a template already there is kept).
+void CopiarPlantillasContaPlus();
+
+} // namespace Exportacion

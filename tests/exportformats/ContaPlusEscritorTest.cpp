@@ -1,0 +1,119 @@
+#include "ContaPlusCampos.h"
+#include "EntornoEscritores.h"
+#include "ContaPlusEscritor.h"
+
+#include "db/DbfTable.h"
+#include "seam/SilentAbort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include "ui/DirectoryEdit.h"
+
+#include <functional>
+
+namespace {
+
+int registros(const QString& ruta)
+{
+    db::DbfTable t(QStringLiteral("lectura"));
+    t.SetTableName(ruta);
+    t.Open();
+    return t.RecordCount();
+}
+
+class ContaPlusEscritor : public test::EntornoEscritores {
+protected:
+    void SetUp() override
+    {
+        EntornoEscritores::SetUp();
+        test::TraspasoData t;
+        t.programaEnlace = QStringLiteral("Conta Plus");
+        m_traspaso = m_fx->traspaso(t);
+        for (const char* cuenta : {"4300001", "7000000", "4770000"}) {
+            test::LineaTraspasoData d;
+            d.traspaso = m_traspaso;
+            d.cuentaContable = cuenta;
+            m_fx->lineaTraspaso(d);
+        }
+        QFile anterior(QDir(m_enlace).filePath(QStringLiteral("XDiario.dbf")));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior");
+    }
+    // Runs the writer for the sales window with the layout `version`.
+    void generar(int version)
+    {
+        auto ventana = Ventana(TipoVentanaTraspaso::Ventas, m_traspaso, QStringLiteral("XDiario.dbf"));
+        if (!m_otroEnlace.isEmpty())
+            ventana->DirectoryEditEnlaceGeneral2->SetText(m_otroEnlace);
+        ventana->LabelSubCtas->setText(QStringLiteral("XSubCta.dbf"));
+        ventana->SetVersionContaPlus(version);
+        Exportacion::GenerarTraspasoContaPlus(*ventana, TipoVentanaTraspaso::Ventas,
+                                             AjustesExportacion{});
+    }
+    QString datos() const { return QDir(m_programa).filePath(QStringLiteral("Datos")); }
+
+    int m_traspaso = 0;
+    QString m_otroEnlace;
+};
+
+TEST_F(ContaPlusEscritor, LasTablasLleganAlEnlaceAntesDeMarcar)
+{
+    generar(3);
+    EXPECT_EQ(FicherosEnlace(), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+    EXPECT_EQ(registros(QDir(m_enlace).filePath("XDiario.dbf")), 3);
+    EXPECT_EQ(registros(QDir(m_enlace).filePath("XSubCta.dbf")), 3);
+    EXPECT_EQ(Pendientes(m_traspaso), 0);
+    // The templates were built beside the program on first use; the working copies were the
+    // run's own and are gone.
+    EXPECT_TRUE(QFile::exists(QDir(datos()).filePath("PlantillaDiarioV17.dbf")));
+    EXPECT_EQ(QDir(datos()).entryList({"Copia*", "XSubC*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"plantilla con un importe estrecho",
+         [&] {
+             QDir().mkpath(datos());
+             const CampoContaPlus campos[] = {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},
+                                              {"SUBCTA", 'C', 12, 0},   {"CONTRA", 'C', 12, 0},
+                                              {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 5, 2}};
+             CrearTablaContaPlus(QDir(datos()).filePath("PlantillaDiario.dbf"), campos);
+         },
+         QStringLiteral("no cabe en el campo EURODEBE")},
+        {"plantillas que no se pueden crear",
+         [&] {
+             QDir(datos()).removeRecursively();
+             QFile(datos()).open(QIODevice::WriteOnly);
+         },
+         QStringLiteral("No se ha podido crear la carpeta de plantillas")},
+        {"carpeta de enlace en la que no se puede escribir",
+         [&] {
+             QFile::remove(datos());
+             // A file where the folder should be: nothing can be written under it.
+             m_otroEnlace = QDir(m_enlace).filePath(QStringLiteral("XDiario.dbf"));
+         },
+         QStringLiteral("No se ha podido entregar la tabla XDiario.dbf")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_avisos->vistas.clear();
+        c.preparar();
+        EXPECT_THROW(generar(0), ui::SilentAbort);
+        ASSERT_EQ(m_avisos->vistas.size(), 1);
+        const QString texto = m_avisos->vistas.front().texto;
+        EXPECT_TRUE(texto.contains(c.aviso)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("Proceso de traspaso terminado"));
+        EXPECT_EQ(Pendientes(m_traspaso), 3);
+        EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
+        EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
+    }
+}
+
+} // namespace

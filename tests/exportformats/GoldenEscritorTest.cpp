@@ -1,0 +1,185 @@
+#include "Formateadores.h"
+#include "GestionPrueba.h"
+#include "FicheroTexto.h"
+#include "GoldenEscritor.h"
+#include "ProveedorFilas.h"
+#include "VariantesExportacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using test::LineaTraspasoData;
+
+QStringList registros(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no existe>")};
+    QStringList r = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    r.removeLast();   // after the last CR LF
+    return r;
+}
+
+class GoldenEscritor : public GestionPrueba {
+protected:
+    void SetUp() override
+    {
+        GestionPrueba::SetUp();
+        m_traspaso = m_fx->traspaso();
+        m_ajustes.CarpetaEnlace = m_carpeta.file(QStringLiteral("enlace"));
+        QDir().mkpath(m_ajustes.CarpetaEnlace);
+        m_ajustes.NombreCorto = QStringLiteral("DEMO");
+        m_ajustes.AsientoInicial = QStringLiteral("100");
+        m_ajustes.Cartera = true;
+    }
+    int linea(LineaTraspasoData d)
+    {
+        d.traspaso = m_traspaso;
+        return m_fx->lineaTraspaso(d);
+    }
+    std::vector<int> escribir(TipoVentanaTraspaso ventana)
+    {
+        ProveedorFilas filas(m_database, m_transaction);
+        return EscribirFicherosGolden(Variante(ventana).Golden, m_ajustes, filas, m_traspaso, {});
+    }
+    QStringList fichero(const char* extension) const
+    {
+        return registros(FicheroGolden(m_ajustes, extension));
+    }
+
+    int m_traspaso = 0;
+    AjustesGolden m_ajustes;
+};
+
+TEST_F(GoldenEscritor, VentasUnaFacturaYUnosVencimientosPorFacturaConElNifDeCadaLinea)
+{
+    const int a = m_fx->facturaVenta().factura;
+    test::TerceroData otro;
+    otro.codigo = "0000002";
+    otro.nif = "B99999999";
+    test::FacturaData fb;
+    fb.numero = 2;
+    fb.tercero = m_fx->cliente(otro);
+    test::VencimientoData v1, v2;
+    v2.numero = 2;
+    v2.fecha = QDate(2022, 3, 31);
+    fb.vencimientos = {v2, v1};
+    const int b = m_fx->facturaVenta(fb).factura;
+    auto l = [&](int factura, const char* cuenta, int debeHaber) {
+        LineaTraspasoData d;
+        d.facturaVenta = factura;
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        return linea(d);
+    };
+    const int primera = l(a, "4300001", 0);
+    l(a, "4751000", 0);   // a withholding: a second debit line of the same invoice
+    l(a, "7000000", 1);
+    l(b, "4300002", 0);
+    l(b, "7000000", 1);
+
+    const auto ids = escribir(TipoVentanaTraspaso::Ventas);
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids.front(), primera);
+    const QStringList fac = fichero(".FAC");
+    ASSERT_EQ(fac.size(), 2);
+    EXPECT_EQ(fac[0].mid(2, 6), "000100");
+    EXPECT_EQ(fac[0].mid(83, 14).trimmed(), "A12345678");
+    EXPECT_EQ(fac[0].size(), 328);
+    EXPECT_EQ(fac[1].mid(2, 6), "000101");
+    EXPECT_EQ(fac[1].mid(83, 14).trimmed(), "B99999999");
+    // Due dates by their number.
+    const QStringList ven = fichero(".VEN");
+    ASSERT_EQ(ven.size(), 3);
+    EXPECT_EQ(ven[1].mid(19, 8), "28022022");
+    EXPECT_EQ(ven[2].mid(19, 8), "31032022");
+    EXPECT_EQ(ven[2].left(6), "000101");
+    const QStringList asi = fichero(".ASI");
+    ASSERT_EQ(asi.size(), 5);
+    EXPECT_EQ(asi[3].left(6), "000101");
+    const QStringList cue = fichero(".CUE");
+    ASSERT_EQ(cue.size(), 5);
+    EXPECT_EQ(cue[2].mid(53).trimmed(), "A12345678");
+    EXPECT_EQ(cue[3].mid(53).trimmed(), "B99999999");
+
+    // Entries made from the invoices: no entry records; without portfolio: no due dates.
+    m_ajustes.AsientosDesdeFacturas = true;
+    m_ajustes.Cartera = false;
+    m_ajustes.Repeticion = true;
+    escribir(TipoVentanaTraspaso::Ventas);
+    EXPECT_TRUE(fichero(".ASI").isEmpty());
+    EXPECT_TRUE(fichero(".VEN").isEmpty());
+    EXPECT_EQ(fichero(".FAC")[0].at(1), QLatin1Char('S'));
+}
+
+TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
+{
+    test::DocumentoPagoData doc;
+    const int pago = m_fx->documentoPago(doc);
+    LineaTraspasoData d;
+    d.origenDatos = "PA";
+    d.idDocumento = pago;
+    d.documento = 27;
+    d.cuentaContable = "4000001";
+    linea(d);
+    d.cuentaContable = "5720001";
+    d.debeHaber = 1;
+    linea(d);
+
+    escribir(TipoVentanaTraspaso::Pagos);
+    EXPECT_FALSE(QFile::exists(FicheroGolden(m_ajustes, ".FAC")));
+    EXPECT_FALSE(QFile::exists(FicheroGolden(m_ajustes, ".VEN")));
+    const QStringList asi = fichero(".ASI");
+    ASSERT_EQ(asi.size(), 2);
+    EXPECT_EQ(asi[0].left(6), "000027");
+    EXPECT_EQ(asi[0].mid(42, 20), QStringLiteral("000027") + QString(14, QLatin1Char(' ')));
+    const QStringList cue = fichero(".CUE");
+    EXPECT_EQ(cue[0].mid(53).trimmed(),
+              m_fx->valor("SELECT P.NIF FROM DOCUMENTOSPAGO D JOIN PROVEEDORES P ON "
+                          "P.IDPROVEEDORES = D.PROVEEDOR WHERE D.IDDOCUMENTOSPAGO = :ID",
+                          {{"ID", pago}})
+                  .toString());
+    EXPECT_FALSE(cue[0].mid(53).trimmed().isEmpty());
+    EXPECT_EQ(cue[1].mid(53), QString(14, QLatin1Char(' ')));
+}
+
+TEST_F(GoldenEscritor, UnFalloNoDejaFicherosAMedias)
+{
+    linea(LineaTraspasoData{});
+    const QString asi = FicheroGolden(m_ajustes, ".ASI");
+    QFile anterior(asi);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior\r\n");
+    anterior.close();
+
+    // The first entry number is checked before any file is touched.
+    m_ajustes.AsientoInicial = QStringLiteral("1a");
+    EXPECT_THROW(escribir(TipoVentanaTraspaso::Ventas), ErrorFormato);
+    EXPECT_EQ(fichero(".ASI"), QStringList{"anterior"});
+    EXPECT_FALSE(QFile::exists(FicheroGolden(m_ajustes, ".FAC")));
+
+    // An amount too wide stops the run naming the document; the earlier file stays.
+    m_ajustes.AsientoInicial = QStringLiteral("1");
+    LineaTraspasoData enorme;
+    enorme.importe = 1e13;
+    enorme.documento = 77;
+    linea(enorme);
+    try {
+        escribir(TipoVentanaTraspaso::Ventas);
+        FAIL() << "sin aviso";
+    } catch (const ErrorFormato& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("/77)"))) << e.what();
+    }
+    EXPECT_EQ(fichero(".ASI"), QStringList{"anterior"});
+    EXPECT_EQ(QDir(m_ajustes.CarpetaEnlace).entryList(QDir::Files), QStringList{"IDEMO.ASI"});
+
+    // A link folder that cannot be written.
+    m_ajustes.CarpetaEnlace = m_carpeta.file(QStringLiteral("no-existe"));
+    EXPECT_THROW(escribir(TipoVentanaTraspaso::Ventas), ErrorEntrega);
+    EXPECT_FALSE(QFileInfo::exists(m_ajustes.CarpetaEnlace));
+}
+
+} // namespace
