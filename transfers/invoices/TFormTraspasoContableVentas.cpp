@@ -1,10 +1,378 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "Exportacion.h"
+#include "FormFacturasTraspasoVentas.h"
+#include "ModuloDatos.h"
+#include "Varios.h"
 #include "VentanasTraspaso.h"
+#include "run/TraspasoDirecto.h"
+
+#include "seam/SilentAbort.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/Guarded.h"
+#include "ui/Modal.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
+
+namespace {
+
+QString Empresa(const QString& columna)
+{
+    if (!Datos || !Datos->TEmpresas.Active())
+        return {};
+    const db::Field* f = Datos->TEmpresas.FindField(columna);
+    return f ? f->AsString() : QString();
+}
+
+template <class Control>
+Control* Nuevo(QWidget* padre, const char* nombre)
+{
+    auto* c = new Control(padre);
+    c->setObjectName(QLatin1String(nombre));
+    return c;
+}
+
+} // namespace
 
 TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Ventas), parent)
 {
+    BitBtnAceptar->setText(QStringLiteral("&Traspasar"));
+    cxPageControlTraspaso = Nuevo<QTabWidget>(AreaVentana(), "cxPageControlTraspaso");
+    auto* area = new QVBoxLayout(AreaVentana());
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addWidget(cxPageControlTraspaso);
+    auto* configuracion = Nuevo<QWidget>(cxPageControlTraspaso, "cxTabSheetConfiguracion");
+    auto* seleccion = Nuevo<QWidget>(cxPageControlTraspaso, "cxTabSheetSeleccionDatos");
+    cxPageControlTraspaso->addTab(configuracion, QStringLiteral("    Configuración    "));
+    cxPageControlTraspaso->addTab(seleccion, QStringLiteral("    Selección de Datos     "));
+    construirConfiguracion(configuracion);
+    construirSeleccion(seleccion);
+    cargarAjustes();
+    cxPageControlTraspaso->setCurrentWidget(seleccion);
+    const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
+    LabelTitulo->setText(QStringLiteral("Traspaso de Ventas a  ")
+                         + (programa == QLatin1String("Otros")
+                                ? Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS"))
+                                : programa));
+}
+
+void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
+{
+    auto* form = new QFormLayout(pagina);
+    const struct {
+        QLineEdit** edit;
+        const char* nombre;
+        const char* etiqueta;
+    } edits[] = {{&EditDiarioTraspaso, "EditDiarioTraspaso", "Diario Traspaso"},
+                 {&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
+                 {&EditNombreConceptoVentas, "EditNombreConceptoVentas", ""},
+                 {&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
+                 {&EditPreClientes, "EditPreClientes", "Clientes"},
+                 {&EditPreAbonos, "EditPreAbonos", "Abonos "},
+                 {&EditCtaClientesVarios, "EditCtaClientesVarios", "Clientes Varios"},
+                 {&EditCtaVentas, "EditCtaVentas", "Ventas"},
+                 {&EditCtadppVtas, "EditCtadppVtas", "Dto. Pronto Pago"},
+                 {&EditIncFinancieroV, "EditIncFinancieroV", "Inc. Financiero"},
+                 {&EditCtaPortesV, "EditCtaPortesV", "Portes"},
+                 {&EditIRPFV, "EditIRPFV", "IRPF"},
+                 {&EditCtaGastosV, "EditCtaGastosV", "Gastos"}};
+    for (const auto& e : edits) {
+        *e.edit = Nuevo<QLineEdit>(pagina, e.nombre);
+        form->addRow(QString::fromUtf8(e.etiqueta), *e.edit);
+    }
+    EditCtadppVtas->setToolTip(QStringLiteral(
+        "Si tiene cta. contable, mostrará en el DEBE el importe correspondiente\r\nal Dto. por "
+        "Pronto Pago."));
+    CheckBoxAplicarCuentaVentas = Nuevo<QCheckBox>(pagina, "CheckBoxAplicarCuentaVentas");
+    CheckBoxAplicarCuentaVentas->setText(QStringLiteral("Aplicar Cuenta de Ventas"));
+    CheckBoxAplicarCuentaVentas->setToolTip(
+        QStringLiteral("Aplicar la Cuenta de Ventas indicada para este traspaso"));
+    CheckBoxUnSoloAsiento = Nuevo<QCheckBox>(pagina, "CheckBoxUnSoloAsiento");
+    CheckBoxUnSoloAsiento->setText(QStringLiteral("Generar un solo Asiento "));
+    CheckBoxUnSoloAsiento->setToolTip(QStringLiteral(
+        "Generar un solo Asiento contable para todas las Facturas a traspasar"));
+    form->addRow(QString(), CheckBoxAplicarCuentaVentas);
+    form->addRow(QString(), CheckBoxUnSoloAsiento);
+}
+
+void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
+{
+    auto* form = new QFormLayout(pagina);
+    auto* estado = Nuevo<QGroupBox>(pagina, "RadioGroupSeleccionFacturas");
+    auto* radios = new QHBoxLayout(estado);
+    RadioSinContabilizar = Nuevo<QRadioButton>(estado, "RadioSinContabilizar");
+    RadioSinContabilizar->setText(QStringLiteral("  Sin Contabilizar"));
+    RadioContabilizadas = Nuevo<QRadioButton>(estado, "RadioContabilizadas");
+    RadioContabilizadas->setText(QStringLiteral("  Contabilizadas"));
+    RadioTodas = Nuevo<QRadioButton>(estado, "RadioTodas");
+    RadioTodas->setText(QStringLiteral("  Todas"));
+    for (QRadioButton* r : {RadioSinContabilizar, RadioContabilizadas, RadioTodas})
+        radios->addWidget(r);
+    RadioSinContabilizar->setChecked(true);
+    form->addRow(estado);
+
+    const auto rango = [&](QLineEdit*& desde, const char* nDesde, QLineEdit*& hasta,
+                           const char* nHasta, QCheckBox*& todas, const char* nTodas,
+                           const char* etiqueta) {
+        desde = Nuevo<QLineEdit>(pagina, nDesde);
+        hasta = Nuevo<QLineEdit>(pagina, nHasta);
+        todas = Nuevo<QCheckBox>(pagina, nTodas);
+        todas->setText(QStringLiteral("Todas"));
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(desde);
+        fila->addWidget(hasta);
+        fila->addWidget(todas);
+        form->addRow(QString::fromUtf8(etiqueta), fila);
+    };
+    rango(vxDBEditLookupSeriesDesde, "vxDBEditLookupSeriesDesde", vxDBEditLookupSeriesHasta,
+          "vxDBEditLookupSeriesHasta", SeriesTodas, "SeriesTodas", "Series");
+    DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
+    DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
+    FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
+    FechasTodas->setText(QStringLiteral("Todas"));
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(DateTimePickerFechaInicial);
+    fechas->addWidget(DateTimePickerFechaFinal);
+    fechas->addWidget(FechasTodas);
+    form->addRow(QStringLiteral("Fechas"), fechas);
+    rango(FacturasDesde, "FacturasDesde", FacturasHasta, "FacturasHasta", FacturasTodas,
+          "FacturasTodas", "Facturas");
+
+    CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
+    CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
+    CheckBoxTraspasoCtaAbono->setEnabled(false);
+    form->addRow(QString(), CheckBoxTraspasoCtaAbono);
+    LabelAsientoInicial = new QLabel(QStringLiteral("Asiento Inicial"), pagina);
+    EditAsientoInicial = Nuevo<QLineEdit>(pagina, "EditAsientoInicial");
+    form->addRow(LabelAsientoInicial, EditAsientoInicial);
+    LabelReferencia = new QLabel(QStringLiteral("Referencia de Repetición de Traspaso"), pagina);
+    EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
+    EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
+    form->addRow(LabelReferencia, EditReferencia);
+
+    // "Todas" disables its range; unchecking the numbers restores their full range.
+    connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
+        for (QLineEdit* e : {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta}) {
+            e->setEnabled(!todas);
+            if (todas)
+                e->clear();
+        }
+    });
+    connect(FechasTodas, &QCheckBox::toggled, this, [this](bool todas) {
+        DateTimePickerFechaInicial->setEnabled(!todas);
+        DateTimePickerFechaFinal->setEnabled(!todas);
+    });
+    connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
+        FacturasDesde->setEnabled(!todas);
+        FacturasHasta->setEnabled(!todas);
+        if (!todas) {
+            FacturasDesde->setText(QStringLiteral("0"));
+            FacturasHasta->setText(QStringLiteral("9999999"));
+        }
+    });
+}
+
+void TFormTraspasoContableVentas::cargarAjustes()
+{
+    const struct {
+        QLineEdit* edit;
+        const char* columna;
+    } ajustes[] = {{EditDiarioTraspaso, "DIARIOTRASPASOVENTAS"},
+                   {EditCodigoConceptoVentas, "CONCEPTOVENTAS"},
+                   {EditNombreConceptoVentas, "NOMBRECONCEPTOVENTAS"},
+                   {EditCodigoEmpresaContable, "CODIGO_EMPRESACONTABLE"},
+                   {EditPreClientes, "PREFIJOCLIENTES"},
+                   {EditPreAbonos, "PREFIJO_CUENTA_ABONO"},
+                   {EditCtaClientesVarios, "CUENTACLIENTESVARIOSVENTA"},
+                   {EditCtaVentas, "CUENTAVENTAS"},
+                   {EditCtadppVtas, "CUENTADTOPRONTOPAGOVENTAS"},
+                   {EditIncFinancieroV, "CUENTAINCFINANCIEROVENTAS"},
+                   {EditCtaPortesV, "CUENTAPORTESVENTAS"},
+                   {EditIRPFV, "CUENTAIRPFVENTAS"},
+                   {EditCtaGastosV, "CUENTAGASTOSVENTAS"}};
+    for (const auto& a : ajustes)
+        a.edit->setText(Empresa(QLatin1String(a.columna)));
+    if (EditCtadppVtas->text().isEmpty()) {
+        const int digitos = Empresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt();
+        EditCtadppVtas->setText(QStringLiteral("706").leftJustified(qMax(3, digitos), u'0'));
+    }
+    CheckBoxTraspasoCtaAbono->setChecked(Empresa(QStringLiteral("TRASPASOABONOSENPOSITIVO")) == QLatin1String("1"));
+    CheckBoxUnSoloAsiento->setChecked(Empresa(QStringLiteral("UNSOLOASIENTOVENTAS_SN")) == QLatin1String("1"));
+}
+
+void TFormTraspasoContableVentas::FormShow()
+{
+    TFormTraspasoContable::FormShow();
+    const QDate hoy = QDate::currentDate();
+    DateTimePickerFechaInicial->setDate(hoy.addDays(-30));
+    DateTimePickerFechaFinal->setDate(hoy);
+    for (QCheckBox* c : {SeriesTodas, FechasTodas, FacturasTodas})
+        c->setChecked(true);
+    FacturasDesde->setText(QStringLiteral("0"));
+    FacturasHasta->setText(QStringLiteral("9999999"));
+    const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
+    CheckBoxUnSoloAsiento->setVisible(programa == QLatin1String("Tevla5 SQL"));
+    const bool golden = programa == QLatin1String("Golden");
+    LabelAsientoInicial->setVisible(golden);
+    EditAsientoInicial->setVisible(golden);
+    LabelReferencia->setVisible(RepetirTraspaso);
+    EditReferencia->setVisible(RepetirTraspaso);
+    if (programa == QLatin1String("Golden"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + Empresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+                                     + QStringLiteral(".FAC"));
+    else if (programa != QLatin1String("Conta Plus") && programa != QLatin1String("Otros"))
+        EditFicheroTraspaso->setText(Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
+                                     + QString::number(ExtensionFichero()));
+    if (RepetirTraspaso && CabeceraTraspaso().Active())
+        EditFicheroTraspaso->setText(
+            CabeceraTraspaso().FieldByName(QStringLiteral("NOMBREFICHERO")).AsString());
+}
+
+ConfiguracionVentas TFormTraspasoContableVentas::configuracion() const
+{
+    ConfiguracionVentas c;
+    c.Programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
+    c.ProgramaOtros = Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS"));
+    c.CuentaVentasEmpresa = Empresa(QStringLiteral("CUENTAVENTAS"));
+    c.RazonSocialComoNombre = Empresa(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")) == QLatin1String("1");
+    c.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
+    c.Diario = EditDiarioTraspaso->text();
+    c.CodigoConcepto = EditCodigoConceptoVentas->text();
+    c.NombreConcepto = EditNombreConceptoVentas->text();
+    c.PreClientes = EditPreClientes->text();
+    c.CtaClientesVarios = EditCtaClientesVarios->text();
+    c.PreAbonos = EditPreAbonos->text();
+    c.CtaVentas = EditCtaVentas->text();
+    c.AplicarCuentaVentas = CheckBoxAplicarCuentaVentas->isChecked();
+    c.CtaDtoProntoPago = EditCtadppVtas->text();
+    c.CtaIncFinanciero = EditIncFinancieroV->text();
+    c.CtaIRPF = EditIRPFV->text();
+    c.CtaPortes = EditCtaPortesV->text();
+    c.CtaGastos = EditCtaGastosV->text();
+    c.TraspasoCtaAbono = CheckBoxTraspasoCtaAbono->isChecked();
+    return c;
+}
+
+TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
+{
+    TraspasoVentas::Opciones o;
+    o.Configuracion = configuracion();
+    FiltroVentas& f = o.Filtro;
+    f.IdEmpresa = Empresa(QStringLiteral("IDEMPRESAS")).toInt();
+    f.Estado = RadioTodas->isChecked() ? 2 : RadioContabilizadas->isChecked() ? 1 : 0;
+    f.SerieDesde = vxDBEditLookupSeriesDesde->text();
+    f.SerieHasta = vxDBEditLookupSeriesHasta->text();
+    f.SeriesTodas = f.SerieDesde.isEmpty() || f.SerieHasta.isEmpty();
+    f.FechasTodas = FechasTodas->isChecked();
+    f.FechaInicial = DateTimePickerFechaInicial->date();
+    f.FechaFinal = DateTimePickerFechaFinal->date();
+    f.FacturasTodas = FacturasTodas->isChecked();
+    f.FacturaDesde = FacturasDesde->text();
+    f.FacturaHasta = FacturasHasta->text();
+    o.DirectorioEnlace = DirectorioEnlace();
+    o.FicheroTraspaso = FicheroTraspaso();
+    o.Referencia = EditReferencia->text();
+    o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
+    o.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;
+    return o;
+}
+
+EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
+{
+    EntregasTraspaso e;
+    e[QStringLiteral("A3 Conta")] = [this] {
+        Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Ventas);
+    };
+    e[QStringLiteral("Zorun")] = [this] { Exportacion::GenerarFicheroZorun(*this); };
+    if (Directo) {
+        e[QStringLiteral("Tevla5 SQL")] = [this] {
+            PeticionTraspasoDirecto p;
+            p.IdCabecera = IdTraspasoActual();
+            p.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+            p.IdUsuarioGestion = Datos->IdUsuario;
+            p.OrigenDatos = QStringLiteral("V");
+            p.TipoTraspaso = QStringLiteral("V");
+            ::TraspasoDirecto(p);
+        };
+    }
+    return e;
+}
+
+void TFormTraspasoContableVentas::ActualizarContabilizado(const LineasEntregadas& Lineas)
+{
+    if (EjecucionTraspaso* run = m_traspaso.Ejecucion())
+        run->Marcar(Lineas);
+}
+
+void TFormTraspasoContableVentas::CerrarDataset()
+{
+    if (m_cerrada)
+        return;
+    m_cerrada = true;
+    TFormTraspasoContable::CerrarDataset();
+}
+
+void TFormTraspasoContableVentas::BitBtnAceptarClick()
+{
+    TFormTraspasoContable::BitBtnAceptarClick();
+    if (RepetirTraspaso) {
+        repetir();
+        return;
+    }
+    ejecutar();
+}
+
+void TFormTraspasoContableVentas::ejecutar()
+{
+    const TraspasoVentas::Opciones o = Opciones();
+    // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
+    if (!NumeroFactura(o.Filtro.FacturaDesde) || !NumeroFactura(o.Filtro.FacturaHasta)) {
+        Varios::Aviso(QStringLiteral("Los números de factura desde y hasta deben ser números "
+                                     "enteros."));
+        return;
+    }
+    const int filas = m_traspaso.Seleccionar(o);
+    if (EditAsientoInicial->isVisible() && EditAsientoInicial->text().trimmed().isEmpty()) {
+        Varios::Aviso(QStringLiteral(
+            "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden"));
+        EditAsientoInicial->setFocus();
+        return;
+    }
+    if (filas == 0) {
+        Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
+        return;
+    }
+    TFormFacturasTraspasoVentas dialogo(this);
+    dialogo.Inicializar(false, &m_traspaso.FuenteSeleccion());
+    dialogo.ButtonTraspasoDirecto->setVisible(o.Configuracion.Es("Tevla5")
+                                              || o.Configuracion.Es("Tevla5 SQL"));
+    if (ui::ejecutarModal(dialogo) != QDialog::Accepted)
+        return;
+    Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
+    m_traspaso.Ejecutar(o, Traspaso_Directo_Tevla5,
+                        [this](bool directo) { return Entregas(directo); });
+    if (m_traspaso.Ejecucion()->Entregado())
+        CerrarDataset();
+}
+
+void TFormTraspasoContableVentas::repetir()
+{
+    const bool directo = !EditReferencia->text().isEmpty();
+    Traspaso_Directo_Tevla5 = directo;
+    m_traspaso.Repetir(Opciones(), directo, [this](bool d) { return Entregas(d); });
+    if (m_traspaso.Ejecucion()->Entregado())
+        CerrarDataset();
 }

@@ -1,15 +1,85 @@
 #pragma once
 
 #include "TFormTraspasoContable.h"
+#include "TraspasoVentas.h"
 
 #include <QPointer>
 
-// The sales invoice transfer window. Its selection, journal lines and delivery are built on this
-// frame; the frame gives it the link folder, the Conta Plus settings and the marking.
+class QCheckBox;
+class QDateEdit;
+class QRadioButton;
+class QTabWidget;
+
+// The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
+// journal of this transfer, loaded from the company row and never written back) and the
+// selection page (posting state, series, dates, invoice range, repetition reference). It lays
+// out and forwards: the selection and the run are TraspasoVentas.
 class TFormTraspasoContableVentas : public TFormTraspasoContable {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableVentas(QWidget* parent = nullptr);
+
+    // What the controls say, for the run.
+    TraspasoVentas::Opciones Opciones() const;
+    TraspasoVentas& Traspaso() { return m_traspaso; }
+
+    // The deliveries the window has, by program; a program without a writer yet is absent.
+    EntregasTraspaso Entregas(bool Directo);
+
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    // Leaves the window once, whoever asks first (the writer or the run).
+    void CerrarDataset() override;
+
+    QTabWidget* cxPageControlTraspaso;
+    // Configuration page.
+    QLineEdit* EditDiarioTraspaso;
+    QLineEdit* EditCodigoConceptoVentas;
+    QLineEdit* EditNombreConceptoVentas;
+    QLineEdit* EditCodigoEmpresaContable;
+    QLineEdit* EditPreClientes;
+    QLineEdit* EditPreAbonos;
+    QLineEdit* EditCtaClientesVarios;
+    QLineEdit* EditCtaVentas;
+    QLineEdit* EditCtadppVtas;
+    QLineEdit* EditIncFinancieroV;
+    QLineEdit* EditCtaPortesV;
+    QLineEdit* EditIRPFV;
+    QLineEdit* EditCtaGastosV;
+    QCheckBox* CheckBoxAplicarCuentaVentas;
+    QCheckBox* CheckBoxUnSoloAsiento;
+    // Selection page.
+    QRadioButton* RadioSinContabilizar;
+    QRadioButton* RadioContabilizadas;
+    QRadioButton* RadioTodas;
+    QLineEdit* vxDBEditLookupSeriesDesde;
+    QLineEdit* vxDBEditLookupSeriesHasta;
+    QCheckBox* SeriesTodas;
+    QDateEdit* DateTimePickerFechaInicial;
+    QDateEdit* DateTimePickerFechaFinal;
+    QCheckBox* FechasTodas;
+    QLineEdit* FacturasDesde;
+    QLineEdit* FacturasHasta;
+    QCheckBox* FacturasTodas;
+    QCheckBox* CheckBoxTraspasoCtaAbono;
+    QLabel* LabelAsientoInicial;
+    QLineEdit* EditAsientoInicial;
+    QLabel* LabelReferencia;
+    QLineEdit* EditReferencia;
+
+protected:
+    void FormShow() override;
+    void BitBtnAceptarClick() override;
+
+private:
+    void construirConfiguracion(QWidget* pagina);
+    void construirSeleccion(QWidget* pagina);
+    void cargarAjustes();
+    void ejecutar();
+    void repetir();
+    ConfiguracionVentas configuracion() const;
+
+    TraspasoVentas m_traspaso;
+    bool m_cerrada = false;
 };
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;

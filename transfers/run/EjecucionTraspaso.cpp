@@ -8,6 +8,8 @@
 #include "db/IBSQL.h"
 #include "seam/SilentAbort.h"
 
+#include <QSet>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -163,35 +165,56 @@ void EjecucionTraspaso::entregar()
     Marcar();
 }
 
-void EjecucionTraspaso::marcarLineas()
+void EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 {
     db::IBSQL q;
-    Preparar(q, QStringLiteral(
-        "update LINEASTRASPASOCONTABLE set STATUS = 1\n"
-        "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
-    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-    q.ExecQuery();
+    const QString sql = QStringLiteral("update LINEASTRASPASOCONTABLE set STATUS = 1\n"
+                                       "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)");
+    if (Lineas.TodasPendientes()) {
+        Preparar(q, sql);
+        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+        q.ExecQuery();
+        return;
+    }
+    Preparar(q, sql + QStringLiteral("\nand IDLINEASTRASPASOCONTABLE between :Desde and :Hasta"));
+    for (const auto& [desde, hasta] : Lineas.Tramos()) {
+        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
+        q.ExecQuery();
+    }
 }
 
 void EjecucionTraspaso::marcarDocumentos()
 {
     if (m_repeticion || m_datos.SqlMarcarDocumento.isEmpty())
         return;
+    // A document with a line the delivery did not take stays unposted.
+    QSet<int> pendientes;
+    db::IBSQL p;
+    Preparar(p, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
+                               "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+    p.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+    for (p.ExecQuery(); !p.Eof(); p.Next())
+        pendientes.insert(p.Fields(0).AsInteger());
+    p.Close();
     db::IBSQL q;
     Preparar(q, m_datos.SqlMarcarDocumento);
     for (const int id : m_procesados) {
+        if (pendientes.contains(id))
+            continue;
         q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
         q.ExecQuery();
     }
 }
 
-void EjecucionTraspaso::Marcar()
+void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
 {
     if (m_marcado || m_datos.Directo)
         return;
     m_marcado = true;
     try {
-        marcarLineas();
+        marcarLineas(Lineas);
         marcarDocumentos();
         Datos->Transaccion.CommitRetaining();
     } catch (...) {

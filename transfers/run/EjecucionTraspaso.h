@@ -2,6 +2,8 @@
 
 #include "DocumentoTraspaso.h"
 
+#include "LineasEntregadas.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -73,8 +75,10 @@ struct DatosEjecucion {
 //     (Varios::Aviso) and left out; the others go on;
 //  3. when at least one document was stored, calls Entregas[Programa];
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
-//     window's ActualizarContabilizado), which sets STATUS 1 on the header's pending lines,
-//     marks every processed document (zero-total ones too), commits and shows AvisoFinal.
+//     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
+//     header's pending ones, or those the writer names), marks every processed document none
+//     of whose lines stayed pending (zero-total ones too: lines name their document in
+//     IDDOCUMENTO), commits and shows AvisoFinal.
 //     A direct posting marks nothing here and runs VerificarContabilizados instead.
 // A failed delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: lines and documents stay pending, nothing is marked.
@@ -89,7 +93,7 @@ public:
     void Ejecutar();
     void Repetir();
     // Idempotent; the window's ActualizarContabilizado forwards here.
-    void Marcar();
+    void Marcar(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
 
     // After Ejecutar: the header written, the documents stored (selection order), those
     // refused ("name: cause"), and whether the delivery ran and returned.
@@ -108,7 +112,7 @@ private:
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen);
     void entregar();
-    void marcarLineas();
+    void marcarLineas(const LineasEntregadas& Lineas);
     void marcarDocumentos();
 
     DatosEjecucion m_datos;

@@ -369,3 +369,33 @@ TEST_F(EjecucionTraspasoTest, ADirectPostingChecksTheDocumentsAfterTheLibraryMar
     EXPECT_TRUE(avisos.vistas.isEmpty());
     EXPECT_EQ(Contabilizado(a), 1);
 }
+
+namespace {
+
+// A writer that hands over only some lines marks those, and only the documents it took whole.
+TEST_F(EjecucionTraspasoTest, OnlyTheDeliveredLinesAndTheirDocumentsAreMarked)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    DatosEjecucion datos = Datos();
+    std::unique_ptr<EjecucionTraspaso> run;
+    datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+        LineasEntregadas lineas;
+        for (int numero = 1; numero <= 3; ++numero)
+            lineas.Anadir(Valor("select IDLINEASTRASPASOCONTABLE from LINEASTRASPASOCONTABLE "
+                                "where TRASPASOCONTABLE = :C and NUMEROLINEA = :N",
+                                {{"C", run->IdCabecera()}, {"N", numero}})
+                              .toInt());
+        run->Marcar(lineas);
+    };
+    run = std::make_unique<EjecucionTraspaso>(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run->Ejecutar();
+    EXPECT_EQ(Lineas(run->IdCabecera()).filter(" s1 ").size(), 3);
+    EXPECT_EQ(Contabilizado(a), 1);
+    EXPECT_EQ(Contabilizado(b), 0);
+    EXPECT_EQ(avisos.vistas.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "invoices/ApuntesVentas.h"
+
+#include "DatosPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ConfiguracionVentas Configuracion(const QString& programa = QStringLiteral("Tevla5"))
+{
+    ConfiguracionVentas c;
+    c.Programa = programa;
+    c.CodigoEmpresaContable = QStringLiteral("00001");
+    c.CuentaVentasEmpresa = QStringLiteral("7000000");
+    c.Diario = QStringLiteral("1");
+    c.CodigoConcepto = QStringLiteral("1");
+    c.NombreConcepto = QStringLiteral("Venta");
+    c.PreClientes = QStringLiteral("430");
+    c.CtaClientesVarios = QStringLiteral("4300000");
+    c.PreAbonos = QStringLiteral("708");
+    c.CtaVentas = QStringLiteral("7000000");
+    c.CtaIRPF = QStringLiteral("4730000");
+    c.CtaPortes = QStringLiteral("7590000");
+    return c;
+}
+
+QString Campo(const LineaApunte& l, const char* columna)
+{
+    for (const auto& [nombre, valor] : l.Campos)
+        if (nombre == QLatin1String(columna))
+            return valor.toString();
+    return {};
+}
+
+// One line as "account side amount name | class SII-regime SII-type credit-note".
+QString Texto(const LineaApunte& l)
+{
+    return QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8")
+        .arg(l.CuentaContable, l.DebeHaber ? "H" : "D")
+        .arg(l.Importe, 0, 'f', 2)
+        .arg(Campo(l, "NOMBRECUENTACONTABLE"), Campo(l, "CLASEIVA"),
+             Campo(l, "FACTURASII_CLAVEREGIMEN"), Campo(l, "FACTURASII_CLAVETIPOFACTURA"),
+             Campo(l, "FACTURA_TIPOABONO"));
+}
+
+test::BaseIvaData Base(double base, double porcentaje, double recargo = 0)
+{
+    test::BaseIvaData b;
+    b.baseImponible = base;
+    b.porcentajeIva = porcentaje;
+    b.porcentajeRecargo = recargo;
+    return b;
+}
+
+class ApuntesVentasTest : public test::ConDatos {};
+
+TEST_F(ApuntesVentasTest, InvoicesGiveTheirJournalLines)
+{
+    struct Caso {
+        const char* nombre;
+        test::FacturaData factura;
+        QStringList lineas;
+    };
+    test::FacturaData tresBases;
+    tresBases.bases = {Base(100, 21), Base(50, 10), Base(25, 4)};
+    test::FacturaData recargo;
+    recargo.bases = {Base(100, 21, 5.2)};
+    test::FacturaData retencion;
+    retencion.porcentajeRetencion = 15;
+    retencion.importeRetencion = 15;
+    test::FacturaData cero;
+    cero.bases = {Base(0, 21)};
+    cero.basesCuenta.resize(1);
+    cero.basesCuenta[0].importeNeto = 0;
+    test::FacturaData rectificativa;
+    rectificativa.bases = {Base(-100, 21)};
+    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    test::FacturaData abono;
+    abono.bases = {Base(-100, 21)};
+    test::FacturaData caja;
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    test::FacturaData divisa;
+    divisa.extra = {{"CAMBIODIVISA", 1.2}};
+    const QString cliente = "4300000001 D %1 CLIENTE DEMO | 1 %2 %3 %4";
+    const Caso casos[] = {
+        {"one base", {},
+         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"three bases, VAT in the order stored", tresBases,
+         {cliente.arg("202.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "4770000 H 5.00 Iva Repercutido | 1   ", "4770000 H 1.00 Iva Repercutido | 1   ",
+          "7000000 H 175.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"surcharge", recargo,
+         {cliente.arg("126.20", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "4770001 H 5.20 Recargo Equivalencia | 1   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"withholding before revenue", retencion,
+         {cliente.arg("106.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "4730000 D 15.00 Retenciones IRPF | 1   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"zero total: no customer line, the zero VAT line stays", cero,
+         {"4770000 H 0.00 Iva Repercutido | 1   "}},
+        {"corrective invoice", rectificativa,
+         {cliente.arg("-121.00", "01", "R1", "0"), "4770000 H -21.00 Iva Repercutido | 1   ",
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"credit note", abono,
+         {cliente.arg("-121.00", "01", "F1", "1"), "4770000 H -21.00 Iva Repercutido | 1   ",
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"cash-basis client", caja,
+         {cliente.arg("121.00", "07", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"foreign currency keeps the invoice's figures", divisa,
+         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
+    };
+    ApuntesVentas apuntes(Configuracion());
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        test::FacturaData f = caso.factura;
+        f.numero = ++numero;
+        const int id = m_fx->facturaVenta(f).factura;
+        const DocumentoTraspaso doc = apuntes.Construir(id);
+        QStringList lineas;
+        for (const LineaApunte& l : doc.Lineas)
+            lineas << Texto(l);
+        EXPECT_EQ(lineas, caso.lineas);
+        EXPECT_EQ(doc.Nombre, QString("La factura FV/%1 (CLIENTE DEMO)").arg(numero));
+    }
+}
+
+TEST_F(ApuntesVentasTest, CreditNotesGoPositiveToTheOtherSideWithTheCreditPrefix)
+{
+    ConfiguracionVentas c = Configuracion();
+    c.TraspasoCtaAbono = true;
+    test::FacturaData abono;
+    abono.bases = {Base(-100, 21)};
+    abono.porcentajeRetencion = 15;
+    abono.importeRetencion = -15;
+    const int id = m_fx->facturaVenta(abono).factura;
+    QStringList lineas;
+    for (const LineaApunte& l : ApuntesVentas(c).Construir(id).Lineas)
+        lineas << Texto(l).section(" | ", 0, 0);
+    EXPECT_EQ(lineas, (QStringList{"4300000001 H 106.00 CLIENTE DEMO",
+                                   "4770000 D 21.00 Iva Repercutido",
+                                   "4730000 D -15.00 Retenciones IRPF",
+                                   "7080000 D 100.00 VENTAS DE MERCADERIAS"}));
+}
+
+TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
+{
+    struct Caso {
+        const char* programa;
+        const char* concepto;
+        const char* ampliacion;
+        const char* serie;
+    };
+    const Caso casos[] = {{"Tevla5", "Venta24/57 Distribuc", "iones Norte", "24"},
+                          {"Tevla5 SQL", "VentaFV24/57 Distrib", "uciones Norte", "FV24"},
+                          {"Golden", "Venta24/57 Distribuc", "FV24/57     Distribu", "24"}};
+    test::SerieData serie;
+    serie.codigo = "FV24";
+    const int idSerie = m_fx->serie(serie);
+    test::TerceroData cliente;
+    cliente.codigo = "0000002";
+    cliente.nombre = "Distribuciones Norte";
+    const int idCliente = m_fx->cliente(cliente);
+    test::FacturaData f;
+    f.serie = idSerie;
+    f.tercero = idCliente;
+    f.numero = 57;
+    const int id = m_fx->facturaVenta(f).factura;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.programa);
+        const LineaApunte l = ApuntesVentas(Configuracion(caso.programa)).Construir(id).Lineas.at(0);
+        EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), caso.concepto);
+        EXPECT_EQ(Campo(l, "AMPLIACION"), caso.ampliacion);
+        EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), caso.serie);
+    }
+}
+
+TEST_F(ApuntesVentasTest, CustomerAccountRules)
+{
+    struct Caso {
+        const char* propia;
+        const char* esperada;
+    };
+    const Caso casos[] = {{"4300012", "4300012"},
+                          {"6000001", "430000003"},
+                          {"43A1", "4300000"},
+                          {"", "430000003"}};
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.propia);
+        test::TerceroData t;
+        t.codigo = "000003";
+        t.cuentaContable = caso.propia;
+        test::FacturaData f;
+        f.numero = ++numero;
+        f.tercero = m_fx->cliente(t);
+        const int id = m_fx->facturaVenta(f).factura;
+        EXPECT_EQ(ApuntesVentas(Configuracion()).Construir(id).Lineas.at(0).CuentaContable,
+                  caso.esperada);
+    }
+}
+
+} // namespace

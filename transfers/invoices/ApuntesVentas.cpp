@@ -1,0 +1,460 @@
+#include "ApuntesVentas.h"
+
+#include "LateralesVentas.h"
+
+#include "Varios.h"
+#include "run/FilasConsulta.h"
+
+#include <QDateTime>
+
+namespace {
+
+using P = std::vector<std::pair<QString, QVariant>>;
+
+const QString SqlBases = QStringLiteral(
+    "select B.IDBASESFACTURAVENTA, B.IMPORTEIVA, B.IMPORTERECARGO, B.PORCENTAJERECARGO,\n"
+    "  B.CLASEIVA, T.IDTABLAIVA, T.CODIGO as CODIGOIVA, T.CUENTAIVAREPERCUTIDO,\n"
+    "  T.CUENTARECARGOREPERCUTIDO, T.CONTAPLUS_CTAIVARECARGOREPER, T.CUENTAIVA_REPER_ISP,\n"
+    "  T.CUENTAIVA_REPER_INTRA\n"
+    "from BASESFACTURAVENTA B left join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
+    "where B.FACTURA = :ParFacturaVenta order by B.IDBASESFACTURAVENTA");
+const QString SqlBasesCuenta = QStringLiteral(
+    "select CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE, IMPORTENETO,\n"
+    "  IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
+    "from BASESIMPONIBLESTRASPASO where FACTURAVENTA = :ParFacturaVenta\n"
+    "order by IDBASESIMPONIBLESTRASPASO");
+const QString SqlCentros = QStringLiteral(
+    "select CUENTACONTABLE, IMPORTE, CENTROCOSTE from BASESCENTROCOSTE\n"
+    "where IDFACTURAVENTA = :ParFacturaVenta order by IDBASESCENTROCOSTE");
+// Families of the articles sold on the invoice's delivery notes; text lines (articles with a
+// TIPOARTICULO) are not sales.
+const QString SqlFamilias = QStringLiteral(
+    "select FA.NOMBRE, min(A.FECHAALBARAN) as FECHAOPERACION\n"
+    "from ALBARANESVENTA A\n"
+    "join LINEASALBARANVENTA L on L.ALBARANVENTA = A.IDALBARANESVENTA\n"
+    "left join ARTICULOS AR on AR.IDARTICULOS = L.ARTICULO\n"
+    "left join FAMILIASARTICULOS FA on FA.IDFAMILIASARTICULOS = AR.FAMILIA\n"
+    "where A.FACTURAVENTA = :ParFacturaVenta and (AR.TIPOARTICULO is null or AR.TIPOARTICULO = '')\n"
+    "group by FA.NOMBRE order by 2, 1");
+
+bool EmpiezaPor(const QString& cuenta, std::initializer_list<const char*> prefijos)
+{
+    for (const char* p : prefijos)
+        if (cuenta.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+double Centimos(double importe) { return Varios::RedondearValor(importe, 0.01); }
+
+} // namespace
+
+QString SqlFacturaVentaCliente()
+{
+    return QStringLiteral(
+        "select FV.IDFACTURASVENTA, FV.NUMERO, FV.FECHAALTAFACTURA, FV.TOTALFACTURA,\n"
+        "  FV.CONTABILIZADO, FV.NOMBRECLIENTE, FV.NIFCLIENTE, FV.DOMICILIOCLIENTE,\n"
+        "  FV.PROVINCIACLIENTE, FV.LOCALIDADCLIENTE, FV.CODIGOPOSTALCLIENTE, FV.MONEDAEMPRESA,\n"
+        "  FV.PORCENTAJERETENCION, FV.IMPORTERETENCION, FV.TIPORETENCIONIRPF,\n"
+        "  FV.IMPORTEDESCUENTOPRONTOPAG, FV.DESCUENTOPRONTOPAGO, FV.IMPORTEINCREMENTOFINANCIA,\n"
+        "  FV.CAMBIODIVISA, FV.DIVISA, FV.IMPORTEDTOCOMERCIALPIE, FV.TOTALPORTES, FV.TOTALGASTOS,\n"
+        "  FV.APLICARIVASN, FV.APLICARRECARGOSN, FV.FACTURARECTIFICATIVASN,\n"
+        "  FV.REGIMENCRITERIOCAJA_SN, FV.NIF_CLAVE_IDENT_PAIS_RESI, FV.NIF_CODIGOPAIS,\n"
+        "  FV.NIF_EXTRANJERO, FV.NIF_NUM_IDENT_PAIS_RESI, FV.RAZONSOCIALCLIENTE,\n"
+        "  R.TIPOREGIMENIVA, CA.CODIGO as CODIGOCARTERA, S.CODIGO as CODIGOSERIE,\n"
+        "  S.TPV_FACTURATICKETS_SN, C.CUENTACONTABLE as CUENTACONTABLECLIENTES,\n"
+        "  C.CODIGO as CODIGOCLIENTE, C.TELEFONO1,\n"
+        "  C.NIF_CLAVE_IDENT_PAIS_RESI as NIF_CLAVE_IDENT_PAIS_CLIENTE,\n"
+        "  C.NIF_EXTRANJERO as NIF_EXTRANJERO_CLIENTE, C.NIF,\n"
+        "  C.NIF_CODIGOPAIS as NIF_CODIGOPAIS_CLIENTE,\n"
+        "  C.NIF_NUM_IDENT_PAIS_RESI as NIF_NUM_IDENT_CLIENTE, C.RAZONSOCIAL, C.NOMBRE\n"
+        "from FACTURASVENTA FV\n"
+        "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
+        "join CARTERAS CA on FV.CARTERA = CA.IDCARTERAS\n"
+        "join SERIESFACTURAS S on FV.SERIEFACTURA = S.IDSERIESFACTURAS\n"
+        "join REGIMENESIVA R on FV.REGIMENIVA = R.IDREGIMENESIVA\n"
+        "where FV.IDFACTURASVENTA = :ParFacturaVenta");
+}
+
+struct ApuntesVentas::Factura {
+    const Fila& fila;
+    int id = 0;
+    QString serieLinea;      // CODIGOSERIEFACTURA of the lines
+    QString serieAmpliacion; // series in the extension text
+    int claseIva = 1;        // of the VAT base being processed
+};
+
+ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion)
+    : m_cfg(std::move(Configuracion)),
+      m_factura(std::make_unique<ConsultaFilas>(SqlFacturaVentaCliente())),
+      m_bases(std::make_unique<ConsultaFilas>(SqlBases)),
+      m_basesCuenta(std::make_unique<ConsultaFilas>(SqlBasesCuenta)),
+      m_centros(std::make_unique<ConsultaFilas>(SqlCentros)),
+      m_familias(std::make_unique<ConsultaFilas>(SqlFamilias)),
+      m_laterales(m_cfg.ConTablasLaterales()
+                      ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
+                      : nullptr)
+{
+}
+
+ApuntesVentas::~ApuntesVentas() = default;
+
+void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const
+{
+    const double redondeado = Centimos(importe);
+    if (redondeado < 0 && m_cfg.TraspasoCtaAbono) {
+        l.DebeHaber = 1 - normal;
+        l.Importe = -redondeado;
+    } else {
+        l.DebeHaber = normal;
+        l.Importe = redondeado;
+    }
+}
+
+QString ApuntesVentas::cuentaCliente(const Fila& f) const
+{
+    const QString propia = f.Texto(QStringLiteral("CUENTACONTABLECLIENTES"));
+    QString cuenta = !f.Nulo(QStringLiteral("CUENTACONTABLECLIENTES"))
+                             && EmpiezaPor(propia, {"43", "44", "57"})
+                         ? propia
+                         : m_cfg.PreClientes + f.Texto(QStringLiteral("CODIGOCLIENTE"));
+    bool numero = false;
+    cuenta.toLongLong(&numero);
+    return numero ? cuenta : m_cfg.CtaClientesVarios;
+}
+
+void ApuntesVentas::parteFija(LineaApunte& l, const Factura& f) const
+{
+    const Fila& fv = f.fila;
+    const int numero = fv.Entero(QStringLiteral("NUMERO"));
+    const QString nombreCliente = fv.Texto(QStringLiteral("NOMBRECLIENTE"));
+    QString concepto = fv.Numero(QStringLiteral("TOTALFACTURA")) < 0 && m_cfg.Es("Tevla5 SQL")
+                           ? QStringLiteral("**ABONO N. **")
+                           : m_cfg.NombreConcepto.left(20);
+    QString ampliacion = f.serieAmpliacion + QLatin1Char('/') + QString::number(numero)
+                         + QLatin1Char(' ') + nombreCliente;
+    const int libres = 20 - static_cast<int>(m_cfg.NombreConcepto.size());
+    if (libres > 0) {
+        concepto = (concepto + ampliacion.left(libres)).left(20);
+        ampliacion = ampliacion.mid(libres);
+    }
+    if (m_cfg.Es("Golden")) {
+        QString serie = fv.Texto(QStringLiteral("CODIGOSERIE"));
+        QString numeroTexto = QString::number(numero);
+        Varios::RellenarCadena(4, serie);
+        Varios::RellenarCadena(6, numeroTexto);
+        ampliacion = (serie + QLatin1Char('/') + numeroTexto + QLatin1Char(' ')
+                      + nombreCliente.left(12))
+                         .left(20);
+    } else {
+        ampliacion = ampliacion.left(20);
+    }
+    l.Campos = {
+        {QStringLiteral("DOCUMENTO"), numero},
+        {QStringLiteral("NUMEROFACTURA"), numero},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("NUMERODIARIO"),
+         m_cfg.Diario.isEmpty() ? QStringLiteral("01") : m_cfg.Diario},
+        {QStringLiteral("FECHAFACTURA"), fv.Valor(QStringLiteral("FECHAALTAFACTURA"))},
+        {QStringLiteral("CODIGOCONCEPTO"), m_cfg.CodigoConcepto},
+        {QStringLiteral("NOMBRECONCEPTO"), concepto},
+        {QStringLiteral("FACTURAVENTA"), f.id},
+        {QStringLiteral("IDDOCUMENTO"), f.id},
+        {QStringLiteral("MONEDAFACTURA"), fv.Valor(QStringLiteral("DIVISA"))},
+        {QStringLiteral("CAMBIODIVISA"), fv.Valor(QStringLiteral("CAMBIODIVISA"))},
+        {QStringLiteral("MONEDAEMPRESA"), fv.Valor(QStringLiteral("MONEDAEMPRESA"))},
+        {QStringLiteral("APLICARIVASN"), fv.Valor(QStringLiteral("APLICARIVASN"))},
+        {QStringLiteral("APLICARRECARGOSN"), fv.Valor(QStringLiteral("APLICARRECARGOSN"))},
+        {QStringLiteral("COMUNITARIA"), 0},
+        {QStringLiteral("ORIGENDATOS"), QStringLiteral("V")},
+        {QStringLiteral("CLASEIVA"), f.claseIva},
+        {QStringLiteral("CODIGOSERIEFACTURA"), f.serieLinea},
+        {QStringLiteral("AMPLIACION"), ampliacion}};
+}
+
+QString ApuntesVentas::descripcionOperacion(int IdFactura)
+{
+    QStringList familias;
+    for (const Fila& f : m_familias->Leer({{QStringLiteral("ParFacturaVenta"), IdFactura}}))
+        familias << f.Texto(QStringLiteral("NOMBRE"));
+    if (familias.isEmpty())
+        return {};
+    return (QStringLiteral("Venta de: ") + familias.join(QStringLiteral(", "))).left(500);
+}
+
+DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
+{
+    const P parametro = {{QStringLiteral("ParFacturaVenta"), IdFactura}};
+    const std::vector<Fila> facturas = m_factura->Leer(parametro);
+    DocumentoTraspaso doc;
+    doc.Nombre = QStringLiteral("La factura ") + QString::number(IdFactura);
+    if (facturas.empty())
+        throw RechazoDocumento{QStringLiteral(
+            "le falta el cliente, la cartera, la serie o el régimen de IVA")};
+    const Fila& fv = facturas.front();
+    const QString serie = fv.Texto(QStringLiteral("CODIGOSERIE"));
+    const int numero = fv.Entero(QStringLiteral("NUMERO"));
+    const QString nombreCliente = fv.Texto(QStringLiteral("NOMBRECLIENTE"));
+    doc.Nombre = QStringLiteral("La factura ") + serie + QLatin1Char('/') + QString::number(numero)
+                 + QStringLiteral(" (") + nombreCliente + QLatin1Char(')');
+
+    const std::vector<Fila> bases = m_bases->Leer(parametro);
+    for (const Fila& b : bases)
+        if (b.Nulo(QStringLiteral("IDTABLAIVA")))
+            throw RechazoDocumento{QStringLiteral("una base de IVA no tiene tipo de IVA")};
+    const std::vector<Fila> basesCuenta = m_basesCuenta->Leer(parametro);
+    const std::vector<Fila> centros = m_centros->Leer(parametro);
+
+    Factura f{fv, IdFactura, {}, {}, 1};
+    const QString corta = serie.size() <= 2 ? serie : serie.right(2);
+    const bool serieEntera = m_cfg.Es("Conta Plus") || m_cfg.Es("Gextor") || m_cfg.Es("Tevla5 SQL");
+    f.serieAmpliacion = serieEntera ? serie : corta;
+    f.serieLinea = serieEntera || m_cfg.EsOtros("Ls-Conta") ? serie : corta;
+    const auto claseDe = [](const Fila& b) {
+        const int clase = b.Entero(QStringLiteral("CLASEIVA"));
+        return clase == 0 ? 1 : clase;
+    };
+    f.claseIva = bases.empty() ? 1 : claseDe(bases.front());
+
+    double descuentos = 0;
+    double financiacion = 0;
+    for (const Fila& b : basesCuenta) {
+        descuentos += b.Numero(QStringLiteral("IMPORTEDESCUENTO"));
+        financiacion += b.Numero(QStringLiteral("IMPORTEFINANCIACION"));
+    }
+    const auto nueva = [&](const QString& cuenta, const QString& nombre, const QString& origen) {
+        LineaApunte l;
+        parteFija(l, f);
+        l.CuentaContable = cuenta;
+        l.OrigenCuenta = origen;
+        if (!nombre.isNull())
+            l.Campos.emplace_back(QStringLiteral("NOMBRECUENTACONTABLE"), nombre);
+        return l;
+    };
+
+    // Customer.
+    const QString nombreCta = m_cfg.Es("A3 Conta") ? fv.Texto(QStringLiteral("RAZONSOCIALCLIENTE"))
+                                                   : nombreCliente;
+    const QString cliente = cuentaCliente(fv);
+    {
+        LineaApunte l = nueva(cliente, nombreCliente.left(35),
+                              QStringLiteral("la cuenta de Clientes Varios"));
+        lado(l, 0, fv.Numero(QStringLiteral("TOTALFACTURA")));
+        const bool rectificativa = fv.Entero(QStringLiteral("FACTURARECTIFICATIVASN")) != 0;
+        QString nif;
+        const QString pais = fv.Texto(QStringLiteral("NIF_CODIGOPAIS"));
+        nif = (!pais.isEmpty() && pais != QLatin1String("ES"))
+                  ? (pais + fv.Texto(QStringLiteral("NIF_NUM_IDENT_PAIS_RESI"))).left(20)
+                  : fv.Texto(QStringLiteral("NIFCLIENTE")).left(20);
+        if (nif.isEmpty()) {
+            const QString paisCliente = fv.Texto(QStringLiteral("NIF_CODIGOPAIS_CLIENTE"));
+            nif = (!paisCliente.isEmpty() && paisCliente != QLatin1String("ES"))
+                      ? (paisCliente + fv.Texto(QStringLiteral("NIF_NUM_IDENT_CLIENTE"))).left(20)
+                      : fv.Texto(QStringLiteral("NIF")).left(20);
+        }
+        QString claveRegimen;
+        if (fv.Entero(QStringLiteral("REGIMENCRITERIOCAJA_SN")) == 1)
+            claveRegimen = QStringLiteral("07");
+        else if (f.claseIva == 1 || f.claseIva == 3 || f.claseIva == 5)
+            claveRegimen = QStringLiteral("01");
+        else if (f.claseIva == 2)
+            claveRegimen = QStringLiteral("08");
+        else if (f.claseIva == 4)
+            claveRegimen = QStringLiteral("02");
+        const QString tipoFactura =
+            fv.Entero(QStringLiteral("FACTURARECTIFICATIVASN")) == 1 ? QStringLiteral("R1")
+            : fv.Entero(QStringLiteral("TPV_FACTURATICKETS_SN")) == 1 ? QStringLiteral("F2")
+                                                                     : QStringLiteral("F1");
+        const ColumnasFila propias = {
+            {QStringLiteral("RETENCION"), fv.Numero(QStringLiteral("PORCENTAJERETENCION")) != 0 ? 1 : 0},
+            {QStringLiteral("SOPORTADOREPERCUTIDO"), QStringLiteral("R")},
+            {QStringLiteral("NUMEROFACTURAIVA"), numero},
+            {QStringLiteral("FECHAIVA"), fv.Valor(QStringLiteral("FECHAALTAFACTURA"))},
+            {QStringLiteral("NOMBREIVA"), nombreCliente.left(35)},
+            {QStringLiteral("COBROSPAGOS"), QStringLiteral("C")},
+            {QStringLiteral("TIPOCARTERA"), fv.Texto(QStringLiteral("CODIGOCARTERA"))},
+            {QStringLiteral("ANALITICASN"), 0},
+            {QStringLiteral("CODIGO_EMPRESA"), m_cfg.CodigoEmpresaContable},
+            {QStringLiteral("FACTURA_SERIENUMERO"),
+             f.serieLinea + QLatin1Char('-') + QString::number(numero)},
+            {QStringLiteral("FACTURA_NIF"), nif},
+            {QStringLiteral("FACTURA_NOMBRECUENTA"),
+             fv.Texto(QStringLiteral("RAZONSOCIALCLIENTE")).left(50)},
+            {QStringLiteral("FACTURA_CPOSTAL"), fv.Texto(QStringLiteral("CODIGOPOSTALCLIENTE"))},
+            {QStringLiteral("FACTURA_TIPO_COMPRA_VENTA"), QStringLiteral("1")},
+            {QStringLiteral("FACTURA_TIPORECTIFICATIVA"),
+             rectificativa ? QStringLiteral("S") : QStringLiteral("N")},
+            {QStringLiteral("FACTURA_TIPOABONO"),
+             (l.Importe < 0 && !rectificativa) ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("FACTURA_IMPORTEDTOPP"),
+             fv.Valor(QStringLiteral("IMPORTEDESCUENTOPRONTOPAG"))},
+            {QStringLiteral("FACTURA_PORCENTAJEDTOPP"),
+             fv.Valor(QStringLiteral("DESCUENTOPRONTOPAGO"))},
+            {QStringLiteral("RETENCION_IMPORTE"), fv.Valor(QStringLiteral("IMPORTERETENCION"))},
+            {QStringLiteral("RETENCION_PORCENTAJE"),
+             fv.Valor(QStringLiteral("PORCENTAJERETENCION"))},
+            {QStringLiteral("FACTURASII_CLAVETIPOFACTURA"), tipoFactura},
+            {QStringLiteral("FACTURASII_DESCRIPCIONOPE"), descripcionOperacion(IdFactura)}};
+        l.Campos.insert(l.Campos.end(), propias.begin(), propias.end());
+        if (!claveRegimen.isEmpty())
+            l.Campos.emplace_back(QStringLiteral("FACTURASII_CLAVEREGIMEN"), claveRegimen);
+        // A zero total has no customer line, hence no side rows; the invoice is still marked.
+        if (l.Importe != 0) {
+            doc.Lineas.push_back(std::move(l));
+            if (m_laterales)
+                m_laterales->Agregar(doc, 0, IdFactura);
+        }
+    }
+
+    // Early-payment discount: per cost centre of its account, else one line from the bases.
+    bool descuentoPorCentro = false;
+    for (const Fila& c : centros) {
+        if (c.Numero(QStringLiteral("IMPORTE")) == 0
+            || c.Texto(QStringLiteral("CUENTACONTABLE")) != m_cfg.CtaDtoProntoPago)
+            continue;
+        descuentoPorCentro = true;
+        LineaApunte l = nueva(c.Texto(QStringLiteral("CUENTACONTABLE")),
+                              QStringLiteral("Descuento Pronto Pago"), {});
+        l.Campos.emplace_back(QStringLiteral("CENTROCOSTE"), c.Valor(QStringLiteral("CENTROCOSTE")));
+        lado(l, 0, c.Numero(QStringLiteral("IMPORTE")));
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+    if (!descuentoPorCentro && !m_cfg.CtaDtoProntoPago.isEmpty() && descuentos != 0) {
+        LineaApunte l = nueva(m_cfg.CtaDtoProntoPago, QStringLiteral("Descuento Pronto Pago"), {});
+        lado(l, 0, descuentos);
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+
+    // Financial increment.
+    if (!m_cfg.CtaIncFinanciero.isEmpty() && financiacion != 0) {
+        LineaApunte l = nueva(m_cfg.CtaIncFinanciero, QString(), {});
+        lado(l, 1, financiacion);
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+
+    // VAT and surcharge, base by base.
+    const int regimen = fv.Entero(QStringLiteral("TIPOREGIMENIVA"));
+    const bool cuentasContaPlus = m_cfg.Es("Conta Plus") || m_cfg.EsOtros("Ls-Conta");
+    const auto conceptoGextor = [&](LineaApunte& l) {
+        if (!m_cfg.Es("Gextor"))
+            return;
+        for (auto& [columna, valor] : l.Campos)
+            if (columna == QLatin1String("NOMBRECONCEPTO"))
+                valor = nombreCta.left(20);
+    };
+    for (const Fila& b : bases) {
+        f.claseIva = claseDe(b);
+        const QString codigoIva = b.Texto(QStringLiteral("CODIGOIVA"));
+        const bool conRecargo = !b.Nulo(QStringLiteral("PORCENTAJERECARGO"))
+                                && b.Numero(QStringLiteral("PORCENTAJERECARGO")) != 0;
+        QString cuentaIva = b.Texto(QStringLiteral("CUENTAIVAREPERCUTIDO"));
+        if (cuentasContaPlus) {
+            if (conRecargo)
+                cuentaIva = b.Texto(QStringLiteral("CONTAPLUS_CTAIVARECARGOREPER"));
+            else if (regimen == 3)
+                cuentaIva = b.Texto(QStringLiteral("CUENTAIVA_REPER_INTRA"));
+            else if (regimen == 5)
+                cuentaIva = b.Texto(QStringLiteral("CUENTAIVA_REPER_ISP"));
+        }
+        LineaApunte iva = nueva(cuentaIva, QStringLiteral("Iva Repercutido"),
+                                QStringLiteral("la cuenta de IVA repercutido del tipo ") + codigoIva);
+        iva.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
+        conceptoGextor(iva);
+        lado(iva, 1, Varios::Redondear(b.Numero(QStringLiteral("IMPORTEIVA")), 2));
+        if (iva.Importe != 0 || !m_cfg.Es("Tevla5 SQL"))
+            doc.Lineas.push_back(std::move(iva));
+
+        const QString campoRecargo = m_cfg.Es("Conta Plus") ? QStringLiteral("PORCENTAJERECARGO")
+                                                            : QStringLiteral("IMPORTERECARGO");
+        if (!b.Nulo(campoRecargo) && b.Numero(campoRecargo) != 0) {
+            LineaApunte recargo =
+                nueva(b.Texto(QStringLiteral("CUENTARECARGOREPERCUTIDO")),
+                      QStringLiteral("Recargo Equivalencia"),
+                      QStringLiteral("la cuenta de recargo repercutido del tipo ") + codigoIva);
+            recargo.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
+            conceptoGextor(recargo);
+            lado(recargo, 1, b.Numero(QStringLiteral("IMPORTERECARGO")));
+            doc.Lineas.push_back(std::move(recargo));
+        }
+    }
+
+    // Freight and expenses: from the cost-centre split when there is one, else the totals.
+    bool porCentros = false;
+    for (const Fila& c : centros) {
+        const QString cuenta = c.Texto(QStringLiteral("CUENTACONTABLE"));
+        if (c.Numero(QStringLiteral("IMPORTE")) == 0 || cuenta == m_cfg.CtaDtoProntoPago)
+            continue;
+        porCentros = true;
+        const QString nombre = cuenta == m_cfg.CtaPortes   ? QStringLiteral("Portes")
+                               : cuenta == m_cfg.CtaGastos ? QStringLiteral("Gastos")
+                                                           : QStringLiteral(" Cuenta No asignada");
+        LineaApunte l = nueva(cuenta, nombre, {});
+        l.Campos.emplace_back(QStringLiteral("CENTROCOSTE"), c.Valor(QStringLiteral("CENTROCOSTE")));
+        lado(l, 1, c.Numero(QStringLiteral("IMPORTE")));
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+    if (!porCentros && !(m_cfg.CtaPortes.isEmpty() && m_cfg.CtaVentas.isEmpty())) {
+        const QString cuenta = m_cfg.CtaPortes.isEmpty() ? m_cfg.CtaVentas : m_cfg.CtaPortes;
+        const struct {
+            const char* total;
+            const char* nombre;
+        } importes[] = {{"TOTALGASTOS", "Gastos"}, {"TOTALPORTES", "Portes"}};
+        for (const auto& i : importes) {
+            const double total = fv.Numero(QLatin1String(i.total));
+            if (total == 0)
+                continue;
+            LineaApunte l = nueva(cuenta, QLatin1String(i.nombre), QStringLiteral("la cuenta de Portes"));
+            lado(l, 1, total);
+            if (l.Importe != 0)
+                doc.Lineas.push_back(std::move(l));
+        }
+    }
+
+    // Withholding: always on the debit side (a credit for Zorun).
+    const double retencion = fv.Numero(QStringLiteral("IMPORTERETENCION"));
+    if (retencion != 0 && !m_cfg.CtaIRPF.isEmpty()) {
+        LineaApunte l = nueva(m_cfg.CtaIRPF, QStringLiteral("Retenciones IRPF"), {});
+        l.Importe = Centimos(retencion);
+        if (m_cfg.EsOtros("Zorun")) {
+            l.DebeHaber = 1;
+            l.Importe = -l.Importe;
+        }
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+
+    // Revenue, one line per revenue account.
+    const bool aplicarCuentaVentas = m_cfg.AplicarCuentaVentas && !m_cfg.CtaVentas.isEmpty();
+    for (std::size_t i = 0; i < basesCuenta.size(); ++i) {
+        const Fila& b = basesCuenta[i];
+        const QString propia = b.Texto(QStringLiteral("CUENTACONTABLE"));
+        QString cuenta = aplicarCuentaVentas ? m_cfg.CtaVentas
+                         : EmpiezaPor(propia, {"70", "75", "77", "67", "56", "47", "521", "555", "440"})
+                             ? propia
+                             : m_cfg.CuentaVentasEmpresa;
+        LineaApunte l = nueva(cuenta, b.Texto(QStringLiteral("NOMBRECUENTACONTABLE")).left(35),
+                              QStringLiteral("la cuenta de Ventas"));
+        conceptoGextor(l);
+        const double neto = b.Numero(QStringLiteral("IMPORTENETO"));
+        if (aplicarCuentaVentas) {
+            l.DebeHaber = propia.startsWith(QLatin1String("678")) ? 0 : 1;
+            l.Importe = neto;
+        } else {
+            lado(l, 1, neto);
+            if (l.DebeHaber == 0 && !propia.startsWith(QLatin1String("4759")))
+                l.CuentaContable = m_cfg.PreAbonos + l.CuentaContable.mid(m_cfg.PreAbonos.size());
+        }
+        l.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
+        l.Campos.emplace_back(QStringLiteral("ORIGENCUENTACONTABLE"),
+                              b.Valor(QStringLiteral("ORIGENCUENTACONTABLE")));
+        l.Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"),
+                              i + 1 == basesCuenta.size() ? QStringLiteral("S") : QStringLiteral("N"));
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    }
+    return doc;
+}

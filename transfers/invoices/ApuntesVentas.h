@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ConfiguracionVentas.h"
+
+#include "run/DocumentoTraspaso.h"
+
+#include <memory>
+
+class ConsultaFilas;
+class Fila;
+
+// The journal lines of one sales invoice (and, for the companion programs that read them, the
+// side rows of its customer line), in the order the accounting program expects: customer,
+// early-payment discount, financial increment, VAT and surcharge per VAT base, freight and
+// expenses, withholding, revenue. Amounts are rounded to cents; with TraspasoCtaAbono a
+// negative amount goes positive to the other side. Lines whose amount is zero are left out,
+// except the VAT and surcharge lines the accounting programs expect (VAT for every target but
+// "Tevla5 SQL"). VAT bases and revenue bases are taken in the order they were stored.
+//
+// Reads the invoice on the management connection of Datos. Throws RechazoDocumento when the
+// invoice lacks its client, portfolio, series or VAT regime, or a VAT base lacks its VAT type.
+class ApuntesVentas {
+public:
+    explicit ApuntesVentas(ConfiguracionVentas Configuracion);
+    ~ApuntesVentas();
+
+    DocumentoTraspaso Construir(int IdFactura);
+
+    const ConfiguracionVentas& Configuracion() const { return m_cfg; }
+
+private:
+    struct Factura;
+    void parteFija(LineaApunte& l, const Factura& f) const;
+    void lado(LineaApunte& l, int normal, double importe) const;
+    QString cuentaCliente(const Fila& f) const;
+    QString descripcionOperacion(int IdFactura);
+
+    ConfiguracionVentas m_cfg;
+    std::unique_ptr<ConsultaFilas> m_factura;
+    std::unique_ptr<ConsultaFilas> m_bases;
+    std::unique_ptr<ConsultaFilas> m_basesCuenta;
+    std::unique_ptr<ConsultaFilas> m_centros;
+    std::unique_ptr<ConsultaFilas> m_familias;
+    std::unique_ptr<class LateralesVentas> m_laterales;
+};
+
+// The invoice query of the sales run, the writers and the preview: one invoice by id with its
+// client, portfolio, series and VAT regime (parameter ParFacturaVenta).
+QString SqlFacturaVentaCliente();

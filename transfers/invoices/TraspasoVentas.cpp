@@ -1,0 +1,140 @@
+#include "TraspasoVentas.h"
+
+#include "ApuntesVentas.h"
+
+#include "ModuloDatos.h"
+#include "run/TraspasoDirecto.h"
+
+#include "fmt/Numbers.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+} // namespace
+
+TraspasoVentas::TraspasoVentas() { DeclararSeleccionVentas(vxRxSeleccionFacturas); }
+
+TraspasoVentas::~TraspasoVentas() = default;
+
+int TraspasoVentas::Seleccionar(const Opciones& O)
+{
+    AbrirCandidatosVentas(qFacturasVentaTCV, O.Filtro);
+    const int filas = CargarSeleccionVentas(qFacturasVentaTCV, vxRxSeleccionFacturas, O.Filtro);
+    qFacturasVentaTCV.Close();
+    return filas;
+}
+
+QString TraspasoVentas::Programa(const ConfiguracionVentas& C)
+{
+    return C.Es("Otros") ? C.ProgramaOtros : C.Programa;
+}
+
+QString TraspasoVentas::AvisoFinal(const ConfiguracionVentas& C, const QString& Enlace,
+                                   const QString& Fichero, const QString& Subcuentas)
+{
+    const QString ruta = QDir::toNativeSeparators(QDir(Enlace).filePath(Fichero));
+    const QString terminado = QStringLiteral("Proceso de traspaso terminado") + CRLF;
+    if (C.Es("Tevla5") || C.Es("Gextor") || C.Es("Golden"))
+        return terminado + QStringLiteral("Fichero de Traspaso  ") + CRLF + ruta;
+    if (C.Es("Tevla5 SQL") || C.EsOtros("Ls-Conta") || C.Es("A3 Conta"))
+        return terminado + QStringLiteral("Ficheros de Traspaso  ") + CRLF + ruta;
+    if (C.Es("Conta Plus"))
+        return terminado + QStringLiteral("Ficheros de Traspaso  Ficheros Diario  ") + ruta + CRLF
+               + QStringLiteral("Ficheros Subcta  ")
+               + QDir::toNativeSeparators(QDir(Enlace).filePath(Subcuentas));
+    return {};
+}
+
+QString TraspasoVentas::preguntaRepeticion() const
+{
+    const auto& s = vxRxSeleccionFacturas;
+    const auto texto = [&](const char* campo) { return s.FieldByName(QLatin1String(campo)).AsString(); };
+    return QStringLiteral("        Esta factura ya está traspasada.\r\n"
+                          "        ¿Desea repetir el traspaso?,\r\n"
+                          "                                           \r\n"
+                          "        Factura Nº: ")
+           + texto("Codigo") + QLatin1Char('/') + texto("Numero") + CRLF
+           + QStringLiteral("        Cliente : ") + texto("NombreCliente") + CRLF
+           + QStringLiteral("        Importe   : ")
+           + fmt::FloatToStr(s.FieldByName(QStringLiteral("TotalFactura")).AsFloat());
+}
+
+void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntregas& Entregas,
+                              const std::function<void(const QString&)>& Avance)
+{
+    const ExtremosVentas extremos = ExtremosRangoVentas(O.Filtro);
+    auto apuntes = std::make_shared<ApuntesVentas>(O.Configuracion);
+    DatosEjecucion d;
+    d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.ColumnasCabecera = {
+        {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Ventas-Factura")},
+        {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
+        {QStringLiteral("NOMBREFICHERO"), O.FicheroTraspaso},
+        {QStringLiteral("PROGRAMAENLACE"), O.Configuracion.Programa},
+        {QStringLiteral("SERIEFACTURAINICIO"), O.Filtro.SerieDesde},
+        {QStringLiteral("SERIEFACTURAFIN"), O.Filtro.SerieHasta},
+        {QStringLiteral("NUMEROFACTURAINICIO"), NumeroFactura(O.Filtro.FacturaDesde).value_or(0)},
+        {QStringLiteral("NUMEROFACTURAFIN"), NumeroFactura(O.Filtro.FacturaHasta).value_or(0)},
+        {QStringLiteral("TRASPASOCOMPROBADO"), 0},
+        {QStringLiteral("FACTURAINICIO"), extremos.Inicio ? QVariant(extremos.Inicio) : QVariant()},
+        {QStringLiteral("FACTURAFIN"), extremos.Fin ? QVariant(extremos.Fin) : QVariant()},
+        {QStringLiteral("REFERENCIATRASPASO"), O.Referencia},
+        {QStringLiteral("RUTAENLACECONTABLE"), O.DirectorioEnlace},
+        {QStringLiteral("NOTAS"), Directo ? QStringLiteral("Traspaso Directo a Tevla5")
+                                          : QStringLiteral("Traspaso a Fichero")}};
+    vxRxSeleccionFacturas.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
+    d.Seleccion = &vxRxSeleccionFacturas;
+    d.CampoId = QStringLiteral("IdFacturasVenta");
+    d.CampoContabilizado = QStringLiteral("Contabilizado");
+    d.Repeticion = O.Filtro.Estado == 0 ? ModoRepeticion::Detener : ModoRepeticion::Preguntar;
+    d.PreguntaRepeticion = [this] { return preguntaRepeticion(); };
+    if (Avance)
+        d.Avance = [this, Avance] {
+            Avance(QStringLiteral("Generando Lineas Traspaso: \r\n(Factura Nº: ")
+                   + vxRxSeleccionFacturas.FieldByName(QStringLiteral("Codigo")).AsString()
+                   + QStringLiteral("/ ")
+                   + vxRxSeleccionFacturas.FieldByName(QStringLiteral("Numero")).AsString()
+                   + QLatin1Char(')'));
+        };
+    d.Construir = [this, apuntes] {
+        return apuntes->Construir(
+            vxRxSeleccionFacturas.FieldByName(QStringLiteral("IdFacturasVenta")).AsInteger());
+    };
+    d.Programa = Programa(O.Configuracion);
+    d.Entregas = Entregas(Directo);
+    d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
+    d.TipoVerificacion = QStringLiteral("V");
+    d.SqlMarcarDocumento = QStringLiteral(
+        "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+    d.AvisoFinal = [O] {
+        return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
+                          QStringLiteral("XSubCta.dbf"));
+    };
+    m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
+    m_ejecucion->Ejecutar();
+}
+
+void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntregas& Entregas)
+{
+    DatosEjecucion d;
+    d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.Programa = Programa(O.Configuracion);
+    d.Entregas = Entregas(Directo);
+    // The companion programs take a run only once; a direct repetition needs its reference.
+    d.Entregas.erase(QStringLiteral("A3 Conta"));
+    d.Entregas.erase(QStringLiteral("Zorun"));
+    if (O.Configuracion.Es("Tevla5 SQL") && !Directo)
+        d.Entregas.erase(d.Programa);
+    d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
+    d.TipoVerificacion = QStringLiteral("V");
+    d.AvisoFinal = [O] {
+        return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
+                          QStringLiteral("XSubCta.dbf"));
+    };
+    m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
+    m_ejecucion->Repetir();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ConfiguracionVentas.h"
+#include "SeleccionVentas.h"
+
+#include "run/EjecucionTraspaso.h"
+
+#include "db/DataLink.h"
+#include "db/IBQuery.h"
+#include "db/MemoryData.h"
+
+#include <functional>
+#include <memory>
+
+// The sales transfer without its window: the selection of invoices, a run over the confirmed
+// selection through the shared run (EjecucionTraspaso) with the sales lines (ApuntesVentas),
+// the delivery by the company's program, and the repetition of a stored transfer. The window
+// fills Opciones from its controls and asks the user; tests and the benchmark drive it alone.
+// Datos must exist with the company row open.
+class TraspasoVentas {
+public:
+    struct Opciones {
+        ConfiguracionVentas Configuracion;
+        FiltroVentas Filtro;
+        QString DirectorioEnlace;    // link folder
+        QString FicheroTraspaso;     // file name of the run
+        QString Referencia;          // of a repetition
+        bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
+        int IdUsuarioGestion = 0;
+    };
+
+    // Deliveries by program ("Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",
+    // "A3 Conta", "Ls-Conta", "Zorun"), given the run's direct choice; the window hands over the
+    // writers' calls it has.
+    using FabricaEntregas = std::function<EntregasTraspaso(bool Directo)>;
+
+    TraspasoVentas();
+    ~TraspasoVentas();
+
+    // Fills the selection from the filter; returns the invoices selected.
+    int Seleccionar(const Opciones& O);
+    db::MemoryData& Seleccion() { return vxRxSeleccionFacturas; }
+    db::DataSource& FuenteSeleccion() { return dsRxSeleccionFacturas; }
+
+    // Runs the confirmed selection. Avance is called per invoice (progress text) and may be
+    // empty. Throws ui::SilentAbort after a reported failure.
+    void Ejecutar(const Opciones& O, bool Directo, const FabricaEntregas& Entregas,
+                  const std::function<void(const QString&)>& Avance = {});
+    // Delivers the stored transfer that is the current header row again.
+    void Repetir(const Opciones& O, bool Directo, const FabricaEntregas& Entregas);
+
+    // The run in progress (or the last one); nullptr before the first.
+    EjecucionTraspaso* Ejecucion() const { return m_ejecucion.get(); }
+
+    // Key of the company's program in the deliveries ("Otros" resolves to its sub-program).
+    static QString Programa(const ConfiguracionVentas& C);
+    // The closing notice of a delivered run.
+    static QString AvisoFinal(const ConfiguracionVentas& C, const QString& Enlace,
+                              const QString& Fichero, const QString& Subcuentas);
+
+private:
+    QString preguntaRepeticion() const;
+
+    db::IBQuery qFacturasVentaTCV{QStringLiteral("qFacturasVentaTCV")};
+    db::MemoryData vxRxSeleccionFacturas{QStringLiteral("vxRxSeleccionFacturas")};
+    db::DataSource dsRxSeleccionFacturas{&vxRxSeleccionFacturas};
+    std::unique_ptr<EjecucionTraspaso> m_ejecucion;
+};
