@@ -144,11 +144,11 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
 
 TFormTraspasoContableCompras::~TFormTraspasoContableCompras() = default;
 
-void TFormTraspasoContableCompras::ActualizarContabilizado(const LineasEntregadas&)
+void TFormTraspasoContableCompras::ActualizarContabilizado(const LineasEntregadas& Lineas)
 {
-    // The writers deliver every pending line of the run: the run marks them with its invoices.
+    // The run marks the delivered lines with its invoices, once.
     if (m_ejecucion)
-        m_ejecucion->Marcar();
+        m_ejecucion->Marcar(Lineas);
 }
 
 void TFormTraspasoContableCompras::CerrarDataset()
