@@ -171,6 +171,8 @@ void RellenoContaPlus::registroDiario(const Linea& l)
                                                                              : l.Documento));
     if (m_version == VersionContaPlus::V2017 && m_variante.Sii != SiiContaPlus::Ninguno)
         siiDiario(l);
+    m_ivaDiario = d.Valor("IVA");
+    m_recargoDiario = d.Valor("RECEQUIV");
     d.Grabar();
 }
 
@@ -319,12 +321,10 @@ void RellenoContaPlus::registroSubCta(const Linea& l)
     if (m_version == VersionContaPlus::V2017 && m_variante.Sii != SiiContaPlus::Ninguno) {
         const bool ventas = m_variante.Sii == SiiContaPlus::Ventas;
         if (empieza(l.Cuenta, ventas ? "47" : "472")) {
-            const QVariant iva = m_diario.Valor("IVA");
-            const QVariant recargo = m_diario.Valor("RECEQUIV");
-            if (!iva.isNull())
-                s.Numero("TPC", iva.toDouble());
-            if (!recargo.isNull())
-                s.Numero("RECEQUIV", recargo.toDouble());
+            if (!m_ivaDiario.isNull())
+                s.Numero("TPC", m_ivaDiario.toDouble());
+            if (!m_recargoDiario.isNull())
+                s.Numero("RECEQUIV", m_recargoDiario.toDouble());
         }
         const bool irpf = ventas && empieza(l.Cuenta, "4751");
         s.Logico("LESIRPF", irpf);

@@ -4,6 +4,7 @@
 #include "ContaPlusConsultas.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -59,4 +60,7 @@ private:
     std::optional<int> m_primerNumeroFactura;
     std::optional<int> m_idFacturaSii;
     FacturaSiiContaPlus m_facturaSii;
+    // IVA and RECEQUIV of the journal record just written, for its subaccount record.
+    QVariant m_ivaDiario;
+    QVariant m_recargoDiario;
 };

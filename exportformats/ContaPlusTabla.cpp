@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kRegistrosPorTramo = 1000;
+
 bool esNumerico(db::FieldType tipo)
 {
     switch (tipo) {
@@ -56,7 +58,9 @@ void TablaContaPlus::Cerrar()
 
 void TablaContaPlus::Nuevo()
 {
-    m_tabla.Append();
+    // A new record is always written after the last one of the file; inserting (rather than
+    // appending) spares reading back every row written so far.
+    m_tabla.Insert();
 }
 
 db::Field& TablaContaPlus::campo(const char* nombre) const
@@ -128,6 +132,11 @@ void TablaContaPlus::Grabar()
                   .arg(QFileInfo(m_tabla.FilePath()).fileName()));
     }
     ++m_registros;
+    // The dataset keeps every row it has seen: a transfer of many invoices would hold them all.
+    if (m_registros % kRegistrosPorTramo == 0) {
+        m_tabla.Close();
+        m_tabla.Open();
+    }
 }
 
 void TablaContaPlus::fallo(const QString& causa) const

@@ -31,7 +31,8 @@ public:
     void Numero(const char* campo, double valor);
     void Fecha(const char* campo, const QDate& valor);
     void Logico(const char* campo, bool valor);
-    // The value of a field of the record being filled (null: invalid QVariant).
+    // The value of a field of the record being filled (null: invalid QVariant); only before
+    // Grabar.
     QVariant Valor(const char* campo) const;
     void Grabar();
 

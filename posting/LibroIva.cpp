@@ -2,6 +2,7 @@
 
 #include "ModuloDatos.h"
 #include "Reintentos.h"
+#include "TerceroLibroIva.h"
 #include "ValoresLibroIva.h"
 
 #include "os/Reloj.h"
@@ -103,24 +104,6 @@ int TDatos::ObtenerNumeroLibroIva(const QString& tipo, bool actualizar)
     return numero;
 }
 
-int TDatos::ObtenerIdDocumento(const QString& tipo, int id)
-{
-    QString sql;
-    if (tipo == u"LIBROIVA")
-        sql = QStringLiteral("SELECT FIRST 1 IDLIBROIVA_LIVA AS IDDOCUMENTO FROM LIBROIVA "
-                             "WHERE (ID_DIARIO_LIVA = :ParId)");
-    else if (tipo == u"CARTERA")
-        sql = QStringLiteral("SELECT MAX(IDCARTERA_CAR) AS IDDOCUMENTO FROM CARTERA "
-                             "WHERE (IDDOCUMENTO_CAR = :ParId)");
-    else
-        sql = QStringLiteral("SELECT MAX(IDTIPOCARTERA_TCAR) AS IDDOCUMENTO FROM TIPOCARTERA "
-                             "WHERE (:ParId IS NULL) OR (1 = 1)");
-    db::IBSQL& q = contabilidad(sql, {{QStringLiteral("ParId"), id}});
-    const int r = q.Eof() ? 0 : q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
-    q.Close();
-    return r;
-}
-
 void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
 {
     Abono_SN = false;
@@ -152,17 +135,18 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
     const int idCuenta = d.FieldByName(QStringLiteral("IDCUENTASAUXILIARES_CTA")).AsInteger();
     const int recargo = d.FieldByName(QStringLiteral("RECARGOSN_CTA")).AsInteger();
     const QString nombreCta = cd("NOMBRE_CTA");
-    QStringList direccion;   // SG, via, number, stair, floor, door, telephone, postcode, town, province
+    Tercero cuentaTercero;
     for (const char* c : {"DOMICILIO_SG_DAT", "DOMICILIO_VIAPUBLICA_DAT", "DOMICILIO_NUMERO_DAT",
                           "DOMICILIO_ESCALERA_DAT", "DOMICILIO_PISO_DAT", "DOMICILIO_PUERTA_DAT",
                           "TELEFONO1_DAT", "CODIGOPOSTAL_DAT", "POBLACION_DAT", "PROVINCIA_DAT"})
-        direccion << cd(c);
-    const QString nifDat = cd("NIF_DAT");
-    const QString nombreDat = cd("NOMBRE_DAT");
-    const QString clavePaisDat = cd("CLAVE_IDENT_PAIS_RESI_DAT");
-    const QString codigoPaisDat = cd("CODIGOPAIS_DAT");
-    const QString numPaisDat = cd("NUM_IDENT_PAIS_RESI_DAT");
-    const QString emailDat = cd("EMAIL_DAT");
+        cuentaTercero.direccion << cd(c);
+    cuentaTercero.nif = cd("NIF_DAT");
+    cuentaTercero.nombre = nombreCta;
+    cuentaTercero.razonSocial = cd("NOMBRE_DAT");
+    cuentaTercero.clavePais = cd("CLAVE_IDENT_PAIS_RESI_DAT");
+    cuentaTercero.codigoPais = cd("CODIGOPAIS_DAT");
+    cuentaTercero.numPais = cd("NUM_IDENT_PAIS_RESI_DAT");
+    cuentaTercero.email = cd("EMAIL_DAT");
     RegistroIva registro;
     registro.soporRepercutido = OrigenDeDatos == u"V" ? QStringLiteral("R") : QStringLiteral("S");
     registro.total = Redondear(debe != 0.0 ? debe : haber, 2);
@@ -192,18 +176,17 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         return p->AsString().trimmed();
     };
     const auto nf = [&](const char* c) { return cf(c).isEmpty() ? 0.0 : f.FieldByName(QString::fromLatin1(c)).AsFloat(); };
-    const QString nif = cf("NIF");
-    const QString numPais = cf("NIF_NUM_IDENT_PAIS_RESI");
+    Tercero facturaTercero;
+    facturaTercero.nif = cf("NIF");
+    facturaTercero.numPais = cf("NIF_NUM_IDENT_PAIS_RESI");
+    facturaTercero.clavePais = cf("NIF_CLAVE_IDENT_PAIS_RESI");
+    facturaTercero.codigoPais = cf("NIF_CODIGOPAIS");
+    facturaTercero.nombre = cf("NOMBRE");
+    facturaTercero.razonSocial = cf("RAZONSOCIAL");
+    facturaTercero.direccion = {QString(), cf("DOMICILIO"), QString(), QString(), QString(), QString(),
+                                QString(), cf("CODIGOPOSTAL"), cf("LOCALIDAD"), cf("PROVINCIA")};
+    facturaTercero.email = cf("EMAIL1");
     const bool extranjero = cf("NIF_EXTRANJERO").toInt() == 1;
-    const QString nombre = cf("NOMBRE");
-    const QString razon = cf("RAZONSOCIAL");
-    const QString domicilio = cf("DOMICILIO");
-    const QString codigoPostal = cf("CODIGOPOSTAL");
-    const QString localidad = cf("LOCALIDAD");
-    const QString provincia = cf("PROVINCIA");
-    const QString email = cf("EMAIL1");
-    const QString clavePais = cf("NIF_CLAVE_IDENT_PAIS_RESI");
-    const QString codigoPais = cf("NIF_CODIGOPAIS");
     const QString serieFactura = cf("CODIGOSERIEFACTURA");
     const QString numeroFactura = cf("NUMEROFACTURAIVA");
     const QString numeroProveedor = cf("NUMEROFACTURAPROVEEDOR");
@@ -252,50 +235,11 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         s.Close();
     }
 
-    // Party: the invoice's own data when its tax identity differs from the account's.
-    const bool datosFactura = facturaVentasCompras
-                              && ((!nif.isEmpty() && nif != nifDat) || (!numPais.isEmpty() && numPais != numPaisDat));
-    Parametros tercero;
-    QString nifLiva;
-    QString numPaisLiva;
-    const auto p = [&](const char* n, const QVariant& v) { tercero.emplace_back(QString::fromLatin1(n), v); };
-    if (datosFactura) {
-        const bool foraneo = !numPais.isEmpty() && extranjero;
-        nifLiva = foraneo ? QString() : nif;
-        numPaisLiva = foraneo ? numPais : QString();
-        p("CLAVEPAIS", foraneo ? textoONulo(clavePais) : QVariant());
-        p("CODIGOPAIS", foraneo ? textoONulo(codigoPais) : QVariant());
-        // The registered-name option is read the other way round here than for new accounts.
-        p("NOMBRE", RazonSocialComoNombreSN != 0 ? nombre : razon);
-        for (const char* c : {"SG", "NUMERO_DOM", "ESCALERA", "PISO", "PUERTA", "TELEFONO"})
-            p(c, QVariant());
-        p("VIAPUBLICA", textoONulo(domicilio));
-        p("CODIGOPOSTAL", textoONulo(codigoPostal));
-        p("POBLACION", textoONulo(localidad));
-        p("PROVINCIA", textoONulo(provincia));
-        p("NOMBRECUENTA", nombre);
-        p("EMAIL", textoONulo(email));
-    } else {
-        // Expense invoices carry no party of their own: the account's data stand.
-        const bool foraneo = facturaVentasCompras
-                                 ? (!numPaisDat.isEmpty() && extranjero) || nif.isEmpty()
-                                 : nifDat.isEmpty() && !numPaisDat.isEmpty();
-        nifLiva = foraneo ? QString() : nifDat;
-        numPaisLiva = foraneo ? numPaisDat : QString();
-        p("CLAVEPAIS", foraneo ? textoONulo(clavePaisDat) : QVariant());
-        p("CODIGOPAIS", foraneo ? textoONulo(codigoPaisDat) : QVariant());
-        const QString elegido = RazonSocialComoNombreSN != 0 ? nombreCta : nombreDat;
-        p("NOMBRE", elegido);
-        p("NOMBRECUENTA", elegido);
-        const char* columnas[] = {"SG", "VIAPUBLICA", "NUMERO_DOM", "ESCALERA", "PISO", "PUERTA",
-                                  "TELEFONO", "CODIGOPOSTAL", "POBLACION", "PROVINCIA"};
-        for (int i = 0; i < 10; ++i)
-            p(columnas[i], textoONulo(direccion[i]));
-        p("EMAIL", textoONulo(emailDat));
-    }
-    p("NIF", textoONulo(nifLiva));
-    p("NUMPAIS", textoONulo(numPaisLiva));
-    registro.sinIdentificacion = nifLiva.isEmpty() && numPaisLiva.isEmpty();
+    const TerceroLibroIva tercero = DatosTerceroLibroIva(facturaTercero, extranjero, cuentaTercero,
+                                                         facturaVentasCompras, RazonSocialComoNombreSN);
+    registro.sinIdentificacion = tercero.sinIdentificacion;
+    Parametros valoresRegistro = tercero.parametros;
+    const auto p = [&](const char* n, const QVariant& v) { valoresRegistro.emplace_back(QString::fromLatin1(n), v); };
 
     // Invoice numbering: ours for charged VAT, the supplier's (split) for supported VAT.
     if (registro.soporRepercutido == u"R") {
@@ -319,7 +263,7 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         g.Close();
         // Each attempt draws a new number: one lost to a failed attempt leaves a gap.
         const int contador = ObtenerNumeroLibroIva(registro.soporRepercutido, true);
-        Parametros valores = tercero;
+        Parametros valores = valoresRegistro;
         const auto v = [&](const char* n, const QVariant& x) { valores.emplace_back(QString::fromLatin1(n), x); };
         v("ID", registro.idLibroIva);
         v("CONTADOR", contador);
@@ -373,7 +317,8 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
              {QStringLiteral("ParIdDocumento"), IdDocumento}});
         registro.cuentaRetencion = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString().trimmed();
         c.Close();
-        InsertarRetencion(*this, registro, idDiario, idCuenta, cuenta, nombreCta, nifDat, fechaAsiento, IdDocumento);
+        InsertarRetencion(*this, registro, idDiario, idCuenta, cuenta, nombreCta, cuentaTercero.nif, fechaAsiento,
+                          IdDocumento);
     }
 
     Reintentar(*this, kIntentosLibroIva, [&] {

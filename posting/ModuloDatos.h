@@ -101,7 +101,6 @@ public:
     // The VAT-book record of the journal row (Linea, Asiento) of invoice IdDocumento.
     void InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
     int ObtenerNumeroLibroIva(const QString& tipo, bool actualizar);
-    int ObtenerIdDocumento(const QString& tipo, int id);
 
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep

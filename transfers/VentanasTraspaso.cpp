@@ -70,6 +70,13 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     cobros.AvisoFinal.removeAll(QStringLiteral("A3 Conta"));
     cobros.AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
     cobros.SaltoTrasFichero = true;
+    // The remittance windows name one file for Tevla5 and Golden, on a line of its own; the
+    // collection part also for A3 Conta.
+    for (DescripcionVentanaTraspaso* remesas : {&d[4], &d[5], &d[6]}) {
+        remesas->AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
+        remesas->SaltoTrasFichero = true;
+    }
+    partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
     return d;
 }
 

@@ -42,6 +42,7 @@ struct Datos {
     int empresa = 0;
     int traspaso = 0;
     std::vector<int> facturas;
+    std::vector<int> lineas;   // three per invoice
 };
 
 void ejecutar(fb::Database& db, fb::Transaction& tr, const QString& sql)
@@ -81,15 +82,15 @@ const Datos& datos()
             l.facturaVenta = factura;
             l.documento = n;
             l.soportadoRepercutido = QStringLiteral("R");
-            fx.lineaTraspaso(l);
+            r->lineas.push_back(fx.lineaTraspaso(l));
             l.soportadoRepercutido.clear();
             l.cuentaContable = QStringLiteral("7000000");
             l.debeHaber = 1;
             l.importe = 100.0;
-            fx.lineaTraspaso(l);
+            r->lineas.push_back(fx.lineaTraspaso(l));
             l.cuentaContable = QStringLiteral("4770000");
             l.importe = 21.0;
-            fx.lineaTraspaso(l);
+            r->lineas.push_back(fx.lineaTraspaso(l));
         }
         return r;
     }();
@@ -177,7 +178,7 @@ void BM_ContabilizarVentasSuelo(benchmark::State& state)
             "INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, LINEA_BIVA, BASEIMPONIBLE_BIVA, "
             "PORCENTAJEIVA_BIVA, IMPORTEIVA_BIVA) VALUES (GEN_ID(GENIDBASESLIBROIVA, 1), :ID, 1, 100, 21, 21)"));
         fb::Statement lineas(g, tg, QStringLiteral(
-            "UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 WHERE IDDOCUMENTO = :F AND STATUS = 0"));
+            "UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 WHERE IDLINEASTRASPASOCONTABLE = :L AND STATUS = 0"));
         fb::Statement factura(g, tg, QStringLiteral(
             "UPDATE FACTURASVENTA SET CONTABILIZADO = 1 WHERE IDFACTURASVENTA = :F"));
         const QDate fecha(2022, 1, 31);
@@ -230,9 +231,11 @@ void BM_ContabilizarVentasSuelo(benchmark::State& state)
             tc.commitRetaining();
             actualizar.execute(tc);
             tc.commitRetaining();
-            lineas.setParameter(QStringLiteral("F"), d.facturas[static_cast<std::size_t>(i)]);
-            lineas.execute(tg);
-            tg.commitRetaining();
+            for (std::size_t l = 0; l < 3; ++l) {
+                lineas.setParameter(QStringLiteral("L"), d.lineas[3 * static_cast<std::size_t>(i) + l]);
+                lineas.execute(tg);
+                tg.commitRetaining();
+            }
             factura.setParameter(QStringLiteral("F"), d.facturas[static_cast<std::size_t>(i)]);
             factura.execute(tg);
             tg.commitRetaining();

@@ -70,6 +70,37 @@ TEST_F(ContaPlusEscritor, LasTablasLleganAlEnlaceAntesDeMarcar)
     EXPECT_EQ(QDir(datos()).entryList({"Copia*", "XSubC*"}, QDir::Files), QStringList{});
 }
 
+TEST_F(ContaPlusEscritor, PagosConLaVersion2017EntreganElDiarioAnteriorA2007)
+{
+    test::TraspasoData t;
+    t.programaEnlace = QStringLiteral("Conta Plus");
+    const int traspaso = m_fx->traspaso(t);
+    const int pago = m_fx->documentoPago();
+    test::LineaTraspasoData d;
+    d.traspaso = traspaso;
+    d.origenDatos = "PA";
+    d.idDocumento = pago;
+    d.documento = 1234567;
+    d.cuentaContable = "4000001";
+    m_fx->lineaTraspaso(d);
+
+    auto ventana = Ventana(TipoVentanaTraspaso::Pagos, traspaso, QStringLiteral("XDiario.dbf"));
+    ventana->LabelSubCtas->setText(QStringLiteral("XSubCta.dbf"));
+    ventana->SetVersionContaPlus(3);
+    Exportacion::GenerarTraspasoContaPlus(*ventana, TipoVentanaTraspaso::Pagos, AjustesExportacion{});
+
+    db::DbfTable diario(QStringLiteral("lectura"));
+    diario.SetTableName(QDir(m_enlace).filePath("XDiario.dbf"));
+    diario.Open();
+    EXPECT_EQ(diario.FieldList().size(), 32u);
+    EXPECT_EQ(diario.FieldByName("ASIEN").AsInteger(), 234567);
+    db::DbfTable subcta(QStringLiteral("lectura"));
+    subcta.SetTableName(QDir(m_enlace).filePath("XSubCta.dbf"));
+    subcta.Open();
+    EXPECT_FALSE(subcta.FieldByName("NIF").AsString().isEmpty());
+    EXPECT_EQ(Pendientes(traspaso), 0);
+}
+
 TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
 {
     struct Caso {

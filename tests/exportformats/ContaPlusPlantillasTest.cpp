@@ -137,6 +137,22 @@ TEST_F(TablaContaPlusTest, TextosCortadosYNumerosRedondeadosAlCampo)
     EXPECT_TRUE(t.FieldByName("ASIEN").IsNull());
 }
 
+TEST_F(TablaContaPlusTest, MuchosRegistrosQuedanEnSuOrden)
+{
+    const int total = 2500;
+    for (int i = 1; i <= total; ++i) {
+        tabla.Nuevo();
+        tabla.Numero("ASIEN", i);
+        tabla.Grabar();
+    }
+    tabla.Cerrar();
+    const auto t = abierta(ruta);
+    EXPECT_EQ(t->RecordCount(), total);
+    int esperado = 1;
+    for (t->First(); !t->Eof(); t->Next())
+        EXPECT_EQ(t->FieldByName("ASIEN").AsInteger(), esperado++);
+}
+
 TEST_F(TablaContaPlusTest, UnNumeroQueNoCabeOUnCampoQueFaltaEsUnAvisoConElDocumento)
 {
     struct Caso {

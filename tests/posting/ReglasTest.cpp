@@ -1,6 +1,7 @@
 #include "Conexion.h"
 #include "Cuentas.h"
 #include "ModuloDatos.h"
+#include "TerceroLibroIva.h"
 #include "ValoresLibroIva.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,73 @@ TEST(Reglas, ExemptionCause)
     EXPECT_EQ(CausaExencion("R", 7, 0, 0), "E2");
     EXPECT_EQ(CausaExencion("S", 1, 0, 0), "E1");
     EXPECT_EQ(CausaExencion("R", 7, 21, 0), "");
+}
+
+} // namespace
+
+namespace {
+
+using namespace Asentra;
+
+QString valor(const TerceroLibroIva& t, const char* nombre)
+{
+    for (const auto& [n, v] : t.parametros) {
+        if (n == QLatin1String(nombre))
+            return v.toString();
+    }
+    return QStringLiteral("?");
+}
+
+TEST(Reglas, PartyOfAVatRecord)
+{
+    Tercero cuenta;
+    cuenta.nif = "A12345678";
+    cuenta.nombre = "CUENTA";
+    cuenta.razonSocial = "DATOS S.A.";
+    cuenta.direccion = {"", "CALLE CUENTA", "", "", "", "", "", "28001", "MADRID", "MADRID"};
+    Tercero factura;
+    factura.nif = "A12345678";
+    factura.nombre = "FACTURA";
+    factura.razonSocial = "FACTURA S.A.";
+    factura.direccion = {"", "CALLE FACTURA", "", "", "", "", "", "08001", "BARCELONA", "BARCELONA"};
+
+    const struct {
+        const char* nombre;
+        const char* nifFactura;
+        const char* numPaisFactura;
+        bool extranjero;
+        bool ventasCompras;
+        int opcion;
+        const char* nif;
+        const char* numPais;
+        const char* nombreLiva;
+        const char* via;
+        bool sinIdentificacion;
+    } casos[] = {
+        {"same tax id: the account's data", "A12345678", "", false, true, 0, "A12345678", "", "DATOS S.A.",
+         "CALLE CUENTA", false},
+        {"same tax id, option on: the account name", "A12345678", "", false, true, 1, "A12345678", "",
+         "CUENTA", "CALLE CUENTA", false},
+        {"other tax id: the invoice's data", "B00000000", "", false, true, 0, "B00000000", "", "FACTURA S.A.",
+         "CALLE FACTURA", false},
+        {"foreign identity on the invoice", "", "FR123", true, true, 0, "", "FR123", "FACTURA S.A.",
+         "CALLE FACTURA", false},
+        {"invoice without tax id: the account's foreign identity (none)", "", "", false, true, 0, "", "",
+         "DATOS S.A.", "CALLE CUENTA", true},
+        {"expense invoice: the account's NIF", "", "", false, false, 0, "A12345678", "", "DATOS S.A.",
+         "CALLE CUENTA", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura.nif = c.nifFactura;
+        factura.numPais = c.numPaisFactura;
+        const TerceroLibroIva t = DatosTerceroLibroIva(factura, c.extranjero, cuenta, c.ventasCompras, c.opcion);
+        EXPECT_EQ(valor(t, "NIF"), QString::fromUtf8(c.nif));
+        EXPECT_EQ(valor(t, "NUMPAIS"), QString::fromUtf8(c.numPais));
+        EXPECT_EQ(valor(t, "NOMBRE"), QString::fromUtf8(c.nombreLiva));
+        EXPECT_EQ(valor(t, "VIAPUBLICA"), QString::fromUtf8(c.via));
+        EXPECT_EQ(t.sinIdentificacion, c.sinIdentificacion);
+    }
 }
 
 } // namespace

@@ -164,32 +164,52 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             r.fecha = dia(anio, mes, 25);
             r.fechaContabilizacion = r.fecha;
             r.banco = banco;
-            r.total = 0.0;
+            r.total = 300.0 + 350.0 + 420.0;
             const int remesa = fx.remesa(r);
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < 3; ++i) {
                 test::DocumentoCobroData c;
                 c.numero = numeroCobro++;
                 c.cliente = t.clientes[static_cast<std::size_t>(i)];
-                c.importe = 300.0 + i * 50.0;
+                c.importe = i < 2 ? 300.0 + i * 50.0 : 420.0;
                 c.fechaVto = dia(anio, mes, 28);
-                c.facturaVto = QStringLiteral("REM/%1-%2").arg(r.numero).arg(i + 1);
+                c.facturaVto = QStringLiteral("%1-%2").arg(900 + mes * 10 + i).arg(1);
                 c.remesa = remesa;
                 c.banco = banco;
-                fx.documentoCobro(c);
+                const int cobro = fx.documentoCobro(c);
+                // The third groups two due dates of one invoice: "Desglose" lists them apart.
+                if (i == 2) {
+                    test::FacturaData f;
+                    f.tercero = c.cliente;
+                    f.numero = 900 + mes * 10 + i;
+                    f.fecha = dia(anio, mes, 1);
+                    test::VencimientoData v1;
+                    v1.importe = 200.0;
+                    test::VencimientoData v2;
+                    v2.numero = 2;
+                    v2.importe = 220.0;
+                    f.vencimientos = {v1, v2};
+                    fx.cobrarVencimientos(fx.facturaVenta(f).vencimientos, cobro);
+                }
             }
             test::RemesaPagoData rp;
             rp.numero = mes / 2;
             rp.fecha = dia(anio, mes, 26);
             rp.banco = banco;
+            rp.total = 480.0 + 215.40;
             const int remesaPago = fx.remesaPago(rp);
             test::DocumentoPagoData p;
             p.numero = numeroPago++;
             p.proveedor = t.proveedores[0];
             p.importe = 480.0;
             p.fecha = dia(anio, mes, 26);
-            p.facturaVto = QStringLiteral("RP/%1-1").arg(rp.numero);
+            p.facturaVto = QStringLiteral("%1/%2-1").arg(anio).arg(800 + mes);
             p.remesa = remesaPago;
             p.banco = banco;
+            fx.documentoPago(p);
+            p.numero = numeroPago++;
+            p.proveedor = t.proveedores[1];
+            p.importe = 215.40;
+            p.facturaVto = QStringLiteral("%1/%2-1").arg(anio).arg(850 + mes);
             fx.documentoPago(p);
 
             test::ParteCobroData parte;
@@ -201,9 +221,12 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             m.documentoOrigen = cobrosDelMes.front();
             m.cliente = 0;
             m.fecha = dia(anio, mes, 27);
-            m.importe = 121.0;
+            m.importe = 60.5;
             m.parteCobro = idParte;
             m.banco = banco;
+            // Two collections of one document in the part: one line for both.
+            fx.movimientoCobro(m);
+            m.numero = 200 + mes;
             fx.movimientoCobro(m);
         }
         // An expense invoice of a shipment every month.

@@ -67,6 +67,10 @@ int GrabarCabecera(db::DataSet& C, const CabeceraCaja& d)
     Texto(C, "REFERENCIATRASPASO", d.ReferenciaTraspaso);
     if (d.RepeticionTraspaso)
         Entero(C, "REPETICIONTRASPASO", *d.RepeticionTraspaso);
+    if (d.Remesa) {
+        Entero(C, "REMESAINICIO", *d.Remesa);
+        Entero(C, "REMESAFIN", *d.Remesa);
+    }
     Texto(C, "RUTAENLACECONTABLE", d.RutaEnlaceContable);
     Texto(C, "NOTAS", d.Notas);
     C.Post();

@@ -21,6 +21,7 @@ struct CabeceraCaja {
     int NumeroFacturaFin = 0;
     QString ReferenciaTraspaso;
     std::optional<int> RepeticionTraspaso;  // the transfer this run repeats
+    std::optional<int> Remesa;              // the remittance or collection part transferred
     QString RutaEnlaceContable;
     QString Notas;
     int GrupoEmpresas = 0;

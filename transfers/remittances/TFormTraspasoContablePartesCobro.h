@@ -4,15 +4,12 @@
 
 #include <QPointer>
 
-// The transfer window of collection parts: the frame and what the export writers use of it;
-// marking also runs the procedure that records the part as posted.
+// The transfer window of collection parts: a reduced remittance window (one bank line, no
+// interest, commission or breakdown); marking runs the procedure that records the part.
 class TFormTraspasoContablePartesCobro : public TFormTraspasoContableRemesaBase {
     Q_OBJECT
 public:
     explicit TFormTraspasoContablePartesCobro(QWidget* parent = nullptr);
-
-protected:
-    void MarcarDocumentos() override;
 };
 
 extern QPointer<TFormTraspasoContablePartesCobro> FormTraspasoContablePartesCobro;

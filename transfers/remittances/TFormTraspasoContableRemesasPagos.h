@@ -4,15 +4,12 @@
 
 #include <QPointer>
 
-// The transfer window of remittances of payments: the frame and what the export writers use
-// of it; marking also records the payment remittance as transferred.
+// The transfer window of remittances of payments: the remittance window with the sides
+// swapped.
 class TFormTraspasoContableRemesasPagos : public TFormTraspasoContableRemesaBase {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableRemesasPagos(QWidget* parent = nullptr);
-
-protected:
-    void MarcarDocumentos() override;
 };
 
 extern QPointer<TFormTraspasoContableRemesasPagos> FormTraspasoContableRemesasPagos;

@@ -1,0 +1,313 @@
+// The remittance, payment-remittance and collection-part windows on a real management
+// database: choosing the document, the run's checks before anything is stored, the direct
+// posting through a stand-in library, repetition, marking and the preview.
+
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+
+#include "remittances/TFormTraspasoContablePartesCobro.h"
+#include "remittances/TFormTraspasoContableRemesas.h"
+#include "remittances/TFormTraspasoContableRemesasPagos.h"
+
+#include "TvxDBEditLookup.h"
+#include "TvxRadioGroup.h"
+#include "Varios.h"
+
+#include "os/Folders.h"
+#include "preview/TQRStandardPreview.h"
+#include "report/BandKind.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/GuionDialogos.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RemesasVentanaTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET RUTAENLACECONTABLE = :R"),
+                       {{QStringLiteral("R"), m_enlace.path()}});
+        m_datos->AbrirEmpresas();
+        os::setProgramFolder(m_programa.path());
+        qputenv("ASENTRA_DOBLE_REGISTRO", registro().toLocal8Bit());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASENTRA_DOBLE), Varios::FicheroAsentra()));
+        m_datos->AbrirDsTraspasos();
+    }
+    void TearDown() override
+    {
+        os::setProgramFolder(QString());
+        qunsetenv("ASENTRA_DOBLE_REGISTRO");
+        ConDatos::TearDown();
+    }
+
+    QString registro() const { return m_programa.file(QStringLiteral("registro.txt")); }
+    QStringList argumentos() const
+    {
+        QFile f(registro());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        lineas.removeLast();   // after the last line's end
+        return lineas;
+    }
+    int contar(const QString& sql) { return Valor(sql).toInt(); }
+
+    // A remittance of collections of two documents (100 and 50.50) of the default customer.
+    int remesaDeCobros(const QString& cuentaCliente = QStringLiteral("4300001"))
+    {
+        test::TerceroData c;
+        c.cuentaContable = cuentaCliente;
+        const int cliente = m_fx->cliente(c);
+        test::RemesaData r;
+        r.numero = 5;
+        r.total = 150.5;
+        const int remesa = m_fx->remesa(r);
+        for (double importe : {100.0, 50.5}) {
+            test::DocumentoCobroData d;
+            d.cliente = cliente;
+            d.importe = importe;
+            d.facturaVto = QStringLiteral("125-1");
+            d.remesa = remesa;
+            m_fx->documentoCobro(d);
+        }
+        return remesa;
+    }
+
+    // Runs "&Traspasar" as the user's click does; false when the run was stopped.
+    template <class Ventana>
+    static void traspasar(Ventana& v)
+    {
+        v.BitBtnAceptar2->click();
+    }
+
+    test::TempFolder m_enlace;
+    test::TempFolder m_programa;
+};
+
+TEST_F(RemesasVentanaTest, DirectPostingStoresTheRemittanceAndCallsTheLibraryWithItsCodes)
+{
+    const int remesa = remesaDeCobros();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContableRemesas ventana;
+    ventana.show();
+    EXPECT_EQ(ventana.LabelTitulo->text(), QStringLiteral("Traspaso Remesas Cobro a Tevla5 SQL"));
+    EXPECT_TRUE(ventana.CheckBoxTraspasoDirecto->isChecked());
+    ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+    EXPECT_EQ(ventana.EditCtaBancos->text(), QStringLiteral("5720001"));
+    ventana.rgFormaContabilizarRemesa->SetItemIndex(1);
+    traspasar(ventana);
+
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    const int id = Valor(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).toInt();
+    const QStringList a = argumentos();
+    ASSERT_EQ(a.size(), 13) << a.join('|').toStdString();
+    EXPECT_EQ(a[0].toInt(), m_empresa.empresa);
+    EXPECT_EQ(a[3], QStringLiteral("0"));
+    EXPECT_EQ(a[4].toInt(), id);
+    EXPECT_EQ(a[11], QStringLiteral("CO"));
+    EXPECT_EQ(a[12], QStringLiteral("RC"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIPOTRASPASO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I"),
+                    {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Cobros-Remesas"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOTAS FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I"),
+                    {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Traspaso Directo a Tevla5"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE")), 3);
+    // The library marks what it posts; the window marks nothing after a direct posting.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS")), 0);
+    EXPECT_EQ(ventana.IdRemesa, 0);   // the next run chooses again
+}
+
+TEST_F(RemesasVentanaTest, RunsThatCannotGoOnStopBeforeAnythingIsStored)
+{
+    const struct {
+        const char* caso;
+        const char* aviso;   // beginning of the one notice shown
+        std::function<void(TFormTraspasoContableRemesas&)> preparar;
+    } casos[] = {
+        {"no remittance chosen", "No hay remesas en ese intervalo o remesas ya traspasadas",
+         [](TFormTraspasoContableRemesas&) {}},
+        {"link folder missing", "   No se pudo acceder a la carpeta de enlace contable.",
+         [this](TFormTraspasoContableRemesas& v) {
+             v.ElegirRemesa(remesaDeCobros());
+             v.DirectoryEditEnlaceGeneral2->SetText(m_enlace.file(QStringLiteral("no")));
+         }},
+        {"interest that is no number", "El importe de los intereses \"5x\" no es un número.",
+         [this](TFormTraspasoContableRemesas& v) {
+             v.ElegirRemesa(remesaDeCobros());
+             v.vxDBEditImporteIntereses->setText(QStringLiteral("5x"));
+         }},
+        {"customer on a cash account", "La remesa Nº 5 no se traspasa: sus apuntes no cuadran",
+         [this](TFormTraspasoContableRemesas& v) {
+             v.ElegirRemesa(remesaDeCobros(QStringLiteral("5720002")));
+             v.rgFormaContabilizarRemesa->SetItemIndex(1);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.mensaje(QString()).siempre();   // the link-folder warning is a message box
+        TFormTraspasoContableRemesas ventana;
+        ventana.show();
+        c.preparar(ventana);
+        traspasar(ventana);
+        QStringList vistos = guion.textos();
+        for (const test::Notificacion& n : avisos.vistas)
+            vistos << n.texto;
+        ASSERT_EQ(vistos.size(), 1);
+        EXPECT_TRUE(vistos.front().startsWith(QString::fromUtf8(c.aviso)))
+            << vistos.front().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")), 0);
+        EXPECT_TRUE(argumentos().isEmpty());
+    }
+}
+
+TEST_F(RemesasVentanaTest, PaymentRemittanceWritesThroughThePurchasePairWithItsCodes)
+{
+    test::RemesaPagoData rp;
+    rp.numero = 3;
+    const int remesa = m_fx->remesaPago(rp);
+    test::DocumentoPagoData d;
+    d.remesa = remesa;
+    d.importe = 80.0;
+    m_fx->documentoPago(d);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContableRemesasPagos ventana;
+    ventana.show();
+    EXPECT_EQ(ventana.LabelTitulo->text(), QStringLiteral("Traspaso Remesas Pago a Tevla5 SQL"));
+    ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+    traspasar(ventana);
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    const QStringList a = argumentos();
+    ASSERT_EQ(a.size(), 13);
+    EXPECT_EQ(a[11], QStringLiteral("PA"));
+    EXPECT_EQ(a[12], QStringLiteral("RP"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIPOTRASPASO FROM TRASPASOCONTABLE")).toString(),
+              QStringLiteral("Pagos-Remesas"));
+    // Bank credited, supplier debited.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
+                                   "WHERE DEBEHABER = 1"))
+                  .toString(),
+              QStringLiteral("5720001"));
+}
+
+TEST_F(RemesasVentanaTest, CollectionPartIsPostedAsPCAndMarkedByItsProcedure)
+{
+    test::ParteCobroData p;
+    p.total = 121.0;
+    const int parte = m_fx->parteCobro(p);
+    test::DocumentoCobroData d;
+    const int documento = m_fx->documentoCobro(d);
+    test::MovimientoCobroData m;
+    m.documentoOrigen = documento;
+    m.parteCobro = parte;
+    m_fx->movimientoCobro(m);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContablePartesCobro ventana;
+    ventana.show();
+    ASSERT_TRUE(ventana.ElegirRemesa(parte));
+    traspasar(ventana);
+    const QStringList a = argumentos();
+    ASSERT_EQ(a.size(), 13);
+    EXPECT_EQ(a[11], QStringLiteral("CO"));
+    EXPECT_EQ(a[12], QStringLiteral("PC"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIPOTRASPASO FROM TRASPASOCONTABLE")).toString(),
+              QStringLiteral("Partes_Cobro"));
+
+    // The marking a file delivery calls back: the lines and, through the procedure, the part.
+    ventana.IdRemesa = parte;
+    ventana.Traspaso_Directo_Tevla5 = false;
+    m_datos->AbrirDsTraspasos();
+    m_datos->tTraspasoContableVentas.Last();
+    ventana.ActualizarContabilizado();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO")), 1);
+}
+
+TEST_F(RemesasVentanaTest, RepetitionTakesTheRemittanceOfThePositionedTransferAndNeedsAReason)
+{
+    const int remesa = remesaDeCobros();
+    test::TraspasoData t;
+    t.tipoTraspaso = QStringLiteral("Cobros-Remesas");
+    t.remesaInicio = remesa;
+    const int repetido = m_fx->traspaso(t);
+    test::TraspasoData posterior;   // a later transfer: never the one repeated
+    m_fx->traspaso(posterior);
+    m_datos->AbrirDsTraspasos();
+    ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(QStringLiteral("IDTRASPASOCONTABLE"), repetido));
+
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContableRemesas ventana;
+    ventana.RepetirTraspaso = true;
+    ventana.show();
+    EXPECT_EQ(ventana.IdRemesa, remesa);
+    EXPECT_FALSE(ventana.vxDBEditLookupRemesa->isEnabled());
+    EXPECT_FALSE(ventana.EditReferencia->isHidden());
+
+    traspasar(ventana);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas.front().texto, QStringLiteral("Debe teclear el motivo de la repetición"));
+    EXPECT_TRUE(argumentos().isEmpty());
+
+    ventana.EditReferencia->setText(QStringLiteral("Error en banco"));
+    traspasar(ventana);
+    const int id = Valor(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).toInt();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT REPETICIONTRASPASO FROM TRASPASOCONTABLE "
+                                   "WHERE IDTRASPASOCONTABLE = :I"),
+                    {{QStringLiteral("I"), id}})
+                  .toInt(),
+              repetido);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT REFERENCIATRASPASO FROM TRASPASOCONTABLE "
+                                   "WHERE IDTRASPASOCONTABLE = :I"),
+                    {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Error en banco"));
+}
+
+TEST_F(RemesasVentanaTest, PreviewListsTheLinesWithoutStoringAnything)
+{
+    const int remesa = remesaDeCobros();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    std::vector<std::size_t> detalles;
+    guion.ventana(QStringLiteral("QRStandardPreview"))
+        .alMostrar([&](QDialog& d) {
+            detalles.push_back(dynamic_cast<TQRStandardPreview&>(d).document().bands(report::BandKind::Detail).size());
+        })
+        .rechazar()
+        .veces(2);
+    TFormTraspasoContableRemesas ventana;
+    ventana.show();
+    ventana.vxBotonDetallesClick();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas.front().texto,
+              QStringLiteral("No hay remesas en ese intervalo o remesas ya traspasadas"));
+
+    ventana.ElegirRemesa(remesa);
+    ventana.vxBotonDetallesClick();
+    EXPECT_EQ(avisos.vistas.size(), 1);
+    // The empty listing is shown all the same; then a bank and a customer line per document.
+    EXPECT_EQ(detalles, (std::vector<std::size_t>{0, 4}));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")), 0);
+}
+
+} // namespace

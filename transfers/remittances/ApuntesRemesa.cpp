@@ -1,0 +1,259 @@
+#include "ApuntesRemesa.h"
+
+#include "Varios.h"
+
+#include "fmt/Conversion.h"
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kAnchoCuenta = 10;
+constexpr int kAnchoConcepto = 20;
+const QString kPrefijoCaja = QStringLiteral("572");
+
+double r2(double v) { return Varios::Redondear(v, 2); }
+
+QString importe(double v) { return fmt::FormatFloat(QStringLiteral("#,##0.00"), v); }
+
+// Moves the first characters of Extension into the line's concept: Caracteres of them, or as
+// many as the concept lacks to its 20; the Ampliacion is the first 20 of what is left.
+void rellenarConcepto(ApunteRemesa& a, QString Extension, std::optional<int> Caracteres = {})
+{
+    const int n = Caracteres ? *Caracteres
+                             : std::max<int>(0, kAnchoConcepto - int(a.NombreConcepto.size()));
+    a.NombreConcepto = (a.NombreConcepto + Extension.left(n)).left(kAnchoConcepto);
+    Extension = Extension.mid(n);
+    a.Ampliacion = Extension.left(kAnchoConcepto);
+}
+
+class Generador {
+public:
+    Generador(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+              const std::vector<DocumentoRemesa>& Documentos, const AjustesRemesa& Ajustes)
+        : m_lado(Lado), m_remesa(Remesa), m_documentos(Documentos), m_ajustes(Ajustes)
+    {
+    }
+
+    ApuntesRemesa Generar()
+    {
+        ApuntesRemesa r;
+        if (m_documentos.empty())
+            return r;
+        const DocumentoRemesa& primero = m_documentos.front();
+        const bool unSoloApunte =
+            m_lado.Clase == ClaseRemesa::ParteCobro || !m_ajustes.SegunNormaSepa;
+        if (unSoloApunte)
+            banco(primero, m_remesa.Total, QString());
+        if (m_lado.Clase != ClaseRemesa::ParteCobro)
+            cargos(primero);
+        for (const DocumentoRemesa& fila : m_documentos) {
+            if (!unSoloApunte)
+                banco(fila, fila.Importe, cuentaTercero(fila));
+            tercero(fila);
+        }
+        if (unSoloApunte && !m_ajustes.VistaPrevia)
+            igualarBanco();
+        r.Lineas = std::move(m_lineas);
+        r.Rechazo = rechazo(r.Lineas);
+        return r;
+    }
+
+private:
+    QString serie(const DocumentoRemesa& fila) const
+    {
+        const QString s = fila.CodigoSerieFactura;
+        const bool completa = m_lado.SerieCompletaTevla5SQL
+                              && m_ajustes.ProgramaContable == QLatin1String("Tevla5 SQL");
+        return s.size() >= 3 && !completa ? s.right(2) : s;
+    }
+
+    QString cuentaBanco() const
+    {
+        return !m_ajustes.CuentaBanco.trimmed().isEmpty()
+                   ? m_ajustes.CuentaBanco.trimmed()
+                   : m_ajustes.PrefijoBancos + m_remesa.CodigoBanco;
+    }
+
+    QString cuentaTercero(const DocumentoRemesa& fila) const
+    {
+        return !fila.CuentaContableTercero.isEmpty() ? fila.CuentaContableTercero
+                                                     : m_ajustes.PrefijoTerceros + fila.CodigoTercero;
+    }
+
+    // Number, date and portfolio of a remittance ("5 28/2/2022 TR-TRANSFERENCIA"); number and
+    // date of a part.
+    QString extension() const
+    {
+        QString e = QString::number(m_remesa.Numero) + QLatin1Char(' ')
+                    + Varios::Fecha00hSP(m_remesa.Fecha);
+        if (m_lado.Clase != ClaseRemesa::ParteCobro)
+            e += QLatin1Char(' ') + m_remesa.CodigoCartera + QLatin1Char('-')
+                 + m_remesa.NombreCartera;
+        return e;
+    }
+
+    ApunteRemesa& nueva(ClaseApunteRemesa Clase, const DocumentoRemesa& fila)
+    {
+        ApunteRemesa a;
+        a.Clase = Clase;
+        a.NumeroLinea = int(m_lineas.size()) + 1;
+        a.Documento = m_remesa.Numero;
+        a.NumeroFactura = m_ajustes.VistaPrevia ? fila.Numero.toLongLong() : m_remesa.Numero;
+        a.NumeroDiario = m_ajustes.NumeroDiario.isEmpty() ? QStringLiteral("01")
+                                                          : m_ajustes.NumeroDiario;
+        a.FechaFactura = m_remesa.Fecha;
+        a.CodigoConcepto = m_ajustes.CodigoConcepto;
+        a.NombreConcepto = m_ajustes.NombreConcepto.left(kAnchoConcepto);
+        a.MonedaFactura = fila.Divisa;
+        a.OrigenDatos = m_lado.OrigenDatos;
+        a.IdDocumento = fila.IdDocumento;
+        a.CodigoSerieFactura = serie(fila);
+        m_lineas.push_back(a);
+        return m_lineas.back();
+    }
+
+    void banco(const DocumentoRemesa& fila, double Importe, const QString& Contrapartida)
+    {
+        ApunteRemesa& a = nueva(ClaseApunteRemesa::Banco, fila);
+        a.DebeHaber = m_lado.DebeHaberBanco;
+        a.CuentaContable = cuentaBanco();
+        a.Contrapartida = Contrapartida;
+        a.NombreCuentaContable = m_remesa.NombreBanco.left(35);
+        if (a.CuentaContable.startsWith(kPrefijoCaja))
+            a.NombreConcepto = m_lado.ConceptoBanco;
+        a.ImporteApunte = r2(Importe);
+        rellenarConcepto(a, extension(), m_lado.CaracteresBanco);
+        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
+    }
+
+    void cargo(ClaseApunteRemesa Clase, const DocumentoRemesa& fila, double Importe,
+               const QString& Cuenta, const QString& Nombre, const QString& Concepto)
+    {
+        ApunteRemesa& a = nueva(Clase, fila);
+        a.DebeHaber = Clase == ClaseApunteRemesa::Gastos ? 1 - m_lado.DebeHaberBanco
+                                                   : m_lado.DebeHaberBanco;
+        a.CuentaContable = Cuenta.trimmed();
+        a.NombreCuentaContable = Nombre;
+        if (!Concepto.isEmpty())
+            a.NombreConcepto = Concepto;
+        a.ImporteApunte = Importe;
+        rellenarConcepto(a, extension());
+        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
+    }
+
+    // Interest and commission on the bank's side, and the bank's expenses line against them.
+    void cargos(const DocumentoRemesa& fila)
+    {
+        const double intereses = r2(m_ajustes.Intereses.value_or(0.0));
+        const double comisiones = r2(m_ajustes.Comisiones.value_or(0.0));
+        if (m_ajustes.Intereses)
+            cargo(ClaseApunteRemesa::Intereses, fila, intereses, m_ajustes.CuentaIntereses,
+                  QStringLiteral("Cuenta Intereses"), QStringLiteral("Interés Remesa "));
+        if (m_ajustes.Comisiones)
+            cargo(ClaseApunteRemesa::Comisiones, fila, comisiones, m_ajustes.CuentaComisiones,
+                  QStringLiteral("Cuenta Comisiones"), QStringLiteral("Comisión Remesa "));
+        if (m_ajustes.Intereses || m_ajustes.Comisiones) {
+            const QString cuenta = cuentaBanco();
+            cargo(ClaseApunteRemesa::Gastos, fila, r2(intereses + comisiones), cuenta,
+                  m_remesa.NombreBanco.left(35),
+                  cuenta.startsWith(kPrefijoCaja) ? QStringLiteral("Gastos de Remesa ") : QString());
+        }
+    }
+
+    void tercero(const DocumentoRemesa& fila)
+    {
+        ApunteRemesa& a = nueva(ClaseApunteRemesa::Tercero, fila);
+        a.DebeHaber = 1 - m_lado.DebeHaberBanco;
+        a.CuentaContable = cuentaTercero(fila);
+        a.NombreCuentaContable = fila.NombreTercero.left(35);
+        a.ImporteApunte = r2(fila.Importe);
+        a.FacturaVto = fila.FacturaVto;
+        a.CriterioCaja = fila.CriterioCaja;
+        if (m_ajustes.Desglose) {
+            a.NumeroFactura = fila.Numero.toLongLong();
+            a.Ampliacion = (a.CodigoSerieFactura + QLatin1Char('/') + fila.Numero
+                            + QLatin1Char(' ') + fila.NombreTercero)
+                               .left(kAnchoConcepto);
+        } else {
+            rellenarConcepto(a, a.CodigoSerieFactura + QLatin1Char('/') + fila.FacturaVto
+                                    + QStringLiteral(" Vto ")
+                                    + fmt::DateToStr(fila.FechaVtoReal.date()) + QLatin1Char(' ')
+                                    + fila.NombreTercero);
+        }
+        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura
+                            + QLatin1Char('/') + fila.FacturaVto + QLatin1Char(' ')
+                            + fila.NombreTercero;
+    }
+
+    // The single bank line is the sum of the party lines that name an account outside the
+    // cash accounts; anything it leaves out shows as an unbalanced entry.
+    void igualarBanco()
+    {
+        double suma = 0.0;
+        for (const ApunteRemesa& a : m_lineas)
+            if (a.Clase == ClaseApunteRemesa::Tercero && !a.CuentaContable.trimmed().isEmpty()
+                && !a.CuentaContable.startsWith(kPrefijoCaja))
+                suma += a.ImporteApunte;
+        m_lineas.front().ImporteApunte = r2(suma);
+    }
+
+    QString rechazo(const std::vector<ApunteRemesa>& Lineas) const
+    {
+        const QString documento = m_lado.NombreDocumento + QString::number(m_remesa.Numero)
+                                  + QStringLiteral(" no se traspasa: ");
+        double debe = 0.0;
+        double haber = 0.0;
+        for (const ApunteRemesa& a : Lineas) {
+            if (a.CuentaContable.trimmed().isEmpty() && std::fabs(a.ImporteApunte) >= 0.005)
+                return documento + QStringLiteral("el apunte \"%1\" de %2 no tiene cuenta contable.")
+                                       .arg(a.NombreCuentaContable, importe(a.ImporteApunte));
+            // A counterpart is another line's account: that line names the party.
+            if (a.CuentaContable.size() > kAnchoCuenta)
+                return documento
+                       + QStringLiteral("la cuenta %1 de \"%2\" tiene más de %3 caracteres.")
+                             .arg(a.CuentaContable, a.NombreCuentaContable)
+                             .arg(kAnchoCuenta);
+            (a.DebeHaber == 0 ? debe : haber) += a.ImporteApunte;
+        }
+        if (std::fabs(r2(debe) - r2(haber)) < 0.005)
+            return {};
+        QString texto = documento
+                        + QStringLiteral("sus apuntes no cuadran (Debe %1, Haber %2).")
+                              .arg(importe(debe), importe(haber));
+        for (const ApunteRemesa& a : Lineas)
+            if (a.Clase == ClaseApunteRemesa::Tercero && a.CuentaContable.startsWith(kPrefijoCaja)) {
+                texto += QStringLiteral(" La cuenta %1 de \"%2\" es de caja o bancos (%3).")
+                             .arg(a.CuentaContable, a.NombreCuentaContable, kPrefijoCaja);
+                break;
+            }
+        return texto;
+    }
+
+    const LadoRemesa& m_lado;
+    const RemesaElegida& m_remesa;
+    const std::vector<DocumentoRemesa>& m_documentos;
+    const AjustesRemesa& m_ajustes;
+    std::vector<ApunteRemesa> m_lineas;
+};
+
+} // namespace
+
+ApuntesRemesa GenerarApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+                                   const std::vector<DocumentoRemesa>& Documentos,
+                                   const AjustesRemesa& Ajustes)
+{
+    return Generador(Lado, Remesa, Documentos, Ajustes).Generar();
+}
+
+bool LeerImporteRemesa(const QString& Texto, std::optional<double>& Importe)
+{
+    Importe.reset();
+    const QString t = Texto.trimmed();
+    if (t.isEmpty())
+        return true;
+    Importe = fmt::TryStrToFloat(t);
+    return Importe.has_value();
+}

@@ -1,0 +1,336 @@
+#include "DocumentosRemesa.h"
+
+#include "db/IBQuery.h"
+
+#include <algorithm>
+
+namespace {
+
+QString sufijo(const LadoRemesa& Lado)
+{
+    return Lado.Parte == Tercero::Cliente ? QStringLiteral("CLIENTE") : QStringLiteral("PROVEEDOR");
+}
+
+// The party columns under the names the grid and the writers read (NIFCLIENTE…).
+QString columnasTercero(const QString& Alias, const QString& Sufijo)
+{
+    return QStringLiteral("  %1.CODIGO AS CODIGO%2, %1.NOMBRE AS NOMBRE%2,\n"
+                          "  %1.CUENTACONTABLE AS CUENTACONTABLE%2, %1.NIF AS NIF%2,\n"
+                          "  %1.DIRECCION AS DOMICILIO%2, %1.LOCALIDAD AS LOCALIDAD%2,\n"
+                          "  %1.PROVINCIA AS PROVINCIA%2, %1.CODIGOPOSTAL AS CODIGOPOSTAL%2")
+        .arg(Alias, Sufijo);
+}
+
+QString texto(const db::DataSet& q, const QString& campo) { return q.FieldByName(campo).AsString(); }
+
+std::optional<int> enteroONulo(const db::Field& f)
+{
+    return f.IsNull() ? std::nullopt : std::optional<int>(f.AsInteger());
+}
+
+void leerTercero(const db::DataSet& q, const QString& s, DocumentoRemesa& d)
+{
+    d.CodigoTercero = texto(q, QStringLiteral("CODIGO") + s);
+    d.NombreTercero = texto(q, QStringLiteral("NOMBRE") + s);
+    d.CuentaContableTercero = texto(q, QStringLiteral("CUENTACONTABLE") + s).trimmed();
+    d.NifTercero = texto(q, QStringLiteral("NIF") + s);
+    d.DomicilioTercero = texto(q, QStringLiteral("DOMICILIO") + s);
+    d.LocalidadTercero = texto(q, QStringLiteral("LOCALIDAD") + s);
+    d.ProvinciaTercero = texto(q, QStringLiteral("PROVINCIA") + s);
+    d.CodigoPostalTercero = texto(q, QStringLiteral("CODIGOPOSTAL") + s);
+}
+
+QString sqlRemesa(ClaseRemesa Clase)
+{
+    switch (Clase) {
+    case ClaseRemesa::Pagos:
+        return QStringLiteral(
+            "SELECT R.IDREMESASPAGO AS ID, R.NUMERO, R.TOTALREMESA AS TOTAL,\n"
+            "  R.FECHA_CONFIRMACION AS FECHA, R.BANCOREMESA AS IDBANCO,\n"
+            "  R.TRASPASADACONTABILIDAD, B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO,\n"
+            "  B.CUENTACONTABLE AS CUENTABANCO, CA.CODIGO AS CODIGOCARTERA,\n"
+            "  CA.NOMBRE AS NOMBRECARTERA\n"
+            "FROM REMESASPAGO R\n"
+            "LEFT JOIN BANCOS B ON (R.BANCOREMESA = B.IDBANCOS)\n"
+            "LEFT JOIN CARTERAS CA ON (R.CARTERAREMESA = CA.IDCARTERAS)\n"
+            "WHERE (R.IDREMESASPAGO = :Remesa) AND EXISTS (SELECT 1 FROM DOCUMENTOSPAGO D\n"
+            "  WHERE (D.REMESA = R.IDREMESASPAGO) AND (D.EMPRESA = :Empresa))");
+    case ClaseRemesa::ParteCobro:
+        return QStringLiteral(
+            "SELECT P.IDPARTESDECOBRO AS ID, P.IDPARTESDECOBRO AS NUMERO, P.TOTALCOBRO AS TOTAL,\n"
+            "  P.FECHACOBRO AS FECHA, P.IDBANCO, P.TRASPASADACONTABILIDAD,\n"
+            "  B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO,\n"
+            "  P.CUENTACONTABLE AS CUENTABANCO, CAST(NULL AS VARCHAR(4)) AS CODIGOCARTERA,\n"
+            "  CAST(NULL AS VARCHAR(35)) AS NOMBRECARTERA\n"
+            "FROM PARTESDECOBRO P\n"
+            "LEFT JOIN BANCOS B ON (P.IDBANCO = B.IDBANCOS)\n"
+            "WHERE (P.IDPARTESDECOBRO = :Remesa) AND EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO M\n"
+            "  WHERE (M.IDPARTEDECOBRO = P.IDPARTESDECOBRO) AND (M.EMPRESA = :Empresa))");
+    case ClaseRemesa::Cobros:
+        break;
+    }
+    return QStringLiteral(
+        "SELECT R.IDREMESAS AS ID, R.NUMERO, R.TOTALREMESA AS TOTAL,\n"
+        "  R.FECHA_CONTABILIZACION AS FECHA, R.BANCOREMESA AS IDBANCO,\n"
+        "  R.TRASPASADACONTABILIDAD, B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO,\n"
+        "  B.CUENTACONTABLE AS CUENTABANCO, CA.CODIGO AS CODIGOCARTERA,\n"
+        "  CA.NOMBRE AS NOMBRECARTERA\n"
+        "FROM REMESAS R\n"
+        "LEFT JOIN BANCOS B ON (R.BANCOREMESA = B.IDBANCOS)\n"
+        "LEFT JOIN CARTERAS CA ON (R.CARTERAREMESA = CA.IDCARTERAS)\n"
+        "WHERE (R.IDREMESAS = :Remesa) AND EXISTS (SELECT 1 FROM DOCUMENTOSCOBRO D\n"
+        "  WHERE (D.REMESA = R.IDREMESAS) AND (D.EMPRESA = :Empresa))");
+}
+
+// The invoice due dates a grouped document collects or pays (parameter :Documento).
+QString sqlDesglose(ClaseRemesa Clase)
+{
+    if (Clase == ClaseRemesa::Pagos)
+        return QStringLiteral(
+                   "SELECT FC.IDFACTURASCOMPRA AS IDFACTURA, SF.CODIGO, FC.NUMERO,\n"
+                   "  PR.IMPORTEPREVISION AS IMPORTEVTO, PR.NUMEROVENCIMIENTO AS NUMEROVTO,\n"
+                   "  FC.NOTASFACTURA, FC.REGIMENCRITERIOCAJA_SN,\n")
+               + columnasTercero(QStringLiteral("P"), QStringLiteral("PROVEEDOR"))
+               + QStringLiteral(
+                   "\nFROM FACTURASCOMPRA FC\n"
+                   "INNER JOIN PREVISIONESPAGO PR ON (FC.IDFACTURASCOMPRA = PR.FACTURA)\n"
+                   "LEFT JOIN SERIESFACTURAS SF ON (FC.SERIEFACTURA = SF.IDSERIESFACTURAS)\n"
+                   "LEFT JOIN PROVEEDORES P ON (FC.PROVEEDOR = P.IDPROVEEDORES)\n"
+                   "WHERE (PR.DOCUMENTOPAGO = :Documento)\n"
+                   "ORDER BY SF.CODIGO, FC.NUMERO, PR.NUMEROVENCIMIENTO");
+    return QStringLiteral("SELECT FV.IDFACTURASVENTA AS IDFACTURA, SF.CODIGO, FV.NUMERO,\n"
+                          "  LG.IMPORTEVTO, LG.NUMEROVTO, FV.NOTASFACTURA,\n"
+                          "  FV.REGIMENCRITERIOCAJA_SN,\n")
+           + columnasTercero(QStringLiteral("C"), QStringLiteral("CLIENTE"))
+           + QStringLiteral(
+               "\nFROM FACTURASVENTA FV\n"
+               "INNER JOIN LINEASGIROSFACTURAVENTA LG ON (FV.IDFACTURASVENTA = LG.FACTURAVENTA)\n"
+               "LEFT JOIN SERIESFACTURAS SF ON (FV.SERIEFACTURA = SF.IDSERIESFACTURAS)\n"
+               "LEFT JOIN CLIENTES C ON (FV.CLIENTE = C.IDCLIENTES)\n"
+               "WHERE (LG.DOCUMENTOCOBRO = :Documento)\n"
+               "ORDER BY SF.CODIGO, FV.NUMERO, LG.NUMEROVTO");
+}
+
+std::unique_ptr<db::IBQuery> consulta(db::IBDatabase& Base, db::IBTransaction& Transaccion,
+                                      const QString& Nombre, const QString& Sql)
+{
+    auto q = std::make_unique<db::IBQuery>(Nombre);
+    q->SetDatabase(&Base);
+    q->SetTransaction(&Transaccion);
+    q->SQL().SetText(Sql);
+    return q;
+}
+
+bool menorTexto(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+DocumentosRemesa::DocumentosRemesa(const LadoRemesa& Lado, db::IBDatabase& Base,
+                                   db::IBTransaction& Transaccion, int IdEmpresa)
+    : m_lado(Lado), m_base(Base), m_transaccion(Transaccion), m_empresa(IdEmpresa)
+{
+}
+
+QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
+{
+    const QString s = sufijo(Lado);
+    if (Lado.Clase == ClaseRemesa::Pagos)
+        return QStringLiteral(
+                   "SELECT D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                   "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
+                   "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                   "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+               + columnasTercero(QStringLiteral("P"), s)
+               + QStringLiteral(
+                   ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
+                   "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
+                   "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA\n"
+                   "FROM DOCUMENTOSPAGO D\n"
+                   "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
+                   "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
+                   "WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
+                   "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA");
+    const bool parte = Lado.Clase == ClaseRemesa::ParteCobro;
+    // A document of a collection part is what the part's movements of it collected.
+    const QString importe =
+        parte ? QStringLiteral("(SELECT SUM(M.IMPORTEMOVIMIENTO) FROM MOVIMIENTOSCOBRO M\n"
+                               "    WHERE (M.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO)\n"
+                               "    AND (M.IDPARTEDECOBRO = :Remesa) AND (M.EMPRESA = :Empresa))")
+              : QStringLiteral("D.IMPORTEDOCUMENTO");
+    const QString donde =
+        parte ? QStringLiteral("WHERE D.IDDOCUMENTOSCOBRO IN (SELECT M.DOCUMENTOORIGENCOBRO\n"
+                               "  FROM MOVIMIENTOSCOBRO M WHERE (M.IDPARTEDECOBRO = :Remesa)\n"
+                               "  AND (M.EMPRESA = :Empresa))\n"
+                               "ORDER BY D.NUMERODOCUMENTO, D.FECHAVTOREAL")
+              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
+                               "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, "
+                               "D.FECHAVTOREAL");
+    return QStringLiteral("SELECT D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                          "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
+                          "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                          "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+               .arg(importe)
+           + columnasTercero(QStringLiteral("C"), s)
+           + QStringLiteral(
+               ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
+               "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
+               "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA\n"
+               "FROM DOCUMENTOSCOBRO D\n"
+               "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
+               "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
+           + donde;
+}
+
+QString DocumentosRemesa::SqlBusqueda(const LadoRemesa& Lado, int Opcion)
+{
+    const QString estado = Opcion == 2 ? QString()
+                                       : QStringLiteral("  AND (R.TRASPASADACONTABILIDAD = "
+                                                        ":ParTraspasada)\n");
+    switch (Lado.Clase) {
+    case ClaseRemesa::ParteCobro:
+        return QStringLiteral("SELECT R.IDPARTESDECOBRO, R.IDREMESA, R.TOTALCOBRO, R.FECHACOBRO,\n"
+                              "  R.IDBANCO, R.TRASPASADACONTABILIDAD, R.CUENTACONTABLE,\n"
+                              "  B.CODIGO, B.NOMBRE\n"
+                              "FROM PARTESDECOBRO R\n"
+                              "INNER JOIN BANCOS B ON (R.IDBANCO = B.IDBANCOS)\n"
+                              "WHERE EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO M\n"
+                              "  WHERE (M.IDPARTEDECOBRO = R.IDPARTESDECOBRO)\n"
+                              "  AND (M.EMPRESA = :ParEmpresa))\n")
+               + estado + QStringLiteral("ORDER BY R.FECHACOBRO, R.IDPARTESDECOBRO");
+    case ClaseRemesa::Pagos:
+        return QStringLiteral("SELECT R.NUMERO, R.IDREMESASPAGO, R.TOTALREMESA, R.FECHAREMESA,\n"
+                              "  R.BANCOREMESA, R.FECHA_CONFIRMACION, R.TRASPASADACONTABILIDAD,\n"
+                              "  CA.CODIGO AS CODIGOCARTERA, B.CUENTACONTABLE, B.CODIGO, B.NOMBRE\n"
+                              "FROM REMESASPAGO R\n"
+                              "INNER JOIN CARTERAS CA ON (R.CARTERAREMESA = CA.IDCARTERAS)\n"
+                              "INNER JOIN BANCOS B ON (R.BANCOREMESA = B.IDBANCOS)\n"
+                              "WHERE (R.FECHA_CONFIRMACION IS NOT NULL)\n")
+               + estado
+               + QStringLiteral("  AND EXISTS (SELECT 1 FROM DOCUMENTOSPAGO D\n"
+                                "  WHERE (D.REMESA = R.IDREMESASPAGO) AND (D.EMPRESA = :ParEmpresa))\n"
+                                "ORDER BY R.FECHA_CONFIRMACION, R.NUMERO");
+    case ClaseRemesa::Cobros:
+        break;
+    }
+    return QStringLiteral("SELECT R.NUMERO, R.IDREMESAS, R.TOTALREMESA, R.FECHAREMESA,\n"
+                          "  R.BANCOREMESA, R.FECHA_CONTABILIZACION, R.TRASPASADACONTABILIDAD,\n"
+                          "  CA.CODIGO AS CODIGOCARTERA, B.CUENTACONTABLE, B.CODIGO, B.NOMBRE\n"
+                          "FROM REMESAS R\n"
+                          "INNER JOIN CARTERAS CA ON (R.CARTERAREMESA = CA.IDCARTERAS)\n"
+                          "INNER JOIN BANCOS B ON (R.BANCOREMESA = B.IDBANCOS)\n"
+                          "WHERE (R.FECHA_CONTABILIZACION IS NOT NULL)\n")
+           + estado
+           + QStringLiteral("  AND EXISTS (SELECT 1 FROM DOCUMENTOSCOBRO D\n"
+                            "  WHERE (D.REMESA = R.IDREMESAS) AND (D.EMPRESA = :ParEmpresa))\n"
+                            "ORDER BY R.FECHA_CONTABILIZACION, R.NUMERO");
+}
+
+std::optional<RemesaElegida> DocumentosRemesa::Remesa(int Id) const
+{
+    auto q = consulta(m_base, m_transaccion, QStringLiteral("qRemesa"), sqlRemesa(m_lado.Clase));
+    q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Id);
+    q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    RemesaElegida r;
+    r.Id = q->FieldByName(QStringLiteral("ID")).AsInteger();
+    r.Numero = q->FieldByName(QStringLiteral("NUMERO")).AsInteger();
+    r.Total = q->FieldByName(QStringLiteral("TOTAL")).AsFloat();
+    r.Fecha = q->FieldByName(QStringLiteral("FECHA")).AsDateTime().date();
+    r.IdBanco = q->FieldByName(QStringLiteral("IDBANCO")).AsInteger();
+    r.CodigoBanco = texto(*q, QStringLiteral("CODIGOBANCO"));
+    r.NombreBanco = texto(*q, QStringLiteral("NOMBREBANCO"));
+    r.CuentaBanco = texto(*q, QStringLiteral("CUENTABANCO")).trimmed();
+    r.CodigoCartera = texto(*q, QStringLiteral("CODIGOCARTERA"));
+    r.NombreCartera = texto(*q, QStringLiteral("NOMBRECARTERA"));
+    r.Traspasada = q->FieldByName(QStringLiteral("TRASPASADACONTABILIDAD")).AsInteger();
+    return r;
+}
+
+std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& Remesa,
+                                                          bool Desglose) const
+{
+    const bool parte = m_lado.Clase == ClaseRemesa::ParteCobro;
+    auto q = consulta(m_base, m_transaccion, QStringLiteral("qGirosRemesas"),
+                      SqlDocumentos(m_lado));
+    q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
+    q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
+    q->Open();
+    const QString s = sufijo(m_lado);
+    std::vector<DocumentoRemesa> filas;
+    for (; !q->Eof(); q->Next()) {
+        DocumentoRemesa d;
+        d.IdDocumento = q->FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
+        d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
+        d.Documento = q->FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
+        d.FacturaVto = texto(*q, QStringLiteral("FACTURAVTO"));
+        d.Numero = parte ? QString::number(d.Documento)
+                         : NumeroDeFacturaVto(m_lado.Clase, d.FacturaVto, d.Documento);
+        d.Importe = q->FieldByName(QStringLiteral("IMPORTE")).AsFloat();
+        d.TotalImporte = q->FieldByName(QStringLiteral("IMPORTEDOCUMENTO")).AsFloat();
+        d.FechaVtoReal = q->FieldByName(QStringLiteral("FECHAVTOREAL")).AsDateTime();
+        d.Observaciones = texto(*q, QStringLiteral("OBSERVACIONES")).left(50);
+        leerTercero(*q, s, d);
+        d.Divisa = q->FieldByName(QStringLiteral("DIVISA")).AsInteger();
+        d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("CRITERIOCAJA")));
+        const bool agrupado = !parte
+                              && q->FieldByName(QStringLiteral("MOVIMIENTODEVOLUCION")).IsNull()
+                              && q->FieldByName(QStringLiteral("DOCUMENTOMANUAL")).AsInteger() == 0;
+        std::vector<DocumentoRemesa> vencimientos;
+        if (Desglose && agrupado)
+            vencimientos = desglose(d);
+        if (vencimientos.empty())
+            filas.push_back(d);
+        else
+            filas.insert(filas.end(), vencimientos.begin(), vencimientos.end());
+    }
+    if (parte)
+        std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
+            if (a.FechaVtoReal.date() != b.FechaVtoReal.date())
+                return a.FechaVtoReal < b.FechaVtoReal;
+            if (a.CodigoSerieFactura.compare(b.CodigoSerieFactura, Qt::CaseInsensitive) != 0)
+                return menorTexto(a.CodigoSerieFactura, b.CodigoSerieFactura);
+            return menorTexto(a.Numero, b.Numero);
+        });
+    else
+        std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
+            if (a.CodigoSerieFactura.compare(b.CodigoSerieFactura, Qt::CaseInsensitive) != 0)
+                return menorTexto(a.CodigoSerieFactura, b.CodigoSerieFactura);
+            if (a.Numero.compare(b.Numero, Qt::CaseInsensitive) != 0)
+                return menorTexto(a.Numero, b.Numero);
+            return a.FechaVtoReal < b.FechaVtoReal;
+        });
+    return filas;
+}
+
+std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& Documento) const
+{
+    auto q = consulta(m_base, m_transaccion, QStringLiteral("qCargarlineasGiro"),
+                      sqlDesglose(m_lado.Clase));
+    q->ParamByName(QStringLiteral("Documento")).SetAsInteger(Documento.IdDocumento);
+    q->Open();
+    const QString s = sufijo(m_lado);
+    std::vector<DocumentoRemesa> filas;
+    for (; !q->Eof(); q->Next()) {
+        if (q->FieldByName(QStringLiteral("IDFACTURA")).IsNull())
+            continue;
+        DocumentoRemesa d = Documento;
+        d.Desglosado = true;
+        d.Procedencia = 0;
+        d.TotalImporte = Documento.TotalImporte;
+        d.Numero = texto(*q, QStringLiteral("NUMERO"));
+        d.Importe = q->FieldByName(QStringLiteral("IMPORTEVTO")).AsFloat();
+        d.Observaciones = texto(*q, QStringLiteral("NOTASFACTURA")).left(50);
+        d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
+        // An invoice without a party keeps the document's.
+        if (!q->FieldByName(QStringLiteral("CODIGO") + s).IsNull())
+            leerTercero(*q, s, d);
+        d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("REGIMENCRITERIOCAJA_SN")));
+        filas.push_back(d);
+    }
+    return filas;
+}
