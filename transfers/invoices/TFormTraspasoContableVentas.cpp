@@ -1,12 +1,16 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "ContaPlusEscritor.h"
 #include "Exportacion.h"
+#include "GoldenEscritor.h"
+#include "Tevla5.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
 #include "run/TraspasoDirecto.h"
 
+#include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
@@ -14,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +50,21 @@ Control* Nuevo(QWidget* padre, const char* nombre)
 }
 
 } // namespace
+
+void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero)
+{
+    const QDir carpeta(Enlace);
+    try {
+        os::lanzador().start(carpeta.filePath(QStringLiteral("runcobol.exe")),
+                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
+                              QDir::toNativeSeparators(carpeta.filePath(Fichero))},
+                             Enlace);
+    } catch (const std::exception& e) {
+        // The file is delivered and marked; only its import has to be started by hand.
+        Varios::Aviso(QStringLiteral("No se ha podido iniciar el importador de Tevla5:\r\n")
+                      + QString::fromUtf8(e.what()));
+    }
+}
 
 TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Ventas), parent)
@@ -293,6 +313,28 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
 EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
 {
     EntregasTraspaso e;
+    AjustesExportacion ajustes;
+    ajustes.Repeticion = RepetirTraspaso;
+    ajustes.CuentaRetencion = EditIRPFV->text();
+    ajustes.AsientoInicial = EditAsientoInicial->text();
+    ajustes.AbonosEnPositivo = CheckBoxTraspasoCtaAbono->isChecked();
+    ajustes.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
+    const auto tevla5 = [this, ajustes] {
+        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Ventas, ajustes);
+    };
+    e[QStringLiteral("Tevla5 SQL")] = tevla5;
+    e[QStringLiteral("Tevla5")] = tevla5;
+    if (Directo && !RepetirTraspaso)
+        e[QStringLiteral("Tevla5")] = [this, tevla5] {
+            tevla5();
+            IniciarImportadorCobol(DirectorioEnlace(), FicheroTraspaso());
+        };
+    e[QStringLiteral("Golden")] = [this, ajustes] {
+        Exportacion::GenerarFicheroAsciiGolden(*this, TipoVentanaTraspaso::Ventas, ajustes);
+    };
+    e[QStringLiteral("Conta Plus")] = [this, ajustes] {
+        Exportacion::GenerarTraspasoContaPlus(*this, TipoVentanaTraspaso::Ventas, ajustes);
+    };
     e[QStringLiteral("A3 Conta")] = [this] {
         Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Ventas);
     };

@@ -83,3 +83,8 @@ private:
 };
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
+
+// Starts the accounting product's COBOL importer on the Tevla5 file just delivered
+// (runcobol.exe of the link folder, "VOLCATEV.COB A= <folder\\file>", in the link folder); a
+// start that fails is told, the file stays delivered.
+void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero);

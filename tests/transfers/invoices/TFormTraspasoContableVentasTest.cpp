@@ -4,9 +4,11 @@
 #include "Dialogos.h"
 
 #include "os/Folders.h"
+#include "os/Lanzador.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -36,15 +38,15 @@ protected:
         ConDatos::TearDown();
     }
 
-    // Runs the window with the direct choice; returns the notices shown.
-    QList<test::Notificacion> Traspasar()
+    // Runs the window with the direct choice (or to file); returns the notices shown.
+    QList<test::Notificacion> Traspasar(const QString& boton = "ButtonTraspasoDirecto")
     {
         TFormTraspasoContableVentas ventana;
         ventana.show();
         ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
         ui::GuionDialogos guion;
         test::Notificaciones avisos(guion);
-        guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoDirecto");
+        guion.ventana("FormFacturasTraspasoVentas").pulsar(boton);
         ventana.BitBtnAceptar->click();
         return avisos.vistas;
     }
@@ -89,6 +91,60 @@ TEST_F(VentanaVentasTest, AMissingLibraryIsToldAndNothingIsMarked)
     for (int f : m_facturas)
         EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                         {{"Id", f}}).toInt(), 0);
+}
+
+// Records the programs started instead of starting them.
+class LanzadorPrueba : public os::Lanzador {
+public:
+    void start(const QString& programa, const QStringList& argumentos,
+               const QString& carpeta) override
+    {
+        iniciados << QStringList{programa, argumentos.join('|'), carpeta};
+    }
+    QList<QStringList> iniciados;
+};
+
+TEST_F(VentanaVentasTest, ATevla5RunWritesTheFileThenMarksAndADirectOneStartsTheImporter)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", "Tevla5"}});
+    m_datos->AbrirEmpresas();
+    LanzadorPrueba lanzador;
+    os::setLanzador(&lanzador);
+    const QList<test::Notificacion> avisos = Traspasar("ButtonTraspasoDirecto");
+    os::setLanzador(nullptr);
+
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt();
+    const QString fichero = m_enlace.file(QString("VENTAS.%1").arg(contador));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
+    const QList<QByteArray> registros = f.readAll().split('\n');
+    EXPECT_EQ(registros.size(), 7);  // six records and the end after the last CRLF
+    EXPECT_EQ(registros[0].size(), 711);
+    EXPECT_EQ(Pendientes(), 0);
+    for (int id : m_facturas)
+        EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
+                        {{"Id", id}}).toInt(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\nFichero de Traspaso"));
+    ASSERT_EQ(lanzador.iniciados.size(), 1);
+    EXPECT_EQ(lanzador.iniciados[0][0], m_enlace.file("runcobol.exe"));
+    EXPECT_EQ(lanzador.iniciados[0][1], "VOLCATEV.COB|A=|" + fichero);
+    EXPECT_EQ(lanzador.iniciados[0][2], m_enlace.path());
+}
+
+TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", "Tevla5"}});
+    m_datos->AbrirEmpresas();
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt() + 1;
+    // A folder where the file should go: it cannot be written.
+    ASSERT_TRUE(QDir(m_enlace.path()).mkdir(QString("VENTAS.%1").arg(contador)));
+    const QList<test::Notificacion> avisos = Traspasar("ButtonTraspasoFichero");
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(Pendientes(), 6);
+    for (int id : m_facturas)
+        EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
+                        {{"Id", id}}).toInt(), 0);
 }
 
 } // namespace
