@@ -459,4 +459,22 @@ void TFormTraspasoContable::AvisoTraspasoTerminado()
         Varios::Aviso(texto);
 }
 
-void TFormTraspasoContable::CerrarDataset() { Varios::IrAtras(this); }
+void TFormTraspasoContable::CerrarDataset()
+{
+    CerrarDatosVentana();
+    if (Datos && (!RepetirTraspaso || m_descripcion.CierraTraspasoEnRepeticion)) {
+        const bool ventas = m_descripcion.Par == ParTraspaso::Ventas;
+        (ventas ? Datos->tLineasTraspasocontableVentas : Datos->TLineasTraspasoContable).Close();
+        CabeceraTraspaso().Close();
+    }
+    switch (m_descripcion.Salida) {
+    case SalidaVentana::IrAtras:
+        Varios::IrAtras(this);
+        break;
+    case SalidaVentana::Cerrar:
+        close();
+        break;
+    case SalidaVentana::Permanece:
+        break;
+    }
+}

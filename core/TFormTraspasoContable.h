@@ -28,6 +28,10 @@ namespace ui {
 class DirectoryEdit;
 }
 
+// How a window ends after its delivery (CerrarDataset): it leaves through Varios::IrAtras, it
+// stays open, or it closes itself with the standard close (it has no close handler: hidden).
+enum class SalidaVentana { IrAtras, Permanece, Cerrar };
+
 // What tells the transfer windows apart in what they share: names, the header pair they write
 // through and their Conta Plus file settings.
 struct DescripcionVentanaTraspaso {
@@ -47,6 +51,10 @@ struct DescripcionVentanaTraspaso {
     // Subaccount file of the fixed names.
     QString SubcuentasFijo = QStringLiteral("XSubCta.dbf");
     QString FicheroAyuda;   // page of the "Ayuda" folder
+    // End of a delivery, and whether the header and line pair of TDatos is closed also after a
+    // repetition (the sales window keeps it open then).
+    SalidaVentana Salida = SalidaVentana::IrAtras;
+    bool CierraTraspasoEnRepeticion = true;
     // Targets after whose delivery the marking tells the user what was produced.
     QStringList AvisoFinal = {QStringLiteral("Tevla5 SQL"), QStringLiteral("A3 Conta"),
                               QStringLiteral("Tevla5"), QStringLiteral("Conta Plus"),
@@ -108,7 +116,9 @@ public:
     void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
     // The same for every pending line of the run.
     void ActualizarContabilizado() { ActualizarContabilizado(LineasEntregadas::Pendientes()); }
-    // Closes the run's datasets and leaves the window.
+    // Closes the run's datasets (the window's own, CerrarDatosVentana, and the header and line
+    // pair of TDatos unless the description keeps it after a repetition), then ends the window
+    // as its description says.
     void CerrarDataset() override;
 
     void SetExtensionFichero(int valor) { m_extensionFichero = valor; }
@@ -162,6 +172,8 @@ protected:
     virtual void CopiarPlantillasContaPlus() {}
     // The window's own marks of its source documents, inside the marking's transaction.
     virtual void MarcarDocumentos() {}
+    // Closes the window's own queries and tables after a delivery.
+    virtual void CerrarDatosVentana() {}
     // Sets STATUS 1 on the delivered pending lines of the run's header.
     void MarcarLineasTraspaso(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
     // "Proceso de traspaso terminado" with the files produced, for the targets that have it.

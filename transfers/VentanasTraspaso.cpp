@@ -70,6 +70,14 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     cobros.AvisoFinal.removeAll(QStringLiteral("A3 Conta"));
     cobros.AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
     cobros.SaltoTrasFichero = true;
+    // After a delivery the payments and both remittance windows stay open, the collection-part
+    // window closes itself, the others leave; a repeated sales transfer keeps the header and
+    // line pair of TDatos open.
+    d[1].Salida = SalidaVentana::Permanece;
+    d[4].Salida = SalidaVentana::Permanece;
+    d[6].Salida = SalidaVentana::Permanece;
+    partes.Salida = SalidaVentana::Cerrar;
+    d[2].CierraTraspasoEnRepeticion = false;
     // The remittance windows name one file for Tevla5 and Golden, on a line of its own; the
     // collection part also for A3 Conta.
     for (DescripcionVentanaTraspaso* remesas : {&d[4], &d[5], &d[6]}) {

@@ -176,3 +176,48 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
 }
 
 } // namespace
+
+namespace {
+
+struct CasoMarca {
+    const char* nombre;
+    const char* tipo;
+    bool comoMovimiento;   // the line names the movement (id and number), not the document
+    const char* documento; // DOCUMENTOSCOBRO.CONTABILIZADO afterwards
+    const char* movimiento; // MOVIMIENTOSCOBRO.CONTABILIZADO afterwards
+};
+
+class MarcaDeCobros : public PostingFixture, public ::testing::WithParamInterface<CasoMarca> {};
+
+// A collection document with a movement that comes from it, posted with each kind code.
+TEST_P(MarcaDeCobros, MarksTheDocumentOrTheMovementByKind)
+{
+    const CasoMarca& c = GetParam();
+    const int documento = fx->documentoCobro();
+    test::MovimientoCobroData m;
+    m.documentoOrigen = documento;
+    m.numero = 5;
+    const int movimiento = fx->movimientoCobro(m);
+    const int t = fx->traspaso();
+    test::LineaTraspasoData l;
+    l.traspaso = t;
+    l.origenDatos = QString::fromLatin1(c.tipo);
+    l.idDocumento = c.comoMovimiento ? movimiento : documento;
+    l.documento = c.comoMovimiento ? 5 : 1;
+    l.serie = "";
+    lineas(*fx, l, {{"5720001", 0, 121.0, ""}, {"4300001", 1, 121.0, ""}});
+
+    ASSERT_EQ(contabilizar(t, c.tipo, c.tipo), 1);
+
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO"), QStringList{c.documento});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO"), QStringList{c.movimiento});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MarcaDeCobros,
+    ::testing::Values(CasoMarca{"CobroDeDocumento", "CO", false, "1", ""},
+                      CasoMarca{"AnticipoDeDocumento", "AN", false, "1", "C"},
+                      CasoMarca{"CobroDeMovimiento", "CO", true, "0", "C"}),
+    [](const ::testing::TestParamInfo<CasoMarca>& i) { return std::string(i.param.nombre); });
+
+} // namespace
