@@ -5,6 +5,7 @@
 #include "os/FileOperations.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <vector>
+
 // The working tables of one Conta Plus run: the journal and subaccount templates of the chosen
 // layout copied into a private temporary folder, which goes away with the object. Two runs on
 // one installation never share a working table, and the templates in the program's "Datos"

@@ -8,6 +8,8 @@
 
 #include "os/Reloj.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kModuloAsiento = 1000000;

@@ -115,6 +115,49 @@ TEST_F(GoldenEscritor, VentasUnaFacturaYUnosVencimientosPorFacturaConElNifDeCada
     EXPECT_EQ(fichero(".FAC")[0].at(1), QLatin1Char('S'));
 }
 
+TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)
+{
+    test::FacturaData f;
+    test::VencimientoData v1, v2;
+    v2.numero = 2;
+    v2.fecha = QDate(2022, 4, 30);
+    v2.importe = 21;
+    v1.importe = 100;
+    f.vencimientos = {v1, v2};
+    const int factura = m_fx->facturaCompra(f).factura;
+    auto l = [&](const char* cuenta, int debeHaber, double importe) {
+        LineaTraspasoData d;
+        d.facturaCompra = factura;
+        d.origenDatos = "C";
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        d.importe = importe;
+        linea(d);
+    };
+    l("6000000", 0, 100);
+    l("4720000", 0, 21);
+    l("4000001", 1, 121);
+    m_ajustes.AsientoInicial = QStringLiteral("7");
+
+    EXPECT_EQ(escribir(TipoVentanaTraspaso::Compras).size(), 3u);
+    const QString nif =
+        m_fx->valor("SELECT NIFPROVEEDOR FROM FACTURASCOMPRA WHERE IDFACTURASCOMPRA = :ID",
+                    {{"ID", factura}})
+            .toString();
+    const QStringList fac = fichero(".FAC");
+    ASSERT_EQ(fac.size(), 1);
+    EXPECT_EQ(fac[0].mid(2, 6), "000007");
+    EXPECT_EQ(fac[0].mid(83, 14).trimmed(), nif);
+    EXPECT_EQ(fac[0].size(), 328);
+    const QStringList ven = fichero(".VEN");
+    ASSERT_EQ(ven.size(), 2);
+    EXPECT_EQ(ven[0].mid(29, 12).trimmed(), "100,00");
+    EXPECT_EQ(ven[1].mid(19, 8), "30042022");
+    EXPECT_EQ(ven[1].mid(29, 12).trimmed(), "21,00");
+    for (const QString& cuenta : fichero(".CUE"))
+        EXPECT_EQ(cuenta.mid(53).trimmed(), nif);
+}
+
 TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
 {
     test::DocumentoPagoData doc;
