@@ -2,12 +2,14 @@
 #include "TFormPrincipalTraspasos.h"
 #include "VentanasTraspaso.h"
 #include "invoices/TDatosCompras.h"
+#include "invoices/TDatosVentas.h"
+#include "invoices/TDatosZorun.h"
 
 #include "ui/Application.h"
 
 #include <memory>
 
-// Start-up: the data module first (one instance for the program's life), then the main window,
+// Start-up: the data modules first (one instance for the program's life), then the main window,
 // which reads the command line; then the message loop until the main window closes.
 int main(int argc, char** argv)
 {
@@ -15,7 +17,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
+    // The side-table data modules, each one instance for the program's life.
     const auto datosCompras = std::make_unique<TDatosCompras>();
+    const auto datosZorun = std::make_unique<TDatosZorun>();
+    const auto datosVentas = std::make_unique<TDatosVentas>();
     int resultado = 1;
     {
         TFormPrincipalTraspasos principal(VentanasTraspaso(), QCoreApplication::arguments());

@@ -1,6 +1,7 @@
 #include "ApuntesVentas.h"
 
 #include "LateralesVentas.h"
+#include "TDatosVentas.h"
 
 #include "Varios.h"
 #include "run/FilasConsulta.h"
@@ -91,7 +92,7 @@ ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion)
       m_basesCuenta(std::make_unique<ConsultaFilas>(SqlBasesCuenta)),
       m_centros(std::make_unique<ConsultaFilas>(SqlCentros)),
       m_familias(std::make_unique<ConsultaFilas>(SqlFamilias)),
-      m_laterales(m_cfg.ConTablasLaterales()
+      m_laterales(m_cfg.ConTablasLaterales() && !DatosVentas
                       ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
                       : nullptr)
 {
@@ -301,7 +302,10 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         // A zero total has no customer line, hence no side rows; the invoice is still marked.
         if (l.Importe != 0) {
             doc.Lineas.push_back(std::move(l));
-            if (m_laterales)
+            if (DatosVentas && m_cfg.ConTablasLaterales())
+                DatosVentas->ProcesoGenerarTablasAdicionesVentas(doc, 0, IdFactura,
+                                                                 m_cfg.RazonSocialComoNombre);
+            else if (m_laterales)
                 m_laterales->Agregar(doc, 0, IdFactura);
         }
     }

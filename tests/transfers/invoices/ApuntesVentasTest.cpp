@@ -205,3 +205,41 @@ TEST_F(ApuntesVentasTest, CustomerAccountRules)
 }
 
 } // namespace
+
+namespace {
+
+// The customer line of the companion programs' targets carries its side rows.
+TEST_F(ApuntesVentasTest, SideRowsForTheCompanionPrograms)
+{
+    test::TerceroData t;
+    t.codigo = "000009";
+    const int cliente = m_fx->cliente(t);
+    m_fx->domicilioCobro(cliente, "0049", "BANCO UNO");
+    m_fx->domicilioCobro(cliente, "2100", "BANCO DOS");
+    test::FacturaData f;
+    f.tercero = cliente;
+    f.bases = {Base(100, 21), Base(50, 0)};
+    f.vencimientos = {};
+    const int id = m_fx->facturaVenta(f).factura;
+    const auto filas = [&](const DocumentoTraspaso& d) {
+        QStringList r;
+        for (const FilaLateral& l : d.Laterales) {
+            QString texto = l.Tabla->Tabla;
+            for (const auto& [c, v] : l.Campos)
+                if (c == "IVA_PORCENTAJE" || c == "FACTURASII_TIPOEXENCION" || c == "BANCO_CODIGO"
+                    || c == "RECARGO_PORCENTAJE")
+                    texto += ' ' + c + '=' + v.toString();
+            r << texto;
+        }
+        return r;
+    };
+    EXPECT_EQ(filas(ApuntesVentas(Configuracion("A3 Conta")).Construir(id)),
+              (QStringList{"LINEASIVA_TRASPASOCONTABLE IVA_PORCENTAJE=21 RECARGO_PORCENTAJE=0",
+                           "LINEASIVA_TRASPASOCONTABLE IVA_PORCENTAJE=0 RECARGO_PORCENTAJE=0 "
+                           "FACTURASII_TIPOEXENCION=E1",
+                           "DATOSAUXILIARES_TRASPASOCONTA BANCO_CODIGO=0049",
+                           "DATOSAUXILIARES_TRASPASOCONTA BANCO_CODIGO=2100"}));
+    EXPECT_TRUE(ApuntesVentas(Configuracion("Tevla5")).Construir(id).Laterales.empty());
+}
+
+} // namespace
