@@ -123,7 +123,7 @@ std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
                     QStringLiteral(
                         "Select G.NumeroVto, G.FechaVto, G.ImporteVto, G.BancoRemesa, "
                         "G.Observaciones, B.Codigo As CodigoBanco, "
-                        "B.CuentaContable As CuentaContableBanco\n"
+                        "B.CuentaContable As CuentaContableBanco, B.Nombre As NombreBanco\n"
                         "From LineasGirosFacturaVenta G\n"
                         "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
                         "Where G.FacturaVenta = :ParFacturaVenta\n"

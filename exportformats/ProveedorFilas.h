@@ -52,7 +52,7 @@ public:
     // VAT bases of a purchase invoice; the intra-community ones without REBU.
     std::vector<Fila> BasesIvaCompra(int Factura);
     std::vector<Fila> BasesIvaCompraIntracom(int Factura);
-    // Due dates of a sales invoice with their bank's CODIGO and CUENTACONTABLE, by NUMEROVTO.
+    // Due dates of a sales invoice with their bank's CODIGO, CUENTACONTABLE and NOMBRE, by NUMEROVTO.
     std::vector<Fila> GirosVenta(int Factura);
     // Payment forecasts of a purchase invoice, by NUMEROVENCIMIENTO.
     std::vector<Fila> PrevisionesPago(int Factura);

@@ -1,13 +1,11 @@
 // The journal entry of a remittance of collections, of payments and of a collection part, from
 // the documents of a real management database: the lines in each way of posting the bank side,
-// the breakdown of grouped documents, the entries that are refused, and what a run stores.
+// the breakdown of grouped documents and the entries that are refused.
 
 #include "DatosPrueba.h"
 
 #include "remittances/ApuntesRemesa.h"
-#include "remittances/GrabarTraspasoRemesa.h"
 
-#include "db/IBQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -434,62 +432,6 @@ TEST_F(RemesasApuntesTest, EntriesThatCannotBeStoredBalancedAreRefusedWithTheCau
     r = generar(cobros, remesa, a);
     EXPECT_EQ(r.Rechazo, QStringLiteral("La remesa Nº 5 no se traspasa: la cuenta 43000000002 de "
                                         "\"BETA S.A.\" tiene más de 10 caracteres."));
-}
-
-TEST_F(RemesasApuntesTest, RunStoresTheHeaderAndTheLinesAsGenerated)
-{
-    const LadoRemesa& lado = LadoRemesa::De(ClaseRemesa::Cobros);
-    AjustesRemesa a = ajustes(lado);
-    a.SegunNormaSepa = false;
-    const ApuntesRemesa r = generar(lado, remesaDeCobros(), a);
-    ASSERT_TRUE(r.Aceptado());
-    CabeceraRemesa c;
-    c.NombreFichero = QStringLiteral("COBROS.7");
-    c.ProgramaEnlace = QStringLiteral("Tevla5");
-    c.RutaEnlace = QStringLiteral("/tmp/enlace");
-    const int id = GrabarTraspasoRemesa(*m_datos, ParTraspaso::Ventas, lado, m_remesa,
-                                        m_filas.front(), r.Lineas, c);
-
-    db::IBQuery q(QStringLiteral("q"));
-    q.SetDatabase(&m_datos->IBDatabase);
-    q.SetTransaction(&m_datos->Transaccion);
-    q.SQL().SetText(QStringLiteral("SELECT * FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :Id"));
-    q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
-    q.Open();
-    EXPECT_EQ(q.FieldByName(QStringLiteral("TIPOTRASPASO")).AsString(), QStringLiteral("Cobros-Remesas"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("REMESAINICIO")).AsInteger(), m_remesa.Id);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("SERIEFACTURAINICIO")).AsString(), QStringLiteral("FV"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("NUMEROFACTURAINICIO")).AsInteger(), 11);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("NOTAS")).AsString(), QStringLiteral("Traspaso a Fichero"));
-    EXPECT_EQ(m_datos->tTraspasoContableVentas.FieldByName(QStringLiteral("IDTRASPASOCONTABLE"))
-                  .AsInteger(),
-              id);
-    q.Close();
-
-    q.SQL().SetText(QStringLiteral("SELECT * FROM LINEASTRASPASOCONTABLE "
-                                   "WHERE TRASPASOCONTABLE = :Id ORDER BY NUMEROLINEA"));
-    q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
-    q.Open();
-    for (const ApunteRemesa& e : r.Lineas) {
-        ASSERT_FALSE(q.Eof());
-        const auto campo = [&q](const char* n) -> const db::Field& {
-            return q.FieldByName(QLatin1String(n));
-        };
-        EXPECT_EQ(campo("NUMEROLINEA").AsInteger(), e.NumeroLinea);
-        EXPECT_EQ(campo("DEBEHABER").AsInteger(), e.DebeHaber);
-        EXPECT_EQ(campo("CUENTACONTABLE").AsString(), e.CuentaContable);
-        EXPECT_DOUBLE_EQ(campo("IMPORTEAPUNTE").AsFloat(), e.ImporteApunte);
-        EXPECT_EQ(campo("NOMBRECONCEPTO").AsString(), e.NombreConcepto);
-        EXPECT_EQ(campo("AMPLIACION").AsString(), e.Ampliacion);
-        EXPECT_EQ(campo("ORIGENDATOS").AsString(), QStringLiteral("CO"));
-        EXPECT_EQ(campo("IDDOCUMENTO").AsInteger(), e.IdDocumento);
-        EXPECT_EQ(campo("STATUS").AsInteger(), 0);
-        EXPECT_EQ(campo("DOCUMENTO").AsInteger(), 5);
-        EXPECT_EQ(campo("FECHAFACTURA").AsDateTime(), dia(2022, 2, 28));
-        EXPECT_TRUE(campo("FACTURAVENTA").IsNull());
-        q.Next();
-    }
-    EXPECT_TRUE(q.Eof());
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "TvxRadioGroup.h"
 #include "Varios.h"
 
+#include "db/IBQuery.h"
 #include "os/Folders.h"
+#include "os/RecordingLanzador.h"
 #include "preview/TQRStandardPreview.h"
 #include "report/BandKind.h"
 #include "ui/DirectoryEdit.h"
@@ -107,6 +109,7 @@ TEST_F(RemesasVentanaTest, DirectPostingStoresTheRemittanceAndCallsTheLibraryWit
     ASSERT_TRUE(ventana.ElegirRemesa(remesa));
     EXPECT_EQ(ventana.EditCtaBancos->text(), QStringLiteral("5720001"));
     ventana.rgFormaContabilizarRemesa->SetItemIndex(1);
+    const ApuntesRemesa esperadas = ventana.Apuntes(false);
     traspasar(ventana);
 
     EXPECT_TRUE(avisos.vistas.isEmpty());
@@ -126,6 +129,46 @@ TEST_F(RemesasVentanaTest, DirectPostingStoresTheRemittanceAndCallsTheLibraryWit
                     {{QStringLiteral("I"), id}})
                   .toString(),
               QStringLiteral("Traspaso Directo a Tevla5"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I"),
+                    {{QStringLiteral("I"), id}})
+                  .toInt(),
+              remesa);
+    // The lines stored are the ones built, field by field.
+    db::IBQuery q(QStringLiteral("q"));
+    q.SetDatabase(&m_datos->IBDatabase);
+    q.SetTransaction(&m_datos->Transaccion);
+    q.SQL().SetText(QStringLiteral("SELECT * FROM LINEASTRASPASOCONTABLE "
+                                   "WHERE TRASPASOCONTABLE = :Id ORDER BY NUMEROLINEA"));
+    q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
+    q.Open();
+    ASSERT_EQ(esperadas.Lineas.size(), 3u);
+    for (const ApunteRemesa& e : esperadas.Lineas) {
+        ASSERT_FALSE(q.Eof());
+        const auto campo = [&q](const char* n) -> const db::Field& {
+            return q.FieldByName(QLatin1String(n));
+        };
+        EXPECT_EQ(campo("NUMEROLINEA").AsInteger(), e.NumeroLinea);
+        EXPECT_EQ(campo("DEBEHABER").AsInteger(), e.DebeHaber);
+        EXPECT_EQ(campo("CUENTACONTABLE").AsString(), e.CuentaContable);
+        EXPECT_EQ(campo("NOMBRECUENTACONTABLE").AsString(), e.NombreCuentaContable);
+        EXPECT_DOUBLE_EQ(campo("IMPORTEAPUNTE").AsFloat(), e.ImporteApunte);
+        EXPECT_EQ(campo("NOMBRECONCEPTO").AsString(), e.NombreConcepto);
+        EXPECT_EQ(campo("CODIGOCONCEPTO").AsString(), e.CodigoConcepto);
+        EXPECT_EQ(campo("AMPLIACION").AsString(), e.Ampliacion);
+        EXPECT_EQ(campo("CODIGOSERIEFACTURA").AsString(), e.CodigoSerieFactura);
+        EXPECT_EQ(campo("ORIGENDATOS").AsString(), QStringLiteral("CO"));
+        EXPECT_EQ(campo("IDDOCUMENTO").AsInteger(), e.IdDocumento);
+        EXPECT_EQ(campo("DOCUMENTO").AsInteger(), 5);
+        EXPECT_EQ(campo("NUMEROFACTURA").AsInteger(), 5);
+        EXPECT_EQ(campo("NUMERODIARIO").AsString(), e.NumeroDiario);
+        EXPECT_EQ(campo("FECHAFACTURA").AsDateTime(), e.FechaFactura.startOfDay());
+        EXPECT_EQ(campo("MONEDAFACTURA").AsInteger(), m_empresa.moneda);
+        EXPECT_TRUE(campo("FACTURAVENTA").IsNull());
+        EXPECT_TRUE(campo("CONTRAPARTIDA").IsNull());
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+    q.Close();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE")), 3);
     // The library marks what it posts; the window marks nothing after a direct posting.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1")), 0);
@@ -175,6 +218,64 @@ TEST_F(RemesasVentanaTest, RunsThatCannotGoOnStopBeforeAnythingIsStored)
             << vistos.front().toStdString();
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")), 0);
         EXPECT_TRUE(argumentos().isEmpty());
+    }
+}
+
+TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
+{
+    const struct {
+        const char* programa;
+        bool directo;          // the direct box: the COBOL import for "Tevla5"
+        bool marcada;          // lines and remittance marked by the window
+        const char* aviso;     // the closing notice, before the path ("" none)
+        int arranques;         // programs started
+        std::optional<QString> fallo;   // the started program fails
+    } casos[] = {
+        {"Tevla5", false, true, "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n", 0, {}},
+        {"Tevla5", true, false, "", 1, {}},
+        {"A3 Conta", false, true, "Proceso de traspaso terminado\r\nFicheros de Traspaso  \r\n", 1, {}},
+        {"A3 Conta", false, false, "", 1, QStringLiteral("no existe")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + (c.directo ? " directo" : "") + (c.fallo ? " falla" : ""));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM LINEASTRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P"),
+                       {{QStringLiteral("P"), QString::fromLatin1(c.programa)}});
+        m_datos->AbrirEmpresas();
+        m_datos->AbrirDsTraspasos();
+        const int remesa = remesaDeCobros();
+        os::RecordingLanzador lanzador;
+        lanzador.failWith = c.fallo;
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        TFormTraspasoContableRemesas ventana;
+        ventana.show();
+        ventana.CheckBoxTraspasoDirecto->setChecked(c.directo);
+        ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+        const QString fichero = ventana.FicheroTraspaso();
+        traspasar(ventana);
+
+        EXPECT_EQ(lanzador.starts.size(), c.arranques);
+        const int marcadas = contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1"));
+        EXPECT_EQ(marcadas, c.marcada ? 4 : 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS WHERE IDREMESAS = :R"),
+                        {{QStringLiteral("R"), remesa}})
+                      .toInt(),
+                  c.marcada ? 1 : 0);
+        if (QString::fromLatin1(c.programa) == QLatin1String("Tevla5")) {
+            EXPECT_TRUE(QFile::exists(m_enlace.file(fichero))) << fichero.toStdString();
+        }
+        const QString aviso = QString::fromLatin1(c.aviso);
+        if (c.fallo) {
+            ASSERT_EQ(avisos.vistas.size(), 1);   // the writer's notice of the failed start
+        } else if (aviso.isEmpty()) {
+            EXPECT_TRUE(avisos.vistas.isEmpty());
+        } else {
+            ASSERT_EQ(avisos.vistas.size(), 1);
+            EXPECT_EQ(avisos.vistas.front().texto,
+                      aviso + TFormTraspasoContable::RutaEnlace(m_enlace.path(), fichero));
+        }
     }
 }
 

@@ -27,7 +27,7 @@ LadoRemesa cobros()
     l.ColumnaConcepto = QStringLiteral("CONCEPTOCOBROS");
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOCOBROS");
     l.SqlMarcar = QStringLiteral("UPDATE Remesas SET TraspasadaContabilidad = 1\n"
-                                 "WHERE Remesas.IdRemesas = :IdRemesa");
+                                 "WHERE Remesas.IdRemesas = :Id");
     return l;
 }
 
@@ -50,7 +50,7 @@ LadoRemesa pagos()
     l.ColumnaConcepto = QStringLiteral("CONCEPTOPAGOS");
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOPAGOS");
     l.SqlMarcar = QStringLiteral("UPDATE RemesasPago SET TraspasadaContabilidad = 1\n"
-                                 "WHERE RemesasPago.IdRemesasPago = :IdRemesa");
+                                 "WHERE RemesasPago.IdRemesasPago = :Id");
     return l;
 }
 
@@ -71,7 +71,7 @@ LadoRemesa partesCobro()
     l.AvisoVistaPreviaPendientes = QStringLiteral(
         "No hay partes de cobro en ese intervalo o partes de cobro ya traspasados");
     l.AvisoVistaPrevia = QStringLiteral("No hay partes de cobro para traspasar.");
-    l.SqlMarcar = QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:IdRemesa)");
+    l.SqlMarcar = QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)");
     return l;
 }
 

@@ -44,7 +44,7 @@ struct LadoRemesa {
     QString ColumnaNombreDiario;
     QString ColumnaConcepto;
     QString ColumnaNombreConcepto;
-    // Where the document is marked as transferred: an UPDATE with parameter :IdRemesa, or the
+    // Where the document is marked as transferred: an UPDATE with parameter :Id, or the
     // procedure of the collection parts.
     QString SqlMarcar;
 

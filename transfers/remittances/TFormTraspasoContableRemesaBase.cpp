@@ -454,6 +454,6 @@ void TFormTraspasoContableRemesaBase::SpeedButtonCerrarClick()
 void TFormTraspasoContableRemesaBase::MarcarDocumentos()
 {
     auto q = ConsultaGestion(QStringLiteral("qMarcarRemesa"), m_lado.SqlMarcar);
-    q->ParamByName(QStringLiteral("IdRemesa")).SetAsInteger(IdRemesa);
+    q->ParamByName(QStringLiteral("Id")).SetAsInteger(IdRemesa);
     q->ExecSQL();
 }

@@ -5,6 +5,8 @@
 #include "ApuntesRemesa.h"
 #include "LadoRemesa.h"
 
+#include "run/EjecucionTraspaso.h"
+
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
 
@@ -67,6 +69,10 @@ public:
     db::DataSet* DatosTerceros() override { return qGirosRemesas.get(); }
     // Closes the documents and the run's datasets; the window stays open for the next run.
     void CerrarDataset() override;
+    // The writers' call after a delivery: the run marks the delivered lines and the document
+    // (nothing after a direct posting or the COBOL import).
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    using TFormTraspasoContable::ActualizarContabilizado;
 
     // Controls.
     QTabWidget* PageControl;
@@ -114,13 +120,14 @@ private:
     void mostrarRemesa();
     void vxDBEditLookupRemesaConfirmarCambios();
     void Timer1Timer();
-    // The run once the document's lines are stored: delivery and marking by target.
-    void Entregar(int IdTraspaso);
-    void TraspasoDirecto(int IdTraspaso);
-    void ImportacionCobol();
+    // The deliveries by target program, for the shared run.
+    EntregasTraspaso Entregas();
+    // The header columns of a run.
+    ColumnasFila ColumnasCabecera() const;
     int idTraspasoRepetido() const;
 
     const LadoRemesa& m_lado;
     int m_idRepetido = 0;
     std::vector<DocumentoRemesa> m_filas;   // the documents of the last lines built
+    EjecucionTraspaso* m_ejecucion = nullptr;   // the run in hand
 };

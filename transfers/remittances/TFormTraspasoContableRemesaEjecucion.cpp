@@ -2,17 +2,28 @@
 
 #include "TFormTraspasoContableRemesaBase.h"
 
-#include "GrabarTraspasoRemesa.h"
 #include "ModuloDatos.h"
 #include "TFormListadoApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "TvxRadioGroup.h"
 #include "Varios.h"
 
+#include "ContaPlusEscritor.h"
+#include "Exportacion.h"
+#include "GoldenEscritor.h"
+#include "Tevla5.h"
+#include "cash/ImportacionCobol.h"
+#include "run/TraspasoDirecto.h"
+
+#include "db/MemoryData.h"
+#include "os/Reloj.h"
 #include "seam/SilentAbort.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -77,18 +88,84 @@ ApuntesRemesa TFormTraspasoContableRemesaBase::Apuntes(bool VistaPrevia)
     return GenerarApuntesRemesa(m_lado, *Remesa, m_filas, a);
 }
 
+namespace {
+
+// The lines of the remittance or part as the shared run stores them: one document.
+DocumentoTraspaso documento(const LadoRemesa& Lado, int Numero, const std::vector<ApunteRemesa>& Lineas)
+{
+    DocumentoTraspaso d;
+    d.Nombre = Lado.NombreDocumento + QString::number(Numero);
+    for (const ApunteRemesa& a : Lineas) {
+        LineaApunte l;
+        l.CuentaContable = a.CuentaContable;
+        l.DebeHaber = a.DebeHaber;
+        l.Importe = a.ImporteApunte;
+        l.OrigenCuenta = a.NombreCuentaContable;
+        l.Campos = {
+            {QStringLiteral("DOCUMENTO"), a.Documento},
+            {QStringLiteral("NUMEROFACTURA"),
+             int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
+            {QStringLiteral("NUMERODIARIO"), a.NumeroDiario},
+            {QStringLiteral("FECHAFACTURA"), a.FechaFactura.startOfDay()},
+            {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
+            {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
+            {QStringLiteral("AMPLIACION"), a.Ampliacion},
+            {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
+            {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
+            {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
+            {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
+            {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
+            {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
+            {QStringLiteral("TIPOFACTURA"), 0},
+            {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
+             a.CriterioCaja ? QVariant(*a.CriterioCaja) : QVariant()},
+        };
+        d.Lineas.push_back(l);
+    }
+    return d;
+}
+
+} // namespace
+
+ColumnasFila TFormTraspasoContableRemesaBase::ColumnasCabecera() const
+{
+    const DocumentoRemesa& primero = m_filas.front();
+    const int numero = int(std::min<qint64>(primero.Documento, std::numeric_limits<int>::max()));
+    ColumnasFila c = {
+        {QStringLiteral("TIPOTRASPASO"), m_lado.TipoTraspaso},
+        {QStringLiteral("FECHATRASPASO"), os::ahora()},
+        {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
+        {QStringLiteral("PROGRAMAENLACE"), valorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
+        {QStringLiteral("SERIEFACTURAINICIO"), primero.CodigoSerieFactura},
+        {QStringLiteral("SERIEFACTURAFIN"), primero.CodigoSerieFactura},
+        {QStringLiteral("NUMEROFACTURAINICIO"), numero},
+        {QStringLiteral("NUMEROFACTURAFIN"), numero},
+        {QStringLiteral("TRASPASOCOMPROBADO"), 0},
+        {QStringLiteral("GRUPOEMPRESAS"), Datos->IdGrupoEmpresas},
+        {QStringLiteral("REMESAINICIO"), IdRemesa},
+        {QStringLiteral("REMESAFIN"), IdRemesa},
+        {QStringLiteral("REFERENCIATRASPASO"), m_idRepetido != 0 ? EditReferencia->text() : QString()},
+        {QStringLiteral("RUTAENLACECONTABLE"), DirectorioEnlace()},
+        {QStringLiteral("NOTAS"), Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
+                                                          : QStringLiteral("Traspaso a Fichero")},
+    };
+    if (m_idRepetido != 0)
+        c.emplace_back(QStringLiteral("REPETICIONTRASPASO"), m_idRepetido);
+    return c;
+}
+
 void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
 {
     // The link folder must be reachable (the base window's check ends the run otherwise).
     TFormTraspasoContable::BitBtnAceptarClick();
     importeTecleado(vxDBEditImporteIntereses, QStringLiteral("los intereses"));
     importeTecleado(vxDBEditImporteComisiones, QStringLiteral("las comisiones"));
-    const bool repeticion = m_idRepetido != 0;
-    if (repeticion && EditReferencia->text().trimmed().isEmpty()) {
+    if (m_idRepetido != 0 && EditReferencia->text().trimmed().isEmpty()) {
         Varios::Aviso(QStringLiteral("Debe teclear el motivo de la repetición"));
         EditReferencia->setFocus();
         throw ui::SilentAbort();
     }
+    // The entry is built and checked before anything is stored.
     const ApuntesRemesa apuntes = Apuntes(false);
     if (apuntes.Lineas.empty()) {
         Varios::Aviso(m_lado.AvisoSinDocumentos);
@@ -99,75 +176,101 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
         return;
     }
     Traspaso_Directo_Tevla5 = marcada(CheckBoxTraspasoDirecto);
-    CabeceraRemesa c;
-    c.NombreFichero = EditFicheroTraspaso->text();
-    c.ProgramaEnlace = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
-    c.Referencia = repeticion ? EditReferencia->text() : QString();
-    c.RepeticionTraspaso = m_idRepetido;
-    c.RutaEnlace = DirectorioEnlace();
-    c.Directo = Traspaso_Directo_Tevla5;
-    const int id = GrabarTraspasoRemesa(*Datos, Par(), m_lado, *Remesa, m_filas.front(),
-                                        apuntes.Lineas, c);
-    SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
-    Entregar(id);
+    const QString programa = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+
+    // The remittance or part is the run's one document.
+    db::MemoryData seleccion(QStringLiteral("vxRxSeleccionDatos"));
+    seleccion.AddField(QStringLiteral("ID"), db::FieldType::Integer);
+    seleccion.AddField(QStringLiteral("CONTABILIZADO"), db::FieldType::Integer);
+    seleccion.Open();
+    seleccion.Append();
+    seleccion.FieldByName(QStringLiteral("ID")).SetAsInteger(IdRemesa);
+    seleccion.FieldByName(QStringLiteral("CONTABILIZADO")).SetAsInteger(0);
+    seleccion.Post();
+    seleccion.First();
+
+    DatosEjecucion d;
+    d.Cabecera = &CabeceraTraspaso();
+    if (!d.Cabecera->Active())
+        Datos->AbrirDsTraspasos();
+    d.ColumnasCabecera = ColumnasCabecera();
+    d.Seleccion = &seleccion;
+    d.CampoId = QStringLiteral("ID");
+    d.CampoContabilizado = QStringLiteral("CONTABILIZADO");
+    d.Repeticion = ModoRepeticion::Detener;
+    d.Construir = [this, &apuntes] { return documento(m_lado, NumeroRemesa, apuntes.Lineas); };
+    d.Programa = programa;
+    d.Entregas = Entregas();
+    // After a direct posting and after the COBOL import the window marks nothing.
+    d.Directo = Traspaso_Directo_Tevla5
+                && (programa == QLatin1String("Tevla5 SQL") || programa == QLatin1String("Tevla5"));
+    d.TipoVerificacion = m_lado.VerificarTrasDirecto && programa == QLatin1String("Tevla5 SQL")
+                             ? m_lado.OrigenDatos
+                             : QString();
+    d.SqlMarcarDocumento = m_lado.SqlMarcar;
+    d.AvisoFinal = [this, programa] { return TextoAvisoTerminado(programa); };
+    EjecucionTraspaso ejecucion(std::move(d));
+    m_ejecucion = &ejecucion;
+    try {
+        ejecucion.Ejecutar();
+    } catch (...) {
+        m_ejecucion = nullptr;
+        throw;
+    }
+    m_ejecucion = nullptr;
+    if (ejecucion.IdCabecera() != 0 && CabeceraTraspaso().Active())
+        SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
     Limpiar_Info_Otra_Remesa();
 }
 
-void TFormTraspasoContableRemesaBase::Entregar(int IdTraspaso)
+EntregasTraspaso TFormTraspasoContableRemesaBase::Entregas()
 {
-    const QString programa = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
-    if (programa == QLatin1String("Tevla5 SQL") && Traspaso_Directo_Tevla5)
-        TraspasoDirecto(IdTraspaso);
-    // The other targets are delivered by their writers; a target no writer serves keeps the
-    // stored transfer pending, unmarked.
+    const TipoVentanaTraspaso tipo = Descripcion().Tipo;
+    AjustesExportacion ajustes;
+    ajustes.NumeroRemesa = NumeroRemesa;
+    EntregasTraspaso e;
+    const auto fichero = [this, tipo, ajustes] {
+        Exportacion::GenerarFicheroAscii(*this, tipo, ajustes);
+    };
+    e[QStringLiteral("Tevla5")] = [this, fichero] {
+        fichero();
+        // "Traspaso Directo": the accounting product's COBOL import reads the file.
+        if (Traspaso_Directo_Tevla5)
+            ImportacionCobol::Iniciar(DirectorioEnlace(), FicheroTraspaso(), true);
+    };
+    e[QStringLiteral("Tevla5 SQL")] = [this, fichero] {
+        if (!Traspaso_Directo_Tevla5) {
+            fichero();
+            return;
+        }
+        PeticionTraspasoDirecto p;
+        p.IdCabecera = IdTraspasoActual();
+        p.IdUsuarioGestion = Datos->IdUsuario;
+        p.OrigenDatos = m_lado.OrigenDatos;
+        p.TipoTraspaso = m_lado.TipoAsentra;
+        ::TraspasoDirecto(p);
+    };
+    e[QStringLiteral("Golden")] = [this, tipo, ajustes] {
+        Exportacion::GenerarFicheroAsciiGolden(*this, tipo, ajustes);
+    };
+    e[QStringLiteral("Conta Plus")] = [this, tipo, ajustes] {
+        Exportacion::GenerarTraspasoContaPlus(*this, tipo, ajustes);
+    };
+    e[QStringLiteral("A3 Conta")] = [this, tipo] { Exportacion::GenerarFicheroA3(*this, tipo); };
+    return e;
 }
 
-void TFormTraspasoContableRemesaBase::TraspasoDirecto(int IdTraspaso)
+void TFormTraspasoContableRemesaBase::ActualizarContabilizado(const LineasEntregadas& Lineas)
 {
-    const int usuario = Datos->TUsuarios.Active() && !Datos->TUsuarios.IsEmpty()
-                            ? Datos->TUsuarios.FieldByName(QStringLiteral("IDUSUARIOS")).AsInteger()
-                            : Datos->IdUsuario;
-    QString rutaConta;
-    try {
-        rutaConta = Datos->RutaContableTevla5SQL(
-            Datos->qEjercicios.Active() ? Datos->qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString()
-                                        : QString());
-        Varios::GenerarFicheroTraspasoTevla5SQL(
-            Datos->IdEmpresas, usuario, Datos->IdUsuarioT5, 0, IdTraspaso,
-            Datos->IBDatabase.DatabaseName(), rutaConta, Datos->Usuario, Datos->Clave,
-            QStringLiteral("SYSDBA"), Datos->PasswordSYSDBA_T5, m_lado.OrigenDatos,
-            m_lado.TipoAsentra);
-        ActualizarContabilizado();
-        CerrarDataset();
-        if (m_lado.VerificarTrasDirecto)
-            Datos->VerificarContabilizados(m_lado.OrigenDatos);
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        // The parameters of the call, never a password.
-        QStringList texto = {QStringLiteral("\r\n\r\nError al iniciar conexión con la Base de Datos de Tevla5 SQL."),
-                             QStringLiteral("No se realizara el Traspaso, compruebe la conexión.\r\n"),
-                             QStringLiteral("Parámetros de la conexión: ")};
-        for (const QString& valor :
-             {QString::number(Datos->IdEmpresas), QString::number(usuario),
-              QString::number(Datos->IdUsuarioT5), QStringLiteral("0"), QString::number(IdTraspaso),
-              Datos->IBDatabase.DatabaseName(), rutaConta, Datos->Usuario, QStringLiteral("SYSDBA"),
-              m_lado.OrigenDatos, m_lado.TipoAsentra})
-            texto << valor;
-        texto << QString::fromUtf8(e.what());
-        Varios::Aviso(QStringLiteral("Aviso"), texto.join(QStringLiteral("\r\n")));
-        throw ui::SilentAbort();
-    }
+    if (m_ejecucion)
+        m_ejecucion->Marcar(Lineas);
+    else
+        TFormTraspasoContable::ActualizarContabilizado(Lineas);
 }
 
 void TFormTraspasoContableRemesaBase::CerrarDataset()
 {
     qGirosRemesas->Close();
-    if (!Datos)
-        return;
-    const bool ventas = Par() == ParTraspaso::Ventas;
-    (ventas ? Datos->tLineasTraspasocontableVentas : Datos->TLineasTraspasoContable).Close();
-    CabeceraTraspaso().Close();
 }
 
 void TFormTraspasoContableRemesaBase::vxBotonDetallesClick()
