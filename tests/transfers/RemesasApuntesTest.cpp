@@ -6,6 +6,8 @@
 
 #include "remittances/ApuntesRemesa.h"
 
+#include "db/IBQuery.h"
+
 
 #include <gtest/gtest.h>
 
@@ -432,6 +434,65 @@ TEST_F(RemesasApuntesTest, EntriesThatCannotBeStoredBalancedAreRefusedWithTheCau
     r = generar(cobros, remesa, a);
     EXPECT_EQ(r.Rechazo, QStringLiteral("La remesa Nº 5 no se traspasa: la cuenta 43000000002 de "
                                         "\"BETA S.A.\" tiene más de 10 caracteres."));
+}
+
+TEST_F(RemesasApuntesTest, LookupOffersTheCompanysDocumentsInTheChosenState)
+{
+    // Remittances: pending, transferred, without a posting date, of another company.
+    const auto remesa = [this](int numero, int traspasada, bool fecha, int empresa) {
+        test::RemesaData r;
+        r.numero = numero;
+        r.traspasada = traspasada;
+        if (!fecha)
+            r.fechaContabilizacion.reset();
+        const int id = m_fx->remesa(r);
+        test::DocumentoCobroData d;
+        d.remesa = id;
+        if (empresa)
+            d.empresa = empresa;
+        m_fx->documentoCobro(d);
+        return id;
+    };
+    const int pendiente = remesa(1, 0, true, 0);
+    const int traspasada = remesa(2, 1, true, 0);
+    remesa(3, 0, false, 0);
+    remesa(4, 0, true, m_empresa.empresa + 100);
+    // Parts: pending and transferred of the company, one of another company.
+    const auto parte = [this](int traspasada, int empresa) {
+        test::ParteCobroData p;
+        p.traspasada = traspasada;
+        const int id = m_fx->parteCobro(p);
+        test::MovimientoCobroData m;
+        m.parteCobro = id;
+        if (empresa)
+            m.empresa = empresa;
+        m_fx->movimientoCobro(m);
+        return id;
+    };
+    const int partePendiente = parte(0, 0);
+    const int parteTraspasada = parte(1, 0);
+    parte(0, m_empresa.empresa + 100);
+
+    const auto ofrecidas = [this](ClaseRemesa clase, int opcion) {
+        db::IBQuery q(QStringLiteral("q"));
+        q.SetDatabase(&m_datos->IBDatabase);
+        q.SetTransaction(&m_datos->Transaccion);
+        q.SQL().SetText(DocumentosRemesa::SqlBusqueda(LadoRemesa::De(clase), opcion));
+        q.ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(m_empresa.empresa);
+        if (opcion != 2)
+            q.ParamByName(QStringLiteral("ParTraspasada")).SetAsInteger(opcion);
+        QList<int> ids;
+        const QString id = clase == ClaseRemesa::ParteCobro ? QStringLiteral("IDPARTESDECOBRO")
+                                                            : QStringLiteral("IDREMESAS");
+        for (q.Open(); !q.Eof(); q.Next())
+            ids << q.FieldByName(id).AsInteger();
+        return ids;
+    };
+    EXPECT_EQ(ofrecidas(ClaseRemesa::Cobros, 0), QList<int>{pendiente});
+    EXPECT_EQ(ofrecidas(ClaseRemesa::Cobros, 1), QList<int>{traspasada});
+    EXPECT_EQ(ofrecidas(ClaseRemesa::Cobros, 2), (QList<int>{pendiente, traspasada}));
+    EXPECT_EQ(ofrecidas(ClaseRemesa::ParteCobro, 0), QList<int>{partePendiente});
+    EXPECT_EQ(ofrecidas(ClaseRemesa::ParteCobro, 2), (QList<int>{partePendiente, parteTraspasada}));
 }
 
 } // namespace
