@@ -2,7 +2,11 @@
 
 #include "Asiento.h"
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace Asentra {
 
@@ -36,7 +40,19 @@ private:
     void Rechazar(DocumentoTraspaso& documento);
     QString Etiqueta(const LineaTraspaso& linea) const;
 
+    // Expense and income group of an account (its own, or of the first account of its
+    // three-digit prefix that has one), with the names written beside the ids. Read once per
+    // call: posting does not change them.
+    struct Grupo {
+        int id = 0;
+        int subgrupo = 0;
+    };
+    std::optional<Grupo> GrupoDeCuenta(const QString& sql, const QString& parametro);
+    QVariant NombreGrupo(const QString& sql, int id, const QString& columna);
+
     TDatos& m_datos;
+    QHash<QString, std::optional<Grupo>> m_grupos;
+    QHash<QString, QVariant> m_nombresGrupo;
     int m_idTraspaso;
     int m_idTipoDiario = 0;
     bool m_modoCaja = false;

@@ -32,11 +32,6 @@ const QString SqlInsertarDiario = QStringLiteral(
     ":EJERCICIOCOBRO, :IDGRUPO, :NOMBREGRUPO, :IDSUBGRUPO, :NOMBRESUBGRUPO, :TIPOGASTO, "
     ":IDDOCUMENTO, :ORIGEN, :REFERENCIA)");
 
-struct Grupo {
-    int id = 0;
-    int subgrupo = 0;
-};
-
 } // namespace
 
 bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
@@ -131,50 +126,34 @@ void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunt
         const QString columnas = QStringLiteral(
             "SELECT FIRST 1 ED_ID_GRUPOGASTOS_CTA, ED_ID_SUBGRUPOGASTOS_CTA FROM CUENTASAUXILIARES ");
         if (filaIva) {
-            db::IBSQL& q = m_datos.contabilidad(columnas + QStringLiteral("WHERE (CODIGO_CTA = :PARCUENTA)"),
-                                                {{QStringLiteral("PARCUENTA"), apunte.cuenta}});
-            if (!q.Eof())
-                grupo = {q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger(),
-                         q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger()};
-            q.Close();
+            if (const auto propio =
+                    GrupoDeCuenta(columnas + QStringLiteral("WHERE (CODIGO_CTA = :PARAMETRO)"), apunte.cuenta))
+                grupo = *propio;
         }
         if (apunte.cuenta.startsWith(QLatin1Char('6')) || apunte.cuenta.startsWith(QLatin1Char('7'))) {
-            db::IBSQL& q = m_datos.contabilidad(
-                columnas + QStringLiteral("WHERE (CODIGO_CTA STARTING WITH :PARPREFIJO) "
-                                          "AND (ED_ID_GRUPOGASTOS_CTA IS NOT NULL)"),
-                {{QStringLiteral("PARPREFIJO"), apunte.cuenta.left(3)}});
-            if (!q.Eof()) {
-                const int id = q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger();
-                const int sub = q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger();
-                if ((id > 0 && id != grupo.id) || (sub > 0 && sub != grupo.subgrupo))
-                    grupo = {id, sub};
-            }
-            q.Close();
+            const auto otro = GrupoDeCuenta(columnas + QStringLiteral("WHERE (CODIGO_CTA STARTING WITH :PARAMETRO) "
+                                                                      "AND (ED_ID_GRUPOGASTOS_CTA IS NOT NULL)"),
+                                            apunte.cuenta.left(3));
+            if (otro && ((otro->id > 0 && otro->id != grupo.id) || (otro->subgrupo > 0 && otro->subgrupo != grupo.subgrupo)))
+                grupo = *otro;
         }
         if (l.OrigenDatos == u"V")
             tipoGasto = QStringLiteral("I");
         else if (l.OrigenDatos == u"C")
             tipoGasto = QStringLiteral("G");
         if (grupo.id > 0) {
-            db::IBSQL& q = m_datos.contabilidad(
-                QStringLiteral("SELECT NOMBRE_GAST, TIPOGASTOINGRESO_GAST FROM GRUPOSGASTOSINGRESOS "
-                               "WHERE (IDGRUPOSGASTOSINGRESOS_GAST = :ID)"),
-                {{QStringLiteral("ID"), grupo.id}});
-            if (!q.Eof()) {
-                nombreGrupo = q.FieldByName(QStringLiteral("NOMBRE_GAST")).Value();
-                tipoGasto = q.FieldByName(QStringLiteral("TIPOGASTOINGRESO_GAST")).Value();
-            }
-            q.Close();
+            nombreGrupo = NombreGrupo(QStringLiteral("SELECT NOMBRE_GAST, TIPOGASTOINGRESO_GAST FROM GRUPOSGASTOSINGRESOS "
+                                                     "WHERE (IDGRUPOSGASTOSINGRESOS_GAST = :ID)"),
+                                      grupo.id, QStringLiteral("NOMBRE_GAST"));
+            const QVariant tipo = NombreGrupo(QStringLiteral("SELECT NOMBRE_GAST, TIPOGASTOINGRESO_GAST FROM GRUPOSGASTOSINGRESOS "
+                                                             "WHERE (IDGRUPOSGASTOSINGRESOS_GAST = :ID)"),
+                                              grupo.id, QStringLiteral("TIPOGASTOINGRESO_GAST"));
+            tipoGasto = tipo;
         }
-        if (grupo.subgrupo > 0) {
-            db::IBSQL& q = m_datos.contabilidad(
-                QStringLiteral("SELECT NOMBRE_SUBG FROM SUBGRUPOSGASTOSINGRESOS "
-                               "WHERE (IDSUBGRUPOSGASTOSINGRESOS_SUBG = :ID)"),
-                {{QStringLiteral("ID"), grupo.subgrupo}});
-            if (!q.Eof())
-                nombreSubgrupo = q.FieldByName(QStringLiteral("NOMBRE_SUBG")).Value();
-            q.Close();
-        }
+        if (grupo.subgrupo > 0)
+            nombreSubgrupo = NombreGrupo(QStringLiteral("SELECT NOMBRE_SUBG FROM SUBGRUPOSGASTOSINGRESOS "
+                                                        "WHERE (IDSUBGRUPOSGASTOSINGRESOS_SUBG = :ID)"),
+                                         grupo.subgrupo, QStringLiteral("NOMBRE_SUBG"));
     }
 
     const double importe = TDatos::Redondear(l.Importe, m_datos.Decimales);
@@ -213,6 +192,36 @@ void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunt
          {QStringLiteral("IDDOCUMENTO"), idONulo(l.IdDocumento)},
          {QStringLiteral("ORIGEN"), l.OrigenDatos},
          {QStringLiteral("REFERENCIA"), textoONulo(documento.referencia.left(35))}});
+}
+
+std::optional<Contabilizacion::Grupo> Contabilizacion::GrupoDeCuenta(const QString& sql,
+                                                                     const QString& parametro)
+{
+    const QString clave = sql + QLatin1Char('\x1f') + parametro;
+    const auto visto = m_grupos.constFind(clave);
+    if (visto != m_grupos.cend())
+        return *visto;
+    db::IBSQL& q = m_datos.contabilidad(sql, {{QStringLiteral("PARAMETRO"), parametro}});
+    std::optional<Grupo> grupo;
+    if (!q.Eof())
+        grupo = Grupo{q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger(),
+                      q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger()};
+    q.Close();
+    m_grupos.insert(clave, grupo);
+    return grupo;
+}
+
+QVariant Contabilizacion::NombreGrupo(const QString& sql, int id, const QString& columna)
+{
+    const QString clave = columna + QLatin1Char('\x1f') + QString::number(id);
+    const auto visto = m_nombresGrupo.constFind(clave);
+    if (visto != m_nombresGrupo.cend())
+        return *visto;
+    db::IBSQL& q = m_datos.contabilidad(sql, {{QStringLiteral("ID"), id}});
+    const QVariant valor = q.Eof() ? QVariant() : q.FieldByName(columna).Value();
+    q.Close();
+    m_nombresGrupo.insert(clave, valor);
+    return valor;
 }
 
 void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte,

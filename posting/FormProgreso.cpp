@@ -37,18 +37,28 @@ void TFormProgreso::Mostrar(int maximo)
     QProgressBar->setRange(0, qMax(maximo, 1));
     QProgressBar->setValue(0);
     show();
-    ui::procesarMensajes();
+    Refrescar(true);
 }
 
 void TFormProgreso::Mensaje(const QString& texto)
 {
-    LabelMensaje->setText(texto);
-    LabelMensaje->repaint();
+    m_mensaje = texto;
+    Refrescar(false);
 }
 
 void TFormProgreso::Avanzar(int pasos)
 {
     QProgressBar->setValue(qMin(QProgressBar->value() + pasos, QProgressBar->maximum()));
+    Refrescar(false);
+}
+
+void TFormProgreso::Refrescar(bool siempre)
+{
+    if (!siempre && m_refresco.isValid() && m_refresco.elapsed() < 100)
+        return;
+    m_refresco.start();
+    if (!m_mensaje.isEmpty())
+        LabelMensaje->setText(m_mensaje);
     ui::procesarMensajes();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -28,7 +29,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window is refreshed (and pending messages let through) at most every tenth of a
+    // second: a run posts hundreds of documents a second, nobody reads their labels.
+    void Refrescar(bool siempre);
+
     bool m_detenido = false;
+    QElapsedTimer m_refresco;
+    QString m_mensaje;
 };
 
 } // namespace Asentra

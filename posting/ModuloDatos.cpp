@@ -158,6 +158,16 @@ bool TDatos::VerificarNumeroAsiento(int numero)
 
 QString TDatos::EncontrarCuentaFiltrada(const QString& cuenta)
 {
+    const auto hecha = m_cuentasFiltradas.constFind(cuenta);
+    if (hecha != m_cuentasFiltradas.cend())
+        return *hecha;
+    const QString filtrada = CompletarTrasMayor(cuenta);
+    m_cuentasFiltradas.insert(cuenta, filtrada);
+    return filtrada;
+}
+
+QString TDatos::CompletarTrasMayor(const QString& cuenta)
+{
     for (const int n : {4, 3, 2}) {
         const QString prefijo = cuenta.left(n);
         if (prefijo.size() < n)

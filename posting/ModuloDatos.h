@@ -112,11 +112,14 @@ public:
     TFormProgreso* Progreso = nullptr;
 
 private:
+    QString CompletarTrasMayor(const QString& cuenta);
     db::IBSQL& ejecutar(QHash<QString, std::shared_ptr<db::IBSQL>>& cache, db::IBDatabase& base,
                         db::IBTransaction& transaccion, const QString& sql,
                         const Parametros& parametros);
 
     QHash<QString, std::shared_ptr<db::IBSQL>> m_contabilidad;
+    // The ledger accounts do not change during a call: each code is completed once.
+    QHash<QString, QString> m_cuentasFiltradas;
     QHash<QString, std::shared_ptr<db::IBSQL>> m_gestion;
 };
 

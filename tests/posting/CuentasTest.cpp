@@ -140,3 +140,27 @@ TEST_F(Cuentas, AnIntraCommunityPurchaseIsSelfAssessedInTheChargedBook)
 }
 
 } // namespace
+
+namespace {
+
+// A new revenue account takes the expense and income group of its three-digit prefix; the
+// journal rows of sales carry it, with its name and kind.
+TEST_F(Cuentas, RevenueRowsCarryTheGroupOfTheirPrefix)
+{
+    ejecutarConta("INSERT INTO GRUPOSGASTOSINGRESOS (IDGRUPOSGASTOSINGRESOS_GAST, CODIGO_GAST, NOMBRE_GAST, "
+                  "TIPOGASTOINGRESO_GAST) VALUES (40, 'VT', 'VENTAS NACIONALES', 'I')");
+    ejecutarConta("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA, "
+                  "ED_ID_GRUPOGASTOS_CTA) VALUES (GEN_ID(GENIDCUENTASAUXILIARES, 1), '7000099', 'OTRAS', 40)");
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT CUENTA_DIA, ID_GRUPOGASTOS_DIA, NOMBREGRUPOGASTOS_DIA, TIPOGASTOINGRESO_DIA "
+                    "FROM DIARIO WHERE CUENTA_DIA STARTING WITH '7'"),
+              QStringList{"7000000|40|VENTAS NACIONALES|I"});
+    EXPECT_EQ(conta("SELECT ED_ID_GRUPOGASTOS_CTA FROM CUENTASAUXILIARES WHERE CODIGO_CTA = '7000000'"),
+              QStringList{"40"});
+}
+
+} // namespace

@@ -99,15 +99,19 @@ ColumnasFila AlmacenApuntes::ajustar(const QString& tabla, ColumnasFila campos) 
 int AlmacenApuntes::reservarIds(const QString& generador, int cuantos)
 {
     // One round trip per document and table: the ids last - cuantos + 1 ... last are ours.
-    db::IBSQL q;
-    q.SetDatabase(&m_base);
-    q.SetTransaction(&m_transaccion);
-    q.SQL().SetText(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE")
-                        .arg(generador)
-                        .arg(cuantos));
-    q.ExecQuery();
-    const int ultimo = q.Fields(0).AsInteger();
-    q.Close();
+    auto& q = m_generadores[generador];
+    if (!q) {
+        q = std::make_unique<db::IBSQL>();
+        q->SetDatabase(&m_base);
+        q->SetTransaction(&m_transaccion);
+        q->SQL().SetText(
+            QStringLiteral("select gen_id(%1, cast(:Cuantos as integer)) from RDB$DATABASE")
+                .arg(generador));
+    }
+    q->ParamByName(QStringLiteral("Cuantos")).SetAsInteger(cuantos);
+    q->ExecQuery();
+    const int ultimo = q->Fields(0).AsInteger();
+    q->Close();
     return ultimo - cuantos + 1;
 }
 

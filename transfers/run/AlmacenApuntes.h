@@ -56,4 +56,5 @@ private:
     int m_numeroLinea = 0;
     std::map<QString, Anchos> m_anchos;
     std::map<QString, std::unique_ptr<db::IBSQL>> m_inserciones;
+    std::map<QString, std::unique_ptr<db::IBSQL>> m_generadores;
 };
