@@ -4,6 +4,7 @@
 #include "invoices/TDatosCompras.h"
 
 #include "ConsultaTraspaso.h"
+#include "run/AlmacenApuntes.h"
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 
@@ -70,9 +71,6 @@ protected:
         test::TraspasoData cabecera;
         cabecera.tipoTraspaso = QStringLiteral("Compras-Factura");
         m_traspaso = m_fx->traspaso(cabecera);
-        m_datos->TTraspasoContable.Open();
-        m_datos->TTraspasoContable.Last();
-        m_datos->TLineasTraspasoContable.Open();
         m_ajustes = AjustesComprasDeEmpresa(m_datos->TEmpresas);
     }
 
@@ -86,11 +84,20 @@ protected:
             *rechazo = asiento.Documento + QStringLiteral(": ") + asiento.Rechazo;
         if (asiento.Rechazado())
             return false;
-        GrabadorAsiento grabador(m_datos->TLineasTraspasoContable, m_traspaso);
-        return grabador.Grabar(asiento, [this, factura](int idLinea) {
-            if (m_ajustes.ProgramaContable == QLatin1String("A3 Conta"))
-                m_compras.ProcesoGenerarTablasAdicionesCompras(idLinea, factura);
-        });
+        DocumentoTraspaso documento = DocumentoDeAsiento(asiento);
+        if (m_ajustes.ProgramaContable == QLatin1String("A3 Conta") && !documento.Lineas.empty()
+            && asiento.Apuntes.front().Clase == ClaseApunte::Tercero)
+            m_compras.ProcesoGenerarTablasAdicionesCompras(documento, 0, factura);
+        // Already balanced: the run's own check leaves the lines as they are.
+        EXPECT_EQ(CuadrarDocumento(documento), std::nullopt);
+        AlmacenApuntes almacen(m_datos->IBDatabase, m_datos->Transaccion, m_traspaso,
+                               m_datos->IdUsuario);
+        try {
+            almacen.Guardar(documento);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
     }
 
     std::unique_ptr<db::IBQuery> Lineas()
@@ -471,7 +478,7 @@ TEST_F(ApuntesCompras, RechazosSinGrabarNada)
     EXPECT_EQ(apuntes[2].contrapartida, "4009999");
 }
 
-// A line that fails to store takes the invoice's stored lines and side rows with it.
+// A line that fails to store takes the invoice's lines and side rows with it.
 TEST_F(ApuntesCompras, UnApunteQueNoSeGrabaDeshaceLaFactura)
 {
     m_ajustes.ProgramaContable = QStringLiteral("A3 Conta");
@@ -481,13 +488,9 @@ TEST_F(ApuntesCompras, UnApunteQueNoSeGrabaDeshaceLaFactura)
     f.bases = {Iva(13.13, 0)};
     f.totalFactura = 13.13;
     const int factura = m_fx->facturaCompra(f).factura;
-    ui::GuionDialogos guion;
-    test::Notificaciones avisos(guion);
     // The supplier line (13.13) is refused by the database: nothing of the invoice stays.
     EXPECT_FALSE(Traspasar(factura));
     EXPECT_TRUE(Apuntes().empty());
-    ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_TRUE(avisos.vistas[0].texto.contains("FC/1"));
     EXPECT_EQ(Valor("select count(*) from DATOSAUXILIARES_TRASPASOCONTA").toInt(), 0);
 
     f.numero = 2;

@@ -2,12 +2,20 @@
 #include "invoices/TFormTraspasoContableCompras.h"
 
 #include "DatosPrueba.h"
+#include "Varios.h"
 #include "Dialogos.h"
 
 #include "report/ReportDocument.h"
+#include "run/EjecucionTraspaso.h"
+#include "os/RecordingLanzador.h"
+#include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QDialog>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +46,36 @@ protected:
     {
         guion.ventana("QRStandardPreview").rechazar();
         ventana->Compras.VistaPrevia->click();
+    }
+
+    // The window again for the company's target program, its link folder the test's.
+    void Programa(const QString& programa)
+    {
+        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", programa}});
+        m_datos->AbrirEmpresas();
+        ventana = std::make_unique<TFormTraspasoContableCompras>();
+        ventana->show();
+        ventana->DirectoryEditEnlaceGeneral2->SetText(m_carpeta.path());
+    }
+
+    int Factura(int numero, int contabilizado = 0)
+    {
+        test::FacturaData f;
+        f.numero = numero;
+        f.contabilizado = contabilizado;
+        return m_fx->facturaCompra(f).factura;
+    }
+    int Contabilizada(int factura)
+    {
+        return Valor("select CONTABILIZADO from FACTURASCOMPRA where IDFACTURASCOMPRA = :F",
+                     {{"F", factura}})
+            .toInt();
+    }
+    QVariant Cabecera(const char* columna)
+    {
+        return Valor(QStringLiteral("select %1 from TRASPASOCONTABLE order by IDTRASPASOCONTABLE "
+                                    "desc rows 1")
+                         .arg(QLatin1String(columna)));
     }
 
     std::unique_ptr<TFormTraspasoContableCompras> ventana;
@@ -103,6 +141,134 @@ TEST_F(VentanaCompras, VistaPreviaSinFacturas)
     EXPECT_EQ(avisos.vistas[0].texto,
               "\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas");
     EXPECT_EQ(ventana->Informe()->Preparar().bands(BandKind::Detail).size(), 0u);
+}
+
+// A target without a writer: the header and the lines stay stored and pending, the user is
+// told, nothing is marked and the window stays open.
+TEST_F(VentanaCompras, ProgramaSinEscritorGrabaYNoMarcaNada)
+{
+    Programa(QStringLiteral("Otros"));
+    const int a = Factura(1);
+    const int b = Factura(2);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
+    ventana->BitBtnAceptar2->click();
+    ASSERT_NE(ventana->Ejecucion(), nullptr);
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), (std::vector<int>{a, b}));
+    EXPECT_FALSE(ventana->Ejecucion()->Entregado());
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_TRUE(avisos.vistas[0].texto.startsWith("No hay traspaso para el programa contable \"Otros\""));
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 6);
+    EXPECT_EQ(Contabilizada(a), 0);
+    EXPECT_EQ(Contabilizada(b), 0);
+    EXPECT_EQ(Cabecera("TIPOTRASPASO").toString(), "Compras-Factura");
+    EXPECT_EQ(Cabecera("NOTAS").toString(), "Traspaso a Fichero");
+    EXPECT_EQ(Cabecera("FACTURAINICIO").toInt(), a);
+    EXPECT_EQ(Cabecera("FACTURAFIN").toInt(), b);
+    EXPECT_EQ(Cabecera("SERIEFACTURAINICIO").toString(), "FC");
+    EXPECT_TRUE(Cabecera("REPETICIONTRASPASO").isNull());
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+// "Contabilizadas": each posted invoice runs only after its answer; a repetition names the
+// transfer it repeats.
+TEST_F(VentanaCompras, RespuestasDeRepeticion)
+{
+    Programa(QStringLiteral("Otros"));
+    const int anterior = m_fx->traspaso({});
+    const int a = Factura(1, 1);
+    Factura(2, 1);
+    const int c = Factura(3, 1);
+    ventana->Compras.Estados[1]->setChecked(true);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
+    QStringList preguntas;
+    for (const char* respuesta : {"Sí", "No", "Sí"})
+        guion.ventana("FormDialogoAvisoRepeticion")
+            .alMostrar([&preguntas](QDialog& d) {
+                preguntas << d.findChild<QLabel*>("LabelMensaje")->text();
+            })
+            .pulsar(QString::fromUtf8(respuesta));
+    m_datos->TTraspasoContable.Open();
+    m_datos->TTraspasoContable.Last();
+    ventana->BitBtnAceptar2->click();
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), (std::vector<int>{a, c}));
+    ASSERT_EQ(preguntas.size(), 3);
+    EXPECT_EQ(preguntas[0], "        Esta factura ya está traspasada.\r\n"
+                            "        ¿Desea repetir el traspaso?,\r\n"
+                            "                                           \r\n"
+                            "        Factura Nº: FC/1\r\n"
+                            "        Proveedor : PROVEEDOR DEMO\r\n"
+                            "        Importe   : 121");
+    EXPECT_EQ(Cabecera("REPETICIONTRASPASO").toInt(), anterior);
+}
+
+// Tevla5 with "Iniciar Traspaso Directo": the file is written, the lines and invoices are
+// marked, the closing notice names the file, and the importer is started on it.
+TEST_F(VentanaCompras, Tevla5EscribeMarcaYArrancaElImportador)
+{
+    Programa(QStringLiteral("Tevla5"));
+    const int a = Factura(1);
+    const int b = Factura(2);
+    os::RecordingLanzador lanzador;
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtn1");
+    ventana->BitBtnAceptar2->click();
+    ASSERT_TRUE(ventana->Ejecucion()->Entregado());
+    const QString fichero = QDir(m_carpeta.path()).filePath("COMPRAS.1");
+    EXPECT_TRUE(QFileInfo::exists(fichero));
+    EXPECT_EQ(Contabilizada(a), 1);
+    EXPECT_EQ(Contabilizada(b), 1);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 0);
+    EXPECT_EQ(Cabecera("NOTAS").toString(), "Traspaso Directo a Tevla5 / Tevla5 SQL");
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Proceso de traspaso terminado\r\nFichero de Traspaso  " + fichero);
+    ASSERT_EQ(lanzador.starts.size(), 1);
+    EXPECT_EQ(lanzador.starts[0].arguments, (QStringList{"VOLCATEV.COB", "A=", fichero}));
+}
+
+// Expense invoices go only straight into Tevla5 SQL: any other target is told up front and
+// nothing is written.
+TEST_F(VentanaCompras, FacturasDeGastosSoloATevla5SQL)
+{
+    Varios::Trabajar_con_Facturas_Gastos = true;
+    Programa(QStringLiteral("Tevla5"));
+    m_fx->facturaGastos();
+    ventana->PageControlDatosTraspaso->setCurrentWidget(ventana->Gastos.Pagina);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    ventana->BitBtnAceptar2->click();
+    Varios::Trabajar_con_Facturas_Gastos = false;
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_TRUE(avisos.vistas[0].texto.startsWith(
+        "Las facturas de gastos solo se traspasan directamente a Tevla5 SQL."));
+    EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
+}
+
+// A refused invoice is told by name and left out; the others are stored.
+TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
+{
+    Programa(QStringLiteral("Otros"));
+    const int a = Factura(1);
+    test::FacturaData f;
+    f.numero = 2;
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    m_fx->facturaCompra(f);
+    ventana->EditRetencionIRPF->clear();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
+    ventana->BitBtnAceptar2->click();
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), std::vector<int>{a});
+    ASSERT_GE(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Factura FC/2 (PROVEEDOR DEMO) no se traspasa:\r\nfalta la cuenta de "
+              "\"Retención IRPF\" para un importe de 15,00.");
 }
 
 } // namespace

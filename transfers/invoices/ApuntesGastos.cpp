@@ -26,7 +26,7 @@ public:
             const CategoriaFacturaGastos& Cat = F.Categorias[i];
             if (!Cat.TieneTipoIva && Cat.ConImporte()) {
                 m_asiento.Rechazar(QStringLiteral("la categoría \"%1\" tiene importes y no tiene "
-                                                  "tipo de IVA.")
+                                                  "tipo de IVA")
                                        .arg(NombreCategoriaGastos(static_cast<C>(i))));
                 return m_asiento;
             }
@@ -167,7 +167,7 @@ private:
         const double Tolerancia = 0.01 * static_cast<double>(m_asiento.Apuntes.size()) + 1e-9;
         if (Cat.ImporteIva != 0 && std::fabs(DescuadreAsiento(m_asiento)) > Tolerancia)
             m_asiento.Rechazar(QStringLiteral("es de importación y \"%1\" no separa el IVA "
-                                              "(marca 0): el asiento no cuadraría.")
+                                              "(marca 0): el asiento no cuadraría")
                                    .arg(NombreCategoriaGastos(Categoria)));
     }
 

@@ -1,11 +1,8 @@
 #include "AsientoFactura.h"
 
-#include "ConsultaTraspaso.h"
-#include "ModuloDatos.h"
 #include "Varios.h"
 
 #include "db/DataSet.h"
-#include "db/IBQuery.h"
 #include "fmt/Numbers.h"
 
 #include <QStringList>
@@ -46,7 +43,7 @@ void CuadrarAsiento(AsientoFactura& Asiento)
         for (const QString& Cuenta : {Apunte.CuentaContable, Apunte.Contrapartida}) {
             if (Cuenta.size() > AnchoCuenta) {
                 Asiento.Rechazar(
-                    QStringLiteral("la cuenta %1 tiene más de %2 caracteres.").arg(Cuenta).arg(AnchoCuenta));
+                    QStringLiteral("la cuenta %1 tiene más de %2 caracteres").arg(Cuenta).arg(AnchoCuenta));
                 return;
             }
         }
@@ -60,7 +57,7 @@ void CuadrarAsiento(AsientoFactura& Asiento)
         if (it->Clase == ClaseApunte::Base)
             Base = it;
     if (std::fabs(Descuadre) > Tolerancia || Base == Asiento.Apuntes.end()) {
-        Asiento.Rechazar(QStringLiteral("el asiento no cuadra (Debe - Haber = %1).")
+        Asiento.Rechazar(QStringLiteral("el asiento no cuadra (Debe - Haber = %1)")
                              .arg(Importe(Descuadre)));
         return;
     }
@@ -83,76 +80,22 @@ void ListarAsiento(const AsientoFactura& Asiento, db::DataSet& Tabla)
     }
 }
 
-GrabadorAsiento::GrabadorAsiento(db::DataSet& Lineas, int IdTraspaso)
-    : m_lineas(Lineas), m_idTraspaso(IdTraspaso)
+DocumentoTraspaso DocumentoDeAsiento(const AsientoFactura& Asiento)
 {
-}
-
-int GrabadorAsiento::lineasGrabadas() const
-{
-    auto q = ConsultaGestion(QStringLiteral("qNumeroLineas"),
-                             QStringLiteral("SELECT COUNT(*) as CONTADORLINEAS\n"
-                                            "FROM LineasTraspasoContable\n"
-                                            "WHERE (TraspasoContable = :ParTraspasoContable)"));
-    q->ParamByName(QStringLiteral("ParTraspasoContable")).SetAsInteger(m_idTraspaso);
-    q->Open();
-    return q->FieldByName(QStringLiteral("CONTADORLINEAS")).AsInteger();
-}
-
-void GrabadorAsiento::deshacer(const std::vector<int>& Ids) const
-{
-    for (int Id : Ids) {
-        for (const char* Tabla : {"LINEASIVA_TRASPASOCONTABLE", "VTOS_TRASPASOCONTABLE",
-                                  "DATOSAUXILIARES_TRASPASOCONTA", "LINEASTRASPASOCONTABLE"}) {
-            auto q = ConsultaGestion(QStringLiteral("qDeshacerLinea"),
-                                     QStringLiteral("DELETE FROM %1\n"
-                                                    "WHERE IDLINEASTRASPASOCONTABLE = :IdLinea")
-                                         .arg(QLatin1String(Tabla)));
-            q->ParamByName(QStringLiteral("IdLinea")).SetAsInteger(Id);
-            q->ExecSQL();
-        }
+    if (Asiento.Rechazado())
+        throw RechazoDocumento{Asiento.Rechazo, Asiento.Documento};
+    DocumentoTraspaso Documento;
+    Documento.Nombre = Asiento.Documento;
+    for (const ApunteFactura& Apunte : Asiento.Apuntes) {
+        LineaApunte Linea;
+        Linea.CuentaContable = Apunte.CuentaContable;
+        Linea.DebeHaber = Apunte.DebeHaber;
+        Linea.Importe = Apunte.ImporteApunte;
+        Linea.OrigenCuenta = Apunte.OrigenCuenta;
+        Linea.Campos = Apunte.Columnas;
+        if (!Apunte.Contrapartida.isEmpty())
+            Linea.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), Apunte.Contrapartida);
+        Documento.Lineas.push_back(std::move(Linea));
     }
-    Datos->Commit();
-}
-
-bool GrabadorAsiento::Grabar(const AsientoFactura& Asiento,
-                             const std::function<void(int IdLinea)>& TrasTercero)
-{
-    std::vector<int> Grabadas;
-    try {
-        int NumeroLinea = lineasGrabadas();
-        for (const ApunteFactura& Apunte : Asiento.Apuntes) {
-            m_lineas.Append();
-            m_lineas.FieldByName(QStringLiteral("NUMEROLINEA")).SetAsInteger(++NumeroLinea);
-            m_lineas.FieldByName(QStringLiteral("TRASPASOCONTABLE")).SetAsInteger(m_idTraspaso);
-            m_lineas.FieldByName(QStringLiteral("DEBEHABER")).SetAsInteger(Apunte.DebeHaber);
-            m_lineas.FieldByName(QStringLiteral("CUENTACONTABLE")).SetAsString(Apunte.CuentaContable);
-            if (!Apunte.Contrapartida.isEmpty())
-                m_lineas.FieldByName(QStringLiteral("CONTRAPARTIDA")).SetAsString(Apunte.Contrapartida);
-            m_lineas.FieldByName(QStringLiteral("IMPORTEAPUNTE")).SetAsFloat(Apunte.ImporteApunte);
-            for (const auto& [Columna, Valor] : Apunte.Columnas)
-                m_lineas.FieldByName(Columna).SetValue(Valor);
-            m_lineas.Post();
-            const int IdLinea =
-                m_lineas.FieldByName(QStringLiteral("IDLINEASTRASPASOCONTABLE")).AsInteger();
-            Grabadas.push_back(IdLinea);
-            if (Apunte.Clase == ClaseApunte::Tercero && TrasTercero)
-                TrasTercero(IdLinea);
-        }
-        return true;
-    } catch (const std::exception& E) {
-        try {
-            if (m_lineas.State() == db::DataSetState::Insert)
-                m_lineas.Cancel();
-            deshacer(Grabadas);
-        } catch (...) {
-            // What was stored stays pending under the run's header; the notice below names
-            // the invoice either way.
-        }
-        Varios::AvisoError(
-            QStringLiteral("%1 no se ha traspasado: no se pudo grabar uno de sus apuntes.")
-                .arg(Asiento.Documento),
-            QString::fromUtf8(E.what()));
-        return false;
-    }
+    return Documento;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/DocumentoTraspaso.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -13,7 +15,7 @@ class DataSet;
 
 // Columns of a journal line (LINEASTRASPASOCONTABLE names) and their values, in the order they
 // are set.
-using ColumnasApunte = std::vector<std::pair<QString, QVariant>>;
+using ColumnasApunte = ColumnasFila;
 
 // What a line of an invoice's entry stands for: balancing may only touch a base line.
 enum class ClaseApunte {
@@ -36,6 +38,7 @@ struct ApunteFactura {
     QString CuentaContable;
     QString Contrapartida;
     double ImporteApunte = 0;
+    QString OrigenCuenta; // the setting the account comes from, for notices
     // The columns shared by the invoice's lines and the line's own ones, set in this order
     // after the side, account, counterpart and amount.
     ColumnasApunte Columnas;
@@ -68,24 +71,6 @@ void CuadrarAsiento(AsientoFactura& Asiento);
 // regard to case). Nothing is written to the database.
 void ListarAsiento(const AsientoFactura& Asiento, db::DataSet& Tabla);
 
-// Stores entries through the purchase-side line dataset of the data module for the header
-// IdTraspaso. Each line is committed when posted; the line number is the count of the
-// header's stored lines + 1. When a line fails to store, the lines (and the side rows) already
-// stored for that invoice are removed, the user is told which invoice, and Grabar returns
-// false; nothing of that invoice stays stored.
-class GrabadorAsiento {
-public:
-    GrabadorAsiento(db::DataSet& Lineas, int IdTraspaso);
-
-    // TrasTercero runs right after the party line is stored, on that stored line (its side
-    // rows); it is not called when the entry has no party line.
-    bool Grabar(const AsientoFactura& Asiento,
-                const std::function<void(int IdLinea)>& TrasTercero = {});
-
-private:
-    int lineasGrabadas() const;
-    void deshacer(const std::vector<int>& Ids) const;
-
-    db::DataSet& m_lineas;
-    int m_idTraspaso;
-};
+// The entry as the run stores it: its lines (the counterpart among their columns) under the
+// invoice's name. A refused entry throws RechazoDocumento with its reason.
+DocumentoTraspaso DocumentoDeAsiento(const AsientoFactura& Asiento);

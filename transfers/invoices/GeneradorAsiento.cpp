@@ -21,7 +21,7 @@ ApunteFactura* GeneradorAsiento::Linea(ClaseApunte Clase, int DebeHaber, const Q
     if (Redondeado == 0 && !Siempre)
         return nullptr;
     if (Cuenta.isEmpty() && Redondeado != 0) {
-        m_asiento.Rechazar(QStringLiteral("falta la cuenta de \"%1\" para un importe de %2.")
+        m_asiento.Rechazar(QStringLiteral("falta la cuenta de \"%1\" para un importe de %2")
                                .arg(Ajuste, fmt::FormatFloat(QStringLiteral("#,##0.00"), Redondeado)));
         return nullptr;
     }
@@ -31,6 +31,7 @@ ApunteFactura* GeneradorAsiento::Linea(ClaseApunte Clase, int DebeHaber, const Q
     Apunte.CuentaContable = Cuenta;
     Apunte.Contrapartida = Clase == ClaseApunte::Tercero ? QString() : m_cuentaProveedor;
     Apunte.ImporteApunte = Redondeado;
+    Apunte.OrigenCuenta = Ajuste;
     Apunte.Columnas = ParteFija();
     if (!Nombre.isNull())
         Apunte.Columnas.emplace_back(QStringLiteral("NOMBRECUENTACONTABLE"), Nombre);
@@ -46,7 +47,7 @@ bool GeneradorAsiento::FijarCuentaProveedor(const QString& Cuenta, const QString
     }
     if (CuentaVarios.isEmpty()) {
         m_asiento.Rechazar(QStringLiteral("la cuenta del proveedor \"%1\" no es válida y no se ha "
-                                          "indicado la cuenta de \"Proveed. Varios\".")
+                                          "indicado la cuenta de \"Proveed. Varios\"")
                                .arg(Cuenta));
         return false;
     }

@@ -7,27 +7,32 @@
 
 TDatosCompras* DatosCompras = nullptr;
 
+const TablaLateral TDatosCompras::LineasIva{QStringLiteral("LINEASIVA_TRASPASOCONTABLE"),
+                                            QStringLiteral("IDLINEASIVA_TRASPASOCONTABLE"),
+                                            QStringLiteral("GENIDLINEASIVA_TRAPASOCONTABLE")};
+const TablaLateral TDatosCompras::Vencimientos{QStringLiteral("VTOS_TRASPASOCONTABLE"),
+                                               QStringLiteral("IDVTOS_TRASPASOCONTABLE"),
+                                               QStringLiteral("GENIDVTOS_TRAPASOCONTABLE")};
+const TablaLateral TDatosCompras::DatosAuxiliares{
+    QStringLiteral("DATOSAUXILIARES_TRASPASOCONTA"), QStringLiteral("IDDATOSAUXILIARES_TRAPASO"),
+    QStringLiteral("GENIDDATOSAUXILIARES_TRAPASO")};
+
 namespace {
 
 // What the side rows copy of the supplier line.
 struct LineaTercero {
-    int IdTraspaso = 0;
     QString SerieNumero;
     QString Cuenta;
 };
 
-LineaTercero LeerLinea(int IdLinea)
+LineaTercero LeerLinea(const DocumentoTraspaso& Documento, int Linea)
 {
-    auto q = ConsultaGestion(QStringLiteral("qLineaTercero"),
-                             QStringLiteral("SELECT TRASPASOCONTABLE, FACTURA_SERIENUMERO,\n"
-                                            "  CUENTACONTABLE\n"
-                                            "FROM LINEASTRASPASOCONTABLE\n"
-                                            "WHERE IDLINEASTRASPASOCONTABLE = :IdLinea"));
-    q->ParamByName(QStringLiteral("IdLinea")).SetAsInteger(IdLinea);
-    q->Open();
-    return {q->FieldByName(QStringLiteral("TRASPASOCONTABLE")).AsInteger(),
-            q->FieldByName(QStringLiteral("FACTURA_SERIENUMERO")).AsString(),
-            q->FieldByName(QStringLiteral("CUENTACONTABLE")).AsString()};
+    const LineaApunte& L = Documento.Lineas.at(static_cast<std::size_t>(Linea));
+    LineaTercero T{{}, L.CuentaContable};
+    for (const auto& [Columna, Valor] : L.Campos)
+        if (Columna.compare(QLatin1String("FACTURA_SERIENUMERO"), Qt::CaseInsensitive) == 0)
+            T.SerieNumero = Valor.toString();
+    return T;
 }
 
 std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
@@ -38,20 +43,18 @@ std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, in
     return q;
 }
 
-// Appends a row to a side dataset (opened when closed) with the columns the step fills from
-// the current row of its query; the row points to the supplier line and the run.
+// Adds a side row owned by the line Linea with the columns the step fills from the current
+// row of its query (the run adds its key, the line and the header).
 template <class Rellenar>
-void Alta(db::DataSet& Lateral, int IdLinea, const LineaTercero& Linea, Rellenar&& rellenar)
+void Alta(DocumentoTraspaso& Documento, const TablaLateral& Tabla, int Linea, Rellenar&& rellenar)
 {
-    if (!Lateral.Active())
-        Lateral.Open();
-    Lateral.Append();
-    Lateral.FieldByName(QStringLiteral("IDLINEASTRASPASOCONTABLE")).SetAsInteger(IdLinea);
-    Lateral.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).SetAsInteger(Linea.IdTraspaso);
-    rellenar([&Lateral](const char* Columna, const QVariant& Valor) {
-        Lateral.FieldByName(QLatin1String(Columna)).SetValue(Valor);
+    FilaLateral Fila;
+    Fila.Tabla = &Tabla;
+    Fila.Linea = Linea;
+    rellenar([&Fila](const char* Columna, const QVariant& Valor) {
+        Fila.Campos.emplace_back(QLatin1String(Columna), Valor);
     });
-    Lateral.Post();
+    Documento.Laterales.push_back(std::move(Fila));
 }
 
 QVariant V(const db::DataSet& q, const char* Campo)
@@ -73,16 +76,18 @@ TDatosCompras::~TDatosCompras()
         DatosCompras = nullptr;
 }
 
-void TDatosCompras::ProcesoGenerarTablasAdicionesCompras(int IdLineasTraspaso, int IdFacturaCompra)
+void TDatosCompras::ProcesoGenerarTablasAdicionesCompras(DocumentoTraspaso& Documento, int Linea,
+                                                         int IdFacturaCompra) const
 {
-    ProcesoGenerarTablaLineasIva(IdLineasTraspaso, IdFacturaCompra);
-    ProcesoGenerarTablaVTOS(IdLineasTraspaso, IdFacturaCompra);
-    ProcesoGenerarTablaDatosAuxiliares(IdLineasTraspaso, IdFacturaCompra);
+    ProcesoGenerarTablaLineasIva(Documento, Linea, IdFacturaCompra);
+    ProcesoGenerarTablaVTOS(Documento, Linea, IdFacturaCompra);
+    ProcesoGenerarTablaDatosAuxiliares(Documento, Linea, IdFacturaCompra);
 }
 
-void TDatosCompras::ProcesoGenerarTablaLineasIva(int IdLineasTraspaso, int IdFacturaCompra)
+void TDatosCompras::ProcesoGenerarTablaLineasIva(DocumentoTraspaso& Documento, int Linea,
+                                  int IdFacturaCompra) const
 {
-    const LineaTercero Linea = LeerLinea(IdLineasTraspaso);
+    const LineaTercero Tercero = LeerLinea(Documento, Linea);
     auto q = Abrir(
         QStringLiteral("qBuscarDatosRegistroIva"),
         QStringLiteral(
@@ -100,7 +105,7 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(int IdLineasTraspaso, int IdFac
             "ORDER BY B.IDBASESFACTURACOMPRA"),
         IdFacturaCompra);
     for (; !q->Eof(); q->Next()) {
-        Alta(Datos->tLineasIva_TraspasoContable, IdLineasTraspaso, Linea, [&](auto Poner) {
+        Alta(Documento, LineasIva, Linea, [&](auto Poner) {
             Poner("CLASEIVA", V(*q, "CLASEIVA"));
             Poner("CODIGO_CUENTA_COMUNITARIO", V(*q, "CODIGO_IVA_CONTA_INTRA"));
             Poner("CODIGO_CUENTA_ISP", V(*q, "CODIGO_IVA_CONTA_ISP"));
@@ -113,7 +118,7 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(int IdLineasTraspaso, int IdFac
             Poner("CUENTA_RECARGOSOP", V(*q, "CUENTARECARGOSOPORTADO"));
             Poner("A3_CUENTA_INGRESOS", V(*q, "A3_CUENTA_INGRESOS"));
             Poner("A3_CUENTA_GASTOS", V(*q, "A3_CUENTA_GASTOS"));
-            Poner("FACTURA_SERIENUMERO", Linea.SerieNumero);
+            Poner("FACTURA_SERIENUMERO", Tercero.SerieNumero);
             Poner("BASEIMPONIBLE", V(*q, "BASEIMPONIBLE"));
             Poner("IVA_IMPORTE", V(*q, "IMPORTEIVA"));
             Poner("RECARGO_IMPORTE", V(*q, "IMPORTERECARGO"));
@@ -125,9 +130,10 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(int IdLineasTraspaso, int IdFac
     }
 }
 
-void TDatosCompras::ProcesoGenerarTablaVTOS(int IdLineasTraspaso, int IdFacturaCompra)
+void TDatosCompras::ProcesoGenerarTablaVTOS(DocumentoTraspaso& Documento, int Linea,
+                                  int IdFacturaCompra) const
 {
-    const LineaTercero Linea = LeerLinea(IdLineasTraspaso);
+    const LineaTercero Tercero = LeerLinea(Documento, Linea);
     auto q = Abrir(QStringLiteral("qBuscarVencimientos"),
                    QStringLiteral("SELECT P.NUMEROVENCIMIENTO AS NUMEROVTO, P.FECHA AS FECHAVTO,\n"
                                   "  P.IMPORTEPREVISION AS IMPORTEVTO, D.BANCO AS BANCOREMESA,\n"
@@ -143,8 +149,8 @@ void TDatosCompras::ProcesoGenerarTablaVTOS(int IdLineasTraspaso, int IdFacturaC
                                   "ORDER BY P.NUMEROVENCIMIENTO, P.IDPREVISIONESPAGO"),
                    IdFacturaCompra);
     for (; !q->Eof(); q->Next()) {
-        Alta(Datos->tVtos_TraspasoContable, IdLineasTraspaso, Linea, [&](auto Poner) {
-            Poner("FACTURA_SERIENUMERO", Linea.SerieNumero);
+        Alta(Documento, Vencimientos, Linea, [&](auto Poner) {
+            Poner("FACTURA_SERIENUMERO", Tercero.SerieNumero);
             Poner("NUMEROVTO", V(*q, "NUMEROVTO"));
             Poner("FECHAVTO", V(*q, "FECHAVTO"));
             Poner("IMPORTEVTO", V(*q, "IMPORTEVTO"));
@@ -154,9 +160,10 @@ void TDatosCompras::ProcesoGenerarTablaVTOS(int IdLineasTraspaso, int IdFacturaC
     }
 }
 
-void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(int IdLineasTraspaso, int IdFacturaCompra)
+void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(DocumentoTraspaso& Documento, int Linea,
+                                  int IdFacturaCompra) const
 {
-    const LineaTercero Linea = LeerLinea(IdLineasTraspaso);
+    const LineaTercero Tercero = LeerLinea(Documento, Linea);
     auto q = Abrir(
         QStringLiteral("qBuscarDatosFacturaProveedor"),
         QStringLiteral(
@@ -178,8 +185,8 @@ void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(int IdLineasTraspaso, int
         Datos->TEmpresas.Active()
         && Datos->TEmpresas.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger() == 1;
     for (; !q->Eof(); q->Next()) {
-        Alta(Datos->tDatosAuxiliares_TraspasoContable, IdLineasTraspaso, Linea, [&](auto Poner) {
-            Poner("CODIGOCUENTA", Linea.Cuenta);
+        Alta(Documento, DatosAuxiliares, Linea, [&](auto Poner) {
+            Poner("CODIGOCUENTA", Tercero.Cuenta);
             Poner("NOMBRECUENTA",
                   V(*q, RazonSocialComoNombre ? "RAZONSOCIAL" : "NOMBREPROVEEDOR"));
             Poner("RAZONSOCIAL", V(*q, "RAZONSOCIAL"));

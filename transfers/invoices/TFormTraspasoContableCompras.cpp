@@ -5,6 +5,7 @@
 #include "FacturaGastosTraspaso.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
+#include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -137,9 +138,26 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     connect(Gastos.VistaPrevia, &QPushButton::clicked, this,
             ui::guarded([this] { SpeedButtonVistaPreviaGastosClick(); }));
     cargarAjustes();
+    if (!DatosCompras)
+        m_datosCompras = std::make_unique<TDatosCompras>();
 }
 
 TFormTraspasoContableCompras::~TFormTraspasoContableCompras() = default;
+
+void TFormTraspasoContableCompras::ActualizarContabilizado(const LineasEntregadas& Lineas)
+{
+    // The run marks the delivered lines with its invoices, once.
+    if (m_ejecucion)
+        m_ejecucion->Marcar(Lineas);
+}
+
+void TFormTraspasoContableCompras::CerrarDataset()
+{
+    if (m_cerrada)
+        return;
+    m_cerrada = true;
+    TFormTraspasoContable::CerrarDataset();
+}
 
 void TFormTraspasoContableCompras::conectarPestana(PestanaFacturasCompras& P)
 {

@@ -4,6 +4,8 @@
 #include "SeleccionFacturasCompras.h"
 #include "TFormTraspasoContable.h"
 
+#include "run/EjecucionTraspaso.h"
+
 #include "TvxRxMemoryData.h"
 
 #include "db/DataLink.h"
@@ -23,7 +25,10 @@ class QRadioButton;
 class QTabWidget;
 class TvxBoton;
 class TvxDBEditLookup;
+class TDatosCompras;
 class TFormListadoApuntesCompras;
+class EjecucionTraspaso;
+
 
 // The controls of one data tab ("Facturas Compra" or "Facturas Gastos"): posting state and the
 // ranges of series, numbers, dates and suppliers, each with its "Todas"/"Todos" box.
@@ -82,6 +87,13 @@ public:
     // The listing of the last preview (kept until the next one).
     TFormListadoApuntesCompras* Informe() const { return m_informe.get(); }
 
+    // The run of the last "&Traspasar" (nothing before the first).
+    const EjecucionTraspaso* Ejecucion() const { return m_ejecucion.get(); }
+    // The writers call it at the end of their work: marks the run's lines and invoices once.
+    void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
+    // Leaves the window, once per run.
+    void CerrarDataset() override;
+
     // Configuration page.
     QTabWidget* cxPageControlTraspasos;
     QTabWidget* PageControlDatosTraspaso;
@@ -109,6 +121,8 @@ public:
 
 protected:
     void FormShow() override;
+    // "&Traspasar": the link-folder check, then the run of the data tab in front.
+    void BitBtnAceptarClick() override;
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -117,8 +131,18 @@ private:
     void conectarPestana(PestanaFacturasCompras& P);
     void cargarAjustes();
     void VistaPrevia(PestanaFacturasCompras& P);
+    // The run of a tab: confirmation, then the shared run with the tab's data.
+    void Traspasar(PestanaFacturasCompras& P);
+    DatosEjecucion DatosDeEjecucion(PestanaFacturasCompras& P, bool Repeticion);
+    ColumnasFila ColumnasCabecera(PestanaFacturasCompras& P, bool Repeticion) const;
+    EntregasTraspaso Entregas(PestanaFacturasCompras& P);
+    QString AvisoFinal() const;
+    void IniciarImportador();
 
     std::unique_ptr<TFormListadoApuntesCompras> m_informe;
+    std::unique_ptr<TDatosCompras> m_datosCompras; // when start-up made none
+    std::unique_ptr<EjecucionTraspaso> m_ejecucion;
+    bool m_cerrada = false;
 };
 
 extern QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;

@@ -49,6 +49,9 @@ struct DocumentoTraspaso {
 // 0,05"). Thrown by the storing step; the run tells the user and goes on with the next one.
 struct RechazoDocumento {
     QString Causa;
+    // How notices name the document, when it is refused before its lines exist (empty: the
+    // name of the document built, or its id).
+    QString Nombre = {};
 };
 
 // The entry of a document must balance before it is stored:

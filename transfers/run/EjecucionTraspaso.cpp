@@ -79,7 +79,9 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen)
             throw RechazoDocumento{*causa};
         Almacen.Guardar(documento);
     } catch (const RechazoDocumento& rechazo) {
-        const QString nombre = documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre;
+        const QString nombre = !rechazo.Nombre.isEmpty()    ? rechazo.Nombre
+                               : documento.Nombre.isEmpty() ? QString::number(id)
+                                                            : documento.Nombre;
         m_rechazados << nombre + QStringLiteral(": ") + rechazo.Causa;
         Varios::Aviso(nombre + QStringLiteral(" no se traspasa:") + CRLF + rechazo.Causa
                       + QLatin1Char('.'));

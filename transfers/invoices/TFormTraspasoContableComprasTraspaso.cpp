@@ -1,0 +1,313 @@
+// The run of the purchases window: "&Traspasar" on either data tab, through the shared run.
+
+#include "TFormTraspasoContableCompras.h"
+
+#include "ApuntesGastos.h"
+#include "FacturaCompraTraspaso.h"
+#include "FacturaGastosTraspaso.h"
+#include "FormFacturasTraspasoCompras.h"
+#include "FormProgreso.h"
+#include "ModuloDatos.h"
+#include "TDatosCompras.h"
+#include "TvxDBEditLookup.h"
+#include "Varios.h"
+
+#include "Exportacion.h"
+#include "Tevla5.h"
+
+#include "os/Lanzador.h"
+#include "run/TraspasoDirecto.h"
+#include "seam/SilentAbort.h"
+#include "ui/EventLoop.h"
+#include "ui/Modal.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Columna(const char* Nombre)
+{
+    if (!Datos || !Datos->TEmpresas.Active())
+        return {};
+    const db::Field* f = Datos->TEmpresas.FindField(QLatin1String(Nombre));
+    return f ? f->AsString() : QString();
+}
+
+bool EsCompras(const PestanaFacturasCompras& P) { return P.Tipo == TipoFacturasCompras::Compras; }
+
+} // namespace
+
+void TFormTraspasoContableCompras::BitBtnAceptarClick()
+{
+    TFormTraspasoContable::BitBtnAceptarClick();
+    if (PageControlDatosTraspaso->currentWidget() == Compras.Pagina)
+        Traspasar(Compras);
+    else if (PageControlDatosTraspaso->currentWidget() == Gastos.Pagina
+             && Varios::Trabajar_con_Facturas_Gastos)
+        Traspasar(Gastos);
+}
+
+void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
+{
+    const QString Programa = Columna("PROGRAMACONTABLE");
+    // Expense invoices go only straight into the Tevla5 SQL accounting database.
+    if (!EsCompras(P) && Programa != QLatin1String("Tevla5 SQL")) {
+        Varios::Aviso(QStringLiteral("Las facturas de gastos solo se traspasan directamente a "
+                                     "Tevla5 SQL.") + CRLF
+                      + QStringLiteral("El programa contable de la empresa es \"") + Programa
+                      + QStringLiteral("\": no se traspasa nada."));
+        return;
+    }
+    // The series range is the one typed in, or every series.
+    P.SeriesTodas->setChecked(P.SeriesDesde->text().isEmpty() || P.SeriesHasta->text().isEmpty());
+    if (!EsCompras(P))
+        FechaFijaGastos();   // a wrong date is told before anything is written
+    CargarSeleccion(P);
+    if (P.EditAsientoInicial->isVisible() && P.EditAsientoInicial->text().isEmpty()) {
+        Varios::Aviso(QStringLiteral(
+            "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden"));
+        P.EditAsientoInicial->setFocus();
+        return;
+    }
+    // Decided for this run: the window opened for a repetition, or posted invoices chosen.
+    const bool Repeticion =
+        RepetirTraspaso || P.SobreFacturasTraspasadas->isChecked() || P.Estado() != 0;
+    const QString Id = CampoIdSeleccion(P.Tipo);
+    if (P.Seleccion.IsEmpty() || P.Seleccion.FieldByName(Id).AsInteger() == 0) {
+        const bool Sobre = P.SobreFacturasTraspasadas->isChecked();
+        Varios::Aviso(
+            EsCompras(P)
+                ? (Sobre ? QStringLiteral("Ha seleccionado facturas que no están traspasadas.\r\n"
+                                          "Se ha marcado Sobre Facturas Traspasadas,\r\n"
+                                          "solo se acepta la selección de las facturas "
+                                          "traspasadas.\r\nLas pendientes con esta opción no se "
+                                          "aceptan.")
+                         : QStringLiteral("No hay facturas en ese intervalo o facturas ya "
+                                          "traspasadas"))
+                : (Sobre ? QStringLiteral("Ha seleccionado facturas de gastos que no están "
+                                          "traspasadas.\r\nSe ha marcado Sobre Facturas de Gastos "
+                                          "Traspasadas,\r\nsolo se acepta la selección de las "
+                                          "facturas de gastos traspasadas.\r\nLas pendientes con "
+                                          "esta opción no se aceptan.")
+                         : QStringLiteral("No hay facturas de gastos en ese intervalo o facturas "
+                                          "de gastos ya traspasadas")));
+        return;
+    }
+    TFormFacturasTraspasoCompras Confirmacion(this);
+    Confirmacion.Inicializar(false, &P.dsSeleccion);
+    // Expense invoices: direct posting or nothing.
+    Confirmacion.BitBtnTraspasoAFichero->setVisible(EsCompras(P));
+    if (ui::ejecutarModal(Confirmacion) != QDialog::Accepted)
+        return;
+    Traspaso_Directo_Tevla5 = Confirmacion.TraspasoDirecto;
+    if (!EsCompras(P) && !Traspaso_Directo_Tevla5)
+        return;
+
+    m_ejecucion = std::make_unique<EjecucionTraspaso>(DatosDeEjecucion(P, Repeticion));
+    TFormProgreso Progreso(this);
+    FormProgreso = &Progreso;
+    Progreso.LabelMensaje->clear();
+    Progreso.show();
+    m_ejecucion->Ejecutar();
+    Progreso.close();
+    // A run that delivered leaves the window; the A3 Conta companion leaves it open.
+    if (m_ejecucion->Entregado() && Programa != QLatin1String("A3 Conta"))
+        CerrarDataset();
+}
+
+ColumnasFila TFormTraspasoContableCompras::ColumnasCabecera(PestanaFacturasCompras& P,
+                                                            bool Repeticion) const
+{
+    // The first and last invoices of the range, without dates or suppliers.
+    auto Extremos = ConsultaExtremosRango(P.Tipo, P.Rango(), Datos->IdEmpresas);
+    QVariant Inicio, Fin, SerieInicio, SerieFin;
+    if (!Extremos->Eof()) {
+        Inicio = Extremos->FieldByName(QStringLiteral("IDFACTURA")).Value();
+        SerieInicio = Extremos->FieldByName(QStringLiteral("CODIGO")).Value();
+        Extremos->Last();
+        Fin = Extremos->FieldByName(QStringLiteral("IDFACTURA")).Value();
+        SerieFin = Extremos->FieldByName(QStringLiteral("CODIGO")).Value();
+    }
+    db::IBDataSet& Cabecera = CabeceraTraspaso();
+    const QVariant Anterior =
+        Cabecera.Active() && !Cabecera.IsEmpty()
+            ? Cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).Value()
+            : QVariant();
+    const bool Directo = Traspaso_Directo_Tevla5;
+    ColumnasFila C = {
+        {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Compras-Factura")},
+        {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
+        {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
+        {QStringLiteral("PROGRAMAENLACE"), Columna("PROGRAMACONTABLE")},
+        {QStringLiteral("SERIEFACTURAINICIO"),
+         P.SeriesTodas->isChecked() ? SerieInicio : QVariant(P.SeriesDesde->text())},
+        {QStringLiteral("SERIEFACTURAFIN"),
+         P.SeriesTodas->isChecked() ? SerieFin : QVariant(P.SeriesHasta->text())},
+        {QStringLiteral("NUMEROFACTURAINICIO"), P.FacturasDesde->text().toInt()},
+        {QStringLiteral("NUMEROFACTURAFIN"), P.FacturasHasta->text().toInt()},
+        {QStringLiteral("TRASPASOCOMPROBADO"), 0},
+        {QStringLiteral("GRUPOEMPRESAS"), Datos->IdGrupoEmpresas},
+        {QStringLiteral("FACTURAINICIO"), Inicio},
+        {QStringLiteral("FACTURAFIN"), Fin},
+        {QStringLiteral("REFERENCIATRASPASO"), P.EditReferencia->text()},
+        {QStringLiteral("RUTAENLACECONTABLE"), DirectorioEnlace()},
+        {QStringLiteral("NOTAS"), Directo ? QStringLiteral("Traspaso Directo a Tevla5 / Tevla5 SQL")
+                                          : QStringLiteral("Traspaso a Fichero")},
+    };
+    if (Repeticion && Anterior.isValid())
+        C.emplace_back(QStringLiteral("REPETICIONTRASPASO"), Anterior);
+    return C;
+}
+
+DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCompras& P,
+                                                              bool Repeticion)
+{
+    const AjustesTraspasoCompras A = Ajustes();
+    const std::optional<QDateTime> FechaFija =
+        EsCompras(P) ? std::nullopt : FechaFijaGastos();
+    const QString Id = CampoIdSeleccion(P.Tipo);
+    P.Seleccion.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
+
+    DatosEjecucion D;
+    D.Cabecera = &CabeceraTraspaso();
+    D.ColumnasCabecera = ColumnasCabecera(P, Repeticion);
+    D.Seleccion = &P.Seleccion;
+    D.CampoId = Id;
+    D.CampoContabilizado = QStringLiteral("Contabilizado");
+    D.Repeticion = P.Estado() == 0 ? ModoRepeticion::Detener : ModoRepeticion::Preguntar;
+    D.PreguntaRepeticion = [&P, Gastos = !EsCompras(P)] {
+        const auto V = [&P](const char* c) {
+            return P.Seleccion.FieldByName(QLatin1String(c)).AsString();
+        };
+        return (Gastos ? QStringLiteral("        Esta factura de gastos ya está traspasada.\r\n")
+                       : QStringLiteral("        Esta factura ya está traspasada.\r\n"))
+               + QStringLiteral("        ¿Desea repetir el traspaso?,\r\n"
+                                "                                           \r\n"
+                                "        Factura Nº: ")
+               + V("Codigo") + QLatin1Char('/') + V("Numero") + CRLF
+               + QStringLiteral("        Proveedor : ") + V("NombreProveedor") + CRLF
+               + QStringLiteral("        Importe   : ") + V("TotalFactura");
+    };
+    D.Avance = [&P] {
+        if (FormProgreso)
+            FormProgreso->LabelMensaje->setText(
+                QStringLiteral("Generando Lineas Traspaso: \r\n(Factura Nº: ")
+                + P.Seleccion.FieldByName(QStringLiteral("Codigo")).AsString()
+                + QStringLiteral("/ ")
+                + P.Seleccion.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(')'));
+        ui::procesarMensajes();
+    };
+    D.Construir = [&P, A, FechaFija, Id]() -> DocumentoTraspaso {
+        const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
+        AsientoFactura Asiento;
+        if (EsCompras(P)) {
+            const auto F = LeerFacturaCompra(IdFactura);
+            if (!F)
+                throw RechazoDocumento{QStringLiteral("la factura ya no está en la base de datos")};
+            Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::Traspaso);
+        } else {
+            const auto F = LeerFacturaGastos(IdFactura);
+            if (!F)
+                throw RechazoDocumento{QStringLiteral("no tiene proveedor, serie, cartera o "
+                                                      "régimen de IVA en la base de datos")};
+            Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::Traspaso);
+        }
+        DocumentoTraspaso Documento = DocumentoDeAsiento(Asiento);
+        // The side rows of A3 Conta belong to the supplier line, when it is stored.
+        if (EsCompras(P) && A.ProgramaContable == QLatin1String("A3 Conta")
+            && !Asiento.Apuntes.empty() && Asiento.Apuntes.front().Clase == ClaseApunte::Tercero)
+            DatosCompras->ProcesoGenerarTablasAdicionesCompras(Documento, 0, IdFactura);
+        return Documento;
+    };
+    D.Programa = A.ProgramaContable;
+    D.Directo = Traspaso_Directo_Tevla5 && A.ProgramaContable == QLatin1String("Tevla5 SQL");
+    D.TipoVerificacion = QStringLiteral("C");
+    D.SqlMarcarDocumento =
+        EsCompras(P)
+            ? QStringLiteral("update FACTURASCOMPRA set CONTABILIZADO = 1 "
+                             "where IDFACTURASCOMPRA = :Id")
+            : QStringLiteral("update FACTURASGASTOS set CONTABILIZADO = 1 "
+                             "where IDFACTURASGASTOS = :Id");
+    D.Entregas = Entregas(P);
+    D.AvisoFinal = [this] { return AvisoFinal(); };
+    return D;
+}
+
+EntregasTraspaso TFormTraspasoContableCompras::Entregas(PestanaFacturasCompras& P)
+{
+    EntregasTraspaso E;
+    const auto Ascii = [this] {
+        AjustesExportacion Ajustes;
+        Ajustes.CuentaRetencion = EditRetencionIRPF->text();
+        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Compras, Ajustes);
+    };
+    if (EsCompras(P)) {
+        E[QStringLiteral("Tevla5")] = [this, Ascii] {
+            Ascii();
+            // "Iniciar Traspaso Directo" on a file target also starts the importer.
+            if (Traspaso_Directo_Tevla5)
+                IniciarImportador();
+        };
+        E[QStringLiteral("A3 Conta")] = [this] {
+            Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Compras);
+        };
+        if (!Traspaso_Directo_Tevla5)
+            E[QStringLiteral("Tevla5 SQL")] = Ascii;
+    }
+    if (Traspaso_Directo_Tevla5) {
+        const bool Compra = EsCompras(P);
+        E[QStringLiteral("Tevla5 SQL")] = [this, Compra] {
+            PeticionTraspasoDirecto Peticion;
+            Peticion.IdCabecera = m_ejecucion->IdCabecera();
+            Peticion.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+            Peticion.IdUsuarioGestion = Datos->IdUsuario;
+            Peticion.OrigenDatos = Compra ? QStringLiteral("C") : QStringLiteral("I");
+            Peticion.TipoTraspaso = Compra ? QStringLiteral("C") : QStringLiteral("GA");
+            ::TraspasoDirecto(Peticion);
+        };
+    }
+    return E;
+}
+
+void TFormTraspasoContableCompras::IniciarImportador()
+{
+    // The accounting product's COBOL import of the file just written, from the link folder;
+    // the run does not wait for it.
+    const QDir Carpeta(DirectorioEnlace());
+    try {
+        os::lanzador().start(Carpeta.filePath(QStringLiteral("runcobol.exe")),
+                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
+                              Carpeta.filePath(EditFicheroTraspaso->text())},
+                             Carpeta.path());
+    } catch (const os::LaunchError& e) {
+        Varios::Aviso(QStringLiteral("No se pudo iniciar la importación de Tevla5.\r\n")
+                      + QString::fromUtf8(e.what()));
+    }
+}
+
+QString TFormTraspasoContableCompras::AvisoFinal() const
+{
+    const QString Programa = Columna("PROGRAMACONTABLE");
+    const QString Carpeta = DirectorioEnlace();
+    const QString Fichero = QDir(Carpeta).filePath(EditFicheroTraspaso->text());
+    const QString Terminado = QStringLiteral("Proceso de traspaso terminado\r\n");
+    if (Programa == QLatin1String("Tevla5") || Programa == QLatin1String("Gextor")
+        || Programa == QLatin1String("Golden"))
+        return Terminado + QStringLiteral("Fichero de Traspaso  ") + Fichero;
+    if (Programa == QLatin1String("Tevla5 SQL"))
+        return Terminado + QStringLiteral("Ficheros de Traspaso  ") + Fichero;
+    if (Programa == QLatin1String("Conta Plus"))
+        return Terminado + QStringLiteral("Ficheros Diario  ") + Fichero + CRLF
+               + QStringLiteral("Ficheros Subcta  ") + QDir(Carpeta).filePath(LabelSubCtas->text());
+    if (Programa == QLatin1String("A3 Conta"))
+        return Terminado + QStringLiteral("Ficheros de Traspaso  \r\n") + Fichero;
+    return {};
+}
