@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QKeySequence>
@@ -368,6 +370,43 @@ QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& No
     b->setText(QStringLiteral("..."));
     b->setShortcut(QKeySequence(Qt::Key_F2));
     return b;
+}
+
+TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumento(
+    QWidget* Padre, QGridLayout* Rejilla, int Fila, const QString& Etiqueta,
+    const QString& HastaInicial, std::function<void(bool Inicio)> Elegir)
+{
+    ControlesNumeroDocumento c{};
+    c.Desde = new QLineEdit(QStringLiteral("0"), Padre);
+    c.Desde->setObjectName(QStringLiteral("FacturasDesde"));
+    c.Hasta = new QLineEdit(HastaInicial, Padre);
+    c.Hasta->setObjectName(QStringLiteral("FacturasHasta"));
+    for (auto [edit, vacio] : {std::pair{c.Desde, QStringLiteral("0")},
+                               std::pair{c.Hasta, QStringLiteral("9999999999")}}) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edit));
+        connect(edit, &QLineEdit::editingFinished, this, [edit, vacio] {
+            if (edit->text().isEmpty())
+                edit->setText(vacio);
+        });
+    }
+    c.Inicio = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaInicio"));
+    c.Fin = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaFin"));
+    connect(c.Inicio, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(true); }));
+    connect(c.Fin, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(false); }));
+    c.Todas = CasillaTodas(Padre, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
+                           {c.Desde, c.Hasta, c.Inicio, c.Fin});
+    auto* desde = new QHBoxLayout;
+    desde->addWidget(c.Desde);
+    desde->addWidget(c.Inicio);
+    auto* hasta = new QHBoxLayout;
+    hasta->addWidget(c.Hasta);
+    hasta->addWidget(c.Fin);
+    Rejilla->addWidget(new QLabel(Etiqueta, Padre), Fila, 0);
+    Rejilla->addWidget(c.Todas, Fila, 1);
+    Rejilla->addLayout(desde, Fila, 2);
+    Rejilla->addLayout(hasta, Fila, 3);
+    return c;
 }
 
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,

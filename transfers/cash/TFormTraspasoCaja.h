@@ -10,12 +10,14 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -109,6 +111,21 @@ protected:
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
                          const RangoDocumentos& Rango);
     QToolButton* BotonDocumento(QWidget* Padre, const QString& Nombre);
+
+    // The document-number row of the selection: the "Todos" box, the two number edits (ten
+    // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call
+    // Elegir(true) for the start and Elegir(false) for the end. Laid out in row Fila of
+    // Rejilla under the label Etiqueta.
+    struct ControlesNumeroDocumento {
+        QCheckBox* Todas;
+        QLineEdit* Desde;
+        QLineEdit* Hasta;
+        QToolButton* Inicio;
+        QToolButton* Fin;
+    };
+    ControlesNumeroDocumento FilaNumeroDocumento(QWidget* Padre, QGridLayout* Rejilla, int Fila,
+                                                 const QString& Etiqueta, const QString& HastaInicial,
+                                                 std::function<void(bool Inicio)> Elegir);
 
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }

@@ -97,8 +97,6 @@ public:
     // Loads the selection table for the current criteria.
     void ProcesarDatos();
     void vxBotonDetallesClick();
-    void RxDBComboEditFacturaInicioButtonClick() { ElegirFactura(true); }
-    void RxDBComboEditFacturaFinButtonClick() { ElegirFactura(false); }
 
 protected:
     void FormShow() override;

@@ -77,29 +77,14 @@ void TFormTraspasoContablePagos::construirSeleccion()
                                {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta});
     fila(1, QStringLiteral("  Series   "), SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
 
-    FacturasDesde = new QLineEdit(QStringLiteral("0"), p);
-    FacturasDesde->setObjectName(QStringLiteral("FacturasDesde"));
-    FacturasHasta = new QLineEdit(QStringLiteral("9999999"), p);
-    FacturasHasta->setObjectName(QStringLiteral("FacturasHasta"));
-    for (QLineEdit* e : {FacturasDesde, FacturasHasta})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), e));
-    connect(FacturasDesde, &QLineEdit::editingFinished, this, [this] {
-        if (FacturasDesde->text().isEmpty())
-            FacturasDesde->setText(QStringLiteral("0"));
-    });
-    connect(FacturasHasta, &QLineEdit::editingFinished, this, [this] {
-        if (FacturasHasta->text().isEmpty())
-            FacturasHasta->setText(QStringLiteral("9999999999"));
-    });
-    RxDBComboEditFacturaInicio = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaInicio"));
-    RxDBComboEditFacturaFin = BotonDocumento(p, QStringLiteral("RxDBComboEditFacturaFin"));
-    connect(RxDBComboEditFacturaInicio, &QToolButton::clicked, this,
-            ui::guarded([this] { RxDBComboEditFacturaInicioButtonClick(); }));
-    connect(RxDBComboEditFacturaFin, &QToolButton::clicked, this,
-            ui::guarded([this] { RxDBComboEditFacturaFinButtonClick(); }));
-    FacturasTodas = CasillaTodas(p, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
-                                 {FacturasDesde, FacturasHasta, RxDBComboEditFacturaInicio,
-                                  RxDBComboEditFacturaFin});
+    const auto documentos = FilaNumeroDocumento(p, rejilla, 2, QStringLiteral("  Nº Documento    "),
+                                                QStringLiteral("9999999"),
+                                                [this](bool Inicio) { ElegirFactura(Inicio); });
+    FacturasTodas = documentos.Todas;
+    FacturasDesde = documentos.Desde;
+    FacturasHasta = documentos.Hasta;
+    RxDBComboEditFacturaInicio = documentos.Inicio;
+    RxDBComboEditFacturaFin = documentos.Fin;
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
         if (todas) {
             FacturasDesde->setText(QStringLiteral("0"));
@@ -107,16 +92,6 @@ void TFormTraspasoContablePagos::construirSeleccion()
         }
     });
     FacturasTodas->toggled(true);
-    auto* desde = new QHBoxLayout;
-    desde->addWidget(FacturasDesde);
-    desde->addWidget(RxDBComboEditFacturaInicio);
-    auto* hasta = new QHBoxLayout;
-    hasta->addWidget(FacturasHasta);
-    hasta->addWidget(RxDBComboEditFacturaFin);
-    rejilla->addWidget(new QLabel(QStringLiteral("  Nº Documento    "), p), 2, 0);
-    rejilla->addWidget(FacturasTodas, 2, 1);
-    rejilla->addLayout(desde, 2, 2);
-    rejilla->addLayout(hasta, 2, 3);
 
     DateTimePickerFechaInicial = new QDateEdit(p);
     DateTimePickerFechaInicial->setObjectName(QStringLiteral("DateTimePickerFechaInicial"));

@@ -67,9 +67,6 @@ public:
     void CargarRxSeleccionDocumentos();
     // The journal lines the preview lists, as a run would build them for the current criteria.
     void SpeedButtonVistaPreviaClick();
-    // The document pickers of the range.
-    void RxDBComboEditFacturaInicioButtonClick() { ElegirFactura(true); }
-    void RxDBComboEditFacturaFinButtonClick() { ElegirFactura(false); }
 
 protected:
     void FormShow() override;
