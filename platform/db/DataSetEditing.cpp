@@ -194,7 +194,6 @@ void DataSet::Refresh()
     if (!m_openDefs.empty()) {
         const std::ptrdiff_t position = m_cur;
         m_rows.clear();
-        invalidateIndex();
         m_cur = -1;
         InternalClose();
         InternalOpen();

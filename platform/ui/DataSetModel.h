@@ -20,7 +20,8 @@ namespace ui {
 // that pass its filter), one column per field of Columns() (every visible field when none are
 // given). Rows are read from the dataset as a view shows them: the model starts with the rows
 // the dataset has read plus a first batch, and a view asks for more (canFetchMore/fetchMore)
-// as it scrolls to the end; rows the dataset reads by itself (Last, Locate…) appear too. While the dataset inserts, its pending row is shown as the last row until it is posted
+// as it scrolls to the end; rows the dataset reads by itself (Last, Locate…) appear too.
+// While the dataset inserts, its pending row is shown as the last row until it is posted
 // or cancelled. The dataset's cursor is the model's current row (currentRow,
 // currentRowChanged); SyncSelection keeps a view's current row and the cursor in step both ways.
 //
