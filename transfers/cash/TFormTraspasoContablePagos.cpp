@@ -163,6 +163,7 @@ void TFormTraspasoContablePagos::FormShow()
         EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".ASI"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOPAGOS")));
+    EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOPAGOS")));
     EditCodigoConceptoPagos->setText(ValorEmpresa(QStringLiteral("CONCEPTOPAGOS")));
     EditNombreConceptoPagos->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOPAGOS")));
     CheckBoxUnSoloAsiento->setChecked(ValorEmpresa(QStringLiteral("UNSOLOASIENTOPAGOS_SN")) == QLatin1String("1"));
