@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,8 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
         {"\\D", local, "D"},
         {"/srv/tevla5", "", "/srv/tevla5"},
         {"SERVIDOR:/srv/tevla5", "SERVIDOR", "/srv/tevla5"},
+        // Relative to the management database's folder, not to where the program started.
+        {"./contabilidad", "", QFileInfo(m_ruta).absolutePath() + "/contabilidad"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.maquinaCentral.toStdString());
