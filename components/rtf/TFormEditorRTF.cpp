@@ -461,17 +461,21 @@ void TFormEditorRTF::SetZoom(int porcentaje)
         return;
     QTextDocument& documento = *m_texto->document();
     if (porcentaje != m_zoom) {
+        const double factor = static_cast<double>(porcentaje) / m_zoom;
         const bool modificado = documento.isModified();
-        escalarTamanos(documento, static_cast<double>(porcentaje) / m_zoom);
+        // The format typed text takes, as it was: the edit takes the scaled one of the text
+        // under the cursor by itself, but not one chosen where no text is yet.
         QTextCharFormat actual = m_texto->currentCharFormat();
+        // The size boxes follow the text's formats while they change: in the new zoom.
+        m_zoom = porcentaje;
+        escalarTamanos(documento, factor);
         if (actual.fontPointSize() > 0) {
-            actual.setFontPointSize(actual.fontPointSize() * porcentaje / m_zoom);
+            actual.setFontPointSize(actual.fontPointSize() * factor);
             m_texto->setCurrentCharFormat(actual);
         }
         documento.clearUndoRedoStacks();
         documento.setModified(modificado);
     }
-    m_zoom = porcentaje;
     QFont f = m_texto->font();
     f.setPointSizeF(m_tamanoBase * porcentaje / 100.0);
     m_texto->setFont(f);

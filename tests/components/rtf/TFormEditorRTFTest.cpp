@@ -89,7 +89,9 @@ TEST_F(TFormEditorRTFTest, UnTextoQueNoEsNuevoConservaSuLetra)
     TFormEditorRTF editor(nullptr, carpeta.path());
     editor.SetRTF(muestra);
     editor.show();
-    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Arial", 14, "#000000", false}));
+    // Its own 14 points, shown at the zoom of 150 %.
+    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Arial", 21, "#000000", false}));
+    EXPECT_TRUE(editor.RTF().contains("\\fs28")) << editor.RTF().toStdString();
     EXPECT_EQ(editor.findChild<QComboBox*>("FontNameComboDefecto")->currentText(), "Courier New");
     EXPECT_EQ(editor.findChild<QComboBox*>("FontSizeComboDefecto")->currentText(), "14");
     EXPECT_EQ(editor.Color(), "clRed");
@@ -117,7 +119,9 @@ TEST_F(TFormEditorRTFTest, GuardarConNegritaYAplicarAOtraSeleccion)
     editor.Texto()->setTextCursor(c);
     ASSERT_EQ(editor.findChild<QToolButton*>("BoldButton")->isChecked(), false);
     editor.Aplicar();
-    EXPECT_EQ(letraEn(editor.Texto(), 8), (Letra{"Arial", 10, "#008000", true}));
+    // The stored 10 points, shown at the zoom of 150 %.
+    EXPECT_EQ(letraEn(editor.Texto(), 8), (Letra{"Arial", 15, "#008000", true}));
+    EXPECT_FALSE(editor.RTF().contains("\\fs30")) << editor.RTF().toStdString();
 }
 
 TEST_F(TFormEditorRTFTest, ElUsuarioDelFicheroSoloDaUnNombreDeFicheroSeguro)
