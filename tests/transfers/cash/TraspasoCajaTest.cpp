@@ -401,6 +401,10 @@ TEST_F(TraspasoCajaTest, FileTargetsWriteTheirFilesAndOnlyThenMarkTheRun)
             else
                 ventana = std::make_unique<TFormTraspasoContablePagos>();
             ventana->show();
+            if (QLatin1String(c.programa) == QLatin1String("Conta Plus")) {
+                // Showing the window prepared the Conta Plus templates beside the program.
+                EXPECT_FALSE(QDir(programa.file("Datos")).entryList({"Plantilla*.dbf"}).isEmpty());
+            }
             ui::GuionDialogos guion;
             test::Notificaciones avisos(guion);
             guion.ventana(c.cobros ? "FormFacturasTraspasoVentas" : "FormFacturasTraspasoCompras")

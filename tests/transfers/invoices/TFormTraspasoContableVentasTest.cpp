@@ -196,6 +196,30 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
             EXPECT_EQ(Pendientes(), 0);
             EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
                 << avisos[0].texto.toStdString();
+            f.close();
+
+            // The repetition writes the same file again from the posted lines; it stores and
+            // marks nothing.
+            ASSERT_TRUE(QFile::remove(m_enlace.file(c.fichero)));
+            const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+            m_datos->AbrirDsTraspasos();
+            ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(
+                "IDTRASPASOCONTABLE", Valor("select max(IDTRASPASOCONTABLE) from TRASPASOCONTABLE")));
+            {
+                TFormTraspasoContableVentas ventana;
+                ventana.RepetirTraspaso = true;
+                ventana.show();
+                ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+                ui::GuionDialogos guion;
+                test::Notificaciones repeticion(guion);
+                ventana.BitBtnAceptar->click();
+                EXPECT_FALSE(repeticion.vistas.isEmpty());
+            }
+            QFile otra(m_enlace.file(c.fichero));
+            ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+            // Same records; only the header record's date may differ.
+            EXPECT_EQ(otra.size(), datos.size());
+            EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
         }
         for (int id : m_facturas)
             EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
