@@ -1,5 +1,6 @@
 #include "TFormTraspasoCaja.h"
 
+#include "BusquedaDiario.h"
 #include "ModuloDatos.h"
 #include "DialogoDocumentos.h"
 #include "TvxBoton.h"
@@ -66,14 +67,20 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
         e->setObjectName(QLatin1String(nombre));
         return e;
     };
-    EditDiarioTraspaso = edit("EditDiarioTraspaso");
+    EditNombreDiario = edit("EditNombreDiario");
+    EditNombreDiario->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(TabConfiguracion, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiario);
     EditContrapartidaFija = edit("EditContrapartidaFija");
     EditContrapartidaFija->setMaxLength(ReglasCaja::AnchoCuenta);
     EditFechaFija = edit("EditFechaFija");
     EditFechaFija->setToolTip(QStringLiteral("formato dd/mm/aa   o dd/mm/aaaa"));
     CheckBoxUnSoloAsiento = new QCheckBox(QStringLiteral("Generar un solo Asiento "), TabConfiguracion);
     CheckBoxUnSoloAsiento->setObjectName(QStringLiteral("CheckBoxUnSoloAsiento"));
-    config->addRow(QStringLiteral("Diario"), EditDiarioTraspaso);
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiario, 1);
+    config->addRow(QStringLiteral("Diario Traspaso"), diario);
     config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
     config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
     config->addRow(QString(), CheckBoxUnSoloAsiento);

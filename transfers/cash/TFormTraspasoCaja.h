@@ -50,7 +50,9 @@ public:
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
-    QLineEdit* EditDiarioTraspaso;
+    // The journal of the lines and its name (lookup on the accounting database).
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiario;
     QCheckBox* CheckBoxUnSoloAsiento;
     QPushButton* SpeedButtonVistaPrevia;
     QPushButton* BitBtnAceptar2;

@@ -109,7 +109,8 @@ public:
     QLineEdit* EditCtaProveedoresVarios;
     QCheckBox* CheckBoxAplicarCuentaCompras;
     QCheckBox* CheckBoxUnSoloAsiento;
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioCompras;
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "BusquedaDiario.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
@@ -10,6 +11,8 @@
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
 #include "ui/Modal.h"
+
+#include "TvxDBEditLookup.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -71,12 +74,19 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
 void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
 {
     auto* form = new QFormLayout(pagina);
+    EditNombreDiarioventas = Nuevo<QLineEdit>(pagina, "EditNombreDiarioventas");
+    EditNombreDiarioventas->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiarioventas);
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiarioventas, 1);
+    form->addRow(QStringLiteral("Diario Traspaso"), diario);
     const struct {
         QLineEdit** edit;
         const char* nombre;
         const char* etiqueta;
-    } edits[] = {{&EditDiarioTraspaso, "EditDiarioTraspaso", "Diario Traspaso"},
-                 {&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
+    } edits[] = {{&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
                  {&EditNombreConceptoVentas, "EditNombreConceptoVentas", ""},
                  {&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
                  {&EditPreClientes, "EditPreClientes", "Clientes"},
@@ -190,6 +200,7 @@ void TFormTraspasoContableVentas::cargarAjustes()
         QLineEdit* edit;
         const char* columna;
     } ajustes[] = {{EditDiarioTraspaso, "DIARIOTRASPASOVENTAS"},
+                   {EditNombreDiarioventas, "NOMBREDIARIOVENTAS"},
                    {EditCodigoConceptoVentas, "CONCEPTOVENTAS"},
                    {EditNombreConceptoVentas, "NOMBRECONCEPTOVENTAS"},
                    {EditCodigoEmpresaContable, "CODIGO_EMPRESACONTABLE"},

@@ -11,6 +11,7 @@ class QCheckBox;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
 // journal of this transfer, loaded from the company row and never written back) and the
@@ -34,7 +35,8 @@ public:
 
     QTabWidget* cxPageControlTraspaso;
     // Configuration page.
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioventas;
     QLineEdit* EditCodigoConceptoVentas;
     QLineEdit* EditNombreConceptoVentas;
     QLineEdit* EditCodigoEmpresaContable;
