@@ -143,6 +143,24 @@ void TFormTraspasoCaja::FormShow()
     CheckBoxUnSoloAsiento->setVisible(ProgramaContable() == QLatin1String("Tevla5 SQL"));
 }
 
+void TFormTraspasoCaja::MostrarFicheroTraspaso(const QString& ColumnaFichero)
+{
+    if (Datos) {
+        Datos->qContador.Close();
+        Datos->qContador.Open();
+        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
+        Datos->qContador.Close();
+    }
+    const QString programa = ProgramaContable();
+    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
+        || programa == QLatin1String("Tevla5 SQL"))
+        EditFicheroTraspaso->setText(ValorEmpresa(ColumnaFichero) + QLatin1Char('.')
+                                     + QString::number(ExtensionFichero()));
+    else if (programa == QLatin1String("Golden"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+                                     + QStringLiteral(".ASI"));
+}
+
 void TFormTraspasoCaja::BitBtnAceptarClick()
 {
     DirectoryEditEnlaceGeneral->SetText(DirectoryEditEnlaceGeneral2->Text());

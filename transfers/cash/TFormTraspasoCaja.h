@@ -84,6 +84,10 @@ protected:
 
     QString ProgramaContable() const;
     QString ValorEmpresa(const QString& Columna) const;
+    // Takes the next run counter as the file extension and names the link file for the
+    // program: the company's base name in column ColumnaFichero with that extension, or the
+    // Golden journal file.
+    void MostrarFicheroTraspaso(const QString& ColumnaFichero);
     // The fixed date typed, unset when empty; a text that is no date is told and ends the
     // operation.
     std::optional<QDateTime> FechaFija() const;

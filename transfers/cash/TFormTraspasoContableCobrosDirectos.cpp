@@ -247,21 +247,8 @@ void TFormTraspasoContableCobrosDirectos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Cobros a  ") + ProgramaContable());
-    if (Datos) {
-        Datos->qContador.Close();
-        Datos->qContador.Open();
-        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-        Datos->qContador.Close();
-    }
-    const QString programa = ProgramaContable();
-    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
-        || programa == QLatin1String("Tevla5 SQL"))
-        EditFicheroTraspaso->setText(ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOBROS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
-    else if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
-                                     + QStringLiteral(".ASI"));
-    const bool sql = programa == QLatin1String("Tevla5 SQL");
+    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOCOBROS"));
+    const bool sql = ProgramaContable() == QLatin1String("Tevla5 SQL");
     CheckBoxUnSoloAsiento->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOBROS_SN")) == QLatin1String("1"));
     CheckBoxUnApuntePorBanco->setVisible(sql);
     CheckBoxUnApuntePorBanco->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOAPUNTEPORBANCOSN")) == QLatin1String("1"));

@@ -148,20 +148,7 @@ void TFormTraspasoContablePagos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Pagos a  ") + ProgramaContable());
-    if (Datos) {
-        Datos->qContador.Close();
-        Datos->qContador.Open();
-        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-        Datos->qContador.Close();
-    }
-    const QString programa = ProgramaContable();
-    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
-        || programa == QLatin1String("Tevla5 SQL"))
-        EditFicheroTraspaso->setText(ValorEmpresa(QStringLiteral("FICHEROTRASPASOPAGOS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
-    else if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
-                                     + QStringLiteral(".ASI"));
+    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOPAGOS"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOPAGOS")));
     EditCodigoConceptoPagos->setText(ValorEmpresa(QStringLiteral("CONCEPTOPAGOS")));
     EditNombreConceptoPagos->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOPAGOS")));
