@@ -1,5 +1,7 @@
 #include "invoices/TFormTraspasoContableVentas.h"
 
+#include "TFormListadoApuntes.h"
+
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -225,6 +228,53 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
             EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                             {{"Id", id}}).toInt(), c.estorbo ? 0 : 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Vista Previa" lists the lines the selection would give, one group per invoice that
+// balances, and stores or marks nothing; an empty selection is told and lists nothing.
+TEST_F(VentanaVentasTest, ThePreviewListsEachInvoiceBalancedAndStoresNothing)
+{
+    const auto contar = [this] {
+        return Valor("select (select count(*) from TRASPASOCONTABLE) * 1000 + "
+                     "(select count(*) from LINEASTRASPASOCONTABLE) from RDB$DATABASE").toInt();
+    };
+    const int antes = contar();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("QRStandardPreview").rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    ASSERT_NE(ventana.Informe(), nullptr);
+    const report::ReportDocument documento = ventana.Informe()->Preparar();
+    const auto detalles = documento.bands(report::BandKind::Detail);
+    ASSERT_EQ(detalles.size(), 6u);
+    EXPECT_EQ(detalles[0].text("QRLabelCuentaDebe"), "4300000001");
+    EXPECT_EQ(detalles[0].text("QRDBTextAmpliacion"), ventana.EditNombreConceptoVentas->text().left(20)
+                                                          + " FV/1 CLIENTE DEMO");
+    const auto pies = documento.bands(report::BandKind::GroupFooter);
+    ASSERT_EQ(pies.size(), 2u);
+    for (const auto& pie : pies) {
+        EXPECT_EQ(pie.text("QRLabelTotalApunteDebe"), "121,00");
+        EXPECT_EQ(pie.text("QRLabelTotalApunteHaber"), "121,00");
+    }
+    EXPECT_EQ(documento.bands(report::BandKind::Summary)[0].text("QRLabelTotalTraspasoHaber"),
+              "242,00");
+    EXPECT_EQ(documento.bands(report::BandKind::PageHeader)[0].text("QRLabelProcedencia"), "ventas");
+    EXPECT_EQ(contar(), antes);
+    EXPECT_EQ(Valor("select sum(CONTABILIZADO) from FACTURASVENTA").toInt(), 0);
+
+    m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 1");
+    guion.ventana("QRStandardPreview").rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto, "\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas");
+    EXPECT_TRUE(ventana.Informe()->Preparar().bands(report::BandKind::Detail).empty());
 }
 
 } // namespace
