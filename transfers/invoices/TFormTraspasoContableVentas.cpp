@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "ReferenciaRepeticion.h"
 #include "ContaPlusEscritor.h"
 #include "Exportacion.h"
 #include "GoldenEscritor.h"
@@ -201,6 +202,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     form->addRow(LabelReferencia, EditReferencia);
+    MantenerFocoSiVacio(EditReferencia);
+    MantenerFocoSiVacio(EditAsientoInicial);
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
