@@ -3,17 +3,12 @@
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ReferenciaRepeticion.h"
-#include "ContaPlusEscritor.h"
-#include "Exportacion.h"
-#include "GoldenEscritor.h"
-#include "Tevla5.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
-#include "run/TraspasoDirecto.h"
+#include "run/TablaEntregas.h"
 
-#include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/Guarded.h"
@@ -24,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,21 +50,6 @@ Control* Nuevo(QWidget* padre, const char* nombre)
 }
 
 } // namespace
-
-void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero)
-{
-    const QDir carpeta(Enlace);
-    try {
-        os::lanzador().start(carpeta.filePath(QStringLiteral("runcobol.exe")),
-                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
-                              QDir::toNativeSeparators(carpeta.filePath(Fichero))},
-                             Enlace);
-    } catch (const std::exception& e) {
-        // The file is delivered and marked; only its import has to be started by hand.
-        Varios::Aviso(QStringLiteral("No se ha podido iniciar el importador de Tevla5:\r\n")
-                      + QString::fromUtf8(e.what()));
-    }
-}
 
 TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Ventas), parent)
@@ -335,45 +314,33 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
 
 EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
 {
-    EntregasTraspaso e;
-    AjustesExportacion ajustes;
-    ajustes.Repeticion = RepetirTraspaso;
-    ajustes.CuentaRetencion = EditIRPFV->text();
-    ajustes.AsientoInicial = EditAsientoInicial->text();
-    ajustes.AbonosEnPositivo = CheckBoxTraspasoCtaAbono->isChecked();
-    ajustes.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
-    const auto tevla5 = [this, ajustes] {
-        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("Tevla5 SQL")] = tevla5;
-    e[QStringLiteral("Tevla5")] = tevla5;
-    if (Directo && !RepetirTraspaso)
-        e[QStringLiteral("Tevla5")] = [this, tevla5] {
-            tevla5();
-            IniciarImportadorCobol(DirectorioEnlace(), FicheroTraspaso());
-        };
-    e[QStringLiteral("Golden")] = [this, ajustes] {
-        Exportacion::GenerarFicheroAsciiGolden(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("Conta Plus")] = [this, ajustes] {
-        Exportacion::GenerarTraspasoContaPlus(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("A3 Conta")] = [this] {
-        Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Ventas);
-    };
-    e[QStringLiteral("Zorun")] = [this] { Exportacion::GenerarFicheroZorun(*this); };
-    if (Directo) {
-        e[QStringLiteral("Tevla5 SQL")] = [this] {
-            PeticionTraspasoDirecto p;
-            p.IdCabecera = IdTraspasoActual();
-            p.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
-            p.IdUsuarioGestion = Datos->IdUsuario;
-            p.OrigenDatos = QStringLiteral("V");
-            p.TipoTraspaso = QStringLiteral("V");
-            ::TraspasoDirecto(p);
-        };
-    }
-    return e;
+    PerfilEntregas p;
+    p.Ventana = TipoVentanaTraspaso::Ventas;
+    AjustesExportacion& a = p.Ajustes;
+    a.Repeticion = RepetirTraspaso;
+    a.CuentaRetencion = EditIRPFV->text();
+    a.AsientoInicial = EditAsientoInicial->text();
+    a.AbonosEnPositivo = CheckBoxTraspasoCtaAbono->isChecked();
+    a.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
+    // Ls-Conta: the file name and fiscal year of the window's Ls-Conta data when it shows them;
+    // otherwise the run's file name (the company's) and the company's fiscal year.
+    a.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
+    a.EjercicioLsConta = TextoEtiqueta("LabelEjercicicioLsConta", Empresa(QStringLiteral("EJERCICIOT5")));
+    p.Directo = Directo;
+    p.Directa.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+    p.Directa.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;
+    p.Directa.OrigenDatos = QStringLiteral("V");
+    p.Directa.TipoTraspaso = QStringLiteral("V");
+    // A repetition writes the file again; the import is started after a first delivery only.
+    if (!RepetirTraspaso)
+        p.Cobol = ImportacionCobol::Carpeta::Enlace;
+    return TablaEntregas(*this, p);
+}
+
+QString TFormTraspasoContableVentas::TextoEtiqueta(const char* Nombre, const QString& Omision) const
+{
+    const auto* etiqueta = findChild<QLabel*>(QLatin1String(Nombre));
+    return etiqueta && !etiqueta->text().isEmpty() ? etiqueta->text() : Omision;
 }
 
 void TFormTraspasoContableVentas::ActualizarContabilizado(const LineasEntregadas& Lineas)

@@ -3,6 +3,8 @@
 #include "TFormTraspasoContable.h"
 #include "TraspasoVentas.h"
 
+#include "run/TablaEntregas.h"
+
 #include <QPointer>
 
 class QCheckBox;
@@ -24,7 +26,7 @@ public:
     TraspasoVentas::Opciones Opciones() const;
     TraspasoVentas& Traspaso() { return m_traspaso; }
 
-    // The deliveries the window has, by program; a program without a writer yet is absent.
+    // The deliveries of a run, by program, given its direct choice.
     EntregasTraspaso Entregas(bool Directo);
 
     void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
@@ -71,6 +73,7 @@ public:
 protected:
     void FormShow() override;
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -79,6 +82,8 @@ private:
     void ejecutar();
     void repetir();
     ConfiguracionVentas configuracion() const;
+    // The text of the window's label of that name, or Omision when it has none or it is empty.
+    QString TextoEtiqueta(const char* Nombre, const QString& Omision) const;
 
     TraspasoVentas m_traspaso;
     bool m_cerrada = false;
@@ -86,7 +91,3 @@ private:
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
 
-// Starts the accounting product's COBOL importer on the Tevla5 file just delivered
-// (runcobol.exe of the link folder, "VOLCATEV.COB A= <folder\\file>", in the link folder); a
-// start that fails is told, the file stays delivered.
-void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero);

@@ -5,7 +5,7 @@
 #include "ApuntesRemesa.h"
 #include "LadoRemesa.h"
 
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
@@ -111,6 +111,7 @@ public:
 
 protected:
     void FormShow() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
     void MarcarDocumentos() override;
 
 private:
