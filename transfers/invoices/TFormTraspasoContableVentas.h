@@ -11,6 +11,7 @@ class QCheckBox;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class PanelLsConta;
 class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
@@ -68,6 +69,8 @@ public:
     QLabel* LabelAsientoInicial;
     QLineEdit* EditAsientoInicial;
     QLabel* LabelReferencia;
+    // The Ls-Conta data of the run (shown for "Otros" with "Ls-Conta").
+    PanelLsConta* LsConta;
     QLineEdit* EditReferencia;
 
 protected:
