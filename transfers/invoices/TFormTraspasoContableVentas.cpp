@@ -7,11 +7,16 @@
 #include "ModuloDatos.h"
 #include "PanelLsConta.h"
 #include "Varios.h"
+#include "FormProgreso.h"
+#include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
+#include "run/TraspasoDirecto.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
+#include "ui/EventLoop.h"
 #include "ui/Guarded.h"
 #include "ui/Modal.h"
 
@@ -77,6 +82,8 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
                                 ? Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS"))
                                 : programa));
 }
+
+TFormTraspasoContableVentas::~TFormTraspasoContableVentas() = default;
 
 void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
 {
@@ -187,6 +194,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     form->addRow(LabelReferencia, EditReferencia);
     MantenerFocoSiVacio(EditReferencia);
     MantenerFocoSiVacio(EditAsientoInicial);
+    SpeedButtonVistaPrevia = Nuevo<QPushButton>(pagina, "SpeedButtonVistaPrevia");
+    SpeedButtonVistaPrevia->setText(QStringLiteral("Vista Previa"));
+    SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
+    form->addRow(QString(), SpeedButtonVistaPrevia);
+    connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
@@ -256,6 +269,7 @@ void TFormTraspasoContableVentas::FormShow()
     EditAsientoInicial->setVisible(golden);
     LabelReferencia->setVisible(RepetirTraspaso);
     EditReferencia->setVisible(RepetirTraspaso);
+    SpeedButtonVistaPrevia->setEnabled(!RepetirTraspaso);
     if (programa == QLatin1String("Golden"))
         EditFicheroTraspaso->setText(QStringLiteral("I") + Empresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".FAC"));
@@ -414,6 +428,31 @@ void TFormTraspasoContableVentas::ejecutar()
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())
         CerrarDataset();
+}
+
+TFormListadoApuntes* TFormTraspasoContableVentas::Informe() const
+{
+    return m_vistaPrevia ? &m_vistaPrevia->Listado() : nullptr;
+}
+
+void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
+{
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("V");
+    descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
+    descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
+                                                         descripcion, EditFicheroTraspaso->text());
+    TFormProgreso progreso(this);
+    progreso.show();
+    const int filas = m_traspaso.VistaPrevia(Opciones(), *m_vistaPrevia, [&progreso](const QString& t) {
+        progreso.LabelMensaje->setText(t);
+        ui::procesarMensajes();
+    });
+    progreso.close();
+    if (filas == 0)
+        Varios::Aviso(QStringLiteral("\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas"));
+    m_vistaPrevia->Mostrar(this);
 }
 
 void TFormTraspasoContableVentas::repetir()
