@@ -2,6 +2,7 @@
 
 #include "BusquedaDiario.h"
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
 #include "DialogoDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
@@ -57,8 +58,12 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     EditReferencia->setObjectName(QStringLiteral("EditReferencia"));
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     EditReferencia->setMaxLength(50);
+    LabelReferencia = new QLabel(QStringLiteral("Referencia Repetición de Traspaso"), TabSeleccion);
+    LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
     repeticion->addWidget(LabelRepeticion);
+    repeticion->addWidget(LabelReferencia);
     repeticion->addWidget(EditReferencia, 1);
+    Parpadeo = new ParpadeoReferencia(EditReferencia, LabelRepeticion, LabelReferencia, this);
     m_areaSeleccion->addLayout(repeticion);
 
     auto* config = new QFormLayout;
@@ -142,6 +147,7 @@ void TFormTraspasoCaja::FormShow()
         }
     }
     LabelRepeticion->setVisible(repetir);
+    LabelReferencia->setVisible(repetir);
     EditReferencia->setVisible(repetir);
     EditContrapartidaFija->setEnabled(!repetir);
     EditFechaFija->setEnabled(!repetir);

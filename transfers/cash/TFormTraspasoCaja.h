@@ -24,6 +24,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class ParpadeoReferencia;
 class QGroupBox;
 class TvxDBEditLookup;
 
@@ -47,6 +48,9 @@ public:
     QWidget* TabSeleccion;
     QWidget* TabConfiguracion;
     QLabel* LabelRepeticion;
+    QLabel* LabelReferencia;
+    // The blinking prompt of a repetition and the focus kept on an empty reason.
+    ParpadeoReferencia* Parpadeo;
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
