@@ -48,12 +48,14 @@ TDatos::~TDatos()
 void TDatos::LeerEmpresas(int IdEmpresa)
 {
     db::IBSQL& g = gestion(QStringLiteral("SELECT PREFIJOCLIENTES, PREFIJOPROVEEDORES, "
-                                          "T5_RAZONSOCIALCOMONOMBRESN FROM EMPRESAS "
+                                          "T5_RAZONSOCIALCOMONOMBRESN, FECHAINICIALACOGIDOALRECC "
+                                          "FROM EMPRESAS "
                                           "WHERE IDEMPRESAS = :IDEMPRESAS"),
                            {{QStringLiteral("IDEMPRESAS"), IdEmpresa}});
     PrefijoClientes = g.FieldByName(QStringLiteral("PREFIJOCLIENTES")).AsString().trimmed();
     PrefijoProveedores = g.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString().trimmed();
     RazonSocialComoNombreSN = g.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger();
+    FechaInicialAcogidoRECC = g.FieldByName(QStringLiteral("FECHAINICIALACOGIDOALRECC")).AsDate();
     g.Close();
 
     QString columnas = QStringLiteral(

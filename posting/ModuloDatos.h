@@ -67,6 +67,9 @@ public:
     QString PrefijoClientes;
     QString PrefijoProveedores;
     int RazonSocialComoNombreSN = 0; // T5_RAZONSOCIALCOMONOMBRESN
+    // FECHAINICIALACOGIDOALRECC of the management company: invoices from this date on are
+    // under the cash-basis VAT regime (invalid: no limit).
+    QDate FechaInicialAcogidoRECC;
 
     // State the VAT book leaves for the posting.
     bool Abono_SN = false;
@@ -101,6 +104,21 @@ public:
     // The VAT-book record of the journal row (Linea, Asiento) of invoice IdDocumento.
     void InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
     int ObtenerNumeroLibroIva(const QString& tipo, bool actualizar);
+
+    // The portfolio row and maturities of the journal row (Linea, Asiento) of an invoice's
+    // party line; `tipo` "C" receivables, "P" payables.
+    void InsertarCartera(int Linea, int Asiento, int IdDocumento, const QString& tipo,
+                         const LineaTraspaso& linea);
+    // Settles the maturities that the collection or payment `linea` (journal row idDiario of
+    // entry Asiento) paid; may open the pending-maturities window.
+    void InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea);
+    // The cash-book rows of a collection ("CO"), advance ("AN") or payment ("PA") line.
+    void InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
+                           const QString& concepto, const QString& nombreCuenta, double importe);
+    // What the collection IdDocumentoCobro settled of invoices under the cash-basis regime;
+    // sets ConceptoDelCobroRECC.
+    double CalcularCobroRECC(int IdDocumentoCobro);
+    QString ConceptoDelCobroRECC;
 
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep

@@ -8,6 +8,7 @@
 #include "db/DataLink.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "fmt/IniFile.h"
 #include "ui/DataSetModel.h"
 #include "ui/Guarded.h"
 #include "ui/ReportException.h"
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <utility>
 
 namespace {
 
@@ -435,6 +438,33 @@ void TvxDBGrid::salir()
         GuardarListaColumnas();
 }
 
+QModelIndex TvxDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Rows are read as they are shown: the end of the grid is the dataset's last row.
+    if (action == MoveEnd && modifiers.testFlag(Qt::ControlModifier))
+        m_model->FetchAll();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+namespace {
+
+// A layout file that cannot be written is told once: leaving a grid is not an error each time.
+void avisarUnaVez(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const fmt::IniFileError&) {
+        static bool avisado = false;
+        if (std::exchange(avisado, true))
+            return;
+        ui::reportException(std::current_exception());
+    } catch (...) {
+        ui::reportException(std::current_exception());
+    }
+}
+
+} // namespace
+
 void TvxDBGrid::focusInEvent(QFocusEvent* event)
 {
     // Focus coming back from the grid's own cell editor is not an entry into the grid.
@@ -443,7 +473,7 @@ void TvxDBGrid::focusInEvent(QFocusEvent* event)
         try {
             entrar();
         } catch (...) {
-            ui::reportException(std::current_exception());
+            avisarUnaVez(std::current_exception());
         }
     }
     QTableView::focusInEvent(event);
@@ -458,6 +488,6 @@ void TvxDBGrid::focusOutEvent(QFocusEvent* event)
     try {
         salir();
     } catch (...) {
-        ui::reportException(std::current_exception());
+        avisarUnaVez(std::current_exception());
     }
 }

@@ -3,7 +3,7 @@
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
 #include "TFormTraspasoContable.h"
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "db/MemoryData.h"
 
@@ -50,7 +50,9 @@ public:
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
-    QLineEdit* EditDiarioTraspaso;
+    // The journal of the lines and its name (lookup on the accounting database).
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiario;
     QCheckBox* CheckBoxUnSoloAsiento;
     QPushButton* SpeedButtonVistaPrevia;
     QPushButton* BitBtnAceptar2;
@@ -79,6 +81,7 @@ protected:
     virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) = 0;
     void FormShow() override;
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
     // The run of the window after the base check of the link folder.
     virtual void IniciarTraspaso() = 0;
 
@@ -134,10 +137,6 @@ protected:
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }
     QVBoxLayout* AreaConfiguracion() const { return m_areaConfiguracion; }
-
-    // Posts run IdTraspaso straight into the accounting database through the posting library,
-    // which marks its lines and documents.
-    void PostearDirecto(int IdTraspaso);
 
 private:
     // The deliveries this window knows, by target program.

@@ -255,6 +255,7 @@ void TFormTraspasoContableCobrosDirectos::FormShow()
     CheckBoxUnApuntePorBanco->setVisible(sql);
     CheckBoxUnApuntePorBanco->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOAPUNTEPORBANCOSN")) == QLatin1String("1"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOCOBROS")));
+    EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOCOBROS")));
     EditCodigoConceptoVentas->setText(ValorEmpresa(QStringLiteral("CONCEPTOCOBROS")));
     EditNombreConceptoVentas->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOCOBROS")));
     EditCodigoConceptoAnticipos->setText(ValorEmpresa(QStringLiteral("CONCEPTOANTICIPO")));

@@ -152,6 +152,7 @@ void TFormTraspasoContablePagos::FormShow()
     LabelTitulo->setText(QStringLiteral("Traspaso de Pagos a  ") + ProgramaContable());
     MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOPAGOS"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOPAGOS")));
+    EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOPAGOS")));
     EditCodigoConceptoPagos->setText(ValorEmpresa(QStringLiteral("CONCEPTOPAGOS")));
     EditNombreConceptoPagos->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOPAGOS")));
     CheckBoxUnSoloAsiento->setChecked(ValorEmpresa(QStringLiteral("UNSOLOASIENTOPAGOS_SN")) == QLatin1String("1"));

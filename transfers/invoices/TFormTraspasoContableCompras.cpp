@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "ApuntesGastos.h"
+#include "BusquedaDiario.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormProgreso.h"
@@ -91,9 +92,11 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
 
     // The journal and same-date option of the purchase tab, the fixed date of the expense tab.
     auto* filaCompras = new QHBoxLayout;
-    EditDiarioTraspaso = new QLineEdit(Compras.Pagina);
-    EditDiarioTraspaso->setObjectName(QStringLiteral("EditDiarioTraspaso"));
-    EditDiarioTraspaso->setMaxLength(4);
+    EditNombreDiarioCompras = new QLineEdit(Compras.Pagina);
+    EditNombreDiarioCompras->setObjectName(QStringLiteral("EditNombreDiarioCompras"));
+    EditNombreDiarioCompras->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(Compras.Pagina, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiarioCompras);
     CheckBoxApuntesMismaFecha = new QCheckBox(
         QStringLiteral(" Misma Fecha todos los apuntes        "), Compras.Pagina);
     CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
@@ -103,6 +106,7 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     DateTimePickerMismaFecha->setEnabled(false);
     filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
     filaCompras->addWidget(EditDiarioTraspaso);
+    filaCompras->addWidget(EditNombreDiarioCompras);
     filaCompras->addWidget(CheckBoxApuntesMismaFecha);
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
@@ -220,6 +224,7 @@ void TFormTraspasoContableCompras::cargarAjustes()
     EditCtadppCompras->setText(A.CtadppCompras);
     EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
     EditDiarioTraspaso->setText(A.DiarioTraspaso);
+    EditNombreDiarioCompras->setText(Columna("NOMBREDIARIOCOMPRAS"));
     CheckBoxUnSoloAsiento->setChecked(Columna("UNSOLOASIENTOCOMPRAS_SN") == QLatin1String("1"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
 }

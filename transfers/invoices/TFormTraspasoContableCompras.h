@@ -4,7 +4,7 @@
 #include "SeleccionFacturasCompras.h"
 #include "TFormTraspasoContable.h"
 
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "TvxRxMemoryData.h"
 
@@ -110,7 +110,8 @@ public:
     QLineEdit* EditCtaProveedoresVarios;
     QCheckBox* CheckBoxAplicarCuentaCompras;
     QCheckBox* CheckBoxUnSoloAsiento;
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioCompras;
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;
@@ -124,6 +125,7 @@ protected:
     void FormShow() override;
     // "&Traspasar": the link-folder check, then the run of the data tab in front.
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -138,7 +140,6 @@ private:
     ColumnasFila ColumnasCabecera(PestanaFacturasCompras& P, bool Repeticion) const;
     EntregasTraspaso Entregas(PestanaFacturasCompras& P);
     QString AvisoFinal() const;
-    void IniciarImportador();
 
     std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     std::unique_ptr<TDatosCompras> m_datosCompras; // when start-up made none

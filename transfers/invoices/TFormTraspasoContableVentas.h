@@ -3,6 +3,8 @@
 #include "TFormTraspasoContable.h"
 #include "TraspasoVentas.h"
 
+#include "run/TablaEntregas.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -14,6 +16,7 @@ class VistaPreviaApuntes;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
 // journal of this transfer, loaded from the company row and never written back) and the
@@ -29,7 +32,7 @@ public:
     TraspasoVentas::Opciones Opciones() const;
     TraspasoVentas& Traspaso() { return m_traspaso; }
 
-    // The deliveries the window has, by program; a program without a writer yet is absent.
+    // The deliveries of a run, by program, given its direct choice.
     EntregasTraspaso Entregas(bool Directo);
 
     void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
@@ -38,7 +41,8 @@ public:
 
     QTabWidget* cxPageControlTraspaso;
     // Configuration page.
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioventas;
     QLineEdit* EditCodigoConceptoVentas;
     QLineEdit* EditNombreConceptoVentas;
     QLineEdit* EditCodigoEmpresaContable;
@@ -81,6 +85,7 @@ public:
 protected:
     void FormShow() override;
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -89,6 +94,8 @@ private:
     void ejecutar();
     void repetir();
     ConfiguracionVentas configuracion() const;
+    // The text of the window's label of that name, or Omision when it has none or it is empty.
+    QString TextoEtiqueta(const char* Nombre, const QString& Omision) const;
 
     TraspasoVentas m_traspaso;
     std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
@@ -97,7 +104,3 @@ private:
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
 
-// Starts the accounting product's COBOL importer on the Tevla5 file just delivered
-// (runcobol.exe of the link folder, "VOLCATEV.COB A= <folder\\file>", in the link folder); a
-// start that fails is told, the file stays delivered.
-void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero);

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
+#include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
 #include "ModuloDatos.h"
 #include "TvxBoton.h"
@@ -245,17 +246,8 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     casillas->addWidget(CheckBoxTraspasoDirecto);
     auto* diario = new QHBoxLayout;
     diario->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), pagina));
-    EditDiarioTraspaso = new TvxDBEditLookup(pagina);
-    EditDiarioTraspaso->setObjectName(QStringLiteral("EditDiarioTraspaso"));
-    if (Datos)
-        EditDiarioTraspaso->SetDataBase(&Datos->IBDEjercicio);
-    EditDiarioTraspaso->SetSQL({QStringLiteral("SELECT CODIGO_TDIA,"), QStringLiteral("NOMBRE_TDIA,"),
-                                QStringLiteral("IDTIPODIARIO_TDIA"), QStringLiteral("FROM TIPODIARIO")});
-    EditDiarioTraspaso->OnConfirmarCambios = [this](TvxDBEditLookup& l) {
-        EditDiarioTraspaso->setText(l.DataSetResultado().FieldByName(QStringLiteral("CODIGO_TDIA")).AsString());
-        EditNombreDiario->setText(l.DataSetResultado().FieldByName(QStringLiteral("NOMBRE_TDIA")).AsString());
-    };
     EditNombreDiario = edit(pagina, QStringLiteral("EditNombreDiario"), true);
+    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"), EditNombreDiario);
     diario->addWidget(EditDiarioTraspaso);
     diario->addWidget(EditNombreDiario, 1);
     casillas->addLayout(diario);
