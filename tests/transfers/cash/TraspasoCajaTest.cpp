@@ -7,6 +7,8 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
+#include "preview/TQRStandardPreview.h"
+
 #include "os/Folders.h"
 #include "os/Lanzador.h"
 #include "ui/GuionDialogos.h"
@@ -117,6 +119,29 @@ TEST_F(TraspasoCajaTest, PaymentsPostedDirectlyGoToTheLibraryAsPA)
               "Traspaso Directo a Tevla5 / Tevla5 SQL");
     // The stand-in posted nothing, so nothing is marked by the window or the check after it.
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+// The payments window previews in its own listing and stores nothing.
+TEST_F(TraspasoCajaTest, PaymentsPreviewInTheirOwnListingWithoutStoring)
+{
+    Pago(1, 100.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    QString titulo;
+    std::size_t detalles = 0;
+    guion.ventana(QStringLiteral("QRStandardPreview"))
+        .alMostrar([&](QDialog& d) {
+            const report::ReportDocument& documento = dynamic_cast<TQRStandardPreview&>(d).document();
+            titulo = documento.bands(report::BandKind::PageHeader).front().text("QRLabelTitulo");
+            detalles = documento.bands(report::BandKind::Detail).size();
+        })
+        .rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    EXPECT_EQ(titulo, "Traspaso Contable de Pagos");
+    EXPECT_EQ(detalles, 2u);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 0);
     EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
