@@ -267,8 +267,8 @@ int main(int argc, char** argv)
         const QDir carpeta(QString::fromLocal8Bit(argv[1]));
         QDir().mkpath(carpeta.path());
         QDir().mkpath(carpeta.filePath(QStringLiteral("enlace")));
-        // The accounting installation where the program looks for it when the company names
-        // its folder (relative to where the program starts, the column is 35 characters).
+        // The accounting installation beside the management database; the company names its
+        // folder relative to that database's folder (the column is 35 characters).
         const QString instalacion = carpeta.filePath(QStringLiteral("contabilidad"));
         const QString administrador =
             QDir(instalacion).filePath(QStringLiteral("Tevla5SQL/Administrador"));
@@ -296,7 +296,7 @@ int main(int argc, char** argv)
         test::GestionFixtures fx(db);
         test::EmpresaData empresa;
         empresa.programaContable = QStringLiteral("Tevla5 SQL");
-        empresa.maquinaCentralT5 = QDir::current().relativeFilePath(instalacion);
+        empresa.maquinaCentralT5 = QStringLiteral("./contabilidad");
         empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
         empresa.nombreEjercicioT5 = opciones.companyName;
         empresa.ejercicioT5 = QString::number(anio);
