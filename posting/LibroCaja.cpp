@@ -20,8 +20,6 @@ constexpr int kIntentosRegistro = 5;
 constexpr long kClaveDuplicada = 335544665;
 constexpr long kIndiceDuplicado = 335544349;
 
-// Money is handled in cents: a share under half a cent is no share.
-qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
 double euros(qint64 centimos) { return static_cast<double>(centimos) / 100.0; }
 qint64 signo(qint64 v) { return v < 0 ? -1 : 1; }
 
@@ -50,7 +48,7 @@ std::vector<DocumentoCaja> LeerDocumentos(db::IBSQL& q)
         if (q.FieldByName(QStringLiteral("IDDOCUMENTO")).IsNull())
             continue;
         r.push_back({q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger(),
-                     std::llabs(centimos(q.FieldByName(QStringLiteral("IMPORTE")).AsFloat()))});
+                     std::llabs(Centimos(q.FieldByName(QStringLiteral("IMPORTE")).AsFloat()))});
     }
     q.Close();
     return r;
@@ -123,8 +121,8 @@ std::vector<BaseCaja> LeerBases(db::IBSQL& q)
         b.fechaFactura = q.FieldByName(QStringLiteral("FECHAFACTURA_LIVA")).AsDate();
         b.porcentajeIva = q.FieldByName(QStringLiteral("PORCENTAJEIVA_BIVA")).AsFloat();
         b.porcentajeRecargo = q.FieldByName(QStringLiteral("PORCENTAJERECARGO_BIVA")).AsFloat();
-        b.pendiente = centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
-        b.cobrado = centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
+        b.pendiente = Centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
+        b.cobrado = Centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
         r.push_back(b);
     }
     q.Close();
@@ -204,7 +202,7 @@ void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base,
     for (int intento = 1;; ++intento) {
         try {
             if (anterior)
-                ActualizarBaseAnterior(datos, base.idBase, centimos(fila.total));
+                ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
             db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
             const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
             c.Close();
@@ -290,7 +288,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
     ConceptoDelCobroRECC.clear();
     if (!diario)
         return;
-    qint64 resto = centimos(importe);
+    qint64 resto = Centimos(importe);
     if (origen == u"CO") {
         // The concept names the invoices under the regime. Their amount needs no cut of the
         // money: an invoice issued before the regime takes its own part below and writes nothing.
