@@ -173,6 +173,105 @@ TEST_F(Chequeo, SalesInvoicesAreComparedWithJournalAndVatBookAndTheAgreedDiffere
               QStringList{"0|100.00"});
 }
 
+TEST_F(Chequeo, AnAnswerForAllCoversSmallDifferencesOnlyAndABigOneAsksAgain)
+{
+    const int t = fx->traspaso();
+    std::vector<int> f;
+    for (int numero = 1; numero <= 6; ++numero)
+        f.push_back(ventaConLineas(t, numero));
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+    const auto total = [&](int i, double valor) {
+        ejecutarConta(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = %1 WHERE IDDOCUMENTO_LIVA = %2")
+                          .arg(valor)
+                          .arg(f[static_cast<std::size_t>(i)]));
+    };
+    const auto base = [&](int i, const char* columna, double valor) {
+        ejecutarConta(QStringLiteral("UPDATE BASESLIBROIVA SET %1 = %2 WHERE ID_LIBROIVA_BIVA = (SELECT IDLIBROIVA_LIVA "
+                                     "FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = %3)")
+                          .arg(QString::fromLatin1(columna))
+                          .arg(valor)
+                          .arg(f[static_cast<std::size_t>(i)]));
+    };
+    total(0, 121.1);
+    total(1, 121.05);
+    total(2, 126);
+    total(3, 121.1);
+    base(4, "BASEIMPONIBLE_BIVA", 100.1);
+    base(5, "PORCENTAJEIVA_BIVA", 10);
+
+    QStringList preguntas;
+    responder(QStringLiteral("BotonSiATodo"), preguntas);   // total of 1; 2 follows without asking
+    responder(QStringLiteral("BotonNo"), preguntas);        // total of 3: 5.00 off, asked again
+    responder(QStringLiteral("BotonSi"), preguntas);        // total of 4: asked after the "No"
+    responder(QStringLiteral("BotonSiATodo"), preguntas);   // base of 5
+    responder(QStringLiteral("BotonSi"), preguntas);        // base of 6: 11 points off, asked again
+    chequear(QStringLiteral("V"));
+
+    ASSERT_EQ(preguntas.size(), 10);
+    for (int i : {0, 2, 4})
+        EXPECT_EQ(preguntas[i], QStringLiteral("Descuadre en Totales de Factura."));
+    for (int i : {6, 8})
+        EXPECT_EQ(preguntas[i], QStringLiteral("Descuadre en Bases Imponibles"));
+    EXPECT_EQ(conta("SELECT L.TOTALFACTURA_LIVA, B.BASEIMPONIBLE_BIVA, B.PORCENTAJEIVA_BIVA FROM LIBROIVA L "
+                    "INNER JOIN BASESLIBROIVA B ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) ORDER BY L.IDDOCUMENTO_LIVA"),
+              (QStringList{"121.00|100.00|21.00", "121.00|100.00|21.00", "126.00|100.00|21.00",
+                           "121.00|100.00|21.00", "121.00|100.00|21.00", "121.00|100.00|21.00"}));
+}
+
+TEST_F(Chequeo, TheVatBookVerificationRewritesEachRecordWholeOrNotAtAll)
+{
+    const int t = fx->traspaso();
+    const int reescrita = ventaConLineas(t, 1);
+    const int conCaja = ventaConLineas(t, 2);
+    const int sinTipo = ventaConLineas(t, 3);
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+    const auto registro = [&](int factura) {
+        return conta(QStringLiteral("SELECT L.IDLIBROIVA_LIVA, L.CONTADOR_LIVA, L.TOTALFACTURA_LIVA, "
+                                    "COUNT(B.IDBASESLIBROIVA_BIVA), SUM(B.BASEIMPONIBLE_BIVA) FROM LIBROIVA L "
+                                    "LEFT JOIN BASESLIBROIVA B ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) "
+                                    "WHERE L.IDDOCUMENTO_LIVA = %1 GROUP BY 1, 2, 3").arg(factura));
+    };
+    // 1: a wrong total and no bases; 2: held by the cash book; 3: its base's VAT type now maps
+    // to no accounting type, so a rewrite would write no base.
+    ejecutarConta(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = 999 WHERE IDDOCUMENTO_LIVA = %1").arg(reescrita));
+    ejecutarConta(QStringLiteral("DELETE FROM BASESLIBROIVA WHERE ID_LIBROIVA_BIVA = (SELECT IDLIBROIVA_LIVA "
+                                 "FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = %1)").arg(reescrita));
+    ejecutarConta(QStringLiteral("INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, ID_LIBROIVA_LCAJA) SELECT 1, "
+                                 "IDLIBROIVA_LIVA FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = %1").arg(conCaja));
+    test::TipoIvaData sinCodigo;
+    sinCodigo.codigo = QStringLiteral("X");
+    sinCodigo.codigoContaVenta = QStringLiteral("99");
+    const int tipo = fx->tipoIva(sinCodigo);
+    fx->ejecutar(QStringLiteral("UPDATE BASESFACTURAVENTA SET IVA = :TIPO WHERE FACTURA = :FACTURA"),
+                 {{QStringLiteral("TIPO"), tipo}, {QStringLiteral("FACTURA"), sinTipo}});
+    const QStringList antesConCaja = registro(conCaja);
+    const QStringList antesSinTipo = registro(sinTipo);
+    const QString contadorViejo = registro(reescrita).value(0).section(QLatin1Char('|'), 1, 1);
+
+    // The check's own repair questions are declined; the verification runs from its window.
+    m_guion->ventana(QStringLiteral("FormDialogoMensaje")).pulsar(QStringLiteral("BotonNo")).veces(3);
+    m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonAceptar"));
+    QString comentarioConCaja;
+    m_guion->ventana(QStringLiteral("FormChequeoGestionContabilidad"))
+        .alMostrar([&](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            const QAbstractItemModel* m = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"))->model();
+            comentarioConCaja = copia(m->index(1, 8).data().toString());
+        })
+        .pulsar(QStringLiteral("vxBotonCerrar"));
+    ASSERT_EQ(contabilizar(0, QStringLiteral("V"), QStringLiteral("V"), 5), 1);
+
+    const QStringList nuevo = registro(reescrita);
+    ASSERT_EQ(nuevo.size(), 1);
+    EXPECT_EQ(nuevo[0].section(QLatin1Char('|'), 2), QStringLiteral("121.00|1|100.00"));
+    EXPECT_NE(nuevo[0].section(QLatin1Char('|'), 1, 1), contadorViejo);
+    EXPECT_EQ(registro(conCaja), antesConCaja);
+    EXPECT_TRUE(comentarioConCaja.endsWith(QStringLiteral("El registro del Libro de I.V.A. tiene cobros o pagos en el "
+                                                          "Libro de Caja: no se ha vuelto a generar.")))
+        << comentarioConCaja.toStdString();
+    EXPECT_EQ(registro(sinTipo), antesSinTipo);
+}
+
 TEST_F(Chequeo, AdvancesGiveOneRowEachWithoutVatAndTheirCharacterMarkFiltersAsPosted)
 {
     const auto movimiento = [&](int numero, const QString& contabilizado) {
@@ -250,6 +349,31 @@ TEST_F(Chequeo, TheAuxiliaryUpdateRenamesExistingAccountsAsNewOnesAndSkipsCodesO
                            QStringLiteral("4300002|CLIENTE NUEVO|CLIENTE NUEVO|MADRID")}));
     EXPECT_EQ(avisosCon(QStringLiteral("El código de cuenta ( 43012345 ) no posee el número de dígitos")).size(), 1);
     EXPECT_EQ(avisosCon(QStringLiteral("Proceso Actualización de Datos Auxiliares Terminado.")).size(), 1);
+}
+
+TEST_F(Chequeo, APaymentOfSeveralForecastsIsOneRowAndAnEntrySharedWithOthersIsJudgedWhole)
+{
+    const auto pago = [&](int numero, double importe, int vencimientos) {
+        test::FacturaData f;
+        f.numero = numero;
+        f.vencimientos.assign(static_cast<std::size_t>(vencimientos), test::VencimientoData{});
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        d.importe = importe;
+        d.previsiones = fx->facturaCompra(f).vencimientos;
+        return fx->documentoPago(d);
+    };
+    const int dosPrevisiones = pago(1, 121, 2);
+    const int otroImporte = pago(2, 60, 1);
+    // One entry for both payments (single-entry posting): the bank line belongs to neither.
+    apunte(1, 20, 1, "4000001", 121, 0, QStringLiteral("PA"), dosPrevisiones);
+    apunte(2, 20, 2, "4000001", 50, 0, QStringLiteral("PA"), otroImporte);
+    apunte(3, 20, 3, "5720001", 0, 171, QStringLiteral("PA"), 0);
+
+    EXPECT_EQ(chequear(QStringLiteral("PA")),
+              (QStringList{QStringLiteral("1|20|1|||0|"),
+                           QStringLiteral("2|20|0|||0|Descuadre entre el Importe del Documento de Dravena5 SQL y el "
+                                          "Apunte en Tevla5 SQL. Asiento/Línea (20/1)")}));
 }
 
 TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
