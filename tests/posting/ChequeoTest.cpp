@@ -218,6 +218,57 @@ TEST_F(Chequeo, AnAnswerForAllCoversSmallDifferencesOnlyAndABigOneAsksAgain)
                            "121.00|100.00|21.00", "121.00|100.00|21.00", "121.00|100.00|21.00"}));
 }
 
+TEST_F(Chequeo, AnIntraCommunityPurchaseIsComparedWithAndRepairedFromItsOwnBases)
+{
+    ejecutarConta("INSERT INTO TABLAIVA (CODIGO_IVA, SOPOR_REPER_IVA, PORCENTAJEIVA_IVA, CLASEIVA_IVA) "
+                  "VALUES ('I21', 'S', 21, 6)");
+    test::TipoIvaData tipo;
+    tipo.codigo = "IN";
+    tipo.claseIva = 6;
+    tipo.extra = {{"CODIGO_IVA_CONTA_INTRA", "I21"}};
+    const int tipoIntra = fx->tipoIva(tipo);
+    test::FacturaData datos;
+    datos.bases = {};
+    const int factura = fx->facturaCompra(datos).factura;
+    fx->insertar("BASESFACTURACOMPRAINTRACOM", "IDBASESFACTURACOMPRAINTRA", "GENIDBASESFACTURACOMPRAINTRACOM",
+                 {{"FACTURA", factura}, {"IVA", tipoIntra}, {"CLASEIVA", 6}, {"BASEIMPONIBLE", 100.0},
+                  {"PORCENTAJEIVA", 21.0}, {"IMPORTEIVA", 21.0}});
+    const int t = fx->traspaso();
+    test::LineaTraspasoData l;
+    l.traspaso = t;
+    l.origenDatos = "C";
+    l.idDocumento = factura;
+    l.cuentaContable = "4000001";
+    l.debeHaber = 1;
+    l.importe = 100.0;
+    l.soportadoRepercutido = "S";
+    fx->lineaTraspaso(l);
+    l.cuentaContable = "6000000";
+    l.debeHaber = 0;
+    l.soportadoRepercutido.clear();
+    fx->lineaTraspaso(l);
+    ASSERT_EQ(contabilizar(t, "C", "C"), 1);
+    const QString total = gestion(QStringLiteral("SELECT TOTALFACTURA FROM FACTURASCOMPRA WHERE IDFACTURASCOMPRA = %1")
+                                      .arg(factura))
+                              .value(0);
+    ejecutarConta(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = %1 WHERE SOPOR_REPER_LIVA = 'S'").arg(total));
+    ejecutarConta("UPDATE BASESLIBROIVA SET BASEIMPONIBLE_BIVA = 90 WHERE ID_LIBROIVA_BIVA = "
+                  "(SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE SOPOR_REPER_LIVA = 'S')");
+
+    QStringList preguntas;
+    responder(QStringLiteral("BotonSi"), preguntas);
+    const QStringList filas = chequear(QStringLiteral("C"));
+
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_TRUE(filas[0].endsWith(QStringLiteral("Base Imponible en Gestión: 100 Base Imponible en Contabilidad: 90 - "
+                                                 "( SOLUCIONADO )")))
+        << filas[0].toStdString();
+    EXPECT_FALSE(filas[0].contains(QStringLiteral("Duplicada")));
+    EXPECT_EQ(conta("SELECT L.SOPOR_REPER_LIVA, B.BASEIMPONIBLE_BIVA, L.SUMBASEIMPONIBLE_LIVA FROM LIBROIVA L "
+                    "INNER JOIN BASESLIBROIVA B ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) ORDER BY 1 DESC"),
+              (QStringList{"S|100.00|100.00", "R|100.00|100.00"}));
+}
+
 TEST_F(Chequeo, TheVatBookVerificationRewritesEachRecordWholeOrNotAtAll)
 {
     const int t = fx->traspaso();
