@@ -6,6 +6,7 @@
 #include "ModuloDatos.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +34,8 @@ protected:
     // Runs the check of `origen` through the export (mode 5): the selection accepted as it
     // opens, the result window read and closed. Returns the result rows as "document|entry|
     // journal|VAT|withholding|posted|comment".
-    QStringList chequear(const QString& origen, const std::function<void(QDialog&)>& seleccion = {})
+    QStringList chequear(const QString& origen, const std::function<void(QDialog&)>& seleccion = {},
+                         const std::function<void(QDialog&)>& resultado = {})
     {
         QStringList filas;
         m_guion->ventana(QStringLiteral("FormSeleccionDatos"))
@@ -44,6 +46,8 @@ protected:
             .pulsar(QStringLiteral("BotonAceptar"));
         m_guion->ventana(QStringLiteral("FormChequeoGestionContabilidad"))
             .alMostrar([&](QDialog& d) {
+                if (resultado)
+                    resultado(d);
                 const QAbstractItemModel* m = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"))->model();
                 for (int r = 0; r < m->rowCount(); ++r) {
                     QStringList valores;
@@ -344,8 +348,12 @@ TEST_F(Chequeo, AdvancesGiveOneRowEachWithoutVatAndTheirCharacterMarkFiltersAsPo
     apunte(6, 13, 1, "4380001", 0, 121, QStringLiteral("AN"), dosAsientos, QDate(2022, 3, 1));
 
     bool seriesVisibles = true;
-    EXPECT_EQ(chequear(QStringLiteral("AN"),
-                       [&](QDialog& d) { seriesVisibles = !d.findChild<QWidget*>(QStringLiteral("GroupBoxSeries"))->isHidden(); }),
+    // The report of the faulty ones opens in the preview.
+    m_guion->ventana(QStringLiteral("QRStandardPreview")).rechazar();
+    EXPECT_EQ(chequear(
+                  QStringLiteral("AN"),
+                  [&](QDialog& d) { seriesVisibles = !d.findChild<QWidget*>(QStringLiteral("GroupBoxSeries"))->isHidden(); },
+                  [](QDialog& d) { d.findChild<QAction*>(QStringLiteral("Sololoserrneos1"))->trigger(); }),
               (QStringList{QStringLiteral("1|10|1|||1|"),
                            QStringLiteral("2|11|0|||0|Descuadre por Importe en el Asiento/Línea (11/1)"),
                            QStringLiteral("3|12|0|||0|Descuadre por Importe en el Asiento/Línea (12/1)  -  "
