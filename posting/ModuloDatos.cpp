@@ -49,15 +49,15 @@ void TDatos::LeerEmpresas(int IdEmpresa)
 {
     IdEmpresas = IdEmpresa;
     db::IBSQL& g = gestion(QStringLiteral("SELECT PREFIJOCLIENTES, PREFIJOPROVEEDORES, "
-                                          "T5_RAZONSOCIALCOMONOMBRESN, FECHAINICIALACOGIDOALRECC, GRUPOEMPRESAS "
-                                          "FROM EMPRESAS "
+                                          "T5_RAZONSOCIALCOMONOMBRESN, FECHAINICIALACOGIDOALRECC, "
+                                          "GRUPOEMPRESAS FROM EMPRESAS "
                                           "WHERE IDEMPRESAS = :IDEMPRESAS"),
                            {{QStringLiteral("IDEMPRESAS"), IdEmpresa}});
     PrefijoClientes = g.FieldByName(QStringLiteral("PREFIJOCLIENTES")).AsString().trimmed();
     PrefijoProveedores = g.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString().trimmed();
     RazonSocialComoNombreSN = g.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger();
-    IdGrupoEmpresas = g.FieldByName(QStringLiteral("GRUPOEMPRESAS")).AsInteger();
     FechaInicialAcogidoRECC = g.FieldByName(QStringLiteral("FECHAINICIALACOGIDOALRECC")).AsDate();
+    IdGrupoEmpresas = g.FieldByName(QStringLiteral("GRUPOEMPRESAS")).AsInteger();
     g.Close();
 
     QString columnas = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "ApuntesGastos.h"
+#include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
@@ -8,6 +9,8 @@
 #include "ModuloDatos.h"
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
+#include "TvxBoton.h"
+#include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -107,6 +110,8 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     filaCompras->addWidget(EditDiarioTraspaso);
     filaCompras->addWidget(EditNombreDiarioCompras);
     filaCompras->addWidget(CheckBoxApuntesMismaFecha);
+    filaCompras->addWidget(BotonAyuda(Compras.Pagina, QStringLiteral("vxBotonInfoMismaFecha"),
+                                      QStringLiteral("Información"), AyudasTraspaso::FechaFija()));
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
@@ -317,14 +322,20 @@ void TFormTraspasoContableCompras::SpeedButtonVistaPreviaGastosClick()
         VistaPrevia(Gastos);
 }
 
+TFormListadoApuntes* TFormTraspasoContableCompras::Informe() const
+{
+    return m_vistaPrevia ? &m_vistaPrevia->Listado() : nullptr;
+}
+
 void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
 {
     const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
     const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
-    m_informe = std::make_unique<TFormListadoApuntesCompras>();
-    TvxRxMemoryData& Lineas = m_informe->vxRxLineasTraspasoContable();
-    Lineas.Close();
-    Lineas.Open();
+    DescripcionVistaPrevia Descripcion;
+    Descripcion.Orden = QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura");
+    Descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(
+        std::make_unique<TFormListadoApuntesCompras>(), Descripcion, EditFicheroTraspaso->text());
     CargarSeleccion(P);
     if (P.Seleccion.IsEmpty()) {
         const bool Sobre = P.SobreFacturasTraspasadas->isChecked();
@@ -338,7 +349,6 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
         const AjustesTraspasoCompras A = Ajustes();
         TFormProgreso Progreso(this);
         Progreso.show();
-        QStringList Rechazos;
         const QString Id = CampoIdSeleccion(P.Tipo);
         for (P.Seleccion.First(); !P.Seleccion.Eof(); P.Seleccion.Next()) {
             Progreso.LabelMensaje->setText(
@@ -355,17 +365,10 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
                 Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::VistaPrevia);
             }
             if (Asiento.Rechazado())
-                Rechazos << Asiento.Documento + QStringLiteral(": ") + Asiento.Rechazo;
+                m_vistaPrevia->Rechazar(Asiento.Documento + QStringLiteral(": ") + Asiento.Rechazo);
             else
-                ListarAsiento(Asiento, Lineas);
+                m_vistaPrevia->Agregar(DocumentoDeAsiento(Asiento));
         }
-        if (!Rechazos.isEmpty())
-            Varios::Aviso(QStringLiteral("Estas facturas no se traspasarían:\r\n")
-                          + Rechazos.join(QStringLiteral("\r\n")));
     }
-    Lineas.SortOnFields(QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura"),
-                        true);
-    m_informe->TotalTraspasoDebe = 0;
-    m_informe->TotalTraspasoHaber = 0;
-    m_informe->Preview(this);
+    m_vistaPrevia->Mostrar(this);
 }

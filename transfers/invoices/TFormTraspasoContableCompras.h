@@ -26,7 +26,8 @@ class QTabWidget;
 class TvxBoton;
 class TvxDBEditLookup;
 class TDatosCompras;
-class TFormListadoApuntesCompras;
+class TFormListadoApuntes;
+class VistaPreviaApuntes;
 class EjecucionTraspaso;
 
 
@@ -85,7 +86,7 @@ public:
     void SpeedButtonVistaPreviaGastosClick();
 
     // The listing of the last preview (kept until the next one).
-    TFormListadoApuntesCompras* Informe() const { return m_informe.get(); }
+    TFormListadoApuntes* Informe() const;
 
     // The run of the last "&Traspasar" (nothing before the first).
     const EjecucionTraspaso* Ejecucion() const { return m_ejecucion.get(); }
@@ -140,7 +141,7 @@ private:
     EntregasTraspaso Entregas(PestanaFacturasCompras& P);
     QString AvisoFinal() const;
 
-    std::unique_ptr<TFormListadoApuntesCompras> m_informe;
+    std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     std::unique_ptr<TDatosCompras> m_datosCompras; // when start-up made none
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
     bool m_cerrada = false;

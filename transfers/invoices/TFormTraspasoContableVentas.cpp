@@ -1,17 +1,24 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
+#include "FormProgreso.h"
+#include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
+#include "run/TraspasoDirecto.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
+#include "ui/EventLoop.h"
 #include "ui/Guarded.h"
 #include "ui/Modal.h"
 
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 
 #include <QCheckBox>
@@ -71,6 +78,8 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
                                 : programa));
 }
 
+TFormTraspasoContableVentas::~TFormTraspasoContableVentas() = default;
+
 void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
 {
     auto* form = new QFormLayout(pagina);
@@ -114,6 +123,8 @@ void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
     CheckBoxUnSoloAsiento->setToolTip(QStringLiteral(
         "Generar un solo Asiento contable para todas las Facturas a traspasar"));
     form->addRow(QString(), CheckBoxAplicarCuentaVentas);
+    form->addRow(QString(), BotonAyuda(pagina, QStringLiteral("vxBotonBuscar"), QStringLiteral("Nota informativa"),
+                                       AyudasTraspaso::NotaDescuentoProntoPago()));
     form->addRow(QString(), CheckBoxUnSoloAsiento);
 }
 
@@ -163,7 +174,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
     CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
     CheckBoxTraspasoCtaAbono->setEnabled(false);
-    form->addRow(QString(), CheckBoxTraspasoCtaAbono);
+    auto* abonos = new QHBoxLayout;
+    abonos->addWidget(CheckBoxTraspasoCtaAbono);
+    abonos->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonAyudaCtaAbono"), QStringLiteral("Información"),
+                                 AyudasTraspaso::CuentaAbonos()));
+    abonos->addStretch();
+    form->addRow(QString(), abonos);
     LabelAsientoInicial = new QLabel(QStringLiteral("Asiento Inicial"), pagina);
     EditAsientoInicial = Nuevo<QLineEdit>(pagina, "EditAsientoInicial");
     form->addRow(LabelAsientoInicial, EditAsientoInicial);
@@ -171,6 +187,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     form->addRow(LabelReferencia, EditReferencia);
+    SpeedButtonVistaPrevia = Nuevo<QPushButton>(pagina, "SpeedButtonVistaPrevia");
+    SpeedButtonVistaPrevia->setText(QStringLiteral("Vista Previa"));
+    SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
+    form->addRow(QString(), SpeedButtonVistaPrevia);
+    connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
@@ -240,6 +262,7 @@ void TFormTraspasoContableVentas::FormShow()
     EditAsientoInicial->setVisible(golden);
     LabelReferencia->setVisible(RepetirTraspaso);
     EditReferencia->setVisible(RepetirTraspaso);
+    SpeedButtonVistaPrevia->setEnabled(!RepetirTraspaso);
     if (programa == QLatin1String("Golden"))
         EditFicheroTraspaso->setText(QStringLiteral("I") + Empresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".FAC"));
@@ -386,6 +409,31 @@ void TFormTraspasoContableVentas::ejecutar()
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())
         CerrarDataset();
+}
+
+TFormListadoApuntes* TFormTraspasoContableVentas::Informe() const
+{
+    return m_vistaPrevia ? &m_vistaPrevia->Listado() : nullptr;
+}
+
+void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
+{
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("V");
+    descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
+    descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
+                                                         descripcion, EditFicheroTraspaso->text());
+    TFormProgreso progreso(this);
+    progreso.show();
+    const int filas = m_traspaso.VistaPrevia(Opciones(), *m_vistaPrevia, [&progreso](const QString& t) {
+        progreso.LabelMensaje->setText(t);
+        ui::procesarMensajes();
+    });
+    progreso.close();
+    if (filas == 0)
+        Varios::Aviso(QStringLiteral("\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas"));
+    m_vistaPrevia->Mostrar(this);
 }
 
 void TFormTraspasoContableVentas::repetir()

@@ -7,7 +7,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
+class QPushButton;
+class TFormListadoApuntes;
+class VistaPreviaApuntes;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
@@ -21,6 +26,7 @@ class TFormTraspasoContableVentas : public TFormTraspasoContable {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableVentas(QWidget* parent = nullptr);
+    ~TFormTraspasoContableVentas() override;
 
     // What the controls say, for the run.
     TraspasoVentas::Opciones Opciones() const;
@@ -69,6 +75,12 @@ public:
     QLineEdit* EditAsientoInicial;
     QLabel* LabelReferencia;
     QLineEdit* EditReferencia;
+    QPushButton* SpeedButtonVistaPrevia;
+
+    // "Vista Previa": the lines the selection would give, listed and shown; nothing stored.
+    void SpeedButtonVistaPreviaClick();
+    // The listing of the last preview (kept until the next one), or nullptr.
+    TFormListadoApuntes* Informe() const;
 
 protected:
     void FormShow() override;
@@ -86,6 +98,7 @@ private:
     QString TextoEtiqueta(const char* Nombre, const QString& Omision) const;
 
     TraspasoVentas m_traspaso;
+    std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     bool m_cerrada = false;
 };
 
