@@ -282,8 +282,8 @@ void TFormChequeoGestionContabilidad::SpeedButton1Click()
 
 void ProcesoChequeo(TDatos& datos)
 {
-    TFormChequeoGestionContabilidad chequeo(datos);
     try {
+        TFormChequeoGestionContabilidad chequeo(datos);
         chequeo.SeleccionarDatosChequeo();
         if (chequeo.Continuar_ChequeoSN)
             ui::ejecutarModal(chequeo);

@@ -1,6 +1,7 @@
 #include "PostingFixture.h"
 
 #include "ActualizacionAuxiliar.h"
+#include "Comprobacion.h"
 #include "AccountingDatabases.h"
 #include "Conexion.h"
 #include "ModuloDatos.h"
@@ -433,6 +434,78 @@ TEST_F(Chequeo, APaymentOfSeveralForecastsIsOneRowAndAnEntrySharedWithOthersIsJu
               (QStringList{QStringLiteral("1|20|1|||0|"),
                            QStringLiteral("2|20|0|||0|Descuadre entre el Importe del Documento de Dravena5 SQL y el "
                                           "Apunte en Tevla5 SQL. Asiento/Línea (20/1)")}));
+}
+
+TEST_F(Chequeo, TheCriteriaSelectTheCollectionsTheyName)
+{
+    test::TerceroData segundo;
+    segundo.codigo = QStringLiteral("0002");
+    const int otroCliente = fx->cliente(segundo);
+    const auto cobro = [&](int numero, const QDate& fecha, int cliente, int contabilizado) {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        d.fechaVto = QDateTime(fecha, QTime(10, 30));
+        d.cliente = cliente;
+        d.contabilizado = contabilizado;
+        const int id = fx->documentoCobro(d);
+        test::MovimientoCobroData m;
+        m.documentoOrigen = id;
+        m.numero = numero;
+        m.estado = QStringLiteral("CO");
+        fx->movimientoCobro(m);
+        fx->movimientoCobro(m);   // a second movement: still one row
+        return id;
+    };
+    cobro(1, QDate(2022, 2, 1), 0, 1);
+    cobro(2, QDate(2022, 3, 15), 0, 0);
+    cobro(3, QDate(2022, 3, 31), otroCliente, 0);
+
+    Asentra::TDatos datos;
+    Asentra::Conectar(datos.IBDGestion, datos.IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
+                      QStringLiteral("masterkey"));
+    Asentra::Conectar(datos.IBDContabilidad, datos.IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
+                      QStringLiteral("masterkey"));
+    datos.LeerEmpresas(fx->ids().empresa);
+    datos.OrigenDeDatos = QStringLiteral("CO");
+    const auto numeros = [&](const Asentra::CriteriosChequeo& criterios) {
+        Asentra::Chequeo chequeo(datos, criterios, [](const QString&, const QString&, double) { return 3; });
+        QStringList r;
+        for (const Asentra::FilaChequeo& f : chequeo.Realizar(nullptr))
+            r << f.FacturaNumero;
+        return r;
+    };
+    Asentra::CriteriosChequeo todo;
+    Asentra::CriteriosChequeo rango = todo;
+    rango.SeriesTodas_SN = false;
+    rango.SerieDesde = rango.SerieHasta = QStringLiteral("FV");
+    rango.NumeroDesde = QStringLiteral("2");
+    rango.NumeroHasta = QStringLiteral("3");
+    Asentra::CriteriosChequeo contabilizados = todo;
+    contabilizados.Tipo_Documentos = 1;
+    Asentra::CriteriosChequeo marzo = todo;
+    marzo.FechasTodas_SN = false;
+    marzo.FechaDesde = QDateTime(QDate(2022, 3, 1), QTime(12, 0));
+    marzo.FechaHasta = QDateTime(QDate(2022, 3, 31), QTime(0, 0));
+    Asentra::CriteriosChequeo cliente = todo;
+    cliente.ClientesTodos_SN = false;
+    cliente.ClienteDesde = QStringLiteral("0002");
+    Asentra::CriteriosChequeo porCliente = todo;
+    porCliente.Ordenacion = 1;
+    porCliente.Tipo_Documentos = 0;
+    const struct {
+        const char* caso;
+        Asentra::CriteriosChequeo criterios;
+        QStringList esperado;
+    } casos[] = {{"todo", todo, {"FV/1", "FV/2", "FV/3"}},
+                 {"serie y números", rango, {"FV/2", "FV/3"}},
+                 {"contabilizados", contabilizados, {"FV/1"}},
+                 {"fechas, días enteros", marzo, {"FV/2", "FV/3"}},
+                 {"cliente", cliente, {"FV/3"}},
+                 {"sin contabilizar por cliente", porCliente, {"FV/2", "FV/3"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(numeros(c.criterios), c.esperado);
+    }
 }
 
 TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
