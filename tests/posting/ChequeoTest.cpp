@@ -508,6 +508,17 @@ TEST_F(Chequeo, TheCriteriaSelectTheCollectionsTheyName)
     }
 }
 
+TEST_F(Chequeo, AFailingCheckIsANoticeInsideTheLibrary)
+{
+    // A management database whose collections table lacks a column the check reads.
+    fx->ejecutar(QStringLiteral("ALTER TABLE DOCUMENTOSCOBRO ALTER COLUMN FECHAVTOREAL TO FECHAVENCIDA"));
+    m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonAceptar"));
+    EXPECT_EQ(contabilizar(0, QStringLiteral("CO"), QStringLiteral("CO"), 5), 1);
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("Error en el chequeo entre Dravena5 SQL y Tevla5 SQL.")));
+    EXPECT_TRUE(avisos()[0].contains(QStringLiteral("FECHAVTOREAL"))) << avisos()[0].toStdString();
+}
+
 TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
 {
     m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonCancelar"));
