@@ -3,7 +3,7 @@
 #include "BusquedaDiario.h"
 #include "ModuloDatos.h"
 #include "ReferenciaRepeticion.h"
-#include "DialogoDocumentos.h"
+#include "SelectorDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -411,15 +411,6 @@ void TFormTraspasoCaja::ActualizarContabilizado(const LineasEntregadas& /*Lineas
         m_ejecucion->Marcar();
 }
 
-QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& Nombre)
-{
-    auto* b = new QToolButton(Padre);
-    b->setObjectName(Nombre);
-    b->setText(QStringLiteral("..."));
-    b->setShortcut(QKeySequence(Qt::Key_F2));
-    return b;
-}
-
 TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumento(
     QWidget* Padre, QGridLayout* Rejilla, int Fila, const QString& Etiqueta,
     const QString& HastaInicial, std::function<void(bool Inicio)> Elegir)
@@ -438,8 +429,8 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
                 edit->setText(vacio);
         });
     }
-    c.Inicio = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaInicio"));
-    c.Fin = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaFin"));
+    c.Inicio = ::BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaInicio"), c.Desde);
+    c.Fin = ::BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaFin"), c.Hasta);
     connect(c.Inicio, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(true); }));
     connect(c.Fin, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(false); }));
     c.Todas = CasillaTodas(Padre, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
@@ -460,26 +451,6 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
                                         const RangoDocumentos& R)
 {
-    db::DataSource fuente(&Lista);
-    DialogoDocumentos dialogo(&fuente, Columnas, this);
-    if (ui::ejecutarModal(dialogo) != QDialog::Accepted || Lista.IsEmpty())
-        return;
-    const QString serie = Lista.FieldByName(QStringLiteral("CODIGO")).AsString();
-    const qint64 numero = Lista.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
-    if (numero == 0)
-        return;
-    const QString texto = QString::number(numero);
-    QLineEdit* serieEste = Inicio ? R.SerieDesde : R.SerieHasta;
-    QLineEdit* numeroEste = Inicio ? R.NumeroDesde : R.NumeroHasta;
-    QLineEdit* serieOtro = Inicio ? R.SerieHasta : R.SerieDesde;
-    QLineEdit* numeroOtro = Inicio ? R.NumeroHasta : R.NumeroDesde;
-    serieEste->setText(serie);
-    numeroEste->setText(texto);
-    const qint64 otro = numeroOtro->text().toLongLong();
-    const bool desordenado = Inicio ? (serie > serieOtro->text() || (serie == serieOtro->text() && otro < numero))
-                                    : (serie < serieOtro->text() || (serie == serieOtro->text() && numero < otro));
-    if (desordenado) {
-        serieOtro->setText(serie);
-        numeroOtro->setText(texto);
-    }
+    ::ElegirDocumento(this, Inicio, Lista, {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), {}},
+                      R);
 }

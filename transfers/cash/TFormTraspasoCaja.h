@@ -2,6 +2,7 @@
 
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
+#include "SelectorDocumentos.h"
 #include "TFormTraspasoContable.h"
 #include "run/TablaEntregas.h"
 
@@ -109,19 +110,9 @@ protected:
     QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
                             QList<QWidget*> Controles);
 
-    // The document range pickers: opens the document lookup over the open pick list Lista and,
-    // on a choice with a number other than 0, puts its series and number into the start
-    // (Inicio) or the end of the range, moving the other end too when the range would no
-    // longer be ordered.
-    struct RangoDocumentos {
-        QLineEdit* SerieDesde;
-        QLineEdit* NumeroDesde;
-        QLineEdit* SerieHasta;
-        QLineEdit* NumeroHasta;
-    };
+    // The document range pickers over the open pick list Lista (SelectorDocumentos).
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
                          const RangoDocumentos& Rango);
-    QToolButton* BotonDocumento(QWidget* Padre, const QString& Nombre);
 
     // The document-number row of the selection: the "Todos" box, the two number edits (ten
     // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call

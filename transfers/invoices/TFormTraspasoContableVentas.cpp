@@ -3,6 +3,7 @@
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ReferenciaRepeticion.h"
+#include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "PanelLsConta.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
@@ -161,8 +163,19 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
         fila->addWidget(todas);
         form->addRow(QString::fromUtf8(etiqueta), fila);
     };
-    rango(vxDBEditLookupSeriesDesde, "vxDBEditLookupSeriesDesde", vxDBEditLookupSeriesHasta,
-          "vxDBEditLookupSeriesHasta", SeriesTodas, "SeriesTodas", "Series");
+    vxDBEditLookupSeriesDesde = CrearBusquedaSeries(pagina, QStringLiteral("vxDBEditLookupSeriesDesde"));
+    vxDBEditLookupSeriesHasta = CrearBusquedaSeries(pagina, QStringLiteral("vxDBEditLookupSeriesHasta"));
+    // A chosen "from" series is the "to" series too until another one is chosen.
+    vxDBEditLookupSeriesDesde->OnConfirmarCambios = [this](TvxDBEditLookup& l) {
+        vxDBEditLookupSeriesHasta->setText(l.text());
+    };
+    SeriesTodas = Nuevo<QCheckBox>(pagina, "SeriesTodas");
+    SeriesTodas->setText(QStringLiteral("Todas"));
+    auto* series = new QHBoxLayout;
+    series->addWidget(vxDBEditLookupSeriesDesde);
+    series->addWidget(vxDBEditLookupSeriesHasta);
+    series->addWidget(SeriesTodas);
+    form->addRow(QStringLiteral("Series"), series);
     DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
     DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
     FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
@@ -174,6 +187,18 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     form->addRow(QStringLiteral("Fechas"), fechas);
     rango(FacturasDesde, "FacturasDesde", FacturasHasta, "FacturasHasta", FacturasTodas,
           "FacturasTodas", "Facturas");
+    RxDBComboEditFacturaInicio = BotonDocumento(pagina, QStringLiteral("RxDBComboEditFacturaInicio"), FacturasDesde);
+    RxDBComboEditFacturaFin = BotonDocumento(pagina, QStringLiteral("RxDBComboEditFacturaFin"), FacturasHasta);
+    DBTextNombreClienteDesde = Nuevo<QLabel>(pagina, "DBTextNombreClienteDesde");
+    DBTextNombreClienteHasta = Nuevo<QLabel>(pagina, "DBTextNombreClienteHasta");
+    auto* pickers = new QHBoxLayout;
+    pickers->addWidget(RxDBComboEditFacturaInicio);
+    pickers->addWidget(DBTextNombreClienteDesde, 1);
+    pickers->addWidget(RxDBComboEditFacturaFin);
+    pickers->addWidget(DBTextNombreClienteHasta, 1);
+    form->addRow(QString(), pickers);
+    connect(RxDBComboEditFacturaInicio, &QToolButton::clicked, this, ui::guarded([this] { ElegirFactura(true); }));
+    connect(RxDBComboEditFacturaFin, &QToolButton::clicked, this, ui::guarded([this] { ElegirFactura(false); }));
 
     CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
     CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
@@ -202,7 +227,7 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
-        for (QLineEdit* e : {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta}) {
+        for (TvxDBEditLookup* e : {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta}) {
             e->setEnabled(!todas);
             if (todas)
                 e->clear();
@@ -213,13 +238,32 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
         DateTimePickerFechaFinal->setEnabled(!todas);
     });
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
-        FacturasDesde->setEnabled(!todas);
-        FacturasHasta->setEnabled(!todas);
+        for (QWidget* w : std::initializer_list<QWidget*>{FacturasDesde, FacturasHasta, RxDBComboEditFacturaInicio,
+                                                          RxDBComboEditFacturaFin})
+            w->setEnabled(!todas);
         if (!todas) {
             FacturasDesde->setText(QStringLiteral("0"));
             FacturasHasta->setText(QStringLiteral("9999999"));
         }
     });
+}
+
+void TFormTraspasoContableVentas::ElegirFactura(bool Inicio)
+{
+    AbrirCandidatosVentas(qFacturasVentaTCV, Opciones().Filtro);
+    ListaDocumentos lista;
+    lista.Columnas = {QStringLiteral("CODIGO\t4\tCódigo"), QStringLiteral("NUMERO\t10\tFactura"),
+                      QStringLiteral("NOMBRECLIENTE\t50\tCliente"), QStringLiteral("TOTALFACTURA\t10\tTotal Fra."),
+                      QStringLiteral("FECHAALTAFACTURA\t18\tFecha Factura"),
+                      QStringLiteral("CONTABILIZADO\t1\tContabilizado")};
+    lista.CampoNumero = QStringLiteral("NUMERO");
+    lista.CampoNombre = QStringLiteral("NOMBRECLIENTE");
+    // The series of the chosen invoices narrow the selection from now on (the run reads the
+    // series edits whenever both hold a code).
+    if (ElegirDocumento(this, Inicio, qFacturasVentaTCV, lista,
+                        {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta,
+                         DBTextNombreClienteDesde, DBTextNombreClienteHasta}))
+        SeriesTodas->setChecked(false);
 }
 
 void TFormTraspasoContableVentas::cargarAjustes()

@@ -5,6 +5,7 @@
 #include "DatosPrueba.h"
 #include "invoices/PanelLsConta.h"
 #include "Dialogos.h"
+#include "TvxDBEditLookup.h"
 
 #include "os/Folders.h"
 #include "os/Lanzador.h"
@@ -13,12 +14,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +320,49 @@ TEST_F(VentanaVentasTest, ThePreviewListsEachInvoiceBalancedAndStoresNothing)
     ASSERT_EQ(avisos.vistas.size(), 1);
     EXPECT_EQ(avisos.vistas[0].texto, "\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas");
     EXPECT_TRUE(ventana.Informe()->Preparar().bands(report::BandKind::Detail).empty());
+}
+
+TEST_F(VentanaVentasTest, TheInvoicePickersFillTheRangeAndKeepItOrdered)
+{
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    EXPECT_FALSE(ventana.RxDBComboEditFacturaInicio->isEnabled());
+    ventana.FacturasTodas->setChecked(false);
+    ASSERT_TRUE(ventana.RxDBComboEditFacturaInicio->isEnabled());
+    const QString serie = Valor("select S.CODIGO from FACTURASVENTA F join SERIESFACTURAS S "
+                                "on F.SERIEFACTURA = S.IDSERIESFACTURAS where F.NUMERO = 2").toString();
+    const QString cliente = Valor("select NOMBRECLIENTE from FACTURASVENTA where NUMERO = 2").toString();
+    const auto ir = [](const char* boton) {
+        return [boton](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Seleccione Facturas");
+            d.findChild<QPushButton*>(QLatin1String(boton))->click();
+        };
+    };
+    ui::GuionDialogos guion;
+    // A start after the end (invoice 2 after 9999999 of no series): the end follows it.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonUltimo")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaInicio->click();
+    EXPECT_EQ(ventana.FacturasDesde->text(), "2");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), serie);
+    EXPECT_EQ(ventana.DBTextNombreClienteDesde->text(), cliente);
+    EXPECT_EQ(ventana.FacturasHasta->text(), "2");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesHasta->text(), serie);
+    EXPECT_FALSE(ventana.SeriesTodas->isChecked());
+    EXPECT_EQ(ventana.Traspaso().Seleccionar(ventana.Opciones()), 1);
+
+    // F2 in the end's number edit is the end's picker; an end before the start moves it too.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonPrimero")).pulsar("BotonAceptar");
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ventana.FacturasHasta->setFocus();
+    QTest::keyClick(ventana.FacturasHasta, Qt::Key_F2);
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_EQ(ventana.FacturasDesde->text(), "1");
+    // Cancelling changes nothing.
+    guion.ventana("wwLookupDialogFacturas").pulsar("BotonCancelar");
+    ventana.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
 } // namespace
