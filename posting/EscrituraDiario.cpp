@@ -16,6 +16,12 @@ constexpr int kIntentosAsiento = 3;
 QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
+// The concept written on the journal row of a line.
+QString ConceptoDiario(const LineaTraspaso& l)
+{
+    return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
+}
+
 // One step after a journal row: a failure is told in its notice, what the step left uncommitted
 // is undone, and the posting goes on.
 template <typename Paso>
@@ -176,9 +182,7 @@ void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunt
     }
 
     const double importe = TDatos::Redondear(l.Importe, m_datos.Decimales);
-    const QString concepto = (l.OrigenDatos == u"AN" ? l.AmpliacionTotal
-                                                     : l.NombreConcepto + l.Ampliacion)
-                                 .left(50);
+    const QString concepto = ConceptoDiario(l);
     m_datos.contabilidad(
         SqlInsertarDiario,
         {{QStringLiteral("IDDIARIO"), apunte.idDiario},
@@ -264,6 +268,13 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
         Guardado(m_datos, QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
                  [&] { m_datos.InsertarVencimientosCartera(numero, apunte.idDiario, l); });
+    }
+    if (l.RegimenCriterioCaja == 1
+        && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {
+        Guardado(m_datos, QStringLiteral("Error en la Insercción del Libro de Caja"), [&] {
+            m_datos.InsertarLibroCaja(apunte.lineaAsiento, numero, l.IdDocumento, l.OrigenDatos, ConceptoDiario(l),
+                                      l.NombreCuenta, TDatos::Redondear(l.Importe, m_datos.Decimales));
+        });
     }
 
     if (!l.llevaIva() || m_modoCaja || !(origen == u"C" || origen == u"V" || origen == u"I"))

@@ -52,6 +52,8 @@ public:
     int Id_Traspaso = 0;
 
     // The accounting company (its EMPRESAS row) and the management company.
+    int IdEmpresas = 0;              // IDEMPRESAS of the management company
+    int IdGrupoEmpresas = 0;         // its GRUPOEMPRESAS
     int Decimales = 2;
     int digitosEmp = 10;
     int GestionarCarteraCobrosSN = 0;
@@ -128,6 +130,12 @@ public:
 
     // The progress window of the run being posted (null outside a run).
     TFormProgreso* Progreso = nullptr;
+
+    // Ends a write of the accounting database: a retaining commit, unless a repair holds the
+    // writes for one transaction of its own (TransaccionUnica), which commits or rolls them
+    // back as a whole.
+    void ConfirmarContabilidad();
+    int RetenerConfirmaciones = 0;
 
 private:
     QString CompletarTrasMayor(const QString& cuenta);

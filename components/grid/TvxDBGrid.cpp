@@ -1,5 +1,6 @@
 #include "TvxDBGrid.h"
 
+#include "AvisoFichero.h"
 #include "DelegadoRejilla.h"
 #include "FiltroCampo.h"
 #include "FiltrosRejilla.h"
@@ -8,7 +9,6 @@
 #include "db/DataLink.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
-#include "fmt/IniFile.h"
 #include "ui/DataSetModel.h"
 #include "ui/Guarded.h"
 #include "ui/ReportException.h"
@@ -18,8 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-
-#include <utility>
 
 namespace {
 
@@ -446,25 +444,6 @@ QModelIndex TvxDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     return QTableView::moveCursor(action, modifiers);
 }
 
-namespace {
-
-// A layout file that cannot be written is told once: leaving a grid is not an error each time.
-void avisarUnaVez(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const fmt::IniFileError&) {
-        static bool avisado = false;
-        if (std::exchange(avisado, true))
-            return;
-        ui::reportException(std::current_exception());
-    } catch (...) {
-        ui::reportException(std::current_exception());
-    }
-}
-
-} // namespace
-
 void TvxDBGrid::focusInEvent(QFocusEvent* event)
 {
     // Focus coming back from the grid's own cell editor is not an entry into the grid.
@@ -473,7 +452,7 @@ void TvxDBGrid::focusInEvent(QFocusEvent* event)
         try {
             entrar();
         } catch (...) {
-            avisarUnaVez(std::current_exception());
+            avisarFicheroUnaVez(std::current_exception());
         }
     }
     QTableView::focusInEvent(event);
@@ -488,6 +467,6 @@ void TvxDBGrid::focusOutEvent(QFocusEvent* event)
     try {
         salir();
     } catch (...) {
-        avisarUnaVez(std::current_exception());
+        avisarFicheroUnaVez(std::current_exception());
     }
 }

@@ -2,8 +2,12 @@
 
 #include "PostingFixture.h"
 
+#include <ostream>
 #include <utility>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 // The posting fixture with an accounting company that keeps both portfolios, and builders of
 // invoices posted through the library and of the collections and payments that settle them.

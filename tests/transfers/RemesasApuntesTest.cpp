@@ -572,8 +572,9 @@ TEST_F(RemesasApuntesTest, ThePreviewDiffersFromTheRunWhereItsRulesDo)
         ASSERT_GT(previa.Lineas.size(), caso.linea);
         ASSERT_EQ(previa.Lineas.size(), traspaso.Lineas.size());
         EXPECT_EQ(caso.columna(previa.Lineas[caso.linea]), caso.previa);
-        if (!caso.traspaso.isEmpty())
+        if (!caso.traspaso.isEmpty()) {
             EXPECT_EQ(caso.columna(traspaso.Lineas[caso.linea]), caso.traspaso);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableCobrosDirectos.h"
 
+#include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ListadoCaja.h"
@@ -8,6 +9,7 @@
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -163,6 +165,12 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
     CheckBoxDesglose = new QCheckBox(QStringLiteral("  Desglose en contabilidad de los cobros agrupados"), p);
     CheckBoxDesglose->setObjectName(QStringLiteral("CheckBoxDesglose"));
     rejilla->addWidget(CheckBoxDesglose, n, 0, 1, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                  AyudasTraspaso::DesgloseCobros()),
+                       n, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton1"), QStringLiteral("Información"),
+                                  AyudasTraspaso::FormasApuntesCobros()),
+                       0, 4);
     AreaSeleccion()->addLayout(rejilla);
 }
 
@@ -212,6 +220,9 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
         rejilla->addWidget(hasta, n, 3);
         ++n;
     }
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton3"), QStringLiteral("Información"),
+                                  AyudasTraspaso::AnticiposCobros()),
+                       0, 4);
     AreaSeleccion()->addWidget(GroupBoxAnticipos);
     AreaSeleccion()->addStretch();
     const auto modo = [this] { GroupBoxAnticipos->setEnabled(!RadioButtonCobros->isChecked()); };
@@ -241,6 +252,9 @@ void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
     CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
     CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
     rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);
+    rejilla->addWidget(BotonAyuda(TabConfiguracion, QStringLiteral("vxBoton2"), QStringLiteral("Información"),
+                                  AyudasTraspaso::FormasApuntesCobros()),
+                       2, 3);
     AreaConfiguracion()->insertLayout(0, rejilla);
     AreaConfiguracion()->addStretch();
 }

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContablePagos.h"
 
+#include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
@@ -8,6 +9,7 @@
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -128,6 +130,15 @@ void TFormTraspasoContablePagos::construirSeleccion()
     CheckBoxDesglosePagos = new QCheckBox(QStringLiteral("Desglose en contabilidad de los pagos agrupados"), p);
     CheckBoxDesglosePagos->setObjectName(QStringLiteral("CheckBoxDesglosePagos"));
     rejilla->addWidget(CheckBoxDesglosePagos, 6, 0, 1, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                  [] {
+                                      Varios::Aviso(QStringLiteral("   Información"),
+                                                    AyudasTraspaso::AvisoDesglosePagos());
+                                  }),
+                       6, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton1"), QStringLiteral("Información"),
+                                  AyudasTraspaso::TraspasoPagos()),
+                       0, 4);
     AreaSeleccion()->addLayout(rejilla);
     AreaSeleccion()->addStretch();
 }

@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "ApuntesGastos.h"
+#include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
@@ -8,6 +9,7 @@
 #include "ModuloDatos.h"
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
+#include "TvxBoton.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -108,6 +110,8 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     filaCompras->addWidget(EditDiarioTraspaso);
     filaCompras->addWidget(EditNombreDiarioCompras);
     filaCompras->addWidget(CheckBoxApuntesMismaFecha);
+    filaCompras->addWidget(BotonAyuda(Compras.Pagina, QStringLiteral("vxBotonInfoMismaFecha"),
+                                      QStringLiteral("Información"), AyudasTraspaso::FechaFija()));
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);

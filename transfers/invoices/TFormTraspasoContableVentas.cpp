@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
@@ -8,6 +9,7 @@
 #include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
+#include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"
@@ -16,6 +18,7 @@
 #include "ui/Guarded.h"
 #include "ui/Modal.h"
 
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 
 #include <QCheckBox>
@@ -120,6 +123,8 @@ void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
     CheckBoxUnSoloAsiento->setToolTip(QStringLiteral(
         "Generar un solo Asiento contable para todas las Facturas a traspasar"));
     form->addRow(QString(), CheckBoxAplicarCuentaVentas);
+    form->addRow(QString(), BotonAyuda(pagina, QStringLiteral("vxBotonBuscar"), QStringLiteral("Nota informativa"),
+                                       AyudasTraspaso::NotaDescuentoProntoPago()));
     form->addRow(QString(), CheckBoxUnSoloAsiento);
 }
 
@@ -169,7 +174,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
     CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
     CheckBoxTraspasoCtaAbono->setEnabled(false);
-    form->addRow(QString(), CheckBoxTraspasoCtaAbono);
+    auto* abonos = new QHBoxLayout;
+    abonos->addWidget(CheckBoxTraspasoCtaAbono);
+    abonos->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonAyudaCtaAbono"), QStringLiteral("Información"),
+                                 AyudasTraspaso::CuentaAbonos()));
+    abonos->addStretch();
+    form->addRow(QString(), abonos);
     LabelAsientoInicial = new QLabel(QStringLiteral("Asiento Inicial"), pagina);
     EditAsientoInicial = Nuevo<QLineEdit>(pagina, "EditAsientoInicial");
     form->addRow(LabelAsientoInicial, EditAsientoInicial);

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
+#include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
 #include "ModuloDatos.h"
@@ -226,6 +227,10 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
             {QStringLiteral("Según Norma SEPA"), QStringLiteral("Un solo Apunte al Banco")});
         rgFormaContabilizarRemesa->SetItemIndex(0);
         opciones->addWidget(rgFormaContabilizarRemesa);
+        const bool pagos = m_lado.Parte != Tercero::Cliente;
+        opciones->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonInfo"), QStringLiteral("Información"),
+                                       AyudasTraspaso::FormasRemesa(pagos)),
+                            0, Qt::AlignTop);
     }
     auto* casillas = new QVBoxLayout;
     if (remesa) {
@@ -237,7 +242,18 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
         CheckBoxDesglose->setObjectName(m_lado.Parte == Tercero::Cliente
                                             ? QStringLiteral("CheckBoxDesgloseCobros")
                                             : QStringLiteral("CheckBoxDesglosePagos"));
-        casillas->addWidget(CheckBoxDesglose);
+        auto* desglose = new QHBoxLayout;
+        desglose->addWidget(CheckBoxDesglose);
+        const bool pagos = m_lado.Parte != Tercero::Cliente;
+        desglose->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                       [this, pagos] {
+                                           // The collections' help has always opened with an empty notice.
+                                           if (!pagos)
+                                               Varios::Aviso(QStringLiteral("   Información"), QStringLiteral("\r\n\r\n"));
+                                           MostrarAyudaRapida(this, AyudasTraspaso::DesgloseRemesa(pagos));
+                                       }));
+        desglose->addStretch();
+        casillas->addLayout(desglose);
     }
     CheckBoxTraspasoDirecto = new QCheckBox(remesa ? QStringLiteral("  Traspaso Directo Tevla5 / Tevla5 SQL")
                                                    : QStringLiteral(" Traspaso Directo Tevla5 / Tevla5 SQL"),

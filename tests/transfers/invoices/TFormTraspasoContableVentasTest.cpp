@@ -150,6 +150,86 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
                         {{"Id", id}}).toInt(), 0);
 }
 
+// Gextor and Ls-Conta ("Otros"): the file in the link folder, then every line and invoice
+// marked and the closing notice; a file that cannot be written marks nothing.
+TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
+{
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt() + 1;
+    const QString numerado = QString("VENTAS.%1").arg(contador);
+    const struct {
+        const char* programa;
+        const char* otros;
+        QString fichero;     // in the link folder
+        bool estorbo;        // a folder stands where the file should go
+    } casos[] = {
+        {"Gextor", "", numerado, false},
+        {"Otros", "Ls-Conta", "VENTAS.TXT", false},
+        {"Otros", "Ls-Conta", "VENTAS.TXT", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + " " + c.otros + (c.estorbo ? " falla" : ""));
+        m_fx->ejecutar("delete from LINEASTRASPASOCONTABLE");
+        m_fx->ejecutar("delete from TRASPASOCONTABLE");
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O, "
+                       "FICHEROTRASPASOVENTAS = 'VENTAS', CODIGO_EMPRESACONTABLE = '00007', "
+                       "EJERCICIOT5 = '2022'",
+                       {{"P", c.programa}, {"O", c.otros}});
+        m_datos->AbrirEmpresas();
+        m_datos->AbrirDsTraspasos();
+        QDir(m_enlace.path()).removeRecursively();
+        QDir().mkpath(m_enlace.path());
+        if (c.estorbo) {
+            ASSERT_TRUE(QDir(m_enlace.path()).mkdir(c.fichero));
+        }
+        const QList<test::Notificacion> avisos = Traspasar("ButtonTraspasoFichero");
+        ASSERT_EQ(avisos.size(), 1);
+        if (c.estorbo) {
+            EXPECT_EQ(Pendientes(), 6);
+        } else {
+            QFile f(m_enlace.file(c.fichero));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.fichero.toStdString();
+            const QByteArray datos = f.readAll();
+            if (QLatin1String(c.otros) == QLatin1String("Ls-Conta")) {
+                // The header record ends with the company code (its first four characters)
+                // and the fiscal year.
+                EXPECT_TRUE(datos.left(datos.indexOf('\r')).endsWith("PENDIENTE00002022"))
+                    << datos.left(80).toStdString();
+            }
+            EXPECT_EQ(Pendientes(), 0);
+            EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
+                << avisos[0].texto.toStdString();
+            f.close();
+
+            // The repetition writes the same file again from the posted lines; it stores and
+            // marks nothing.
+            ASSERT_TRUE(QFile::remove(m_enlace.file(c.fichero)));
+            const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+            m_datos->AbrirDsTraspasos();
+            ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(
+                "IDTRASPASOCONTABLE", Valor("select max(IDTRASPASOCONTABLE) from TRASPASOCONTABLE")));
+            {
+                TFormTraspasoContableVentas ventana;
+                ventana.RepetirTraspaso = true;
+                ventana.show();
+                ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+                ui::GuionDialogos guion;
+                test::Notificaciones repeticion(guion);
+                ventana.BitBtnAceptar->click();
+                EXPECT_FALSE(repeticion.vistas.isEmpty());
+            }
+            QFile otra(m_enlace.file(c.fichero));
+            ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+            // Same records; only the header record's date may differ.
+            EXPECT_EQ(otra.size(), datos.size());
+            EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
+        }
+        for (int id : m_facturas)
+            EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
+                            {{"Id", id}}).toInt(), c.estorbo ? 0 : 1);
+    }
+}
+
 } // namespace
 
 namespace {
