@@ -259,6 +259,11 @@ TEST_F(Chequeo, AnIntraCommunityPurchaseIsComparedWithAndRepairedFromItsOwnBases
     ejecutarConta(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = %1 WHERE SOPOR_REPER_LIVA = 'S'").arg(total));
     ejecutarConta("UPDATE BASESLIBROIVA SET BASEIMPONIBLE_BIVA = 90 WHERE ID_LIBROIVA_BIVA = "
                   "(SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE SOPOR_REPER_LIVA = 'S')");
+    ejecutarConta("UPDATE LIBROIVA SET SERIEINTERNA_LIVA = NULL, NUMEROINTERNO_LIVA = NULL");
+    const QString serie = gestion(QStringLiteral("SELECT S.CODIGO FROM FACTURASCOMPRA F INNER JOIN SERIESFACTURAS S "
+                                                 "ON (F.SERIEFACTURA = S.IDSERIESFACTURAS) WHERE F.IDFACTURASCOMPRA = %1")
+                                      .arg(factura))
+                              .value(0);
 
     QStringList preguntas;
     responder(QStringLiteral("BotonSi"), preguntas);
@@ -272,6 +277,9 @@ TEST_F(Chequeo, AnIntraCommunityPurchaseIsComparedWithAndRepairedFromItsOwnBases
     EXPECT_EQ(conta("SELECT L.SOPOR_REPER_LIVA, B.BASEIMPONIBLE_BIVA, L.SUMBASEIMPONIBLE_LIVA FROM LIBROIVA L "
                     "INNER JOIN BASESLIBROIVA B ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) ORDER BY 1 DESC"),
               (QStringList{"S|100.00|100.00", "R|100.00|100.00"}));
+    // The purchase record without an internal number took the invoice's own.
+    EXPECT_EQ(conta("SELECT SERIEINTERNA_LIVA, NUMEROINTERNO_LIVA FROM LIBROIVA WHERE SOPOR_REPER_LIVA = 'S'"),
+              QStringList{serie + QStringLiteral("|000001")});
 }
 
 TEST_F(Chequeo, TheVatBookVerificationRewritesEachRecordWholeOrNotAtAll)
