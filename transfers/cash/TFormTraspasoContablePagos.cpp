@@ -2,12 +2,16 @@
 
 #include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
+#include "TFormListadoApuntesPagos.h"
+#include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
 #include "TvxBoton.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -152,6 +156,12 @@ void TFormTraspasoContablePagos::construirConfiguracion()
     fila->addWidget(EditCodigoConceptoPagos);
     fila->addWidget(EditNombreConceptoPagos, 1);
     AreaConfiguracion()->insertLayout(0, fila);
+    auto* prefijo = new QHBoxLayout;
+    prefijo->addWidget(new QLabel(QStringLiteral("Prefijo  Proveedores"), TabConfiguracion));
+    prefijo->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoProveedores"),
+                                   QStringLiteral("PREFIJOPROVEEDORES")));
+    prefijo->addStretch();
+    AreaConfiguracion()->insertLayout(1, prefijo);
     AreaConfiguracion()->addStretch();
 }
 
@@ -298,10 +308,14 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
     PrepararSeries();
     CargarRxSeleccionDocumentos();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");
+    VistaPreviaApuntes vista(
+        std::make_unique<TFormListadoApuntesPagos>(!EditContrapartidaFija->text().trimmed().isEmpty()),
+        descripcion, FicheroTraspaso());
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    const ApuntesTraspaso apuntes = vxRxSeleccionDocumentos.IsEmpty()
-                                        ? ApuntesTraspaso{}
-                                        : GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
-    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("P"), this);
+    else
+        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones()));
+    vista.Mostrar(this);
 }
