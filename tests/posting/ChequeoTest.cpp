@@ -4,10 +4,13 @@
 #include "Comprobacion.h"
 #include "AccountingDatabases.h"
 #include "Conexion.h"
+#include "FormSeleccionDatos.h"
+#include "TvxDBEditLookup.h"
 #include "ModuloDatos.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -71,6 +75,18 @@ protected:
                        << copia(d.findChild<QTextEdit*>(QStringLiteral("MemoMensajeLargo"))->toPlainText());
             })
             .pulsar(boton);
+    }
+
+    // The library's data module on the test's databases, as a call of the export opens it.
+    std::unique_ptr<Asentra::TDatos> conectar()
+    {
+        auto datos = std::make_unique<Asentra::TDatos>();
+        Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
+                          QStringLiteral("masterkey"));
+        Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
+                          QStringLiteral("masterkey"));
+        datos->LeerEmpresas(fx->ids().empresa);
+        return datos;
     }
 
     // A journal row of a document.
@@ -400,12 +416,8 @@ TEST_F(Chequeo, TheAuxiliaryUpdateRenamesExistingAccountsAsNewOnesAndSkipsCodesO
     test::addAuxiliaryAccount(*m_conta, QStringLiteral("4300001"), QStringLiteral("NOMBRE VIEJO"));
 
     {
-        Asentra::TDatos datos;
-        Asentra::Conectar(datos.IBDGestion, datos.IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey"));
-        Asentra::Conectar(datos.IBDContabilidad, datos.IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey"));
-        datos.LeerEmpresas(fx->ids().empresa);
+        const auto conectado = conectar();
+        Asentra::TDatos& datos = *conectado;
         Asentra::ActualizarDatosAuxiliares(datos, QStringLiteral("430"), {}, {}, true);
         datos.IBTContabilidad.Commit();
     }
@@ -468,12 +480,8 @@ TEST_F(Chequeo, TheCriteriaSelectTheCollectionsTheyName)
     cobro(2, QDate(2022, 3, 15), 0, 0);
     cobro(3, QDate(2022, 3, 31), otroCliente, 0);
 
-    Asentra::TDatos datos;
-    Asentra::Conectar(datos.IBDGestion, datos.IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
-                      QStringLiteral("masterkey"));
-    Asentra::Conectar(datos.IBDContabilidad, datos.IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
-                      QStringLiteral("masterkey"));
-    datos.LeerEmpresas(fx->ids().empresa);
+    const auto conectado = conectar();
+    Asentra::TDatos& datos = *conectado;
     datos.OrigenDeDatos = QStringLiteral("CO");
     const auto numeros = [&](const Asentra::CriteriosChequeo& criterios) {
         Asentra::Chequeo chequeo(datos, criterios, [](const QString&, const QString&, double) { return 3; });
@@ -525,6 +533,21 @@ TEST_F(Chequeo, AFailingCheckIsANoticeInsideTheLibrary)
     ASSERT_EQ(avisos().size(), 1);
     EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("Error en el chequeo entre Dravena5 SQL y Tevla5 SQL.")));
     EXPECT_TRUE(avisos()[0].contains(QStringLiteral("FECHAVTOREAL"))) << avisos()[0].toStdString();
+}
+
+TEST_F(Chequeo, ASeriesChosenAloneCoversAllItsNumbers)
+{
+    const auto conectado = conectar();
+    Asentra::TDatos& datos = *conectado;
+    datos.OrigenDeDatos = QStringLiteral("V");
+    Asentra::TFormSeleccionDatos ventana(datos);
+    ventana.show();
+    ventana.SeriesTodas->setChecked(false);
+    ventana.SeriesDesde->CargarDataSetResultadoSinVentana(QStringLiteral("FV"), true, false, false);
+    EXPECT_EQ(ventana.SeriesHasta->text(), QStringLiteral("FV"));
+    EXPECT_EQ((QStringList{ventana.Criterios.SerieDesde, ventana.Criterios.SerieHasta, ventana.Criterios.NumeroDesde,
+                           ventana.Criterios.NumeroHasta}),
+              (QStringList{"FV", "FV", "0", "999999999"}));
 }
 
 TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
