@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -210,11 +211,26 @@ TEST_F(Chequeo, ASeriesChosenAloneCoversAllItsNumbers)
               (QStringList{"FV", "FV", "0", "999999999"}));
 }
 
-TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
+TEST_F(Chequeo, ACancelledFirstSelectionEndsTheCheckAndALaterOneKeepsTheResult)
 {
     m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonCancelar"));
     EXPECT_EQ(contabilizar(0, QStringLiteral("V"), QStringLiteral("V"), 5), 1);
     EXPECT_TRUE(m_guion->fallos().isEmpty());
+
+    test::MovimientoCobroData m;
+    m.estado = QStringLiteral("AL");
+    fx->movimientoCobro(m);
+    m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonAceptar"));
+    m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonCancelar"));
+    int filas = 0;
+    m_guion->ventana(QStringLiteral("FormChequeoGestionContabilidad"))
+        .alMostrar([&](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButtonSeleccion"))->click();
+            filas = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"))->model()->rowCount();
+        })
+        .pulsar(QStringLiteral("vxBotonCerrar"));
+    EXPECT_EQ(contabilizar(0, QStringLiteral("AN"), QStringLiteral("AN"), 5), 1);
+    EXPECT_EQ(filas, 1);
 }
 
 } // namespace
