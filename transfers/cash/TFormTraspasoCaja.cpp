@@ -244,8 +244,24 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
     d.Directo = (sql && (Repeticion || Traspaso_Directo_Tevla5))
                 || (d.Programa == QLatin1String("Tevla5") && !Repeticion && Traspaso_Directo_Tevla5);
     d.TipoVerificacion = sql ? TipoTraspasoAsentra() : QString();
-    d.AvisoFinal = [this] { return TextoAvisoTerminado(ProgramaContable()); };
+    d.AvisoFinal = [this, Repeticion] {
+        return Repeticion ? AvisoRepeticion(ProgramaContable()) : TextoAvisoTerminado(ProgramaContable());
+    };
     return d;
+}
+
+QString TFormTraspasoCaja::AvisoRepeticion(const QString& Programa) const
+{
+    if (Programa == QLatin1String("Tevla5 SQL"))
+        return {};
+    const QString carpeta = DirectorioEnlace();
+    const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
+    const QString fichero = RutaEnlace(carpeta, FicheroTraspaso());
+    if (Programa == QLatin1String("Tevla5") || Programa == QLatin1String("Gextor")
+        || Programa == QLatin1String("Golden"))
+        return inicio + QStringLiteral("Fichero de Traspaso  \r\n") + fichero;
+    return inicio + QStringLiteral("Ficheros de Traspaso  \r\n") + fichero + QStringLiteral("  ")
+           + RutaEnlace(carpeta, LabelSubCtas->text());
 }
 
 EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)

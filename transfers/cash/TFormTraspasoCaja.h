@@ -137,6 +137,9 @@ private:
     // The deliveries this window knows, by target program.
     EntregasTraspaso Entregas(bool Repeticion);
     DatosEjecucion DatosComunes(bool Repeticion);
+    // The closing notice of a repetition: the file written again, or the journal and
+    // subaccount files; none for a direct posting.
+    QString AvisoRepeticion(const QString& Programa) const;
     DocumentoTraspaso DocumentoAsiento(int Asiento) const;
 
     QVBoxLayout* m_areaSeleccion;

@@ -5,6 +5,8 @@
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ListadoCaja.h"
+#include "TFormListadoApuntes.h"
+#include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
@@ -442,12 +444,14 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
     PrepararSeries();
     ProcesarDatos();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("C");
+    VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntes>(), descripcion, FicheroTraspaso());
     if (vxRxSeleccionDatos.IsEmpty())
         Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1
                           ? QStringLiteral("No hay cobros para traspasar.")
                           : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"));
-    const ApuntesTraspaso apuntes = vxRxSeleccionDatos.IsEmpty()
-                                        ? ApuntesTraspaso{}
-                                        : GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
-    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("C"), this);
+    else
+        ListadoCaja::Agregar(vista, GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()));
+    vista.Mostrar(this);
 }

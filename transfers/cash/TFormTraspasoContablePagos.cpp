@@ -5,6 +5,8 @@
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
+#include "TFormListadoApuntesPagos.h"
+#include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
@@ -306,10 +308,14 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
     PrepararSeries();
     CargarRxSeleccionDocumentos();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");
+    VistaPreviaApuntes vista(
+        std::make_unique<TFormListadoApuntesPagos>(!EditContrapartidaFija->text().trimmed().isEmpty()),
+        descripcion, FicheroTraspaso());
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    const ApuntesTraspaso apuntes = vxRxSeleccionDocumentos.IsEmpty()
-                                        ? ApuntesTraspaso{}
-                                        : GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
-    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("P"), this);
+    else
+        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones()));
+    vista.Mostrar(this);
 }

@@ -12,7 +12,6 @@
 #include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
-#include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"

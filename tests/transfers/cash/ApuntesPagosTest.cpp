@@ -6,6 +6,8 @@
 #include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 #include "TFormListadoApuntes.h"
+#include "cash/TFormListadoApuntesPagos.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "db/MemoryData.h"
 
@@ -190,24 +192,55 @@ TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRange)
     EXPECT_EQ(importes(), (QStringList{"3"}));
 }
 
-TEST_F(ApuntesPagosTest, ThePreviewListsEachDocumentAsAGroupThatBalances)
+// The payments listing: one group per payment document inside the invoice-type group, with
+// their sums; with a fixed counterpart the selection is one entry and has no document groups.
+TEST_F(ApuntesPagosTest, ThePaymentsListingGroupsByTypeAndDocument)
 {
     Pago(1, 100.0);
     Pago(2, 50.25);
-    TFormListadoApuntes listado;
-    listado.vxRxLineasTraspasoContable().Close();
-    listado.vxRxLineasTraspasoContable().Open();
-    ListadoCaja::Volcar(listado.vxRxLineasTraspasoContable(), Generar(), "PAGOS.1", "P");
-    const report::ReportDocument documento = listado.Preparar();
-    EXPECT_EQ(documento.bands(report::BandKind::PageHeader).front().text("QRLabelProcedencia"), "Pagos");
-    const auto pies = documento.bands(report::BandKind::GroupFooter);
-    ASSERT_EQ(pies.size(), 2u);
-    EXPECT_EQ(pies[1].text("QRLabelTotalApunteDebe"), "50,25");
-    EXPECT_EQ(pies[1].text("QRLabelTotalApunteHaber"), "50,25");
-    const auto sumas = documento.bands(report::BandKind::Summary);
-    ASSERT_EQ(sumas.size(), 1u);
-    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
-    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
+    struct Caso {
+        const char* contrapartida;
+        QStringList pies;
+        QStringList totalesDocumento;
+    };
+    const Caso casos[] = {
+        {"", {"QRBandPieGrupo", "QRBandPieGrupo", "QRBandPieGrupoAB"},
+         {"100,00/100,00   ", "50,25/50,25   "}},
+        {"5720009", {"QRBandPieGrupoAB"}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.contrapartida);
+        opciones.ContrapartidaFija = QString::fromLatin1(caso.contrapartida);
+        DescripcionVistaPrevia descripcion;
+        descripcion.Orden = "TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura";
+        VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntesPagos>(!opciones.ContrapartidaFija.isEmpty()),
+                                 descripcion, "PAGOS.1");
+        ListadoCaja::Agregar(vista, Generar());
+        vista.Ordenar();
+        const report::ReportDocument documento = vista.Listado().Preparar();
+        const auto cabecera = documento.bands(report::BandKind::PageHeader).front();
+        EXPECT_EQ(cabecera.text("QRLabelTitulo"), "Traspaso Contable de Pagos");
+        EXPECT_EQ(cabecera.text("QRLabelEmpresa"), "DISTRIBUCIONES DEMO S.L.");
+        EXPECT_EQ(cabecera.text("QRLabelFichero"), "PAGOS.1");
+        QStringList pies;
+        QStringList totales;
+        for (const auto& pie : documento.bands(report::BandKind::GroupFooter)) {
+            pies << pie.name;
+            if (pie.name == "QRBandPieGrupo")
+                totales << pie.text("QRLabelTotalApunteDebe") + '/' + pie.text("QRLabelTotalApunteHaber")
+                               + pie.text("QRLabelApunteAB");
+        }
+        EXPECT_EQ(pies, caso.pies);
+        EXPECT_EQ(totales, caso.totalesDocumento);
+        const auto tipo = documento.bands(report::BandKind::GroupFooter).back();
+        EXPECT_EQ(tipo.text("QRLabelTituloAB"), "  Total Trapaso A ...");
+        EXPECT_EQ(tipo.text("QRLabelTotalTraspasoDebeAB"), "150,25");
+        const auto sumas = documento.bands(report::BandKind::Summary);
+        ASSERT_EQ(sumas.size(), 1u);
+        EXPECT_EQ(sumas[0].text("QRLabelTituloTraspaso"), "Total Traspaso");
+        EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
+        EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
+    }
 }
 
 } // namespace
