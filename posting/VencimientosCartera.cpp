@@ -1,6 +1,7 @@
 #include "VencimientosCartera.h"
 
 #include "Cartera.h"
+#include "FormInTroducirCarteraDiario.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 
@@ -154,7 +155,7 @@ void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double import
     });
 }
 
-void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea)
+void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& linea)
 {
     const bool cobro = linea.OrigenDatos == u"CO";
     const QString tipo = cobro ? QStringLiteral("C") : QStringLiteral("P");
@@ -208,8 +209,15 @@ void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaT
             return;
         }
     }
-    (void)Asiento;
-    (void)idDiario;
+    // The window stands on the journal row of the invoice's portfolio row when the user may see
+    // it, else on the collection's or payment's own row.
+    const VencimientoCartera primero = VencimientosDeFactura(*this, tipo, origen, sinCorrespondencia.front()).front();
+    std::optional<FilaDiario> diario;
+    if (primero.idDiarioCartera > 0)
+        diario = LeerDiarioPorId(*this, primero.idDiarioCartera);
+    if (!diario)
+        diario = LeerDiarioPorId(*this, idDiario);
+    AbrirVencimientosPendientes(*this, tipo, primero.cuenta, resto, linea, std::move(diario));
 }
 
 } // namespace Asentra

@@ -1,11 +1,26 @@
 #include "PostingFixture.h"
 
+#include "ActualizacionAuxiliar.h"
+#include "AccountingDatabases.h"
+#include "Conexion.h"
+#include "ModuloDatos.h"
+
 #include <QAbstractItemModel>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
+
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable QString and QStringList in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral("\n")).toStdString(); }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -18,10 +33,15 @@ protected:
     // Runs the check of `origen` through the export (mode 5): the selection accepted as it
     // opens, the result window read and closed. Returns the result rows as "document|entry|
     // journal|VAT|withholding|posted|comment".
-    QStringList chequear(const QString& origen)
+    QStringList chequear(const QString& origen, const std::function<void(QDialog&)>& seleccion = {})
     {
         QStringList filas;
-        m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonAceptar"));
+        m_guion->ventana(QStringLiteral("FormSeleccionDatos"))
+            .alMostrar([seleccion](QDialog& d) {
+                if (seleccion)
+                    seleccion(d);
+            })
+            .pulsar(QStringLiteral("BotonAceptar"));
         m_guion->ventana(QStringLiteral("FormChequeoGestionContabilidad"))
             .alMostrar([&](QDialog& d) {
                 const QAbstractItemModel* m = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"))->model();
@@ -46,6 +66,24 @@ protected:
                        << copia(d.findChild<QTextEdit*>(QStringLiteral("MemoMensajeLargo"))->toPlainText());
             })
             .pulsar(boton);
+    }
+
+    // A journal row of a document.
+    void apunte(int id, int asiento, int linea, const char* cuenta, double debe, double haber, const QString& origen,
+                int documento, const QDate& fecha = QDate(2022, 2, 28))
+    {
+        ejecutarConta(QStringLiteral("INSERT INTO DIARIO (IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, LINEA_DIA, "
+                                     "LINEAIVA_DIA, FECHAASIENTO_DIA, CUENTA_DIA, IMPORTEDEBE_DIA, IMPORTEHABER_DIA, "
+                                     "ORIGEN_DIA, IDDOCUMENTO_DIA, TIPOX_DIA) VALUES (%1, %2, %3, 1, '%4', '%5', %6, "
+                                     "%7, '%8', %9, 0)")
+                          .arg(id)
+                          .arg(asiento)
+                          .arg(linea)
+                          .arg(fecha.toString(QStringLiteral("yyyy-MM-dd")), QString::fromLatin1(cuenta))
+                          .arg(debe)
+                          .arg(haber)
+                          .arg(origen)
+                          .arg(documento));
     }
 
     int asiento(int factura)
@@ -133,6 +171,92 @@ TEST_F(Chequeo, SalesInvoicesAreComparedWithJournalAndVatBookAndTheAgreedDiffere
                                    "LEFT JOIN BASESLIBROIVA B ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) "
                                    "WHERE L.IDDOCUMENTO_LIVA = %1").arg(f[4])),
               QStringList{"0|100.00"});
+}
+
+TEST_F(Chequeo, AdvancesGiveOneRowEachWithoutVatAndTheirCharacterMarkFiltersAsPosted)
+{
+    const auto movimiento = [&](int numero, const QString& contabilizado) {
+        test::MovimientoCobroData m;
+        m.numero = numero;
+        m.estado = QStringLiteral("AL");
+        m.contabilizado = contabilizado;
+        return fx->movimientoCobro(m);
+    };
+    const int correcto = movimiento(1, QStringLiteral("C"));
+    const int descuadrado = movimiento(2, {});
+    const int dosAsientos = movimiento(3, {});
+    movimiento(4, {});
+    apunte(1, 10, 1, "5720001", 121, 0, QStringLiteral("AN"), correcto);
+    apunte(2, 10, 2, "4380001", 0, 121, QStringLiteral("AN"), correcto);
+    apunte(3, 11, 1, "5720001", 121, 0, QStringLiteral("AN"), descuadrado);
+    apunte(4, 11, 2, "4380001", 0, 100, QStringLiteral("AN"), descuadrado);
+    apunte(5, 12, 1, "5720001", 121, 0, QStringLiteral("AN"), dosAsientos);
+    apunte(6, 13, 1, "4380001", 0, 121, QStringLiteral("AN"), dosAsientos, QDate(2022, 3, 1));
+
+    bool seriesVisibles = true;
+    EXPECT_EQ(chequear(QStringLiteral("AN"),
+                       [&](QDialog& d) { seriesVisibles = !d.findChild<QWidget*>(QStringLiteral("GroupBoxSeries"))->isHidden(); }),
+              (QStringList{QStringLiteral("1|10|1|||1|"),
+                           QStringLiteral("2|11|0|||0|Descuadre por Importe en el Asiento/Línea (11/1)"),
+                           QStringLiteral("3|12|0|||0|Descuadre por Importe en el Asiento/Línea (12/1)  -  "
+                                          "Descuadre por Fechas en el Asiento/Línea (12/1)"),
+                           QStringLiteral("4|||||0|No encontrado el Asiento contable correspondiente a esta Factura.")}));
+    EXPECT_FALSE(seriesVisibles);
+
+    // "Contabilizado" selects the advance marked "C" only.
+    EXPECT_EQ(chequear(QStringLiteral("AN"),
+                       [](QDialog& d) {
+                           const auto botones = d.findChild<QWidget*>(QStringLiteral("RadioGroupTipoDocumentos"))
+                                                    ->findChildren<QRadioButton*>();
+                           botones.at(1)->click();
+                       }),
+              QStringList{QStringLiteral("1|10|1|||1|")});
+}
+
+TEST_F(Chequeo, TheAuxiliaryUpdateRenamesExistingAccountsAsNewOnesAndSkipsCodesOfOtherLengths)
+{
+    fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET T5_RAZONSOCIALCOMONOMBRESN = 1"));
+    const QString largo = QString(60, QLatin1Char('N'));
+    test::TerceroData existente;
+    existente.codigo = QStringLiteral("0001");
+    existente.nombre = QStringLiteral("NOMBRE NUEVO");
+    existente.razonSocial = largo;
+    fx->cliente(existente);
+    test::TerceroData nuevo;
+    nuevo.codigo = QStringLiteral("0002");
+    nuevo.nombre = QStringLiteral("CLIENTE NUEVO");
+    nuevo.razonSocial.clear();
+    fx->cliente(nuevo);
+    test::TerceroData otro;
+    otro.codigo = QStringLiteral("12345");
+    fx->cliente(otro);
+    test::addAuxiliaryAccount(*m_conta, QStringLiteral("4300001"), QStringLiteral("NOMBRE VIEJO"));
+
+    {
+        Asentra::TDatos datos;
+        Asentra::Conectar(datos.IBDGestion, datos.IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
+                          QStringLiteral("masterkey"));
+        Asentra::Conectar(datos.IBDContabilidad, datos.IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
+                          QStringLiteral("masterkey"));
+        datos.LeerEmpresas(fx->ids().empresa);
+        Asentra::ActualizarDatosAuxiliares(datos, QStringLiteral("430"), {}, {}, true);
+        datos.IBTContabilidad.Commit();
+    }
+    EXPECT_EQ(conta("SELECT C.CODIGO_CTA, C.NOMBRE_CTA, D.NOMBRE_DAT, D.POBLACION_DAT FROM CUENTASAUXILIARES C "
+                    "INNER JOIN DATOSAUXILIARES D ON (D.ID_CUENTASAUXILIARES_DAT = C.IDCUENTASAUXILIARES_CTA) "
+                    "WHERE C.CODIGO_CTA STARTING WITH '430' ORDER BY 1"),
+              (QStringList{QStringLiteral("4300001|") + largo.left(50) + QLatin1Char('|') + largo.left(50)
+                               + QStringLiteral("|MADRID"),
+                           QStringLiteral("4300002|CLIENTE NUEVO|CLIENTE NUEVO|MADRID")}));
+    EXPECT_EQ(avisosCon(QStringLiteral("El código de cuenta ( 43012345 ) no posee el número de dígitos")).size(), 1);
+    EXPECT_EQ(avisosCon(QStringLiteral("Proceso Actualización de Datos Auxiliares Terminado.")).size(), 1);
+}
+
+TEST_F(Chequeo, ACancelledSelectionEndsTheCheckWithoutItsWindow)
+{
+    m_guion->ventana(QStringLiteral("FormSeleccionDatos")).pulsar(QStringLiteral("BotonCancelar"));
+    EXPECT_EQ(contabilizar(0, QStringLiteral("V"), QStringLiteral("V"), 5), 1);
+    EXPECT_TRUE(m_guion->fallos().isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BusquedaDiario.h"
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
 #include "DialogoDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
@@ -57,8 +58,12 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     EditReferencia->setObjectName(QStringLiteral("EditReferencia"));
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     EditReferencia->setMaxLength(50);
+    LabelReferencia = new QLabel(QStringLiteral("Referencia Repetición de Traspaso"), TabSeleccion);
+    LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
     repeticion->addWidget(LabelRepeticion);
+    repeticion->addWidget(LabelReferencia);
     repeticion->addWidget(EditReferencia, 1);
+    Parpadeo = new ParpadeoReferencia(EditReferencia, LabelRepeticion, LabelReferencia, this);
     m_areaSeleccion->addLayout(repeticion);
 
     auto* config = new QFormLayout;
@@ -142,6 +147,7 @@ void TFormTraspasoCaja::FormShow()
         }
     }
     LabelRepeticion->setVisible(repetir);
+    LabelReferencia->setVisible(repetir);
     EditReferencia->setVisible(repetir);
     EditContrapartidaFija->setEnabled(!repetir);
     EditFechaFija->setEnabled(!repetir);
@@ -238,8 +244,24 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
     d.Directo = (sql && (Repeticion || Traspaso_Directo_Tevla5))
                 || (d.Programa == QLatin1String("Tevla5") && !Repeticion && Traspaso_Directo_Tevla5);
     d.TipoVerificacion = sql ? TipoTraspasoAsentra() : QString();
-    d.AvisoFinal = [this] { return TextoAvisoTerminado(ProgramaContable()); };
+    d.AvisoFinal = [this, Repeticion] {
+        return Repeticion ? AvisoRepeticion(ProgramaContable()) : TextoAvisoTerminado(ProgramaContable());
+    };
     return d;
+}
+
+QString TFormTraspasoCaja::AvisoRepeticion(const QString& Programa) const
+{
+    if (Programa == QLatin1String("Tevla5 SQL"))
+        return {};
+    const QString carpeta = DirectorioEnlace();
+    const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
+    const QString fichero = RutaEnlace(carpeta, FicheroTraspaso());
+    if (Programa == QLatin1String("Tevla5") || Programa == QLatin1String("Gextor")
+        || Programa == QLatin1String("Golden"))
+        return inicio + QStringLiteral("Fichero de Traspaso  \r\n") + fichero;
+    return inicio + QStringLiteral("Ficheros de Traspaso  \r\n") + fichero + QStringLiteral("  ")
+           + RutaEnlace(carpeta, LabelSubCtas->text());
 }
 
 EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)

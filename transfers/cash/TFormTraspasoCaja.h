@@ -24,6 +24,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class ParpadeoReferencia;
 class QGroupBox;
 class TvxDBEditLookup;
 
@@ -47,6 +48,9 @@ public:
     QWidget* TabSeleccion;
     QWidget* TabConfiguracion;
     QLabel* LabelRepeticion;
+    QLabel* LabelReferencia;
+    // The blinking prompt of a repetition and the focus kept on an empty reason.
+    ParpadeoReferencia* Parpadeo;
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
@@ -142,6 +146,9 @@ private:
     // The deliveries this window knows, by target program.
     EntregasTraspaso Entregas(bool Repeticion);
     DatosEjecucion DatosComunes(bool Repeticion);
+    // The closing notice of a repetition: the file written again, or the journal and
+    // subaccount files; none for a direct posting.
+    QString AvisoRepeticion(const QString& Programa) const;
     DocumentoTraspaso DocumentoAsiento(int Asiento) const;
 
     QVBoxLayout* m_areaSeleccion;

@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ListadoCaja.h"
 #include "TFormListadoApuntes.h"
@@ -10,6 +11,7 @@
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
 #include "TvxBoton.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -252,6 +254,15 @@ void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
     CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
     CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
     rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);
+    // The prefixes are the company's own settings: typing here changes them for good.
+    rejilla->addWidget(new QLabel(QStringLiteral("Prefijo Clientes"), TabConfiguracion), 3, 0);
+    rejilla->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoClientes"),
+                                   QStringLiteral("PREFIJOCLIENTES")),
+                       3, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Prefijo Anticipos"), TabConfiguracion), 4, 0);
+    rejilla->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoanticipos"),
+                                   QStringLiteral("PREFIJOANTICIPOS")),
+                       4, 1);
     rejilla->addWidget(BotonAyuda(TabConfiguracion, QStringLiteral("vxBoton2"), QStringLiteral("Información"),
                                   AyudasTraspaso::FormasApuntesCobros()),
                        2, 3);

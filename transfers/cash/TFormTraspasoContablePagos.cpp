@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
 #include "TFormListadoApuntesPagos.h"
@@ -10,6 +11,7 @@
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
 #include "TvxBoton.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -154,6 +156,12 @@ void TFormTraspasoContablePagos::construirConfiguracion()
     fila->addWidget(EditCodigoConceptoPagos);
     fila->addWidget(EditNombreConceptoPagos, 1);
     AreaConfiguracion()->insertLayout(0, fila);
+    auto* prefijo = new QHBoxLayout;
+    prefijo->addWidget(new QLabel(QStringLiteral("Prefijo  Proveedores"), TabConfiguracion));
+    prefijo->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoProveedores"),
+                                   QStringLiteral("PREFIJOPROVEEDORES")));
+    prefijo->addStretch();
+    AreaConfiguracion()->insertLayout(1, prefijo);
     AreaConfiguracion()->addStretch();
 }
 

@@ -4,6 +4,7 @@
 
 #include "AyudaTraspaso.h"
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 
@@ -201,6 +202,8 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     P.LabelAsientoInicial->setObjectName(Nombre("LabelAsientoInicial%", T));
     P.EditAsientoInicial = Edit(P.Pagina, "", 9);
     P.EditAsientoInicial->setObjectName(Nombre("EditAsientoInicial%", T));
+    MantenerFocoSiVacio(P.EditReferencia);
+    MantenerFocoSiVacio(P.EditAsientoInicial);
     rejilla->addWidget(P.LabelAsientoInicial, fila, 0);
     rejilla->addWidget(P.EditAsientoInicial, fila++, 1);
     P.SobreFacturasTraspasadas =

@@ -2,14 +2,15 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "ReferenciaRepeticion.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
+#include "PanelLsConta.h"
 #include "Varios.h"
 #include "FormProgreso.h"
 #include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
-#include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"
@@ -69,6 +70,9 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     cxPageControlTraspaso->addTab(seleccion, QStringLiteral("    Selección de Datos     "));
     construirConfiguracion(configuracion);
     construirSeleccion(seleccion);
+    LsConta = new PanelLsConta(qobject_cast<QFormLayout*>(configuracion->layout()),
+                               qobject_cast<QFormLayout*>(seleccion->layout()), EditCodigoEmpresaContable,
+                               EditFicheroTraspaso, this);
     cargarAjustes();
     cxPageControlTraspaso->setCurrentWidget(seleccion);
     const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
@@ -187,6 +191,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     form->addRow(LabelReferencia, EditReferencia);
+    MantenerFocoSiVacio(EditReferencia);
+    MantenerFocoSiVacio(EditAsientoInicial);
     SpeedButtonVistaPrevia = Nuevo<QPushButton>(pagina, "SpeedButtonVistaPrevia");
     SpeedButtonVistaPrevia->setText(QStringLiteral("Vista Previa"));
     SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
@@ -269,6 +275,18 @@ void TFormTraspasoContableVentas::FormShow()
     else if (programa != QLatin1String("Conta Plus") && programa != QLatin1String("Otros"))
         EditFicheroTraspaso->setText(Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
+    // Ls-Conta ("Otros"): its own file name, fiscal year and company code, for this transfer.
+    const bool lsConta = programa == QLatin1String("Otros")
+                         && Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS")) == QLatin1String("Ls-Conta");
+    LsConta->Mostrar(lsConta, Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")), Empresa(QStringLiteral("EJERCICIOT5")),
+                     Empresa(QStringLiteral("CODIGO_EMPRESACONTABLE")), hoy.year());
+    if (lsConta) {
+        CheckBoxTraspasoCtaAbono->hide();
+        if (auto* ayuda = findChild<QWidget*>(QStringLiteral("vxBotonAyudaCtaAbono")))
+            ayuda->hide();
+        RadioButtonFijo->setChecked(true);
+        DirectoryEditEnlaceGeneral2->SetText(Empresa(QStringLiteral("RUTAENLACECONTABLE")));
+    }
     if (RepetirTraspaso && CabeceraTraspaso().Active())
         EditFicheroTraspaso->setText(
             CabeceraTraspaso().FieldByName(QStringLiteral("NOMBREFICHERO")).AsString());

@@ -16,6 +16,7 @@ class VistaPreviaApuntes;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class PanelLsConta;
 class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
@@ -74,6 +75,8 @@ public:
     QLabel* LabelAsientoInicial;
     QLineEdit* EditAsientoInicial;
     QLabel* LabelReferencia;
+    // The Ls-Conta data of the run (shown for "Otros" with "Ls-Conta").
+    PanelLsConta* LsConta;
     QLineEdit* EditReferencia;
     QPushButton* SpeedButtonVistaPrevia;
 

@@ -461,10 +461,15 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
         const char* programa;
         const char* nombre;     // the stored transfer's file name
         QStringList ficheros;
+        QString aviso;
     } casos[] = {
-        {"Tevla5", "COBROS.1", {"COBROS.1"}},
-        {"Golden", "COBROS.1", {"IDEMO.ASI", "IDEMO.CUE"}},
-        {"Conta Plus", "XDiario.dbf", {"XDiario.dbf", "XSubCta.dbf"}},
+        {"Tevla5", "COBROS.1", {"COBROS.1"},
+         "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + enlace.path() + "/COBROS.1"},
+        {"Golden", "IDEMO.ASI", {"IDEMO.ASI", "IDEMO.CUE"},
+         "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + enlace.path() + "/IDEMO.ASI"},
+        {"Conta Plus", "XDiario.dbf", {"XDiario.dbf", "XSubCta.dbf"},
+         "Proceso de traspaso terminado\r\nFicheros de Traspaso  \r\n" + enlace.path()
+             + "/XDiario.dbf  " + enlace.path() + "/XSubCta.dbf"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.programa);
@@ -501,7 +506,8 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
             // Both posted lines, one 710-character record each.
             EXPECT_EQ(QFileInfo(enlace.file(c.ficheros.front())).size(), 2 * 712);
         }
-        EXPECT_EQ(avisos.vistas.size(), 1);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto, c.aviso);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 1);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
     }

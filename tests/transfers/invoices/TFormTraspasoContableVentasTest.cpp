@@ -3,6 +3,7 @@
 #include "TFormListadoApuntes.h"
 
 #include "DatosPrueba.h"
+#include "invoices/PanelLsConta.h"
 #include "Dialogos.h"
 
 #include "os/Folders.h"
@@ -10,9 +11,13 @@
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -148,6 +153,42 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
     for (int id : m_facturas)
         EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                         {{"Id", id}}).toInt(), 0);
+}
+
+TEST_F(VentanaVentasTest, TheLsContaPanelShowsTheCompanysDataAndTheRunWritesWhatItHoldsThen)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Otros', PROGRAMACONTABLE_OTROS = 'Ls-Conta', "
+                   "FICHEROTRASPASOVENTAS = 'LSVEN', EJERCICIOT5 = '2024', CODIGO_EMPRESACONTABLE = '0007'");
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    PanelLsConta& ls = *ventana.LsConta;
+    ASSERT_FALSE(ls.PanelPantillaLsConta->isHidden());
+    EXPECT_FALSE(ls.GroupBoxDatosLsConta->isHidden());
+    EXPECT_EQ(ls.EditNombreFicheroLsConta->text(), "LSVEN");
+    EXPECT_EQ(ventana.EditFicheroTraspaso->text(), "LSVEN");
+    EXPECT_EQ(ls.LabelEjercicicioLsConta->text(), "2024");
+    EXPECT_EQ(ls.CurrencyEditCodigoEmpresaLsConta->text(), "0007");
+    EXPECT_EQ(ls.DBComboBoxEjercicioLsConta->count(), 11 + (qAbs(QDate::currentDate().year() - 2024) > 5));
+    EXPECT_TRUE(ventana.CheckBoxTraspasoCtaAbono->isHidden());
+
+    // Changed for this transfer only: the file and its header record take them.
+    ls.EditNombreFicheroLsConta->setText("PRUEBA");
+    const QString anio = QString::number(QDate::currentDate().year() + 1);
+    ls.DBComboBoxEjercicioLsConta->setCurrentText(anio);
+    EXPECT_EQ(ls.LabelNombreFicheroLsConta->text(), "PRUEBA");
+    EXPECT_EQ(ls.LabelEjercicicioLsConta->text(), anio);
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    QFile f(m_enlace.file("PRUEBA.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << avisos.vistas.size();
+    const QByteArray cabecera = f.readLine();
+    EXPECT_TRUE(cabecera.trimmed().endsWith("PENDIENTE0007" + anio.toLatin1())) << cabecera.toStdString();
+    EXPECT_EQ(Valor("select EJERCICIOT5 from EMPRESAS").toString(), "2024");
 }
 
 // Gextor and Ls-Conta ("Otros"): the file in the link folder, then every line and invoice
