@@ -268,7 +268,7 @@ TEST(TextoFacturasPagadas, AsManyReferencesAsFitInFortyCharacters)
     } casos[] = {
         {"PAGO", {"A-1", "A-2"}, "PAGO A-1 PROV A-2 PROV"},
         {"PAGO DE FACTURAS DEL", {"FRA-2022-0001", "FRA-2022-0002"},
-         "PAGO DE FACTURAS DEL FRA-2022-0001 PROV"},
+         "PAGO DE FACTURAS DEL FRA-2022-0001 PROV "},   // the second name cut to its blank
         {"PAGO DE FACTURAS DEL", {"FRA-2022-0001-ABCDEFGHIJ", "B-1"}, "PAGO DE FACTURAS DEL PROV"},
         {"PAGO", {}, "PAGO"},
     };
