@@ -230,7 +230,8 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
                      QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
                      QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBREPROVEEDOR"));
 }
 
 void TFormTraspasoContablePagos::IniciarTraspaso()
@@ -271,6 +272,10 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
     MostrarVistaPrevia(
         std::make_unique<TFormListadoApuntesPagos>(!EditContrapartidaFija->text().trimmed().isEmpty()),
         descripcion, vxRxSeleccionDocumentos,
-        QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"),
-        [this] { return GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones()); });
+        QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"), [this] {
+            OpcionesApuntesPagos opciones = Opciones();
+            opciones.VistaPrevia = true;
+            opciones.FacturasPagadas = LectorFacturasPagadas();
+            return GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones);
+        });
 }
