@@ -464,11 +464,11 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
 }
 
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                                        const RangoDocumentos& R, const QString& CampoNombre)
+                                        const QString& CampoNombre)
 {
-    RangoDocumentos rango = R;
-    rango.NombreDesde = m_filaNumeros.NombreDesde;
-    rango.NombreHasta = m_filaNumeros.NombreHasta;
+    const RangoDocumentos rango{vxDBEditLookupSeriesDesde,  FacturasDesde,
+                                vxDBEditLookupSeriesHasta,  FacturasHasta,
+                                m_filaNumeros.NombreDesde, m_filaNumeros.NombreHasta};
     ::ElegirDocumento(this, Inicio, Lista,
                       {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), CampoNombre}, rango);
 }

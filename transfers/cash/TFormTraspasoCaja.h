@@ -136,10 +136,11 @@ protected:
     RangoBusqueda(QWidget* Padre, const QString& Tabla, bool PorEmpresa, const QString& NombreDesde,
                   const QString& NombreHasta, const QString& NombreTodas, const QString& Texto);
 
-    // The document range pickers over the open pick list Lista (SelectorDocumentos).
-    // CampoNombre is the party's column in Lista, shown under the ends of the number row.
+    // The document range pickers over the open pick list Lista (SelectorDocumentos), filling
+    // the series and number edits of the range. CampoNombre is the party's column in Lista,
+    // shown under the ends of the number row.
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                         const RangoDocumentos& Rango, const QString& CampoNombre);
+                         const QString& CampoNombre);
 
     // The document-number row of the selection: the "Todos" box, the two number edits (ten
     // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call
