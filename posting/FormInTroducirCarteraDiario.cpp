@@ -53,7 +53,7 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     setWindowTitle(QStringLiteral("  Mantenimiento Cartera Vtos. Pendientes"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setMinimumSize(849, 386);
-    setStyleSheet(QStringLiteral("TFormInTroducirCarteraDiario, QDialog#FormInTroducirCarteraDiario { background: rgb(245,245,245); }"));
+    setStyleSheet(QStringLiteral("QDialog#FormInTroducirCarteraDiario { background: rgb(245,245,245); }"));
 
     // Title and the blinking warning.
     auto* titulo = new QHBoxLayout;
@@ -101,7 +101,8 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
         rejilla->addWidget(new QLabel(titulos[i], barra), 0, i);
         rejilla->addWidget(campos[i], 1, i);
     }
-    rejilla->setColumnStretch(1, 3);
+    for (int i = 0; i < titulos.size(); ++i)
+        rejilla->setColumnStretch(i, i == 1 ? 4 : (i == 3 ? 2 : 1));
     auto* otros = new QPushButton(QStringLiteral(">>"), barra);
     otros->setObjectName(QStringLiteral("vxBotonOtrosDatos"));
     otros->setToolTip(QStringLiteral("Otros Datos Auxiliares"));
@@ -123,7 +124,8 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     vxDBGridCarteraVtos->horizontalHeader()->setStretchLastSection(true);
     vxDBGridCarteraVtos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                          | QAbstractItemView::AnyKeyPressed);
-    const int anchos[] = {3, 20, 12, 20, 10, 3, 12, 10, 8, 12};
+    vxDBGridCarteraVtos->setWordWrap(false);
+    const int anchos[] = {3, 20, 12, 20, 12, 4, 12, 10, 9, 12};
     for (int c = 0; c < ModeloVencimientosPendientes::Columnas; ++c)
         vxDBGridCarteraVtos->setColumnWidth(c, anchos[c] * fontMetrics().averageCharWidth() + 12);
     auto* pie = new QHBoxLayout;

@@ -16,7 +16,6 @@ namespace {
 
 QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
 
 // A management maturity that the collection or payment document settled.
 struct VencimientoSaldado {
@@ -111,7 +110,7 @@ QString ConceptoLiquidacion(const LineaTraspaso& linea)
 void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double importe, const QDate& fecha,
                        const QString& tipo, const LineaTraspaso& linea)
 {
-    const bool parcial = std::llabs(centimos(importe)) < std::llabs(centimos(v.importe));
+    const bool parcial = std::llabs(Centimos(importe)) < std::llabs(Centimos(v.importe));
     const int numeroResto = parcial ? SiguientePagareNumero(datos, v.idCartera) : 0;
     int idResto = 0;
     if (parcial) {
@@ -191,7 +190,7 @@ void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& line
         if (mismo->abierto())
             SaldarVencimiento(*this, *mismo, s.importe, s.fecha, tipo, linea);
     }
-    if (sinCorrespondencia.empty() || centimos(resto) == 0)
+    if (sinCorrespondencia.empty() || Centimos(resto) == 0)
         return;
 
     // What found no maturity of its number: one open maturity of those invoices for exactly
@@ -204,7 +203,7 @@ void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& line
         }
     }
     for (const VencimientoCartera& v : abiertos) {
-        if (centimos(v.importe) == centimos(resto)) {
+        if (Centimos(v.importe) == Centimos(resto)) {
             SaldarVencimiento(*this, v, v.importe, fechaResto, tipo, linea);
             return;
         }

@@ -12,7 +12,6 @@ namespace Asentra {
 
 namespace {
 
-qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
 QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
@@ -124,8 +123,8 @@ QString VencimientosPendientes::Marcar(int fila, bool cobrar)
     if (cobrar) {
         // A maturity more may be ticked while what is marked does not exceed the amount; a refund
         // may tick its first whatever its amount.
-        const qint64 marcado = centimos(ImporteTotalMarcado());
-        const qint64 aTratar = centimos(m_importeATratar);
+        const qint64 marcado = Centimos(ImporteTotalMarcado());
+        const qint64 aTratar = Centimos(m_importeATratar);
         if (!(aTratar >= marcado || (marcado == 0 && aTratar < 0)))
             return QStringLiteral("\t\n\t\nEl Importe a cobrar (")
                    + fmt::FloatToStr(TDatos::Redondear(m_importeATratar, 2))
@@ -143,11 +142,11 @@ QString VencimientosPendientes::Marcar(int fila, bool cobrar)
 QString VencimientosPendientes::FijarImporteACobrar(int fila, double importe)
 {
     FilaPendiente& f = m_filas.at(static_cast<std::size_t>(fila));
-    if (centimos(importe) == 0)
+    if (Centimos(importe) == 0)
         return Marcar(fila, false);
-    const qint64 vencimiento = centimos(f.vencimiento.importe);
+    const qint64 vencimiento = Centimos(f.vencimiento.importe);
     // Settled with the maturity's sign and up to its amount.
-    if (std::llabs(centimos(importe)) > std::llabs(vencimiento) || (centimos(importe) < 0) != (vencimiento < 0)) {
+    if (std::llabs(Centimos(importe)) > std::llabs(vencimiento) || (Centimos(importe) < 0) != (vencimiento < 0)) {
         f.cobrar = true;
         f.importeACobrar = f.vencimiento.importe;
         return QStringLiteral("\t\nLa cantidad indicada a ") + CobroPago()
@@ -165,7 +164,7 @@ void VencimientosPendientes::Quitar(int fila)
 
 QString VencimientosPendientes::Aceptar()
 {
-    if (centimos(ImporteACobrar()) != centimos(m_importeATratar))
+    if (Centimos(ImporteACobrar()) != Centimos(m_importeATratar))
         return QStringLiteral("\t\n\t\nEl Importe ") + (Cobros() ? QStringLiteral("Cobrado") : QStringLiteral("Pagado"))
                + QStringLiteral(" (") + fmt::FormatFloat(QStringLiteral("#,##0.00"), ImporteACobrar())
                + QStringLiteral(") no coincide con el Importe a ") + CobroPago() + QStringLiteral(" (")
@@ -185,12 +184,12 @@ QString VencimientosPendientes::Aceptar()
 
 void VencimientosPendientes::Escribir()
 {
-    const bool restoPropio = centimos(m_importeATratar) < centimos(ImporteTotalMarcado());
+    const bool restoPropio = Centimos(m_importeATratar) < Centimos(ImporteTotalMarcado());
     for (const FilaPendiente& f : m_filas) {
         if (!f.cobrar)
             continue;
         const VencimientoCartera& v = f.vencimiento;
-        const bool parcial = std::llabs(centimos(f.importeACobrar)) < std::llabs(centimos(v.importe));
+        const bool parcial = std::llabs(Centimos(f.importeACobrar)) < std::llabs(Centimos(v.importe));
         m_datos.contabilidad(
             QStringLiteral("UPDATE VTOSCARTERA SET ESTADO_VTO = :ParEstado, IMPORTEVTO_VTO = :ParImporteVto, "
                            "CONCEPTOCODIGO_VTO = :ParCodigoConcepto, CONCEPTODESCRIPCION_VTO = :ParDescripcion, "
