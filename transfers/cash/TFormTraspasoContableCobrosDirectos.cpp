@@ -235,6 +235,7 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
 
 void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
 {
+    EditNombreDiario->setObjectName(QStringLiteral("EditNombreDiarioventas"));
     auto* rejilla = new QGridLayout;
     const auto edit = [this](const char* nombre) {
         auto* e = new QLineEdit(TabConfiguracion);
