@@ -6,6 +6,7 @@
 #include "invoices/TDatosZorun.h"
 
 #include "ui/Application.h"
+#include "ui/Idioma.h"
 
 #include <memory>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
+    ui::usarIdiomaEspanol();
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
     // The side-table data modules, each one instance for the program's life.
@@ -24,10 +26,10 @@ int main(int argc, char** argv)
     int resultado = 1;
     {
         TFormPrincipalTraspasos principal(VentanasTraspaso(), QCoreApplication::arguments());
-        if (!principal.TerminacionPedida()) {
+        // The first showing connects; it may end the program too.
+        if (!principal.TerminacionPedida())
             principal.show();
-            resultado = QApplication::exec();
-        }
+        resultado = principal.TerminacionPedida() ? principal.CodigoSalida() : QApplication::exec();
     }
     Datos = nullptr;
     return resultado;

@@ -128,4 +128,3 @@ void BM_InsertBareFbclient(benchmark::State& state)
 BENCHMARK(BM_InsertBareFbclient)->Iterations(kInserts)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertThroughStatement)->Iterations(kInserts)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

@@ -125,9 +125,9 @@ public:
     void CargarValoresTevla5SQL();
     // The machine that names a local installation.
     static QString MaquinaLocal();
-    // MAQUINACENTRALT5 names a folder ("/srv/tevla5", "demo/tevla5" relative to the working
-    // folder, or "SERVIDOR:/srv/tevla5") rather than a
-    // Windows drive ("SERVIDOR\\D").
+    // MAQUINACENTRALT5 names a folder ("/srv/tevla5", "./contabilidad" relative to the folder
+    // of a local management database, or "SERVIDOR:/srv/tevla5") rather than a Windows drive
+    // ("SERVIDOR\\D").
     bool InstalacionEnCarpeta() const;
     // Path of the accounting administration database from machine and drive.
     QString RutaAdministracionTevla5SQL() const;

@@ -6,6 +6,8 @@
 #include "seam/SilentAbort.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -23,6 +25,16 @@ void Reabrir(db::IBDatabase& BD, const QString& Ruta, const QStringList& Paramet
     BD.SetDatabaseName(Ruta);
     BD.SetParams(Parametros);
     BD.Open();
+}
+
+// A relative folder of a local installation ("./contabilidad") is taken from the folder of
+// the management database, not from the folder the program was started in. Nothing changes
+// for an absolute folder, or when the management database is on a server.
+QString EnCarpetaDeGestion(const QString& Ruta, const QString& RutaGestion)
+{
+    if (Ruta.isEmpty() || !QDir::isRelativePath(Ruta) || RutaGestion.contains(QLatin1Char(':')))
+        return Ruta;
+    return QDir::cleanPath(QFileInfo(RutaGestion).absoluteDir().filePath(Ruta));
 }
 
 } // namespace
@@ -89,6 +101,8 @@ void TDatos::CargarValoresTevla5SQL()
         if (dosPuntos >= 0)
             MaquinaCentralT5 = Trabajo.left(dosPuntos);
         UnidadCentralT5 = Trabajo.mid(dosPuntos + 1);
+        if (MaquinaCentralT5.isEmpty())
+            UnidadCentralT5 = EnCarpetaDeGestion(UnidadCentralT5, RutaBD);
         return;
     }
     const qsizetype dobleBarra = Trabajo.indexOf(QStringLiteral("\\\\"));
@@ -120,7 +134,7 @@ bool TDatos::InstalacionEnCarpeta() const
 QString TDatos::RutaContableTevla5SQL(const QString& Ruta) const
 {
     if (InstalacionEnCarpeta() && MaquinaCentralT5.isEmpty())
-        return Ruta;
+        return EnCarpetaDeGestion(Ruta, RutaBD);
     return MaquinaCentralT5 + QStringLiteral(":") + Ruta;
 }
 

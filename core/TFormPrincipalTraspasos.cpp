@@ -224,8 +224,7 @@ void TFormPrincipalTraspasos::FormCreate(const QStringList& argumentos)
         ui::mensaje(QStringLiteral("Error"),
                     QStringLiteral("El módulo de Traspaso sólo puede ejecutarse desde Dravena5 SQL."),
                     ui::Icono::Error);
-        m_terminar = true;
-        QCoreApplication::exit(1);
+        terminar();
         return;
     }
     const ArgumentosTraspaso a = LeerArgumentosTraspaso(argumentos);
@@ -262,8 +261,8 @@ void TFormPrincipalTraspasos::FormShow()
     PanelFecha->setText(CaptionDia(hoy));
     if (!MaximizarVentana)
         return;
-    Datos->Conectar();
-    Datos->AbrirEmpresas();
+    if (!abrirGestion())
+        return;
     db::DataSet& empresa = Datos->TEmpresas;
     setWindowTitle(QStringLiteral("Módulo para Traspasos Contables - Dravena5 SQL ") +
                    empresa.FieldByName(QStringLiteral("NOMBRE")).AsString() +
@@ -301,6 +300,40 @@ void TFormPrincipalTraspasos::FormShow()
         ImageTevla5sql->hide();
     }
     QCoreApplication::postEvent(this, new QEvent(CM_AFTERSHOW));
+}
+
+void TFormPrincipalTraspasos::terminar()
+{
+    m_terminar = true;
+    m_codigoSalida = 1;
+    QCoreApplication::exit(m_codigoSalida);
+}
+
+bool TFormPrincipalTraspasos::abrirGestion()
+{
+    // Without the management database or the company there is nothing to work on: one notice,
+    // and the program ends instead of showing a window connected to nothing.
+    Datos->Conectar();   // tells its own failure
+    if (!Datos->IBDatabase.Connected()) {
+        terminar();
+        return false;
+    }
+    try {
+        Datos->AbrirEmpresas();
+    } catch (...) {
+        ui::reportException(std::current_exception());
+        terminar();
+        return false;
+    }
+    if (Datos->TEmpresas.IsEmpty()) {
+        ui::mensaje(QCoreApplication::applicationName(),
+                    QStringLiteral("No existe la empresa ") + QString::number(Datos->IdEmpresas)
+                        + QStringLiteral(" en la base de datos de gestión."),
+                    ui::Icono::Error);
+        terminar();
+        return false;
+    }
+    return true;
 }
 
 bool TFormPrincipalTraspasos::event(QEvent* event)

@@ -42,8 +42,11 @@ public:
     int IdTraspasoContableInicial = 0;
     bool Traspaso_por_Repeticion = false;
 
-    // True when creation found no command line: the program must end without running.
+    // True when the program must end without running: creation found no command line, or the
+    // first showing could not open the management database or the company (told in one
+    // notice). CodigoSalida is then the program's exit code (not 0).
     bool TerminacionPedida() const { return m_terminar; }
+    int CodigoSalida() const { return m_codigoSalida; }
 
     // Opens one transfer window in the container (see VerTraspasoContable).
     void VerTraspasoContableCompras(int idTraspasoContable, bool Repeticion);
@@ -105,6 +108,8 @@ protected:
 private:
     void FormCreate(const QStringList& argumentos);
     void FormShow();
+    bool abrirGestion();
+    void terminar();
     void construirMenu();
     void construirCabecera(QWidget* derecha);
     void alternarPagos();
@@ -114,5 +119,6 @@ private:
 
     FabricasVentanasTraspaso m_ventanas;
     bool m_terminar = false;
+    int m_codigoSalida = 0;
     bool m_mostrada = false;
 };

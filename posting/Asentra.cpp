@@ -2,6 +2,7 @@
 #include "AsentraAbi.h"
 
 #include "Conexion.h"
+#include "FormChequeo.h"
 #include "ModuloDatos.h"
 
 #include "fb/Error.h"
@@ -70,10 +71,14 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
 
     try {
         datos->LeerEmpresas(IdEmpresa);
-        // The check of management against accounting data is not part of this library yet:
-        // nothing is posted and the caller learns that the call did nothing.
-        if (VariosAsientos == 5)
-            return 0;
+        if (VariosAsientos == 5) {
+            // The check of management against accounting data instead of a posting; its
+            // repairs were committed as they were made.
+            Asentra::ProcesoChequeo(*datos);
+            if (datos->IBTContabilidad.Active())
+                datos->IBTContabilidad.Commit();
+            return 1;
+        }
         datos->GenerarAsiento(IDDocumento);
         datos->IBTGestion.Commit();
         if (datos->IBTContabilidad.Active())

@@ -166,11 +166,16 @@ double centimos(db::IBSQL& q, const QString& columna)
     return TDatos::Redondear(q.FieldByName(columna).AsFloat(), 2);
 }
 
-} // namespace
+// The bases of a sales or purchase invoice as the VAT book takes them: a purchase without
+// ordinary bases is read from its intra-community table.
+struct BasesFactura {
+    std::vector<Base> bases;
+    bool intracomunitaria = false;
+    bool inversion = false;
+};
 
-void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFactura)
+BasesFactura LeerBasesFactura(TDatos& datos, bool ventas, int idFactura)
 {
-    const bool ventas = datos.OrigenDeDatos == u"V";
     const QString sqlVentas = QStringLiteral(
         "SELECT B.BASEIMPONIBLE, B.PORCENTAJEIVA, B.IMPORTEIVA, B.PORCENTAJERECARGO, B.IMPORTERECARGO, "
         "B.CLASEIVA, T.CODIGO_IVA_CONTA_VENTA AS CODIGOTIPOIVA FROM BASESFACTURAVENTA B "
@@ -188,9 +193,9 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
         "INNER JOIN TABLAIVA T ON (B.IVA = T.IDTABLAIVA) WHERE (B.FACTURA = :ParIdDocumento) "
         "ORDER BY B.PORCENTAJEIVA DESC");
 
-    bool intracomunitaria = false;
-    bool inversion = false;
-    std::vector<Base> bases;
+    BasesFactura r;
+    bool& intracomunitaria = r.intracomunitaria;
+    std::vector<Base>& bases = r.bases;
     const auto leer = [&](const QString& sql) {
         db::IBSQL& q = datos.gestion(sql, {{QStringLiteral("ParIdDocumento"), idFactura}});
         for (; !q.Eof(); q.Next()) {
@@ -200,7 +205,7 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
             b.rebu = !ventas && !intracomunitaria && q.FieldByName(QStringLiteral("LINEAREBU_SN")).AsInteger() == 1;
             b.codigo = (isp ? q.FieldByName(QStringLiteral("CODIGO_IVA_CONTA_ISP"))
                             : q.FieldByName(QStringLiteral("CODIGOTIPOIVA"))).AsString().trimmed();
-            inversion = inversion || (b.clase == 5 && !ventas);
+            r.inversion = r.inversion || (b.clase == 5 && !ventas);
             b.base = centimos(q, QStringLiteral("BASEIMPONIBLE"));
             b.porcentajeRecargo = centimos(q, QStringLiteral("PORCENTAJERECARGO"));
             b.recargo = centimos(q, QStringLiteral("IMPORTERECARGO"));
@@ -225,7 +230,15 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
         intracomunitaria = true;
         leer(sqlIntracomunitarias);
     }
+    return r;
+}
 
+} // namespace
+
+void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFactura)
+{
+    const BasesFactura leidas = LeerBasesFactura(datos, datos.OrigenDeDatos == u"V", idFactura);
+    const std::vector<Base>& bases = leidas.bases;
     double sumaBases = 0.0;
     for (const Base& b : bases)
         sumaBases += b.base;
@@ -245,11 +258,48 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
         ActualizarRegistro(datos, registro, claves, true);
     }
     datos.Abono_SN = abono;
-    if (intracomunitaria || inversion) {
+    if (leidas.intracomunitaria || leidas.inversion) {
         datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRINSERTARIVAINTRACOMUNITARIO (:PARIDLIBROIVA)"),
                            {{QStringLiteral("PARIDLIBROIVA"), registro.idLibroIva}});
-        datos.IBTContabilidad.CommitRetaining();
+        datos.ConfirmarContabilidad();
     }
+}
+
+int ReescribirBasesFactura(TDatos& datos, const RegistroIva& registro, int idFactura, bool ventas)
+{
+    datos.contabilidad(QStringLiteral("DELETE FROM BASESLIBROIVA WHERE (ID_LIBROIVA_BIVA = :ParIdLibroIva)"),
+                       {{QStringLiteral("ParIdLibroIva"), registro.idLibroIva}});
+    const BasesFactura leidas = LeerBasesFactura(datos, ventas, idFactura);
+    int escritas = 0;
+    for (const Base& b : leidas.bases) {
+        if (InsertarBase(datos, registro, b, escritas + 1, false))
+            ++escritas;
+    }
+    if (escritas == 0)
+        return 0;
+    db::IBSQL& s = datos.contabilidad(
+        QStringLiteral("SELECT SUM(BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA, SUM(IMPORTEIVA_BIVA) AS "
+                       "IMPORTEIVA_BIVA, SUM(IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA FROM BASESLIBROIVA "
+                       "WHERE (ID_LIBROIVA_BIVA = :ParLibroIva)"),
+        {{QStringLiteral("ParLibroIva"), registro.idLibroIva}});
+    const Parametros sumas{{QStringLiteral("BASE"), s.FieldByName(QStringLiteral("BASEIMPONIBLE_BIVA")).AsFloat()},
+                           {QStringLiteral("CUOTA"), s.FieldByName(QStringLiteral("IMPORTEIVA_BIVA")).AsFloat()},
+                           {QStringLiteral("RECARGO"), s.FieldByName(QStringLiteral("IMPORTERECARGO_BIVA")).AsFloat()},
+                           {QStringLiteral("TOTAL"), registro.total},
+                           {QStringLiteral("ID"), registro.idLibroIva}};
+    s.Close();
+    Reintentar(datos, kIntentosLibroIva, [&] {
+        datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET SUMBASEIMPONIBLE_LIVA = :BASE, "
+                                          "SUMIMPORTEIVA_LIVA = :CUOTA, SUMIMPORTERECARGO_LIVA = :RECARGO, "
+                                          "TOTALFACTURA_LIVA = :TOTAL WHERE (IDLIBROIVA_LIVA = :ID)"),
+                           sumas);
+    });
+    if (leidas.intracomunitaria || leidas.inversion) {
+        datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRINSERTARIVAINTRACOMUNITARIO (:PARIDLIBROIVA)"),
+                           {{QStringLiteral("PARIDLIBROIVA"), registro.idLibroIva}});
+        datos.ConfirmarContabilidad();
+    }
+    return escritas;
 }
 
 void InsertarBasesLibroIva(TDatos& datos, const RegistroIva& registro, int idFactura)

@@ -82,6 +82,56 @@ std::optional<CuentaAuxiliar> BuscarCuenta(TDatos& datos, const QString& cuenta)
     return r;
 }
 
+QString NombreNuevaCuenta(TDatos& datos, const Apunte& apunte)
+{
+    if (datos.RazonSocialComoNombreSN == 1 && (esCliente(apunte.cuenta) || esProveedor(apunte.cuenta))) {
+        db::IBSQL& t = LeerTercero(datos, apunte.cuenta, *apunte.linea);
+        const QString razon = t.Eof() ? QString() : t.FieldByName(QStringLiteral("RAZONSOCIAL")).AsString().trimmed();
+        t.Close();
+        if (!razon.isEmpty())
+            return razon;
+    }
+    if (!apunte.linea->NombreCuenta.isEmpty())
+        return apunte.linea->NombreCuenta;
+    return QStringLiteral("CUENTA CREADA EN EL TRASPASO CONTABLE");
+}
+
+void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxiliar cuenta)
+{
+    db::IBSQL& t = LeerTercero(datos, apunte.cuenta, *apunte.linea);
+    if (t.Eof()) {
+        t.Close();
+        return;
+    }
+    const QString nombre = t.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed();
+    const QString razon = t.FieldByName(QStringLiteral("RAZONSOCIAL")).AsString().trimmed();
+    const Parametros valores = ValoresDatosAuxiliares(t);
+    const int criterioCaja = t.FieldByName(QStringLiteral("REGIMENCRITERIOCAJA_SN")).AsInteger();
+    t.Close();
+    // An account for various parties, or a party without any name, keeps what it has.
+    if (cuenta.varios || (nombre.isEmpty() && razon.isEmpty()))
+        return;
+
+    if (cuenta.id == 0) {
+        // The account could not be created before: try again, named after the party.
+        try {
+            const QString nombreCuenta =
+                datos.RazonSocialComoNombreSN == 1 && !razon.isEmpty() ? razon : nombre;
+            cuenta.id = CrearCuenta(datos, apunte.cuenta, nombreCuenta, apunte.idGrupo,
+                                    apunte.idSubgrupo, criterioCaja);
+        } catch (const std::exception&) {
+            if (datos.IBTContabilidad.Active())
+                datos.IBTContabilidad.RollbackRetaining();
+            datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
+            return;
+        }
+    }
+    EscribirDatosAuxiliares(datos, cuenta.id, cuenta.idDatos, valores);
+    datos.IBTContabilidad.CommitRetaining();
+}
+
+} // namespace
+
 // Inserts the account; returns its id.
 int CrearCuenta(TDatos& datos, const QString& cuenta, const QString& nombre, int idGrupo,
                 int idSubgrupo, int criterioCaja)
@@ -123,68 +173,12 @@ int CrearCuenta(TDatos& datos, const QString& cuenta, const QString& nombre, int
     return id;
 }
 
-QString NombreNuevaCuenta(TDatos& datos, const Apunte& apunte)
+void EscribirDatosAuxiliares(TDatos& datos, int idCuenta, int idDatos, Parametros valores)
 {
-    if (datos.RazonSocialComoNombreSN == 1 && (esCliente(apunte.cuenta) || esProveedor(apunte.cuenta))) {
-        db::IBSQL& t = LeerTercero(datos, apunte.cuenta, *apunte.linea);
-        const QString razon = t.Eof() ? QString() : t.FieldByName(QStringLiteral("RAZONSOCIAL")).AsString().trimmed();
-        t.Close();
-        if (!razon.isEmpty())
-            return razon;
-    }
-    if (!apunte.linea->NombreCuenta.isEmpty())
-        return apunte.linea->NombreCuenta;
-    return QStringLiteral("CUENTA CREADA EN EL TRASPASO CONTABLE");
-}
-
-void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxiliar cuenta)
-{
-    db::IBSQL& t = LeerTercero(datos, apunte.cuenta, *apunte.linea);
-    if (t.Eof()) {
-        t.Close();
-        return;
-    }
-    const auto campo = [&](const char* nombre) {
-        return t.FieldByName(QString::fromLatin1(nombre)).AsString().trimmed();
-    };
-    const QString nombre = campo("NOMBRE");
-    const QString razon = campo("RAZONSOCIAL");
-    Parametros valores{
-        {QStringLiteral("NOMBRE"), (razon.isEmpty() ? nombre : razon).left(50)},
-        {QStringLiteral("NIF"), textoONulo(campo("NIF"))},
-        {QStringLiteral("CLAVEPAIS"), textoONulo(campo("NIF_CLAVE_IDENT_PAIS_RESI"))},
-        {QStringLiteral("CODIGOPAIS"), textoONulo(campo("NIF_CODIGOPAIS"))},
-        {QStringLiteral("NUMPAIS"), textoONulo(campo("NIF_NUM_IDENT_PAIS_RESI"))},
-        {QStringLiteral("DOMICILIO"), textoONulo(campo("DIRECCION").left(50))},
-        {QStringLiteral("CODIGOPOSTAL"), textoONulo(campo("CODIGOPOSTAL"))},
-        {QStringLiteral("POBLACION"), textoONulo(campo("LOCALIDAD").left(35))},
-        {QStringLiteral("PROVINCIA"), textoONulo(campo("PROVINCIA").left(25))},
-        {QStringLiteral("TELEFONO"), textoONulo(campo("TELEFONO1"))},
-        {QStringLiteral("EMAIL"), textoONulo(campo("EMAIL1").left(50))},
-        {QStringLiteral("USUARIO"), datos.UsuarioActivo},
-        {QStringLiteral("FECHA"), QDateTime::currentDateTime()}};
-    const int criterioCaja = t.FieldByName(QStringLiteral("REGIMENCRITERIOCAJA_SN")).AsInteger();
-    t.Close();
-    // An account for various parties, or a party without any name, keeps what it has.
-    if (cuenta.varios || (nombre.isEmpty() && razon.isEmpty()))
-        return;
-
-    if (cuenta.id == 0) {
-        // The account could not be created before: try again, named after the party.
-        try {
-            const QString nombreCuenta =
-                datos.RazonSocialComoNombreSN == 1 && !razon.isEmpty() ? razon : nombre;
-            cuenta.id = CrearCuenta(datos, apunte.cuenta, nombreCuenta, apunte.idGrupo,
-                                    apunte.idSubgrupo, criterioCaja);
-        } catch (const std::exception&) {
-            if (datos.IBTContabilidad.Active())
-                datos.IBTContabilidad.RollbackRetaining();
-            datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
-            return;
-        }
-    }
-    if (cuenta.idDatos != 0) {
-        valores.emplace_back(QStringLiteral("OLD_IDDATOSAUXILIARES_DAT"), cuenta.idDatos);
+    valores.emplace_back(QStringLiteral("USUARIO"), datos.UsuarioActivo);
+    valores.emplace_back(QStringLiteral("FECHA"), QDateTime::currentDateTime());
+    if (idDatos != 0) {
+        valores.emplace_back(QStringLiteral("OLD_IDDATOSAUXILIARES_DAT"), idDatos);
         datos.contabilidad(
             QStringLiteral("UPDATE DATOSAUXILIARES SET NOMBRE_DAT = :NOMBRE, NIF_DAT = :NIF, "
                            "CLAVE_IDENT_PAIS_RESI_DAT = :CLAVEPAIS, CODIGOPAIS_DAT = :CODIGOPAIS, "
@@ -195,7 +189,7 @@ void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxili
                            "WHERE (IDDATOSAUXILIARES_DAT = :OLD_IDDATOSAUXILIARES_DAT)"),
             valores);
     } else {
-        valores.emplace_back(QStringLiteral("IDCUENTA"), cuenta.id);
+        valores.emplace_back(QStringLiteral("IDCUENTA"), idCuenta);
         datos.contabilidad(
             QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
                            "NOMBRE_DAT, NIF_DAT, CLAVE_IDENT_PAIS_RESI_DAT, CODIGOPAIS_DAT, "
@@ -208,10 +202,27 @@ void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxili
                            ":USUARIO, :FECHA)"),
             valores);
     }
-    datos.IBTContabilidad.CommitRetaining();
 }
 
-} // namespace
+Parametros ValoresDatosAuxiliares(db::IBSQL& t)
+{
+    const auto campo = [&](const char* nombre) {
+        return t.FieldByName(QString::fromLatin1(nombre)).AsString().trimmed();
+    };
+    const QString nombre = campo("NOMBRE");
+    const QString razon = campo("RAZONSOCIAL");
+    return {{QStringLiteral("NOMBRE"), (razon.isEmpty() ? nombre : razon).left(50)},
+            {QStringLiteral("NIF"), textoONulo(campo("NIF"))},
+            {QStringLiteral("CLAVEPAIS"), textoONulo(campo("NIF_CLAVE_IDENT_PAIS_RESI"))},
+            {QStringLiteral("CODIGOPAIS"), textoONulo(campo("NIF_CODIGOPAIS"))},
+            {QStringLiteral("NUMPAIS"), textoONulo(campo("NIF_NUM_IDENT_PAIS_RESI"))},
+            {QStringLiteral("DOMICILIO"), textoONulo(campo("DIRECCION").left(50))},
+            {QStringLiteral("CODIGOPOSTAL"), textoONulo(campo("CODIGOPOSTAL"))},
+            {QStringLiteral("POBLACION"), textoONulo(campo("LOCALIDAD").left(35))},
+            {QStringLiteral("PROVINCIA"), textoONulo(campo("PROVINCIA").left(25))},
+            {QStringLiteral("TELEFONO"), textoONulo(campo("TELEFONO1"))},
+            {QStringLiteral("EMAIL"), textoONulo(campo("EMAIL1").left(50))}};
+}
 
 QString CodigoSinPrefijo(const QString& cuenta, const QString& prefijo)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Asiento.h"
+#include "ModuloDatos.h"
 
 #include <QString>
 
@@ -23,6 +24,17 @@ void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte);
 
 // Delivery-note reference of the invoice of a sales ("V") or purchase ("C") line.
 QString ReferenciaAlbaran(TDatos& datos, const LineaTraspaso& linea);
+
+// Inserts an auxiliary account (name cut to 50 characters, zero balances; a group or subgroup
+// below 1 stays empty) and commits it; returns its id.
+int CrearCuenta(TDatos& datos, const QString& cuenta, const QString& nombre, int idGrupo,
+                int idSubgrupo, int criterioCaja);
+// The auxiliary-data values of the party on the row of `tercero` (its NOMBRE, RAZONSOCIAL,
+// address, NIF… columns): the razón social (else the name), address and e-mail cut to 50,
+// locality to 35 and province to 25 characters.
+Parametros ValoresDatosAuxiliares(db::IBSQL& tercero);
+// Updates the auxiliary-data row idDatos, or inserts one for account idCuenta when idDatos is 0.
+void EscribirDatosAuxiliares(TDatos& datos, int idCuenta, int idDatos, Parametros valores);
 
 // The party code inside an account code: the company's prefix removed from its start only
 // (ignoring case); a code that does not start with it is returned as it is.

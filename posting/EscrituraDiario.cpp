@@ -16,6 +16,31 @@ constexpr int kIntentosAsiento = 3;
 QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
+// The concept written on the journal row of a line.
+QString ConceptoDiario(const LineaTraspaso& l)
+{
+    return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
+}
+
+// One step after a journal row: a failure is told in its notice, what the step left uncommitted
+// is undone, and the posting goes on.
+template <typename Paso>
+void Guardado(TDatos& datos, const QString& aviso, Paso paso)
+{
+    QString error;
+    try {
+        paso();
+        return;
+    } catch (const fb::Error& e) {
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (datos.IBTContabilidad.Active())
+        datos.IBTContabilidad.RollbackRetaining();
+    datos.Aviso(aviso + QStringLiteral("\r\n") + error);
+}
+
 const QString SqlInsertarDiario = QStringLiteral(
     "INSERT INTO DIARIO (IDDIARIO_DIA, NUMASIENTOORIGINAL_DIA, NUMASIENTOREORDENADO_DIA, "
     "LINEA_DIA, LINEAORIGINAL_DIA, LINEAIVA_DIA, LINEAIVAORIGINAL_DIA, FECHAASIENTO_DIA, "
@@ -157,9 +182,7 @@ void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunt
     }
 
     const double importe = TDatos::Redondear(l.Importe, m_datos.Decimales);
-    const QString concepto = (l.OrigenDatos == u"AN" ? l.AmpliacionTotal
-                                                     : l.NombreConcepto + l.Ampliacion)
-                                 .left(50);
+    const QString concepto = ConceptoDiario(l);
     m_datos.contabilidad(
         SqlInsertarDiario,
         {{QStringLiteral("IDDIARIO"), apunte.idDiario},
@@ -229,11 +252,34 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
 {
     const LineaTraspaso& l = *apunte.linea;
     const QString& origen = m_datos.OrigenDeDatos;
-    // Portfolio rows, their maturities and the cash book follow the journal row here once the
-    // library keeps them; until then the accounting program's own tools fill them.
+    const bool cliente = apunte.cuenta.startsWith(QStringLiteral("43")) || apunte.cuenta.startsWith(QStringLiteral("44"));
+    const bool proveedor = apunte.cuenta.startsWith(QStringLiteral("40")) || apunte.cuenta.startsWith(QStringLiteral("41"));
+
+    if (m_datos.GestionarCarteraCobrosSN == 1 && l.CobrosPagos == u"C" && l.OrigenDatos == u"V") {
+        Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
+            m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("C"), l);
+        });
+    } else if (m_datos.GestionarCarteraPagosSN == 1 && l.CobrosPagos == u"P" && l.OrigenDatos == u"C") {
+        Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
+            m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("P"), l);
+        });
+    }
+    if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
+        || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
+        Guardado(m_datos, QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
+                 [&] { m_datos.InsertarVencimientosCartera(numero, apunte.idDiario, l); });
+    }
+    if (l.RegimenCriterioCaja == 1
+        && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {
+        Guardado(m_datos, QStringLiteral("Error en la Insercción del Libro de Caja"), [&] {
+            m_datos.InsertarLibroCaja(apunte.lineaAsiento, numero, l.IdDocumento, l.OrigenDatos, ConceptoDiario(l),
+                                      l.NombreCuenta, TDatos::Redondear(l.Importe, m_datos.Decimales));
+        });
+    }
+
     if (!l.llevaIva() || m_modoCaja || !(origen == u"C" || origen == u"V" || origen == u"I"))
         return;
-    try {
+    Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva"), [&] {
         m_datos.Referencia_Factura = documento.referencia;
         m_datos.InsertarIva(apunte.lineaAsiento, numero, l.IdDocumento, l);
         if (m_datos.Abono_SN) {
@@ -243,13 +289,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
                                  {{QStringLiteral("ParIdLibroIva"), m_datos.IdLibroIva}});
             m_datos.IBTContabilidad.CommitRetaining();
         }
-    } catch (const fb::Error& e) {
-        m_datos.Aviso(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva\r\n")
-                      + e.message());
-    } catch (const std::exception& e) {
-        m_datos.Aviso(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva\r\n")
-                      + QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 } // namespace Asentra

@@ -100,7 +100,7 @@ int TDatos::ObtenerNumeroLibroIva(const QString& tipo, bool actualizar)
         QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROLIBROIVA (:PARTIPO, :PARACTUALIZARSN)"),
         {{QStringLiteral("PARTIPO"), tipo}, {QStringLiteral("PARACTUALIZARSN"), actualizar ? 1 : 0}});
     const int numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
-    IBTContabilidad.CommitRetaining();
+    ConfirmarContabilidad();
     return numero;
 }
 

@@ -29,6 +29,11 @@ struct RegistroIva {
 // record's sums and keys; sets TDatos::Abono_SN. Runs the intra-community procedure when
 // intra-community or reverse-charge bases were written.
 void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFactura);
+// Replaces the base rows of the existing record registro.idLibroIva with the invoice's bases
+// read as above, then sets the record's sums and its total (registro.total) and nothing else
+// of it. Returns the rows written; with none the record's sums are left as they were, and the
+// caller, whose transaction holds the delete, rolls it back.
+int ReescribirBasesFactura(TDatos& datos, const RegistroIva& registro, int idFactura, bool ventas);
 // The base rows of an expense invoice of a shipment, one per cost category.
 void InsertarBasesLibroIva(TDatos& datos, const RegistroIva& registro, int idFactura);
 

@@ -13,7 +13,8 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
             "L.NOMBRECUENTACONTABLE, L.CODIGOCONCEPTO, L.NOMBRECONCEPTO, L.AMPLIACION, "
             "L.IMPORTEAPUNTE, L.CONTRAPARTIDA, L.SOPORTADOREPERCUTIDO, L.NUMEROFACTURAIVA, "
             "L.COBROSPAGOS, L.CODIGOSERIEFACTURA, L.ORIGENDATOS, L.IDDOCUMENTO, "
-            "L.AMPLIACIONTOTAL, L.REGIMENCRITERIOCAJA_SN, T.NOMBREFICHERO "
+            "L.AMPLIACIONTOTAL, L.REGIMENCRITERIOCAJA_SN, L.TIPOCARTERA, L.CUENTACONTABLEBANCO, "
+            "T.NOMBREFICHERO "
             "FROM LINEASTRASPASOCONTABLE L "
             "INNER JOIN TRASPASOCONTABLE T ON (L.TRASPASOCONTABLE = T.IDTRASPASOCONTABLE) "
             "WHERE (L.TRASPASOCONTABLE = :IdTraspaso) "
@@ -50,6 +51,8 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
         l.IdDocumento = entero("IDDOCUMENTO");
         l.AmpliacionTotal = q.FieldByName(QStringLiteral("AMPLIACIONTOTAL")).AsString();
         l.RegimenCriterioCaja = entero("REGIMENCRITERIOCAJA_SN");
+        l.TipoCartera = texto("TIPOCARTERA");
+        l.CuentaBanco = texto("CUENTACONTABLEBANCO");
         l.NombreFichero = texto("NOMBREFICHERO");
         lineas.push_back(std::move(l));
     }

@@ -34,6 +34,8 @@ struct LineaTraspaso {
     QString SoportadoRepercutido;  // "S", "R" or empty
     QString CobrosPagos;           // "C", "P" or empty
     int RegimenCriterioCaja = 0;   // null is 0
+    QString TipoCartera;           // portfolio type code of an invoice's party line
+    QString CuentaBanco;           // CUENTACONTABLEBANCO: bank that collects or pays it
     QString NombreFichero;
 
     int numeroDocumento() const { return Documento.trimmed().toInt(); }

@@ -47,13 +47,17 @@ TDatos::~TDatos()
 
 void TDatos::LeerEmpresas(int IdEmpresa)
 {
+    IdEmpresas = IdEmpresa;
     db::IBSQL& g = gestion(QStringLiteral("SELECT PREFIJOCLIENTES, PREFIJOPROVEEDORES, "
-                                          "T5_RAZONSOCIALCOMONOMBRESN FROM EMPRESAS "
+                                          "T5_RAZONSOCIALCOMONOMBRESN, FECHAINICIALACOGIDOALRECC, "
+                                          "GRUPOEMPRESAS FROM EMPRESAS "
                                           "WHERE IDEMPRESAS = :IDEMPRESAS"),
                            {{QStringLiteral("IDEMPRESAS"), IdEmpresa}});
     PrefijoClientes = g.FieldByName(QStringLiteral("PREFIJOCLIENTES")).AsString().trimmed();
     PrefijoProveedores = g.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString().trimmed();
     RazonSocialComoNombreSN = g.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger();
+    FechaInicialAcogidoRECC = g.FieldByName(QStringLiteral("FECHAINICIALACOGIDOALRECC")).AsDate();
+    IdGrupoEmpresas = g.FieldByName(QStringLiteral("GRUPOEMPRESAS")).AsInteger();
     g.Close();
 
     QString columnas = QStringLiteral(
@@ -188,6 +192,12 @@ QString TDatos::CompletarTrasMayor(const QString& cuenta)
         return prefijo + QString(qMax(ceros, 0), QLatin1Char('0')) + valor;
     }
     return cuenta;
+}
+
+void TDatos::ConfirmarContabilidad()
+{
+    if (RetenerConfirmaciones == 0)
+        IBTContabilidad.CommitRetaining();
 }
 
 db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)

@@ -52,6 +52,8 @@ public:
     int Id_Traspaso = 0;
 
     // The accounting company (its EMPRESAS row) and the management company.
+    int IdEmpresas = 0;              // IDEMPRESAS of the management company
+    int IdGrupoEmpresas = 0;         // its GRUPOEMPRESAS
     int Decimales = 2;
     int digitosEmp = 10;
     int GestionarCarteraCobrosSN = 0;
@@ -67,6 +69,9 @@ public:
     QString PrefijoClientes;
     QString PrefijoProveedores;
     int RazonSocialComoNombreSN = 0; // T5_RAZONSOCIALCOMONOMBRESN
+    // FECHAINICIALACOGIDOALRECC of the management company: invoices from this date on are
+    // under the cash-basis VAT regime (invalid: no limit).
+    QDate FechaInicialAcogidoRECC;
 
     // State the VAT book leaves for the posting.
     bool Abono_SN = false;
@@ -102,6 +107,21 @@ public:
     void InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
     int ObtenerNumeroLibroIva(const QString& tipo, bool actualizar);
 
+    // The portfolio row and maturities of the journal row (Linea, Asiento) of an invoice's
+    // party line; `tipo` "C" receivables, "P" payables.
+    void InsertarCartera(int Linea, int Asiento, int IdDocumento, const QString& tipo,
+                         const LineaTraspaso& linea);
+    // Settles the maturities that the collection or payment `linea` (journal row idDiario of
+    // entry Asiento) paid; may open the pending-maturities window.
+    void InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea);
+    // The cash-book rows of a collection ("CO"), advance ("AN") or payment ("PA") line.
+    void InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
+                           const QString& concepto, const QString& nombreCuenta, double importe);
+    // What the collection IdDocumentoCobro settled of invoices under the cash-basis regime;
+    // sets ConceptoDelCobroRECC.
+    double CalcularCobroRECC(int IdDocumentoCobro);
+    QString ConceptoDelCobroRECC;
+
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep
     // NULL.
@@ -110,6 +130,12 @@ public:
 
     // The progress window of the run being posted (null outside a run).
     TFormProgreso* Progreso = nullptr;
+
+    // Ends a write of the accounting database: a retaining commit, unless a repair holds the
+    // writes for one transaction of its own (TransaccionUnica), which commits or rolls them
+    // back as a whole.
+    void ConfirmarContabilidad();
+    int RetenerConfirmaciones = 0;
 
 private:
     QString CompletarTrasMayor(const QString& cuenta);

@@ -1,9 +1,9 @@
 #include "FiltrosRejilla.h"
 
-#include "fmt/IniFile.h"
-#include "os/Folders.h"
+#include "AvisoFichero.h"
 
-#include <QDir>
+#include "fmt/IniFile.h"
+#include "os/UserFiles.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ QString clave(const char* nombre, int i)
 FiltrosRejilla::FiltrosRejilla(Aplicar aplicar, const QString& hint, const QString& fichero)
     : m_aplicar(std::move(aplicar))
     , m_hint(hint)
-    , m_fichero(fichero.isEmpty()
-                    ? QDir(os::programFolder()).filePath(QStringLiteral("IniFilters.ini"))
-                    : fichero)
+    , m_fichero(fichero.isEmpty() ? os::userFile(QStringLiteral("IniFilters.ini")) : fichero)
 {
 }
 
@@ -45,7 +43,7 @@ void FiltrosRejilla::Poner(const FiltroCampo& filtro)
         }
     m_activos.append(filtro);
     aplicar();
-    CargarIniFiltros();
+    guardar();
 }
 
 void FiltrosRejilla::Quitar(const QString& campo)
@@ -56,13 +54,24 @@ void FiltrosRejilla::Quitar(const QString& campo)
             break;
         }
     aplicar();
-    CargarIniFiltros();
+    guardar();
 }
 
 void FiltrosRejilla::aplicar()
 {
     if (m_aplicar)
         m_aplicar(m_activos);
+}
+
+void FiltrosRejilla::guardar() const
+{
+    // The filters are applied already: a file that cannot be written is told once, not at
+    // every filter chosen.
+    try {
+        CargarIniFiltros();
+    } catch (const fmt::IniFileError&) {
+        avisarFicheroUnaVez(std::current_exception());
+    }
 }
 
 void FiltrosRejilla::CargarIniFiltros() const

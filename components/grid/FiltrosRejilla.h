@@ -8,21 +8,23 @@
 #include <functional>
 
 // The active column filters of one grid and their saved copy in "IniFilters.ini" in the
-// program folder. Each change made through the filter popup applies the filters (the grid's
-// callback: a proxy model, a dataset filter) and saves them under the grid's hint:
+// program folder (the user's own copy when that folder cannot be written: os::userFile). Each
+// change made through the filter popup applies the filters (the grid's callback: a proxy
+// model, a dataset filter) and saves them under the grid's hint:
 //
 //   [G]            FilterCount=n, CamposFiltros=F0@F1@...
 //   [G_F<i>]       MatchType_i, Tag_i, TagString_i, FieldName_i, DisplayLabel_i,
 //                  FilterValue_i, MaxValue_i, MinValue_i, CaseSensitive_i, NonMatching_i
 //
 // Sections of other grids stay; the sections of this grid's fields that no longer have a
-// filter are removed. A file that cannot be written throws fmt::IniFileError.
+// filter are removed. CargarIniFiltros throws fmt::IniFileError for a file that cannot be
+// written; the popup's steps (Poner, Quitar) tell it once per run instead (AvisoFichero.h).
 class FiltrosRejilla {
 public:
     using Aplicar = std::function<void(const QList<FiltroCampo>&)>;
 
-    // `hint` names the grid's sections; `fichero` empty means "IniFilters.ini" in the program
-    // folder.
+    // `hint` names the grid's sections; `fichero` empty means "IniFilters.ini" of the user
+    // (os::userFile).
     explicit FiltrosRejilla(Aplicar aplicar, const QString& hint = QString(),
                             const QString& fichero = QString());
 
@@ -48,6 +50,7 @@ public:
 
 private:
     void aplicar();
+    void guardar() const;
 
     Aplicar m_aplicar;
     QString m_hint;

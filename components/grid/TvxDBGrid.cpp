@@ -1,5 +1,6 @@
 #include "TvxDBGrid.h"
 
+#include "AvisoFichero.h"
 #include "DelegadoRejilla.h"
 #include "FiltroCampo.h"
 #include "FiltrosRejilla.h"
@@ -435,6 +436,14 @@ void TvxDBGrid::salir()
         GuardarListaColumnas();
 }
 
+QModelIndex TvxDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Rows are read as they are shown: the end of the grid is the dataset's last row.
+    if (action == MoveEnd && modifiers.testFlag(Qt::ControlModifier))
+        m_model->FetchAll();
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void TvxDBGrid::focusInEvent(QFocusEvent* event)
 {
     // Focus coming back from the grid's own cell editor is not an entry into the grid.
@@ -443,7 +452,7 @@ void TvxDBGrid::focusInEvent(QFocusEvent* event)
         try {
             entrar();
         } catch (...) {
-            ui::reportException(std::current_exception());
+            avisarFicheroUnaVez(std::current_exception());
         }
     }
     QTableView::focusInEvent(event);
@@ -458,6 +467,6 @@ void TvxDBGrid::focusOutEvent(QFocusEvent* event)
     try {
         salir();
     } catch (...) {
-        ui::reportException(std::current_exception());
+        avisarFicheroUnaVez(std::current_exception());
     }
 }

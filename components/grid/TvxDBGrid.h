@@ -45,8 +45,10 @@ class PieRejilla;
 // section named by the grid's window and the grid ("FormTraspasosGridFacturas"), one entry per
 // column keyed by its field name: "width;;title;;flag" (";;group" when it has one). With
 // FiltrarRejillas a stored section whose count no longer matches the grid's columns is
-// replaced by the current columns before loading. Errors of the file reach the event loop's
-// report; a grid whose dataset is closed does not touch the file on entry.
+// replaced by the current columns before loading. When the program folder cannot be written
+// the file is the user's own copy (os::userFile); a file that cannot be written all the same
+// is reported once per run, not each time the grid is left. A grid whose dataset is closed
+// does not touch the file on entry.
 class TvxDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -134,6 +136,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class DelegadoRejilla;

@@ -3,7 +3,7 @@
 
 #include "db/DataSet.h"
 #include "fmt/IniFile.h"
-#include "os/Folders.h"
+#include "os/UserFiles.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -16,7 +16,7 @@ const QString kSeparador = QStringLiteral(";;");
 
 QString TvxDBGrid::FicheroRejillas()
 {
-    return QDir(os::programFolder()).filePath(QStringLiteral("Rejillas.ini"));
+    return os::userFile(QStringLiteral("Rejillas.ini"));
 }
 
 QString TvxDBGrid::SeccionRejillas() const

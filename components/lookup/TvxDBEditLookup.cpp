@@ -272,6 +272,9 @@ void TvxDBEditLookup::CargarDataSetResultadoSinVentana(const QString& textoBusqu
 
 void TvxDBEditLookup::CargarDataSetResultado(db::DataSet& origen)
 {
+    // A list that was never filled, or is empty, has no row to take: the edit stays as it was.
+    if (!origen.Active() || origen.IsEmpty())
+        return;
     try {
         m_dataSetResultado.Close();
         m_dataSetResultado.CopyStructure(origen);

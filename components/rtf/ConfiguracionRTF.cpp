@@ -2,6 +2,7 @@
 
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
+#include "os/UserFiles.h"
 
 #include <QDir>
 
@@ -52,8 +53,12 @@ QString ConfiguracionRTF::ParteSeguraNombre(const QString& usuario)
 
 QString ConfiguracionRTF::FicheroUsuario() const
 {
-    return QDir(m_carpeta).filePath(QStringLiteral("EscritorioD5SQL") + ParteSeguraNombre(m_usuario) +
-                                    QStringLiteral(".ini"));
+    const QString nombre =
+        QStringLiteral("EscritorioD5SQL") + ParteSeguraNombre(m_usuario) + QStringLiteral(".ini");
+    // In the program folder, or the user's own copy when that folder cannot be written.
+    if (QDir(m_carpeta) == QDir(os::programFolder()))
+        return os::userFile(nombre);
+    return QDir(m_carpeta).filePath(nombre);
 }
 
 ConfiguracionRTF::LetraPorDefecto ConfiguracionRTF::Leer() const

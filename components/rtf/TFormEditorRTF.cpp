@@ -18,7 +18,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolButton>
@@ -48,6 +50,33 @@ QToolButton* boton(const QString& nombre, const QString& texto, QWidget* padre, 
     b->setCheckable(conmuta);
     b->setAutoRaise(true);
     return b;
+}
+
+// Multiplies every size the text carries (characters and paragraphs) by `factor`.
+void escalarTamanos(QTextDocument& documento, double factor)
+{
+    QTextCursor cursor(&documento);
+    cursor.beginEditBlock();
+    for (QTextBlock bloque = documento.begin(); bloque.isValid(); bloque = bloque.next()) {
+        if (bloque.charFormat().fontPointSize() > 0) {
+            QTextCharFormat f;
+            f.setFontPointSize(bloque.charFormat().fontPointSize() * factor);
+            cursor.setPosition(bloque.position());
+            cursor.mergeBlockCharFormat(f);
+        }
+        for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+            const QTextFragment trozo = it.fragment();
+            const double puntos = trozo.charFormat().fontPointSize();
+            if (!trozo.isValid() || puntos <= 0)
+                continue;
+            QTextCharFormat f;
+            f.setFontPointSize(puntos * factor);
+            cursor.setPosition(trozo.position());
+            cursor.setPosition(trozo.position() + trozo.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(f);
+        }
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -226,7 +255,7 @@ void TFormEditorRTF::crearControles()
         const double puntos = tamano.toDouble(&ok);
         if (ok && puntos > 0) {
             QTextCharFormat f;
-            f.setFontPointSize(puntos);
+            f.setFontPointSize(puntos * escala());
             aplicarFormato(f);
         }
     });
@@ -277,17 +306,39 @@ void TFormEditorRTF::crearControles()
 
 void TFormEditorRTF::SetRTF(const QString& rtf)
 {
-    LectorRtf::Leer(rtf, *m_texto->document());
+    QTextDocument& documento = *m_texto->document();
+    LectorRtf::Leer(rtf, documento);
+    if (m_zoom != 100)
+        escalarTamanos(documento, escala());
+    documento.clearUndoRedoStacks();
+    documento.setModified(false);
 }
 
 QString TFormEditorRTF::RTF() const
 {
-    // The zoom grows the document's default font; the text is written at its own size.
+    // Written at its real sizes, whatever the zoom.
     std::unique_ptr<QTextDocument> copia(m_texto->document()->clone());
+    escalarTamanos(*copia, 1.0 / escala());
     QFont base = copia->defaultFont();
     base.setPointSizeF(m_tamanoBase);
     copia->setDefaultFont(base);
     return EscritorRtf::Escribir(*copia);
+}
+
+void TFormEditorRTF::reject()
+{
+    if (m_texto->document()->isModified()) {
+        const ui::Boton respuesta = ui::pregunta(
+            windowTitle(), QStringLiteral("El texto ha cambiado. ¿Desea guardar los cambios?"),
+            {ui::Boton::Si, ui::Boton::No, ui::Boton::Cancelar}, ui::Boton::Si);
+        if (respuesta == ui::Boton::Cancelar)
+            return;
+        if (respuesta == ui::Boton::Si) {
+            GuardarYSalir();
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void TFormEditorRTF::showEvent(QShowEvent* event)
@@ -309,7 +360,7 @@ void TFormEditorRTF::alMostrarPrimeraVez()
         // The whole text, and what is typed after it, takes the stored default.
         QTextCharFormat f;
         f.setFontFamilies({m_letra.Font});
-        f.setFontPointSize(m_letra.Size.toInt() > 0 ? m_letra.Size.toInt() : 9);
+        f.setFontPointSize((m_letra.Size.toInt() > 0 ? m_letra.Size.toInt() : 9) * escala());
         f.setForeground(ConfiguracionRTF::StringToColor(m_letra.Color).value_or(QColor(Qt::black)));
         f.setFontWeight(m_letra.Neg1 == 1 ? QFont::Bold : QFont::Normal);
         f.setFontItalic(m_letra.Ita1 == 1);
@@ -329,6 +380,9 @@ void TFormEditorRTF::alMostrarPrimeraVez()
     m_texto->setTextCursor(fin);
     m_slider->setValue(150);
     SetZoom(150);
+    // What the window did on its own is not a change of the user's.
+    m_texto->document()->clearUndoRedoStacks();
+    m_texto->document()->setModified(false);
 }
 
 void TFormEditorRTF::aplicarFormato(const QTextCharFormat& formato)
@@ -346,7 +400,7 @@ void TFormEditorRTF::formatoCambiado(const QTextCharFormat& formato)
     if (!formato.fontFamilies().toStringList().isEmpty())
         m_fontNameCombo->setEditText(formato.fontFamilies().toStringList().first());
     if (formato.fontPointSize() > 0)
-        m_fontSizeCombo->setEditText(QString::number(qRound(formato.fontPointSize())));
+        m_fontSizeCombo->setEditText(QString::number(qRound(formato.fontPointSize() / escala())));
 }
 
 void TFormEditorRTF::Aplicar()
@@ -355,7 +409,7 @@ void TFormEditorRTF::Aplicar()
     f.setFontFamilies({m_fontNameComboDefecto->currentText()});
     const int tamano = m_fontSizeComboDefecto->currentText().toInt();
     if (tamano > 0)
-        f.setFontPointSize(tamano);
+        f.setFontPointSize(tamano * escala());
     if (const auto color = ConfiguracionRTF::StringToColor(m_letra.Color))
         f.setForeground(*color);
     if (m_letra.Neg1 == 1 && !m_negrita->isChecked())
@@ -400,9 +454,28 @@ void TFormEditorRTF::GuardarYSalir()
 
 void TFormEditorRTF::SetZoom(int porcentaje)
 {
-    // The text widget has no zoom of its own: its base font grows with the percentage, and so
-    // does the text that has no size of its own.
-    m_zoom = porcentaje;
+    // The text widget has no zoom of its own: the sizes the text carries and its base font (the
+    // size of the text that has none) grow with the percentage. Zooming is not an edit: the
+    // text stays as modified as it was, and the undo steps (in the old sizes) are dropped.
+    if (porcentaje <= 0)
+        return;
+    QTextDocument& documento = *m_texto->document();
+    if (porcentaje != m_zoom) {
+        const double factor = static_cast<double>(porcentaje) / m_zoom;
+        const bool modificado = documento.isModified();
+        // The format typed text takes, as it was: the edit takes the scaled one of the text
+        // under the cursor by itself, but not one chosen where no text is yet.
+        QTextCharFormat actual = m_texto->currentCharFormat();
+        // The size boxes follow the text's formats while they change: in the new zoom.
+        m_zoom = porcentaje;
+        escalarTamanos(documento, factor);
+        if (actual.fontPointSize() > 0) {
+            actual.setFontPointSize(actual.fontPointSize() * factor);
+            m_texto->setCurrentCharFormat(actual);
+        }
+        documento.clearUndoRedoStacks();
+        documento.setModified(modificado);
+    }
     QFont f = m_texto->font();
     f.setPointSizeF(m_tamanoBase * porcentaje / 100.0);
     m_texto->setFont(f);

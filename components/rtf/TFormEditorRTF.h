@@ -23,7 +23,11 @@ class TvxBoton;
 // applies it to any selection ("Aplicar"), and a text the management program marks as new gets
 // it on showing. The text goes in and out as RTF. Shown modally by its caller (ejecutarModal);
 // "&Aceptar" and "&Guardar y Salir" close it with Accepted unless AlGuardarYSalir declines,
-// "&Cancelar" with Rejected.
+// "&Cancelar" (and Esc, and closing the window) with Rejected, after asking whether to save
+// when the text was changed.
+//
+// Zoom: the text is shown with every size multiplied by the zoom (the text's own sizes and the
+// default size alike); RTF(), the size boxes and the sizes applied are in real points.
 class TFormEditorRTF : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +57,8 @@ public:
     int Ita1() const { return m_letra.Ita1; }
     int Und1() const { return m_letra.Und1; }
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -61,6 +67,7 @@ private:
     void alMostrarPrimeraVez();
     void formatoCambiado(const QTextCharFormat& formato);
     void aplicarFormato(const QTextCharFormat& formato);
+    double escala() const { return m_zoom / 100.0; }
 
     QString m_carpeta;
     ConfiguracionRTF m_configuracion;

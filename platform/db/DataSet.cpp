@@ -73,6 +73,7 @@ void DataSet::Open()
         InternalOpen();
         bindFields();
         m_rows.clear();
+        invalidateIndex();
         m_sourceDone = false;
         m_state = DataSetState::Browse;
         m_cur = nextAccepted(-1, 1);
@@ -106,6 +107,7 @@ void DataSet::Close()
     m_state = DataSetState::Inactive;
     m_modified = false;
     m_rows.clear();
+    invalidateIndex();
     m_cur = -1;
     m_bof = m_eof = true;
     m_sourceDone = true;

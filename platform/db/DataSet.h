@@ -43,7 +43,14 @@ struct FieldDef {
 // The cached-record dataset every dataset of the system derives from. Rows read from the record
 // source (a subclass) are cached; navigation, filtering, Locate and bookmarks work on the cache.
 // Rows are read on demand: opening reads the first row, moving past the last cached row reads
-// the next, and Last, RecordCount, Locate, Lookup and Append read the rest.
+// the next, and Last, RecordCount, Locate, Lookup and Append read the rest; FetchMore reads a
+// batch (views read rows as they show them).
+//
+// Filtering: an index of the cached rows OnFilterRecord accepts is built as rows are reached
+// and kept up to date by inserts, deletes and posted edits, so the n-th accepted row, RecNo and
+// the next or previous accepted row cost no walk from the first row. The index is built anew
+// (lazily) when Filtered is set, on First, Last and Refresh, and on reopening: a filter whose
+// criteria change is applied again by one of those (as the grid's column filters do).
 //
 // Fields: persistent fields (AddField while inactive) stay across Close/Open and are bound by
 // name to the source's columns on open (a data field without a column throws FieldNotFound);
@@ -110,6 +117,12 @@ public:
     bool Bof() const { return m_bof; }
     bool IsEmpty() const;
     int RecordCount() const;         // rows that pass the filter (reads every row)
+    // What has been read so far: the rows read that pass the filter (no reading), whether the
+    // source has no more rows to read, and reading up to `rows` more source rows (returns how
+    // many were read).
+    int FetchedRecordCount() const;
+    bool AllFetched() const { return m_sourceDone; }
+    int FetchMore(int rows);
     int RecNo() const;               // 1-based among the rows that pass the filter; 0 when none
     void SetRecNo(int recNo);
 
@@ -269,6 +282,14 @@ private:
     bool hasComputedFields() const;
     void reindexFields();
     std::ptrdiff_t nextAccepted(std::ptrdiff_t from, int step);
+    // ---- the index of accepted rows (DataSetIndex.cpp)
+    bool filtering() const { return m_filtered && static_cast<bool>(OnFilterRecord); }
+    void invalidateIndex();
+    bool indexNextRow();                       // examines one more row; false at the end
+    void indexRowsUpTo(std::size_t rows);      // examines the cached rows below `rows`
+    void indexRowInserted(std::size_t index);
+    void indexRowRemoved(std::size_t index);
+    void indexRowChanged(std::size_t index);
     void bindFields();
     void unbindFields();
     void resync();
@@ -288,6 +309,10 @@ private:
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<Row> m_rows;
+    // Positions in m_rows of the accepted rows among the first m_indexedRows, ascending; used
+    // only while filtering.
+    std::vector<std::size_t> m_accepted;
+    std::size_t m_indexedRows = 0;
     std::ptrdiff_t m_cur = -1;           // current row (insert: the row the new one goes before)
     std::vector<QVariant> m_buffer;      // current record, one value per field
     bool m_appending = false;

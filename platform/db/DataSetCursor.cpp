@@ -78,44 +78,12 @@ bool DataSet::acceptRow(std::size_t index)
     return accept;
 }
 
-std::ptrdiff_t DataSet::nextAccepted(std::ptrdiff_t from, int step)
-{
-    std::ptrdiff_t i = from + step;
-    while (i >= 0) {
-        if (static_cast<std::size_t>(i) >= m_rows.size()) {
-            if (step < 0) {
-                i = static_cast<std::ptrdiff_t>(m_rows.size()) - 1;
-                continue;
-            }
-            if (!fetchRow())
-                return -1;
-            continue;
-        }
-        if (acceptRow(static_cast<std::size_t>(i)))
-            return i;
-        i += step;
-    }
-    return -1;
-}
-
-std::ptrdiff_t DataSet::nthAccepted(int n)
-{
-    if (n < 0)
-        return -1;
-    std::ptrdiff_t i = -1;
-    for (int k = 0; k <= n; ++k) {
-        i = nextAccepted(i, 1);
-        if (i < 0)
-            return -1;
-    }
-    return i;
-}
-
 void DataSet::First()
 {
     CheckActive();
     CheckBrowseMode();
     DoBeforeScroll();
+    invalidateIndex();
     m_cur = nextAccepted(-1, 1);
     m_bof = true;
     m_eof = m_cur < 0;
@@ -130,6 +98,7 @@ void DataSet::Last()
     CheckBrowseMode();
     FetchAll();
     DoBeforeScroll();
+    invalidateIndex();
     m_cur = nextAccepted(static_cast<std::ptrdiff_t>(m_rows.size()), -1);
     m_eof = true;
     m_bof = m_cur < 0;
@@ -191,37 +160,6 @@ bool DataSet::IsEmpty() const
     if (m_state == DataSetState::Insert)
         return false;
     return m_cur < 0;
-}
-
-int DataSet::RecordCount() const
-{
-    if (!Active())
-        return 0;
-    auto* self = const_cast<DataSet*>(this);
-    self->FetchAll();
-    if (!m_filtered || !OnFilterRecord)
-        return static_cast<int>(m_rows.size());
-    int count = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (self->acceptRow(i))
-            ++count;
-    }
-    return count;
-}
-
-int DataSet::RecNo() const
-{
-    if (!Active() || m_state == DataSetState::Insert || m_cur < 0)
-        return 0;
-    if (!m_filtered || !OnFilterRecord)
-        return static_cast<int>(m_cur) + 1;
-    auto* self = const_cast<DataSet*>(this);
-    int n = 0;
-    for (std::ptrdiff_t i = 0; i <= m_cur; ++i) {
-        if (self->acceptRow(static_cast<std::size_t>(i)))
-            ++n;
-    }
-    return n;
 }
 
 void DataSet::SetRecNo(int recNo)
@@ -290,6 +228,7 @@ void DataSet::SetFiltered(bool filtered)
     if (filtered == m_filtered)
         return;
     m_filtered = filtered;
+    invalidateIndex();
     if (Active())
         First();
 }
@@ -326,6 +265,7 @@ void DataSet::ClearRows()
     if (m_state != DataSetState::Browse)
         Cancel();
     m_rows.clear();
+    invalidateIndex();
     m_cur = -1;
     m_bof = m_eof = true;
     clearBuffer();
@@ -374,6 +314,7 @@ void DataSet::SortRows(const std::function<bool(const std::vector<QVariant>&,
     const quint64 current = currentRowId();
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [&](const Row& a, const Row& b) { return less(a.values, b.values); });
+    invalidateIndex();
     returnToRow(current);
 }
 
@@ -394,6 +335,7 @@ void DataSet::ReorderRows(const std::vector<std::size_t>& order)
         rows.push_back(std::move(m_rows[from]));
     }
     m_rows = std::move(rows);
+    invalidateIndex();
     returnToRow(current);
 }
 

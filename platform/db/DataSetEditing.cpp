@@ -101,10 +101,12 @@ void DataSet::Post()
         m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(pos),
                       Row{std::move(values), m_nextId++, key});
         m_cur = static_cast<std::ptrdiff_t>(pos);
+        indexRowInserted(pos);
     } else {
         InternalPost(m_rows[cur].values, values, key);
         m_rows[cur].values = std::move(values);
         m_rows[cur].sourceKey = key;
+        indexRowChanged(cur);
     }
     m_appending = false;
     m_modified = false;
@@ -151,6 +153,7 @@ void DataSet::Delete()
     const auto cur = static_cast<std::size_t>(m_cur);
     InternalDelete(m_rows[cur].values, m_rows[cur].sourceKey);
     m_rows.erase(m_rows.begin() + m_cur);
+    indexRowRemoved(cur);
     m_modified = false;
     setState(DataSetState::Browse);
     std::ptrdiff_t next = nextAccepted(m_cur - 1, 1);
@@ -186,6 +189,8 @@ void DataSet::Refresh()
 {
     CheckBrowseMode();
     DoBeforeRefresh();
+    // The filter is applied anew, with the criteria it has now.
+    invalidateIndex();
     if (!m_openDefs.empty()) {
         const std::ptrdiff_t position = m_cur;
         m_rows.clear();

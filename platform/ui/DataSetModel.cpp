@@ -9,6 +9,13 @@
 
 namespace ui {
 
+namespace {
+
+// Rows read at a time: a few screens.
+constexpr int kLote = 256;
+
+} // namespace
+
 // The model's ear on the dataset. Every notification that may change the number of rows or the
 // fields resets the model; a cursor move only moves the current row.
 class DataSetModel::Link : public db::DataLink {
@@ -27,7 +34,11 @@ protected:
             m_model.fieldChanged(nullptr);
     }
     void dataSetChanged() override { m_model.refresh(); }
-    void dataSetScrolled(int /*distance*/) override { m_model.cursorMoved(); }
+    void dataSetScrolled(int /*distance*/) override
+    {
+        m_model.grow();
+        m_model.cursorMoved();
+    }
     void recordChanged() override { m_model.fieldChanged(nullptr); }
     void fieldChanged(db::Field& field) override { m_model.fieldChanged(&field); }
     void layoutChanged() override { m_model.reset(); }
@@ -115,12 +126,56 @@ std::vector<db::Field*> DataSetModel::resolvedFields() const
     return fields;
 }
 
+int DataSetModel::datasetRows() const
+{
+    db::DataSet* ds = DataSet();
+    return ds ? ds->FetchedRecordCount() : 0;
+}
+
 void DataSetModel::recount()
 {
     m_fields = resolvedFields();
     db::DataSet* ds = DataSet();
     m_pendingRow = ds && ds->State() == db::DataSetState::Insert;
-    m_rows = ds ? ds->RecordCount() + (m_pendingRow ? 1 : 0) : 0;
+    if (ds && ds->FetchedRecordCount() < kLote)
+        ds->FetchMore(kLote);
+    m_rows = datasetRows() + (m_pendingRow ? 1 : 0);
+}
+
+void DataSetModel::grow()
+{
+    // Rows the dataset read since the model counted (a move past the last row read, Last,
+    // Locate) are added at the end; the pending row of an insertion keeps the model as it is.
+    if (m_pendingRow)
+        return;
+    const int rows = datasetRows();
+    if (rows <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    db::DataSet* ds = DataSet();
+    return !parent.isValid() && ds && !m_pendingRow && !ds->AllFetched();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    DataSet()->FetchMore(kLote);
+    grow();
+}
+
+void DataSetModel::FetchAll()
+{
+    while (canFetchMore({})) {
+        DataSet()->FetchMore(kLote * 16);
+        grow();
+    }
 }
 
 void DataSetModel::refresh()
@@ -129,8 +184,14 @@ void DataSetModel::refresh()
     // column and scroll position instead of starting over.
     db::DataSet* ds = DataSet();
     const bool pending = ds && ds->State() == db::DataSetState::Insert;
-    const int rows = ds ? ds->RecordCount() + (pending ? 1 : 0) : 0;
-    if (rows != m_rows || pending != m_pendingRow || resolvedFields() != m_fields) {
+    if (pending != m_pendingRow || resolvedFields() != m_fields) {
+        reset();
+        return;
+    }
+    const int rows = datasetRows() + (pending ? 1 : 0);
+    if (rows > m_rows && !pending) {
+        grow();
+    } else if (rows != m_rows) {
         reset();
         return;
     }

@@ -18,7 +18,10 @@ namespace ui {
 
 // A table model over the dataset behind a DataSource: one row per row of the dataset (those
 // that pass its filter), one column per field of Columns() (every visible field when none are
-// given). While the dataset inserts, its pending row is shown as the last row until it is posted
+// given). Rows are read from the dataset as a view shows them: the model starts with the rows
+// the dataset has read plus a first batch, and a view asks for more (canFetchMore/fetchMore)
+// as it scrolls to the end; rows the dataset reads by itself (Last, Locate…) appear too.
+// While the dataset inserts, its pending row is shown as the last row until it is posted
 // or cancelled. The dataset's cursor is the model's current row (currentRow,
 // currentRowChanged); SyncSelection keeps a view's current row and the cursor in step both ways.
 //
@@ -67,7 +70,12 @@ public:
     void SyncSelection(QItemSelectionModel* selection,
                        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect);
 
+    // Reads every remaining row of the dataset into the model.
+    void FetchAll();
+
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -85,6 +93,8 @@ private:
     void reset();
     void refresh();
     void recount();
+    void grow();
+    int datasetRows() const;
     void fieldChanged(const db::Field* field);
     void cursorMoved();
     std::vector<db::Field*> resolvedFields() const;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,8 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
         {"SERVIDOR", "SERVIDOR", "SERVIDOR"},
         {"\\D", local, "D"},
         {"/srv/tevla5", "", "/srv/tevla5"},
+        // Relative to the management database's folder, not to where the program started.
+        {"./contabilidad", "", QFileInfo(m_ruta).absolutePath() + "/contabilidad"},
         {"SERVIDOR:/srv/tevla5", "SERVIDOR", "/srv/tevla5"},
     };
     for (const Caso& caso : casos) {

@@ -10,6 +10,9 @@
 #include "GestionFixturesDetalle.h"
 #include "TestDatabases.h"
 
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -45,6 +48,10 @@ Terceros crearTerceros(test::GestionFixtures& fx)
         d.nif = QString::fromUtf8(c[1]);
         d.localidad = d.provincia = QString::fromUtf8(c[2]);
         d.cuentaContable = QStringLiteral("430") + d.codigo.right(4);
+        // The last client and the last supplier are under the cash-basis VAT regime: their
+        // collections and payments fill the cash book.
+        if (n > static_cast<int>(std::size(clientes)))
+            d.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
         t.clientes.push_back(fx.cliente(d));
     }
     n = 1;
@@ -56,6 +63,8 @@ Terceros crearTerceros(test::GestionFixtures& fx)
         d.nif = QString::fromUtf8(p[1]);
         d.localidad = d.provincia = QString::fromUtf8(p[2]);
         d.cuentaContable = QStringLiteral("400") + d.codigo.right(4);
+        if (n > static_cast<int>(std::size(proveedores)))
+            d.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
         t.proveedores.push_back(fx.proveedor(d));
     }
     return t;
@@ -99,6 +108,8 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             v2.fecha = f.fecha.date().addDays(60);
             v2.importe = total - *v1.importe;
             f.vencimientos = {v1, v2};
+            if (f.tercero == t.clientes.back())
+                f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
             const test::FacturaIds ids = fx.facturaVenta(f);
             // Collection of the first due date.
             test::DocumentoCobroData c;
@@ -134,6 +145,8 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             test::VencimientoData v;
             v.fecha = f.fecha.date().addDays(45);
             f.vencimientos = {v};
+            if (f.tercero == t.proveedores.back())
+                f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
             const test::FacturaIds compra = fx.facturaCompra(f);
             test::DocumentoPagoData p;
             p.previsiones = compra.vencimientos;
@@ -254,8 +267,8 @@ int main(int argc, char** argv)
         const QDir carpeta(QString::fromLocal8Bit(argv[1]));
         QDir().mkpath(carpeta.path());
         QDir().mkpath(carpeta.filePath(QStringLiteral("enlace")));
-        // The accounting installation where the program looks for it when the company names
-        // its folder (relative to where the program starts, the column is 35 characters).
+        // The accounting installation beside the management database; the company names its
+        // folder relative to that database's folder (the column is 35 characters).
         const QString instalacion = carpeta.filePath(QStringLiteral("contabilidad"));
         const QString administrador =
             QDir(instalacion).filePath(QStringLiteral("Tevla5SQL/Administrador"));
@@ -265,17 +278,30 @@ int main(int argc, char** argv)
         test::FiscalYearOptions opciones;
         opciones.companyName = QStringLiteral("DISTRIBUCIONES DEMO");
         opciones.year = anio;
-        test::createAccountingInstallation(QDir(administrador).absolutePath(), opciones);
+        const test::AccountingInstallation contabilidad =
+            test::createAccountingInstallation(QDir(administrador).absolutePath(), opciones);
+        {
+            // The accounting company keeps both portfolios, so posting fills them.
+            fb::Database ejercicio = fb::Database::attach(contabilidad.fiscalYear, test::embeddedParams());
+            fb::Transaction tr(ejercicio);
+            tr.start();
+            fb::Statement s(ejercicio, tr,
+                            QStringLiteral("UPDATE EMPRESAS SET GESTIONARCARTERA_EMP = 1, GESTIONARCARTERAPAGOS_EMP = 1"));
+            s.execute(tr);
+            tr.commit();
+        }
 
         const QString gestion = test::createManagementDatabase(carpeta.absolutePath());
         fb::Database db = fb::Database::attach(gestion, test::embeddedParams());
         test::GestionFixtures fx(db);
         test::EmpresaData empresa;
         empresa.programaContable = QStringLiteral("Tevla5 SQL");
-        empresa.maquinaCentralT5 = QDir::current().relativeFilePath(instalacion);
+        empresa.maquinaCentralT5 = QStringLiteral("./contabilidad");
         empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
         empresa.nombreEjercicioT5 = opciones.companyName;
         empresa.ejercicioT5 = QString::number(anio);
+        empresa.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1},
+                         {QStringLiteral("FECHAINICIALACOGIDOALRECC"), dia(anio, 1, 1)}};
         const test::EmpresaIds ids = fx.empresa(empresa);
         crearDocumentos(fx, anio);
         db.detach();

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,52 @@ TEST_F(PrincipalTest, AMalformedCommandLineIsReportedAndTheWindowDoesNotConnect)
     EXPECT_FALSE(principal->TerminacionPedida());
     EXPECT_FALSE(principal->MaximizarVentana);
     EXPECT_FALSE(Datos->IBDatabase.Connected());
+}
+
+TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnds)
+{
+    const QString basura = carpeta->file("basura.fdb");
+    {
+        QFile f(basura);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    struct Caso {
+        const char* nombre;
+        QString ruta;
+        QString usuario;
+        int empresa;
+        QString aviso;   // the start of the one notice
+    };
+    const Caso casos[] = {
+        {"missing file", carpeta->file("no-existe.fdb"), "SYSDBA", ids.empresa,
+         "Error al conectar con " + carpeta->file("no-existe.fdb")},
+        {"not a database", basura, "SYSDBA", ids.empresa, "Error al conectar con " + basura},
+        {"user without access to the company", ruta, "INTRUSO", ids.empresa, ""},
+        {"unknown company", ruta, "SYSDBA", ids.empresa + 100,
+         "No existe la empresa " + QString::number(ids.empresa + 100) +
+             " en la base de datos de gestión."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        datos = std::make_unique<TDatos>();
+        Datos = datos.get();
+        ui::GuionDialogos guion;
+        guion.mensaje("").siempre();
+        principal = std::make_unique<TFormPrincipalTraspasos>(
+            VentanasTraspaso(),
+            QStringList{"Travesan", QString::number(caso.empresa), QString::number(ids.grupo),
+                        caso.ruta, QString::number(ids.usuario), caso.usuario, "masterkey", "", "",
+                        "1"});
+        principal->show();
+        QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
+        ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join("|").toStdString();
+        EXPECT_TRUE(guion.textos().first().startsWith(caso.aviso)) << guion.textos().first().toStdString();
+        EXPECT_TRUE(principal->TerminacionPedida());
+        EXPECT_NE(principal->CodigoSalida(), 0);
+        EXPECT_EQ(nombreActiva(*principal), QString());
+        principal.reset();
+    }
 }
 
 // Pictures for review: the main window with each transfer window on top.

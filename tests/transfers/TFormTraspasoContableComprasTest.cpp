@@ -7,12 +7,14 @@
 
 #include "report/ReportDocument.h"
 #include "run/EjecucionTraspaso.h"
+#include "os/Folders.h"
 #include "os/RecordingLanzador.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QDialog>
 #include <QTabWidget>
@@ -229,6 +231,60 @@ TEST_F(VentanaCompras, Tevla5EscribeMarcaYArrancaElImportador)
               "Proceso de traspaso terminado\r\nFichero de Traspaso  " + fichero);
     ASSERT_EQ(lanzador.starts.size(), 1);
     EXPECT_EQ(lanzador.starts[0].arguments, (QStringList{"VOLCATEV.COB", "A=", fichero}));
+}
+
+// Golden, Conta Plus and Gextor: their files in the link folder, then the invoices and lines
+// marked; a file that cannot be written marks nothing.
+TEST_F(VentanaCompras, GoldenContaPlusYGextorEscribenYLuegoMarcan)
+{
+    ASSERT_TRUE(QDir().mkpath(m_carpeta.file("programa")));
+    os::setProgramFolder(m_carpeta.file("programa"));
+    m_fx->ejecutar("update EMPRESAS set NOMBRECORTOEMPRESAGOLDEN = 'DEMO'");
+    int numero = 0;
+    const struct {
+        const char* programa;
+        QStringList ficheros;
+        bool estorbo;   // a folder stands where the first file should go
+    } casos[] = {
+        {"Golden", {"IDEMO.FAC", "IDEMO.ASI", "IDEMO.CUE", "IDEMO.VEN"}, false},
+        {"Conta Plus", {"XDiario.dbf", "XSubCta.dbf"}, false},
+        {"Gextor", {"COMPRAS.1"}, false},
+        {"Gextor", {"COMPRAS.1"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + (c.estorbo ? " falla" : ""));
+        m_fx->ejecutar("delete from LINEASTRASPASOCONTABLE");
+        m_fx->ejecutar("delete from TRASPASOCONTABLE");
+        for (const QString& f : QDir(m_carpeta.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (f != QLatin1String("programa"))
+                QFileInfo(m_carpeta.file(f)).isDir() ? QDir(m_carpeta.file(f)).removeRecursively()
+                                                     : QFile::remove(m_carpeta.file(f));
+        if (c.estorbo) {
+            ASSERT_TRUE(QDir(m_carpeta.path()).mkdir(c.ficheros.front()));
+        }
+        m_datos->AbrirDsTraspasos();
+        Programa(QString::fromLatin1(c.programa));
+        ventana->Compras.EditAsientoInicial->setText("101");
+        const int a = Factura(++numero);
+        const int b = Factura(++numero);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
+        ventana->BitBtnAceptar2->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        const int esperado = c.estorbo ? 0 : 1;
+        if (!c.estorbo) {
+            EXPECT_TRUE(avisos.vistas[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
+                << avisos.vistas[0].texto.toStdString();
+            for (const QString& f : c.ficheros)
+                EXPECT_TRUE(QFileInfo(m_carpeta.file(f)).isFile()) << f.toStdString();
+        }
+        EXPECT_EQ(Contabilizada(a), esperado);
+        EXPECT_EQ(Contabilizada(b), esperado);
+        EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(),
+                  c.estorbo ? 6 : 0);
+    }
+    os::setProgramFolder(QString());
 }
 
 // Expense invoices go only straight into Tevla5 SQL: any other target is told up front and

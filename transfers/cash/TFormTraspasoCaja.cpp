@@ -1,10 +1,9 @@
 #include "TFormTraspasoCaja.h"
 
+#include "BusquedaDiario.h"
 #include "ModuloDatos.h"
 #include "DialogoDocumentos.h"
-#include "Exportacion.h"
 #include "TvxBoton.h"
-#include "run/TraspasoDirecto.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
@@ -68,14 +67,20 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
         e->setObjectName(QLatin1String(nombre));
         return e;
     };
-    EditDiarioTraspaso = edit("EditDiarioTraspaso");
+    EditNombreDiario = edit("EditNombreDiario");
+    EditNombreDiario->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(TabConfiguracion, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiario);
     EditContrapartidaFija = edit("EditContrapartidaFija");
     EditContrapartidaFija->setMaxLength(ReglasCaja::AnchoCuenta);
     EditFechaFija = edit("EditFechaFija");
     EditFechaFija->setToolTip(QStringLiteral("formato dd/mm/aa   o dd/mm/aaaa"));
     CheckBoxUnSoloAsiento = new QCheckBox(QStringLiteral("Generar un solo Asiento "), TabConfiguracion);
     CheckBoxUnSoloAsiento->setObjectName(QStringLiteral("CheckBoxUnSoloAsiento"));
-    config->addRow(QStringLiteral("Diario"), EditDiarioTraspaso);
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiario, 1);
+    config->addRow(QStringLiteral("Diario Traspaso"), diario);
     config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
     config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
     config->addRow(QString(), CheckBoxUnSoloAsiento);
@@ -141,6 +146,24 @@ void TFormTraspasoCaja::FormShow()
     EditContrapartidaFija->setEnabled(!repetir);
     EditFechaFija->setEnabled(!repetir);
     CheckBoxUnSoloAsiento->setVisible(ProgramaContable() == QLatin1String("Tevla5 SQL"));
+}
+
+void TFormTraspasoCaja::MostrarFicheroTraspaso(const QString& ColumnaFichero)
+{
+    if (Datos) {
+        Datos->qContador.Close();
+        Datos->qContador.Open();
+        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
+        Datos->qContador.Close();
+    }
+    const QString programa = ProgramaContable();
+    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
+        || programa == QLatin1String("Tevla5 SQL"))
+        EditFicheroTraspaso->setText(ValorEmpresa(ColumnaFichero) + QLatin1Char('.')
+                                     + QString::number(ExtensionFichero()));
+    else if (programa == QLatin1String("Golden"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+                                     + QStringLiteral(".ASI"));
 }
 
 void TFormTraspasoCaja::BitBtnAceptarClick()
@@ -209,21 +232,32 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
     d.Cabecera = &CabeceraTraspaso();
     d.Programa = ProgramaContable();
     d.Entregas = Entregas(Repeticion);
-    d.Directo = d.Programa == QLatin1String("Tevla5 SQL") && (Repeticion || Traspaso_Directo_Tevla5);
-    d.TipoVerificacion = TipoTraspasoAsentra();
+    // A repetition into Tevla5 SQL always posts directly. After a direct posting the library
+    // marks what it posted; after the COBOL import the window marks nothing.
+    const bool sql = d.Programa == QLatin1String("Tevla5 SQL");
+    d.Directo = (sql && (Repeticion || Traspaso_Directo_Tevla5))
+                || (d.Programa == QLatin1String("Tevla5") && !Repeticion && Traspaso_Directo_Tevla5);
+    d.TipoVerificacion = sql ? TipoTraspasoAsentra() : QString();
     d.AvisoFinal = [this] { return TextoAvisoTerminado(ProgramaContable()); };
     return d;
 }
 
 EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)
 {
-    EntregasTraspaso e;
-    if (Repeticion || Traspaso_Directo_Tevla5)
-        e[QStringLiteral("Tevla5 SQL")] = [this] { PostearDirecto(m_ejecucion->IdCabecera()); };
-    // The companion program reads the run from the management database and marks nothing
-    // itself: the run marks the lines and documents once it started.
-    e[QStringLiteral("A3 Conta")] = [this] { Exportacion::GenerarFicheroA3(*this, Descripcion().Tipo); };
-    return e;
+    PerfilEntregas p;
+    p.Ventana = Descripcion().Tipo;
+    // A repetition writes every line of the stored transfer again and marks nothing.
+    p.Ajustes.Repeticion = Repeticion;
+    p.Ajustes.UnaSolaContrapartida = EditContrapartidaFija->text().trimmed().isEmpty();
+    p.Directo = Repeticion || Traspaso_Directo_Tevla5;
+    p.Directa.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+    p.Directa.IdUsuarioGestion = Datos->IdUsuario;
+    p.Directa.OrigenDatos = p.Directa.TipoTraspaso = TipoTraspasoAsentra();
+    if (!Repeticion)
+        p.Cobol = ImportacionCobol::Carpeta::Tevla5;
+    // The A3 companion reads the run from the management database and marks nothing itself:
+    // the run marks the lines and documents once it started.
+    return TablaEntregas(*this, p);
 }
 
 void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes)
@@ -340,6 +374,10 @@ void TFormTraspasoCaja::RepetirEntrega()
         Varios::Aviso(QStringLiteral("No hay traspaso que repetir."));
         return;
     }
+    // The file of the stored transfer is written again under its own name.
+    const QString nombre = CabeceraTraspaso().FieldByName(QStringLiteral("NOMBREFICHERO")).AsString();
+    if (!nombre.isEmpty())
+        EditFicheroTraspaso->setText(nombre);
     m_ejecucion = std::make_unique<EjecucionTraspaso>(DatosComunes(true));
     m_ejecucion->Repetir();
 }
@@ -349,18 +387,6 @@ void TFormTraspasoCaja::ActualizarContabilizado(const LineasEntregadas& /*Lineas
     // The cash writers deliver every pending line of the run, which the run's marking sets.
     if (m_ejecucion)
         m_ejecucion->Marcar();
-}
-
-void TFormTraspasoCaja::PostearDirecto(int IdTraspaso)
-{
-    // The library posts the run and marks its lines and documents; a library that is missing
-    // or could not post is told there and ends the operation, with nothing marked here.
-    PeticionTraspasoDirecto peticion;
-    peticion.IdCabecera = IdTraspaso;
-    peticion.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
-    peticion.IdUsuarioGestion = Datos->IdUsuario;
-    peticion.OrigenDatos = peticion.TipoTraspaso = TipoTraspasoAsentra();
-    ::TraspasoDirecto(peticion);
 }
 
 QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& Nombre)

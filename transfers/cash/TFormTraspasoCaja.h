@@ -3,7 +3,7 @@
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
 #include "TFormTraspasoContable.h"
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "db/MemoryData.h"
 
@@ -50,7 +50,9 @@ public:
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
-    QLineEdit* EditDiarioTraspaso;
+    // The journal of the lines and its name (lookup on the accounting database).
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiario;
     QCheckBox* CheckBoxUnSoloAsiento;
     QPushButton* SpeedButtonVistaPrevia;
     QPushButton* BitBtnAceptar2;
@@ -79,11 +81,16 @@ protected:
     virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) = 0;
     void FormShow() override;
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
     // The run of the window after the base check of the link folder.
     virtual void IniciarTraspaso() = 0;
 
     QString ProgramaContable() const;
     QString ValorEmpresa(const QString& Columna) const;
+    // Takes the next run counter as the file extension and names the link file for the
+    // program: the company's base name in column ColumnaFichero with that extension, or the
+    // Golden journal file.
+    void MostrarFicheroTraspaso(const QString& ColumnaFichero);
     // The fixed date typed, unset when empty; a text that is no date is told and ends the
     // operation.
     std::optional<QDateTime> FechaFija() const;
@@ -130,10 +137,6 @@ protected:
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }
     QVBoxLayout* AreaConfiguracion() const { return m_areaConfiguracion; }
-
-    // Posts run IdTraspaso straight into the accounting database through the posting library,
-    // which marks its lines and documents.
-    void PostearDirecto(int IdTraspaso);
 
 private:
     // The deliveries this window knows, by target program.

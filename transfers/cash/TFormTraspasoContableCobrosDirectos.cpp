@@ -1,11 +1,13 @@
 #include "TFormTraspasoContableCobrosDirectos.h"
 
+#include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ListadoCaja.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -161,6 +163,12 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
     CheckBoxDesglose = new QCheckBox(QStringLiteral("  Desglose en contabilidad de los cobros agrupados"), p);
     CheckBoxDesglose->setObjectName(QStringLiteral("CheckBoxDesglose"));
     rejilla->addWidget(CheckBoxDesglose, n, 0, 1, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                  AyudasTraspaso::DesgloseCobros()),
+                       n, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton1"), QStringLiteral("Información"),
+                                  AyudasTraspaso::FormasApuntesCobros()),
+                       0, 4);
     AreaSeleccion()->addLayout(rejilla);
 }
 
@@ -210,6 +218,9 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
         rejilla->addWidget(hasta, n, 3);
         ++n;
     }
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton3"), QStringLiteral("Información"),
+                                  AyudasTraspaso::AnticiposCobros()),
+                       0, 4);
     AreaSeleccion()->addWidget(GroupBoxAnticipos);
     AreaSeleccion()->addStretch();
     const auto modo = [this] { GroupBoxAnticipos->setEnabled(!RadioButtonCobros->isChecked()); };
@@ -239,6 +250,9 @@ void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
     CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
     CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
     rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);
+    rejilla->addWidget(BotonAyuda(TabConfiguracion, QStringLiteral("vxBoton2"), QStringLiteral("Información"),
+                                  AyudasTraspaso::FormasApuntesCobros()),
+                       2, 3);
     AreaConfiguracion()->insertLayout(0, rejilla);
     AreaConfiguracion()->addStretch();
 }
@@ -247,25 +261,13 @@ void TFormTraspasoContableCobrosDirectos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Cobros a  ") + ProgramaContable());
-    if (Datos) {
-        Datos->qContador.Close();
-        Datos->qContador.Open();
-        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-        Datos->qContador.Close();
-    }
-    const QString programa = ProgramaContable();
-    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
-        || programa == QLatin1String("Tevla5 SQL"))
-        EditFicheroTraspaso->setText(ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOBROS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
-    else if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
-                                     + QStringLiteral(".ASI"));
-    const bool sql = programa == QLatin1String("Tevla5 SQL");
+    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOCOBROS"));
+    const bool sql = ProgramaContable() == QLatin1String("Tevla5 SQL");
     CheckBoxUnSoloAsiento->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOBROS_SN")) == QLatin1String("1"));
     CheckBoxUnApuntePorBanco->setVisible(sql);
     CheckBoxUnApuntePorBanco->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOAPUNTEPORBANCOSN")) == QLatin1String("1"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOCOBROS")));
+    EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOCOBROS")));
     EditCodigoConceptoVentas->setText(ValorEmpresa(QStringLiteral("CONCEPTOCOBROS")));
     EditNombreConceptoVentas->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOCOBROS")));
     EditCodigoConceptoAnticipos->setText(ValorEmpresa(QStringLiteral("CONCEPTOANTICIPO")));

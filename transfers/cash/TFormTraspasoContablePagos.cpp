@@ -1,11 +1,13 @@
 #include "TFormTraspasoContablePagos.h"
 
+#include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -126,6 +128,15 @@ void TFormTraspasoContablePagos::construirSeleccion()
     CheckBoxDesglosePagos = new QCheckBox(QStringLiteral("Desglose en contabilidad de los pagos agrupados"), p);
     CheckBoxDesglosePagos->setObjectName(QStringLiteral("CheckBoxDesglosePagos"));
     rejilla->addWidget(CheckBoxDesglosePagos, 6, 0, 1, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                  [] {
+                                      Varios::Aviso(QStringLiteral("   Información"),
+                                                    AyudasTraspaso::AvisoDesglosePagos());
+                                  }),
+                       6, 4);
+    rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton1"), QStringLiteral("Información"),
+                                  AyudasTraspaso::TraspasoPagos()),
+                       0, 4);
     AreaSeleccion()->addLayout(rejilla);
     AreaSeleccion()->addStretch();
 }
@@ -148,21 +159,9 @@ void TFormTraspasoContablePagos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Pagos a  ") + ProgramaContable());
-    if (Datos) {
-        Datos->qContador.Close();
-        Datos->qContador.Open();
-        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-        Datos->qContador.Close();
-    }
-    const QString programa = ProgramaContable();
-    if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
-        || programa == QLatin1String("Tevla5 SQL"))
-        EditFicheroTraspaso->setText(ValorEmpresa(QStringLiteral("FICHEROTRASPASOPAGOS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
-    else if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
-                                     + QStringLiteral(".ASI"));
+    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOPAGOS"));
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOPAGOS")));
+    EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOPAGOS")));
     EditCodigoConceptoPagos->setText(ValorEmpresa(QStringLiteral("CONCEPTOPAGOS")));
     EditNombreConceptoPagos->setText(ValorEmpresa(QStringLiteral("NOMBRECONCEPTOPAGOS")));
     CheckBoxUnSoloAsiento->setChecked(ValorEmpresa(QStringLiteral("UNSOLOASIENTOPAGOS_SN")) == QLatin1String("1"));

@@ -78,45 +78,12 @@ private:
 
     ColumnasApunte ParteFija() const override
     {
-        if (m_previa)
-            return ParteFijaVistaPrevia({F.IdFacturasCompra, F.Numero, F.NumeroFacturaProveedor,
-                                         F.NombreProveedor, F.CodigoSerie, Fecha(),
-                                         A.DiarioTraspaso, A.CodigoConceptoCompras,
-                                         A.NombreConceptoCompras, A.NombreFichero, F.Divisa,
-                                         F.MonedaEmpresa, F.CambioDivisa});
-        const QString Serie = SerieCorta(F.CodigoSerie, {"Tevla5 SQL", "Conta Plus"});
-        const QString Extension =
-            (F.NumeroFacturaProveedor.isEmpty()
-                 ? Serie + QLatin1Char('/') + QString::number(F.Numero)
-                 : F.NumeroFacturaProveedor)
-            + QLatin1Char(' ') + F.NombreProveedor;
-        TextosConcepto Textos = CompletarConcepto(A.NombreConceptoCompras, Extension);
-        if (m_programa == QLatin1String("Golden"))
-            Textos.Ampliacion = AmpliacionGolden(F.NumeroFacturaProveedor, F.NombreProveedor);
-        const QString Banco = F.CuentaContableBanco.isEmpty() ? A.PreBancos + F.CodigoBanco
-                                                              : F.CuentaContableBanco;
-        return {
-            {QStringLiteral("DOCUMENTO"), F.Numero},
-            {QStringLiteral("NUMEROFACTURA"), F.Numero},
-            {QStringLiteral("TIPOFACTURA"), 0},
-            {QStringLiteral("NUMERODIARIO"), A.DiarioTraspaso},
-            {QStringLiteral("FECHAFACTURA"), Fecha()},
-            {QStringLiteral("CODIGOCONCEPTO"), A.CodigoConceptoCompras.left(4)},
-            {QStringLiteral("CUENTACONTABLEBANCO"), Banco},
-            {QStringLiteral("NOMBRECONCEPTO"), Textos.NombreConcepto},
-            {QStringLiteral("FACTURACOMPRA"), F.IdFacturasCompra},
-            {QStringLiteral("MONEDAFACTURA"), F.Divisa},
-            {QStringLiteral("CAMBIODIVISA"), F.CambioDivisa},
-            {QStringLiteral("MONEDAEMPRESA"), F.MonedaEmpresa},
-            {QStringLiteral("APLICARIVASN"), F.AplicarIvaSN},
-            {QStringLiteral("APLICARRECARGOSN"), F.AplicarRecargoSN},
-            {QStringLiteral("ORIGENDATOS"), QStringLiteral("C")},
-            {QStringLiteral("IDDOCUMENTO"), F.IdFacturasCompra},
-            {QStringLiteral("COMUNITARIA"), F.Comunitaria() ? 1 : 0},
-            {QStringLiteral("CLASEIVA"), ClaseIva()},
-            {QStringLiteral("CODIGOSERIEFACTURA"), Serie},
-            {QStringLiteral("AMPLIACION"), Textos.Ampliacion},
-        };
+        return ParteFijaFactura({F.IdFacturasCompra, F.Numero, F.NumeroFacturaProveedor,
+                                 F.NombreProveedor, F.CodigoSerie, Fecha(), F.Divisa,
+                                 F.MonedaEmpresa, F.CambioDivisa, F.CuentaContableBanco,
+                                 F.CodigoBanco, F.AplicarIvaSN, F.AplicarRecargoSN,
+                                 F.Comunitaria(), ClaseIva(), QStringLiteral("C"), true},
+                                A);
     }
 
     void Proveedor()

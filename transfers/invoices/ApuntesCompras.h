@@ -37,10 +37,6 @@ struct AjustesTraspasoCompras {
 // The settings as the company row (EMPRESAS) gives them.
 AjustesTraspasoCompras AjustesComprasDeEmpresa(const db::DataSet& Empresa);
 
-// Where the lines go: the run stores them; the preview lists them, with its own shared part,
-// a shorter party line and no zero VAT line.
-enum class DestinoApuntes { Traspaso, VistaPrevia };
-
 // The entry of one purchase invoice: the supplier on the credit side with the total; the
 // withholding and the early-payment discount as credits; financing, expenses, freight, input
 // VAT with its surcharge and the purchase bases as debits; intra-community and reverse-charge

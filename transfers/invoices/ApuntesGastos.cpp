@@ -63,44 +63,12 @@ public:
 private:
     ColumnasApunte ParteFija() const override
     {
-        if (m_previa)
-            return ParteFijaVistaPrevia({F.IdFacturasGastos, F.Numero, F.FacturaProveedor,
-                                         F.NombreProveedor, F.CodigoSerie, m_fecha,
-                                         A.DiarioTraspaso, A.CodigoConceptoCompras,
-                                         A.NombreConceptoCompras, A.NombreFichero, F.Moneda,
-                                         F.Moneda, 1.0});
-        const QString Serie = SerieCorta(F.CodigoSerie, {"Tevla5 SQL"});
-        const QString Extension =
-            (F.FacturaProveedor.isEmpty() ? Serie + QLatin1Char('/') + QString::number(F.Numero)
-                                          : F.FacturaProveedor)
-            + QLatin1Char(' ') + F.NombreProveedor;
-        TextosConcepto Textos = CompletarConcepto(A.NombreConceptoCompras, Extension);
-        if (m_programa == QLatin1String("Golden"))
-            Textos.Ampliacion = AmpliacionGolden(F.FacturaProveedor, F.NombreProveedor);
-        const QString Banco = F.CuentaContableBanco.isEmpty() ? A.PreBancos + F.CodigoBanco
-                                                              : F.CuentaContableBanco;
-        return {
-            {QStringLiteral("DOCUMENTO"), F.Numero},
-            {QStringLiteral("NUMEROFACTURA"), F.Numero},
-            {QStringLiteral("TIPOFACTURA"), 0},
-            {QStringLiteral("NUMERODIARIO"), A.DiarioTraspaso},
-            {QStringLiteral("FECHAFACTURA"), m_fecha},
-            {QStringLiteral("CODIGOCONCEPTO"), A.CodigoConceptoCompras.left(4)},
-            {QStringLiteral("CUENTACONTABLEBANCO"), Banco},
-            {QStringLiteral("FACTURACOMPRA"), F.IdFacturasGastos},
-            {QStringLiteral("MONEDAFACTURA"), F.Moneda},
-            {QStringLiteral("CAMBIODIVISA"), 1.0},
-            {QStringLiteral("MONEDAEMPRESA"), F.Moneda},
-            {QStringLiteral("APLICARIVASN"), F.AplicarIvaSN},
-            {QStringLiteral("APLICARRECARGOSN"), F.AplicarRecargoSN},
-            {QStringLiteral("ORIGENDATOS"), QStringLiteral("I")},
-            {QStringLiteral("IDDOCUMENTO"), F.IdFacturasGastos},
-            {QStringLiteral("COMUNITARIA"), F.Importacion() ? 1 : 0},
-            {QStringLiteral("CLASEIVA"), F.ClaseIva},
-            {QStringLiteral("CODIGOSERIEFACTURA"), Serie},
-            {QStringLiteral("NOMBRECONCEPTO"), Textos.NombreConcepto},
-            {QStringLiteral("AMPLIACION"), Textos.Ampliacion},
-        };
+        return ParteFijaFactura({F.IdFacturasGastos, F.Numero, F.FacturaProveedor,
+                                 F.NombreProveedor, F.CodigoSerie, m_fecha, F.Moneda, F.Moneda,
+                                 1.0, F.CuentaContableBanco, F.CodigoBanco, F.AplicarIvaSN,
+                                 F.AplicarRecargoSN, F.Importacion(), F.ClaseIva,
+                                 QStringLiteral("I"), false},
+                                A);
     }
 
     void Proveedor()

@@ -87,14 +87,15 @@ struct ApuntesVentas::Factura {
     int claseIva = 1;        // of the VAT base being processed
 };
 
-ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion)
+ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes Destino)
     : m_cfg(std::move(Configuracion)),
+      m_previa(Destino == DestinoApuntes::VistaPrevia),
       m_factura(std::make_unique<ConsultaFilas>(SqlFacturaVentaCliente())),
       m_bases(std::make_unique<ConsultaFilas>(SqlBases)),
       m_basesCuenta(std::make_unique<ConsultaFilas>(SqlBasesCuenta)),
       m_centros(std::make_unique<ConsultaFilas>(SqlCentros)),
       m_familias(std::make_unique<ConsultaFilas>(SqlFamilias)),
-      m_laterales(m_cfg.ConTablasLaterales() && !DatosVentas
+      m_laterales(!m_previa && m_cfg.ConTablasLaterales() && !DatosVentas
                       ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
                       : nullptr)
 {
@@ -175,6 +176,37 @@ void ApuntesVentas::parteFija(LineaApunte& l, const Factura& f) const
         {QStringLiteral("AMPLIACION"), ampliacion}};
 }
 
+// The preview's shared part: the whole series code, the extension with the client's name for
+// every program, the configured concept as it stands and the listing's long text.
+void ApuntesVentas::parteFijaVistaPrevia(LineaApunte& l, const Factura& f) const
+{
+    const Fila& fv = f.fila;
+    const int numero = fv.Entero(QStringLiteral("NUMERO"));
+    const QString serie = fv.Texto(QStringLiteral("CODIGOSERIE"));
+    const QString concepto = fv.Numero(QStringLiteral("TOTALFACTURA")) < 0 && m_cfg.Es("Tevla5 SQL")
+                                 ? QStringLiteral("**ABONO N. **")
+                                 : m_cfg.NombreConcepto.left(20);
+    const QString ampliacion = serie + QLatin1Char('/') + QString::number(numero) + QLatin1Char(' ')
+                               + fv.Texto(QStringLiteral("NOMBRECLIENTE"));
+    l.Campos = {
+        {QStringLiteral("RETENCION"), 0},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("DOCUMENTO"), numero},
+        {QStringLiteral("NUMEROFACTURA"), numero},
+        {QStringLiteral("NUMERODIARIO"), m_cfg.Diario},
+        {QStringLiteral("FECHAFACTURA"), fv.Valor(QStringLiteral("FECHAALTAFACTURA"))},
+        {QStringLiteral("CODIGOCONCEPTO"), m_cfg.CodigoConcepto},
+        {QStringLiteral("NOMBRECONCEPTO"), concepto},
+        {QStringLiteral("FACTURAVENTA"), f.id},
+        {QStringLiteral("IDDOCUMENTO"), f.id},
+        {QStringLiteral("MONEDAFACTURA"), fv.Valor(QStringLiteral("DIVISA"))},
+        {QStringLiteral("CAMBIODIVISA"), fv.Valor(QStringLiteral("CAMBIODIVISA"))},
+        {QStringLiteral("MONEDAEMPRESA"), fv.Valor(QStringLiteral("MONEDAEMPRESA"))},
+        {QStringLiteral("CODIGOSERIEFACTURA"), serie},
+        {QStringLiteral("AMPLIACION"), ampliacion.left(20)},
+        {QStringLiteral("AMPLIACIONTOTAL"), concepto + QLatin1Char(' ') + ampliacion}};
+}
+
 QString ApuntesVentas::descripcionOperacion(int IdFactura)
 {
     QStringList familias;
@@ -227,7 +259,10 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
     }
     const auto nueva = [&](const QString& cuenta, const QString& nombre, const QString& origen) {
         LineaApunte l;
-        parteFija(l, f);
+        if (m_previa)
+            parteFijaVistaPrevia(l, f);
+        else
+            parteFija(l, f);
         l.CuentaContable = cuenta;
         l.OrigenCuenta = origen;
         if (!nombre.isNull())
@@ -236,10 +271,23 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
     };
 
     // Customer.
-    const QString nombreCta = m_cfg.Es("A3 Conta") ? fv.Texto(QStringLiteral("RAZONSOCIALCLIENTE"))
-                                                   : nombreCliente;
+    const QString nombreCta = m_cfg.Es("A3 Conta") && !m_previa
+                                  ? fv.Texto(QStringLiteral("RAZONSOCIALCLIENTE"))
+                                  : nombreCliente;
     const QString cliente = cuentaCliente(fv);
-    {
+    if (m_previa) {
+        LineaApunte l = nueva(cliente, nombreCliente, QStringLiteral("la cuenta de Clientes Varios"));
+        lado(l, 0, fv.Numero(QStringLiteral("TOTALFACTURA")));
+        l.Campos.insert(l.Campos.end(),
+                        {{QStringLiteral("SOPORTADOREPERCUTIDO"), QStringLiteral("S")},
+                         {QStringLiteral("NUMEROFACTURAIVA"), numero},
+                         {QStringLiteral("FECHAIVA"), fv.Valor(QStringLiteral("FECHAALTAFACTURA"))},
+                         {QStringLiteral("NOMBREIVA"), nombreCliente},
+                         {QStringLiteral("COBROSPAGOS"), QStringLiteral("P")},
+                         {QStringLiteral("TIPOCARTERA"), fv.Texto(QStringLiteral("CODIGOCARTERA"))}});
+        if (l.Importe != 0)
+            doc.Lineas.push_back(std::move(l));
+    } else {
         LineaApunte l = nueva(cliente, nombreCliente.left(35),
                               QStringLiteral("la cuenta de Clientes Varios"));
         lado(l, 0, fv.Numero(QStringLiteral("TOTALFACTURA")));
@@ -315,7 +363,7 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
     // Early-payment discount: per cost centre of its account, else one line from the bases.
     bool descuentoPorCentro = false;
     for (const Fila& c : centros) {
-        if (c.Numero(QStringLiteral("IMPORTE")) == 0
+        if (m_previa || c.Numero(QStringLiteral("IMPORTE")) == 0
             || c.Texto(QStringLiteral("CUENTACONTABLE")) != m_cfg.CtaDtoProntoPago)
             continue;
         descuentoPorCentro = true;
@@ -327,7 +375,8 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
             doc.Lineas.push_back(std::move(l));
     }
     if (!descuentoPorCentro && !m_cfg.CtaDtoProntoPago.isEmpty() && descuentos != 0) {
-        LineaApunte l = nueva(m_cfg.CtaDtoProntoPago, QStringLiteral("Descuento Pronto Pago"), {});
+        LineaApunte l = nueva(m_cfg.CtaDtoProntoPago,
+                              m_previa ? QString() : QStringLiteral("Descuento Pronto Pago"), {});
         lado(l, 0, descuentos);
         if (l.Importe != 0)
             doc.Lineas.push_back(std::move(l));
@@ -357,7 +406,10 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         const bool conRecargo = !b.Nulo(QStringLiteral("PORCENTAJERECARGO"))
                                 && b.Numero(QStringLiteral("PORCENTAJERECARGO")) != 0;
         QString cuentaIva = b.Texto(QStringLiteral("CUENTAIVAREPERCUTIDO"));
-        if (cuentasContaPlus) {
+        if (m_previa) {
+            if (m_cfg.Es("Conta Plus") && conRecargo)
+                cuentaIva = b.Texto(QStringLiteral("CONTAPLUS_CTAIVARECARGOREPER"));
+        } else if (cuentasContaPlus) {
             if (conRecargo)
                 cuentaIva = b.Texto(QStringLiteral("CONTAPLUS_CTAIVARECARGOREPER"));
             else if (regimen == 3)
@@ -369,12 +421,14 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
                                 QStringLiteral("la cuenta de IVA repercutido del tipo ") + codigoIva);
         iva.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
         conceptoGextor(iva);
-        lado(iva, 1, Varios::Redondear(b.Numero(QStringLiteral("IMPORTEIVA")), 2));
+        const double importeIva = b.Numero(QStringLiteral("IMPORTEIVA"));
+        lado(iva, 1, m_previa ? importeIva : Varios::Redondear(importeIva, 2));
         if (iva.Importe != 0 || !m_cfg.Es("Tevla5 SQL"))
             doc.Lineas.push_back(std::move(iva));
 
-        const QString campoRecargo = m_cfg.Es("Conta Plus") ? QStringLiteral("PORCENTAJERECARGO")
-                                                            : QStringLiteral("IMPORTERECARGO");
+        const QString campoRecargo = m_cfg.Es("Conta Plus") && !m_previa
+                                         ? QStringLiteral("PORCENTAJERECARGO")
+                                         : QStringLiteral("IMPORTERECARGO");
         if (!b.Nulo(campoRecargo) && b.Numero(campoRecargo) != 0) {
             LineaApunte recargo =
                 nueva(b.Texto(QStringLiteral("CUENTARECARGOREPERCUTIDO")),
@@ -383,55 +437,65 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
             recargo.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
             conceptoGextor(recargo);
             lado(recargo, 1, b.Numero(QStringLiteral("IMPORTERECARGO")));
-            doc.Lineas.push_back(std::move(recargo));
+            if (!m_previa || recargo.Importe != 0)
+                doc.Lineas.push_back(std::move(recargo));
         }
     }
 
-    // Freight and expenses: from the cost-centre split when there is one, else the totals.
-    bool porCentros = false;
-    for (const Fila& c : centros) {
-        const QString cuenta = c.Texto(QStringLiteral("CUENTACONTABLE"));
-        if (c.Numero(QStringLiteral("IMPORTE")) == 0 || cuenta == m_cfg.CtaDtoProntoPago)
-            continue;
-        porCentros = true;
-        const QString nombre = cuenta == m_cfg.CtaPortes   ? QStringLiteral("Portes")
-                               : cuenta == m_cfg.CtaGastos ? QStringLiteral("Gastos")
-                                                           : QStringLiteral(" Cuenta No asignada");
-        LineaApunte l = nueva(cuenta, nombre, {});
-        l.Campos.emplace_back(QStringLiteral("CENTROCOSTE"), c.Valor(QStringLiteral("CENTROCOSTE")));
-        lado(l, 1, c.Numero(QStringLiteral("IMPORTE")));
-        if (l.Importe != 0)
-            doc.Lineas.push_back(std::move(l));
-    }
-    if (!porCentros && !(m_cfg.CtaPortes.isEmpty() && m_cfg.CtaVentas.isEmpty())) {
-        const QString cuenta = m_cfg.CtaPortes.isEmpty() ? m_cfg.CtaVentas : m_cfg.CtaPortes;
-        const struct {
-            const char* total;
-            const char* nombre;
-        } importes[] = {{"TOTALGASTOS", "Gastos"}, {"TOTALPORTES", "Portes"}};
-        for (const auto& i : importes) {
-            const double total = fv.Numero(QLatin1String(i.total));
-            if (total == 0)
+    // Freight and expenses: from the cost-centre split when there is one, else the totals;
+    // then the withholding. The preview lists them after the revenue lines.
+    const auto cargos = [&] {
+        bool porCentros = false;
+        for (const Fila& c : m_previa ? std::vector<Fila>{} : centros) {
+            const QString cuenta = c.Texto(QStringLiteral("CUENTACONTABLE"));
+            if (c.Numero(QStringLiteral("IMPORTE")) == 0 || cuenta == m_cfg.CtaDtoProntoPago)
                 continue;
-            LineaApunte l = nueva(cuenta, QLatin1String(i.nombre), QStringLiteral("la cuenta de Portes"));
-            lado(l, 1, total);
+            porCentros = true;
+            const QString nombre = cuenta == m_cfg.CtaPortes   ? QStringLiteral("Portes")
+                                   : cuenta == m_cfg.CtaGastos ? QStringLiteral("Gastos")
+                                                               : QStringLiteral(" Cuenta No asignada");
+            LineaApunte l = nueva(cuenta, nombre, {});
+            l.Campos.emplace_back(QStringLiteral("CENTROCOSTE"), c.Valor(QStringLiteral("CENTROCOSTE")));
+            lado(l, 1, c.Numero(QStringLiteral("IMPORTE")));
             if (l.Importe != 0)
                 doc.Lineas.push_back(std::move(l));
         }
-    }
-
-    // Withholding: always on the debit side (a credit for Zorun).
-    const double retencion = fv.Numero(QStringLiteral("IMPORTERETENCION"));
-    if (retencion != 0 && !m_cfg.CtaIRPF.isEmpty()) {
-        LineaApunte l = nueva(m_cfg.CtaIRPF, QStringLiteral("Retenciones IRPF"), {});
-        l.Importe = Centimos(retencion);
-        if (m_cfg.EsOtros("Zorun")) {
-            l.DebeHaber = 1;
-            l.Importe = -l.Importe;
+        if (!porCentros && (m_previa || !(m_cfg.CtaPortes.isEmpty() && m_cfg.CtaVentas.isEmpty()))) {
+            const QString cuenta = m_cfg.CtaPortes.isEmpty() ? m_cfg.CtaVentas : m_cfg.CtaPortes;
+            const struct {
+                const char* total;
+                const char* nombre;
+            } importes[] = {{"TOTALGASTOS", "Gastos"}, {"TOTALPORTES", "Portes"}};
+            for (const auto& i : importes) {
+                const double total = fv.Numero(QLatin1String(i.total));
+                if (total == 0)
+                    continue;
+                LineaApunte l = nueva(cuenta, QLatin1String(i.nombre), QStringLiteral("la cuenta de Portes"));
+                lado(l, 1, total);
+                if (l.Importe != 0)
+                    doc.Lineas.push_back(std::move(l));
+            }
         }
-        if (l.Importe != 0)
-            doc.Lineas.push_back(std::move(l));
-    }
+
+        // Withholding: on the debit side (a credit for Zorun); the preview applies the
+        // credit-note rule to it too.
+        const double retencion = fv.Numero(QStringLiteral("IMPORTERETENCION"));
+        if (retencion != 0 && !m_cfg.CtaIRPF.isEmpty()) {
+            LineaApunte l = nueva(m_cfg.CtaIRPF, QStringLiteral("Retenciones IRPF"), {});
+            if (m_previa && !m_cfg.EsOtros("Zorun"))
+                lado(l, 0, retencion);
+            else
+                l.Importe = Centimos(retencion);
+            if (m_cfg.EsOtros("Zorun")) {
+                l.DebeHaber = 1;
+                l.Importe = -l.Importe;
+            }
+            if (l.Importe != 0)
+                doc.Lineas.push_back(std::move(l));
+        }
+    };
+    if (!m_previa)
+        cargos();
 
     // Revenue, one line per revenue account.
     const bool aplicarCuentaVentas = m_cfg.AplicarCuentaVentas && !m_cfg.CtaVentas.isEmpty();
@@ -439,7 +503,8 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         const Fila& b = basesCuenta[i];
         const QString propia = b.Texto(QStringLiteral("CUENTACONTABLE"));
         QString cuenta = aplicarCuentaVentas ? m_cfg.CtaVentas
-                         : EmpiezaPor(propia, {"70", "75", "77", "67", "56", "47", "521", "555", "440"})
+                         : EmpiezaPor(propia, {"70", "75", "77", "67", "56", "47", "521", "440"})
+                                   || (!m_previa && propia.startsWith(QLatin1String("555")))
                              ? propia
                              : m_cfg.CuentaVentasEmpresa;
         LineaApunte l = nueva(cuenta, b.Texto(QStringLiteral("NOMBRECUENTACONTABLE")).left(35),
@@ -449,6 +514,11 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         if (aplicarCuentaVentas) {
             l.DebeHaber = propia.startsWith(QLatin1String("678")) ? 0 : 1;
             l.Importe = neto;
+            if (m_previa) {
+                l.Importe = Centimos(neto);
+                if (l.Importe < 0 && m_cfg.TraspasoCtaAbono)
+                    l.Importe = -l.Importe;
+            }
         } else {
             lado(l, 1, neto);
             if (l.DebeHaber == 0 && !propia.startsWith(QLatin1String("4759")))
@@ -457,10 +527,13 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         l.Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), cliente);
         l.Campos.emplace_back(QStringLiteral("ORIGENCUENTACONTABLE"),
                               b.Valor(QStringLiteral("ORIGENCUENTACONTABLE")));
-        l.Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"),
-                              i + 1 == basesCuenta.size() ? QStringLiteral("S") : QStringLiteral("N"));
+        if (!m_previa)
+            l.Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"),
+                                  i + 1 == basesCuenta.size() ? QStringLiteral("S") : QStringLiteral("N"));
         if (l.Importe != 0)
             doc.Lineas.push_back(std::move(l));
     }
+    if (m_previa)
+        cargos();
     return doc;
 }

@@ -21,9 +21,18 @@ class Fila;
 //
 // Reads the invoice on the management connection of Datos. Throws RechazoDocumento when the
 // invoice lacks its client, portfolio, series or VAT regime, or a VAT base lacks its VAT type.
+//
+// For the preview ("Vista Previa") the lines follow the preview's own rules, kept apart on
+// purpose: the whole series code and the extension with the client's name on every line, the
+// concept not completed from the extension, the listing's long text (AMPLIACIONTOTAL), a
+// short customer line, no side rows and no cost-centre split, the VAT account by the Conta
+// Plus surcharge rule only, a surcharge line for every program, the own revenue account kept
+// only for the prefixes 70, 75, 77, 67, 56, 47, 521 and 440, no last-line mark, and the
+// expenses, freight and withholding lines after the revenue lines.
 class ApuntesVentas {
 public:
-    explicit ApuntesVentas(ConfiguracionVentas Configuracion);
+    explicit ApuntesVentas(ConfiguracionVentas Configuracion,
+                           DestinoApuntes Destino = DestinoApuntes::Traspaso);
     ~ApuntesVentas();
 
     DocumentoTraspaso Construir(int IdFactura);
@@ -33,11 +42,13 @@ public:
 private:
     struct Factura;
     void parteFija(LineaApunte& l, const Factura& f) const;
+    void parteFijaVistaPrevia(LineaApunte& l, const Factura& f) const;
     void lado(LineaApunte& l, int normal, double importe) const;
     QString cuentaCliente(const consulta::Fila& f) const;
     QString descripcionOperacion(int IdFactura);
 
     ConfiguracionVentas m_cfg;
+    bool m_previa = false;
     std::unique_ptr<ConsultaFilas> m_factura;
     std::unique_ptr<ConsultaFilas> m_bases;
     std::unique_ptr<ConsultaFilas> m_basesCuenta;

@@ -2,7 +2,6 @@
 
 #include "Varios.h"
 
-#include "db/DataSet.h"
 #include "fmt/Numbers.h"
 
 #include <QStringList>
@@ -63,21 +62,6 @@ void CuadrarAsiento(AsientoFactura& Asiento)
     }
     Base->ImporteApunte = Varios::Redondear(
         Base->DebeHaber == 0 ? Base->ImporteApunte - Descuadre : Base->ImporteApunte + Descuadre, 2);
-}
-
-void ListarAsiento(const AsientoFactura& Asiento, db::DataSet& Tabla)
-{
-    for (const ApunteFactura& Apunte : Asiento.Apuntes) {
-        Tabla.Append();
-        Tabla.FieldByName(QStringLiteral("DebeHaber")).SetAsInteger(Apunte.DebeHaber);
-        Tabla.FieldByName(QStringLiteral("CuentaContable")).SetAsString(Apunte.CuentaContable);
-        Tabla.FieldByName(QStringLiteral("Contrapartida")).SetAsString(Apunte.Contrapartida);
-        Tabla.FieldByName(QStringLiteral("ImporteApunte")).SetAsFloat(Apunte.ImporteApunte);
-        for (const auto& [Columna, Valor] : Apunte.Columnas)
-            if (db::Field* Campo = Tabla.FindField(Columna))
-                Campo->SetValue(Valor);
-        Tabla.Post();
-    }
 }
 
 DocumentoTraspaso DocumentoDeAsiento(const AsientoFactura& Asiento)

@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace db {
-class DataSet;
-}
-
 // Columns of a journal line (LINEASTRASPASOCONTABLE names) and their values, in the order they
 // are set.
 using ColumnasApunte = ColumnasFila;
@@ -65,11 +61,6 @@ double DescuadreAsiento(const AsientoFactura& Asiento);
 // naming it. An account or counterpart longer than the line's 10 characters refuses it too:
 // a cut account would post to someone else's.
 void CuadrarAsiento(AsientoFactura& Asiento);
-
-// Appends the entry's lines to a preview table (the listing's line table): the side, account,
-// counterpart and amount, and every column of the line the table has (names compared without
-// regard to case). Nothing is written to the database.
-void ListarAsiento(const AsientoFactura& Asiento, db::DataSet& Tabla);
 
 // The entry as the run stores it: its lines (the counterpart among their columns) under the
 // invoice's name. A refused entry throws RechazoDocumento with its reason.

@@ -70,13 +70,54 @@ QString GeneradorAsiento::SerieCorta(const QString& Codigo,
     return Codigo.size() > 2 ? Codigo.right(2) : Codigo;
 }
 
-ColumnasApunte GeneradorAsiento::ParteFijaVistaPrevia(const DatosVistaPrevia& D) const
+ColumnasApunte GeneradorAsiento::ParteFijaFactura(const DatosParteFija& D,
+                                                 const AjustesTraspasoCompras& A) const
+{
+    if (m_previa)
+        return ParteFijaVistaPrevia(D, A);
+    const QString Serie = D.SerieEnteraEnContaPlus ? SerieCorta(D.CodigoSerie, {"Tevla5 SQL", "Conta Plus"})
+                                                   : SerieCorta(D.CodigoSerie, {"Tevla5 SQL"});
+    const QString Extension =
+        (D.NumeroFacturaProveedor.isEmpty() ? Serie + QLatin1Char('/') + QString::number(D.Numero)
+                                            : D.NumeroFacturaProveedor)
+        + QLatin1Char(' ') + D.NombreProveedor;
+    TextosConcepto Textos = CompletarConcepto(A.NombreConceptoCompras, Extension);
+    if (m_programa == QLatin1String("Golden"))
+        Textos.Ampliacion = AmpliacionGolden(D.NumeroFacturaProveedor, D.NombreProveedor);
+    const QString Banco =
+        D.CuentaContableBanco.isEmpty() ? A.PreBancos + D.CodigoBanco : D.CuentaContableBanco;
+    return {
+        {QStringLiteral("DOCUMENTO"), D.Numero},
+        {QStringLiteral("NUMEROFACTURA"), D.Numero},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("NUMERODIARIO"), A.DiarioTraspaso},
+        {QStringLiteral("FECHAFACTURA"), D.Fecha},
+        {QStringLiteral("CODIGOCONCEPTO"), A.CodigoConceptoCompras.left(4)},
+        {QStringLiteral("CUENTACONTABLEBANCO"), Banco},
+        {QStringLiteral("NOMBRECONCEPTO"), Textos.NombreConcepto},
+        {QStringLiteral("FACTURACOMPRA"), D.IdDocumento},
+        {QStringLiteral("MONEDAFACTURA"), D.MonedaFactura},
+        {QStringLiteral("CAMBIODIVISA"), D.CambioDivisa},
+        {QStringLiteral("MONEDAEMPRESA"), D.MonedaEmpresa},
+        {QStringLiteral("APLICARIVASN"), D.AplicarIvaSN},
+        {QStringLiteral("APLICARRECARGOSN"), D.AplicarRecargoSN},
+        {QStringLiteral("ORIGENDATOS"), D.OrigenDatos},
+        {QStringLiteral("IDDOCUMENTO"), D.IdDocumento},
+        {QStringLiteral("COMUNITARIA"), D.Comunitaria ? 1 : 0},
+        {QStringLiteral("CLASEIVA"), D.ClaseIva},
+        {QStringLiteral("CODIGOSERIEFACTURA"), Serie},
+        {QStringLiteral("AMPLIACION"), Textos.Ampliacion},
+    };
+}
+
+ColumnasApunte GeneradorAsiento::ParteFijaVistaPrevia(const DatosParteFija& D,
+                                                     const AjustesTraspasoCompras& A) const
 {
     const QString Serie = SerieCorta(D.CodigoSerie, {"Golden", "Tevla5", "Tevla5 SQL"});
     const QString DocumentoTexto = D.NumeroFacturaProveedor.isEmpty()
                                        ? Serie + QLatin1Char('/') + QString::number(D.Numero)
                                        : D.NumeroFacturaProveedor;
-    const QString Concepto = D.NombreConcepto.left(20);
+    const QString Concepto = A.NombreConceptoCompras.left(20);
     return {
         {QStringLiteral("NumeroLinea"), 1},
         {QStringLiteral("Retencion"), 0},
@@ -86,15 +127,15 @@ ColumnasApunte GeneradorAsiento::ParteFijaVistaPrevia(const DatosVistaPrevia& D)
         {QStringLiteral("Documento"), D.Numero},
         {QStringLiteral("NumeroFactura"), D.Numero},
         {QStringLiteral("TipoFactura"), 0},
-        {QStringLiteral("NumeroDiario"), D.Diario},
+        {QStringLiteral("NumeroDiario"), A.DiarioTraspaso},
         {QStringLiteral("FechaFactura"), D.Fecha},
-        {QStringLiteral("CodigoConcepto"), D.CodigoConcepto.left(4)},
+        {QStringLiteral("CodigoConcepto"), A.CodigoConceptoCompras.left(4)},
         {QStringLiteral("NombreConcepto"), Concepto},
         {QStringLiteral("FacturaCompra"), D.IdDocumento},
         {QStringLiteral("MonedaFactura"), D.MonedaFactura},
         {QStringLiteral("CambioDivisa"), D.CambioDivisa},
         {QStringLiteral("MonedaEmpresa"), D.MonedaEmpresa},
-        {QStringLiteral("NombreFichero"), D.NombreFichero},
+        {QStringLiteral("NombreFichero"), A.NombreFichero},
         {QStringLiteral("CodigoSerieFactura"), Serie},
         {QStringLiteral("Ampliacion"),
          (DocumentoTexto + QLatin1Char(' ') + D.NombreProveedor).left(20)},

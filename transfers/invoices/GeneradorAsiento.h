@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApuntesCompras.h"
 #include "AsientoFactura.h"
 
 #include <QDateTime>
@@ -30,23 +31,30 @@ protected:
     // For "Gextor", the line's concept is the party's name.
     void ConceptoGextor(ApunteFactura* Apunte, const QString& NombreTercero) const;
 
-    // The shared part of a preview line (the listing's columns).
-    struct DatosVistaPrevia {
+    // What the shared part of every line reads of the invoice being built.
+    struct DatosParteFija {
         int IdDocumento = 0;
         int Numero = 0;
         QString NumeroFacturaProveedor;
         QString NombreProveedor;
         QString CodigoSerie;
         QDateTime Fecha;
-        QString Diario;
-        QString CodigoConcepto;
-        QString NombreConcepto;
-        QString NombreFichero;
         int MonedaFactura = 0;
         int MonedaEmpresa = 0;
         double CambioDivisa = 1;
+        QString CuentaContableBanco;
+        QString CodigoBanco;
+        int AplicarIvaSN = 0;
+        int AplicarRecargoSN = 0;
+        bool Comunitaria = false;
+        int ClaseIva = 0;
+        QString OrigenDatos;                   // "C" purchases, "I" expenses
+        bool SerieEnteraEnContaPlus = false;   // Conta Plus takes the whole series code
     };
-    ColumnasApunte ParteFijaVistaPrevia(const DatosVistaPrevia& D) const;
+    // The shared part of a line of the run, or of the preview's listing when previewing.
+    ColumnasApunte ParteFijaFactura(const DatosParteFija& D, const AjustesTraspasoCompras& A) const;
+    ColumnasApunte ParteFijaVistaPrevia(const DatosParteFija& D,
+                                        const AjustesTraspasoCompras& A) const;
     // The series code as the lines carry it: cut to its last two characters for the targets
     // that take no more.
     QString SerieCorta(const QString& Codigo, std::initializer_list<const char*> Enteras) const;

@@ -1,12 +1,16 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "ApuntesGastos.h"
+#include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
+#include "TvxBoton.h"
+#include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -90,9 +94,11 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
 
     // The journal and same-date option of the purchase tab, the fixed date of the expense tab.
     auto* filaCompras = new QHBoxLayout;
-    EditDiarioTraspaso = new QLineEdit(Compras.Pagina);
-    EditDiarioTraspaso->setObjectName(QStringLiteral("EditDiarioTraspaso"));
-    EditDiarioTraspaso->setMaxLength(4);
+    EditNombreDiarioCompras = new QLineEdit(Compras.Pagina);
+    EditNombreDiarioCompras->setObjectName(QStringLiteral("EditNombreDiarioCompras"));
+    EditNombreDiarioCompras->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(Compras.Pagina, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiarioCompras);
     CheckBoxApuntesMismaFecha = new QCheckBox(
         QStringLiteral(" Misma Fecha todos los apuntes        "), Compras.Pagina);
     CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
@@ -102,7 +108,10 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     DateTimePickerMismaFecha->setEnabled(false);
     filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
     filaCompras->addWidget(EditDiarioTraspaso);
+    filaCompras->addWidget(EditNombreDiarioCompras);
     filaCompras->addWidget(CheckBoxApuntesMismaFecha);
+    filaCompras->addWidget(BotonAyuda(Compras.Pagina, QStringLiteral("vxBotonInfoMismaFecha"),
+                                      QStringLiteral("Información"), AyudasTraspaso::FechaFija()));
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
@@ -219,6 +228,7 @@ void TFormTraspasoContableCompras::cargarAjustes()
     EditCtadppCompras->setText(A.CtadppCompras);
     EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
     EditDiarioTraspaso->setText(A.DiarioTraspaso);
+    EditNombreDiarioCompras->setText(Columna("NOMBREDIARIOCOMPRAS"));
     CheckBoxUnSoloAsiento->setChecked(Columna("UNSOLOASIENTOCOMPRAS_SN") == QLatin1String("1"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
 }
@@ -312,14 +322,20 @@ void TFormTraspasoContableCompras::SpeedButtonVistaPreviaGastosClick()
         VistaPrevia(Gastos);
 }
 
+TFormListadoApuntes* TFormTraspasoContableCompras::Informe() const
+{
+    return m_vistaPrevia ? &m_vistaPrevia->Listado() : nullptr;
+}
+
 void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
 {
     const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
     const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
-    m_informe = std::make_unique<TFormListadoApuntesCompras>();
-    TvxRxMemoryData& Lineas = m_informe->vxRxLineasTraspasoContable();
-    Lineas.Close();
-    Lineas.Open();
+    DescripcionVistaPrevia Descripcion;
+    Descripcion.Orden = QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura");
+    Descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(
+        std::make_unique<TFormListadoApuntesCompras>(), Descripcion, EditFicheroTraspaso->text());
     CargarSeleccion(P);
     if (P.Seleccion.IsEmpty()) {
         const bool Sobre = P.SobreFacturasTraspasadas->isChecked();
@@ -333,7 +349,6 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
         const AjustesTraspasoCompras A = Ajustes();
         TFormProgreso Progreso(this);
         Progreso.show();
-        QStringList Rechazos;
         const QString Id = CampoIdSeleccion(P.Tipo);
         for (P.Seleccion.First(); !P.Seleccion.Eof(); P.Seleccion.Next()) {
             Progreso.LabelMensaje->setText(
@@ -350,17 +365,10 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
                 Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::VistaPrevia);
             }
             if (Asiento.Rechazado())
-                Rechazos << Asiento.Documento + QStringLiteral(": ") + Asiento.Rechazo;
+                m_vistaPrevia->Rechazar(Asiento.Documento + QStringLiteral(": ") + Asiento.Rechazo);
             else
-                ListarAsiento(Asiento, Lineas);
+                m_vistaPrevia->Agregar(DocumentoDeAsiento(Asiento));
         }
-        if (!Rechazos.isEmpty())
-            Varios::Aviso(QStringLiteral("Estas facturas no se traspasarían:\r\n")
-                          + Rechazos.join(QStringLiteral("\r\n")));
     }
-    Lineas.SortOnFields(QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura"),
-                        true);
-    m_informe->TotalTraspasoDebe = 0;
-    m_informe->TotalTraspasoHaber = 0;
-    m_informe->Preview(this);
+    m_vistaPrevia->Mostrar(this);
 }

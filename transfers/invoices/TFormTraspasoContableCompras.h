@@ -4,7 +4,7 @@
 #include "SeleccionFacturasCompras.h"
 #include "TFormTraspasoContable.h"
 
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "TvxRxMemoryData.h"
 
@@ -26,7 +26,8 @@ class QTabWidget;
 class TvxBoton;
 class TvxDBEditLookup;
 class TDatosCompras;
-class TFormListadoApuntesCompras;
+class TFormListadoApuntes;
+class VistaPreviaApuntes;
 class EjecucionTraspaso;
 
 
@@ -85,7 +86,7 @@ public:
     void SpeedButtonVistaPreviaGastosClick();
 
     // The listing of the last preview (kept until the next one).
-    TFormListadoApuntesCompras* Informe() const { return m_informe.get(); }
+    TFormListadoApuntes* Informe() const;
 
     // The run of the last "&Traspasar" (nothing before the first).
     const EjecucionTraspaso* Ejecucion() const { return m_ejecucion.get(); }
@@ -109,7 +110,8 @@ public:
     QLineEdit* EditCtaProveedoresVarios;
     QCheckBox* CheckBoxAplicarCuentaCompras;
     QCheckBox* CheckBoxUnSoloAsiento;
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioCompras;
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;
@@ -123,6 +125,7 @@ protected:
     void FormShow() override;
     // "&Traspasar": the link-folder check, then the run of the data tab in front.
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -137,9 +140,8 @@ private:
     ColumnasFila ColumnasCabecera(PestanaFacturasCompras& P, bool Repeticion) const;
     EntregasTraspaso Entregas(PestanaFacturasCompras& P);
     QString AvisoFinal() const;
-    void IniciarImportador();
 
-    std::unique_ptr<TFormListadoApuntesCompras> m_informe;
+    std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     std::unique_ptr<TDatosCompras> m_datosCompras; // when start-up made none
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
     bool m_cerrada = false;

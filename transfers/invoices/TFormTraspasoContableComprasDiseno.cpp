@@ -2,10 +2,15 @@
 
 #include "TFormTraspasoContableCompras.h"
 
+#include "AyudaTraspaso.h"
 #include "ModuloDatos.h"
+#include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 
+#include "seam/Dialogs.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -75,6 +80,12 @@ void TFormTraspasoContableCompras::construirConfiguracion(QWidget* pagina)
     auto* compras = new QHBoxLayout;
     compras->addWidget(EditCtaCompras);
     compras->addWidget(CheckBoxAplicarCuentaCompras);
+    compras->addWidget(BotonAyuda(grupo, QStringLiteral("vxBotonAplicarCuentaCompras"), QStringLiteral("Información"),
+                                  [] {
+                                      ui::mensaje(QCoreApplication::applicationName(),
+                                                  AyudasTraspaso::AvisoCuentaCompras(),
+                                                  ui::Icono::Informacion);
+                                  }));
     form->addRow(QStringLiteral("Compras"), compras);
     EditCtaPortesC = Edit(grupo, "EditCtaPortesC", 10);
     form->addRow(QStringLiteral("Portes"), EditCtaPortesC);
@@ -117,6 +128,10 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     }
     P.Estados[0]->setChecked(true);
     rejilla->addWidget(estados, 0, 0, 1, 4);
+    const bool gastos = T == TipoFacturasCompras::Gastos;
+    rejilla->addWidget(BotonAyuda(P.Pagina, gastos ? QStringLiteral("vxBoton2") : QStringLiteral("vxBoton1"),
+                                  QStringLiteral("Información"), AyudasTraspaso::TraspasoCompras(gastos)),
+                       0, 4);
 
     int fila = 1;
     const auto rango = [&](const QString& titulo, QWidget* desde, QWidget* hasta,

@@ -12,11 +12,7 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
-#include "Exportacion.h"
-#include "Tevla5.h"
-
-#include "os/Lanzador.h"
-#include "run/TraspasoDirecto.h"
+#include "run/TablaEntregas.h"
 #include "seam/SilentAbort.h"
 #include "ui/EventLoop.h"
 #include "ui/Modal.h"
@@ -243,54 +239,27 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
 
 EntregasTraspaso TFormTraspasoContableCompras::Entregas(PestanaFacturasCompras& P)
 {
-    EntregasTraspaso E;
-    const auto Ascii = [this] {
-        AjustesExportacion Ajustes;
-        Ajustes.CuentaRetencion = EditRetencionIRPF->text();
-        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Compras, Ajustes);
-    };
-    if (EsCompras(P)) {
-        E[QStringLiteral("Tevla5")] = [this, Ascii] {
-            Ascii();
-            // "Iniciar Traspaso Directo" on a file target also starts the importer.
-            if (Traspaso_Directo_Tevla5)
-                IniciarImportador();
-        };
-        E[QStringLiteral("A3 Conta")] = [this] {
-            Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Compras);
-        };
-        if (!Traspaso_Directo_Tevla5)
-            E[QStringLiteral("Tevla5 SQL")] = Ascii;
+    const bool Compra = EsCompras(P);
+    PerfilEntregas Perfil;
+    Perfil.Ventana = TipoVentanaTraspaso::Compras;
+    // The run's lines are new ones, also when it repeats posted invoices: they are marked
+    // once delivered.
+    Perfil.Ajustes.CuentaRetencion = EditRetencionIRPF->text();
+    Perfil.Ajustes.AsientoInicial = P.EditAsientoInicial->text();
+    Perfil.Directo = Traspaso_Directo_Tevla5;
+    Perfil.Directa.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+    Perfil.Directa.IdUsuarioGestion = Datos->IdUsuario;
+    Perfil.Directa.OrigenDatos = Compra ? QStringLiteral("C") : QStringLiteral("I");
+    Perfil.Directa.TipoTraspaso = Compra ? QStringLiteral("C") : QStringLiteral("GA");
+    if (Compra) {
+        // "Iniciar Traspaso Directo" on a Tevla5 file also starts the importer.
+        Perfil.Cobol = ImportacionCobol::Carpeta::Enlace;
+    } else {
+        // Expense invoices: only straight into Tevla5 SQL.
+        Perfil.Programas = {ProgramaEntrega::Tevla5Sql};
+        Perfil.Tevla5SqlAFichero = false;
     }
-    if (Traspaso_Directo_Tevla5) {
-        const bool Compra = EsCompras(P);
-        E[QStringLiteral("Tevla5 SQL")] = [this, Compra] {
-            PeticionTraspasoDirecto Peticion;
-            Peticion.IdCabecera = m_ejecucion->IdCabecera();
-            Peticion.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
-            Peticion.IdUsuarioGestion = Datos->IdUsuario;
-            Peticion.OrigenDatos = Compra ? QStringLiteral("C") : QStringLiteral("I");
-            Peticion.TipoTraspaso = Compra ? QStringLiteral("C") : QStringLiteral("GA");
-            ::TraspasoDirecto(Peticion);
-        };
-    }
-    return E;
-}
-
-void TFormTraspasoContableCompras::IniciarImportador()
-{
-    // The accounting product's COBOL import of the file just written, from the link folder;
-    // the run does not wait for it.
-    const QDir Carpeta(DirectorioEnlace());
-    try {
-        os::lanzador().start(Carpeta.filePath(QStringLiteral("runcobol.exe")),
-                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
-                              Carpeta.filePath(EditFicheroTraspaso->text())},
-                             Carpeta.path());
-    } catch (const os::LaunchError& e) {
-        Varios::Aviso(QStringLiteral("No se pudo iniciar la importación de Tevla5.\r\n")
-                      + QString::fromUtf8(e.what()));
-    }
+    return TablaEntregas(*this, Perfil);
 }
 
 QString TFormTraspasoContableCompras::AvisoFinal() const

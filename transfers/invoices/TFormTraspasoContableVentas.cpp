@@ -1,24 +1,28 @@
 #include "TFormTraspasoContableVentas.h"
 
-#include "ContaPlusEscritor.h"
-#include "Exportacion.h"
-#include "GoldenEscritor.h"
-#include "Tevla5.h"
+#include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
+#include "FormProgreso.h"
+#include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
+#include "run/TablaEntregas.h"
 #include "run/TraspasoDirecto.h"
+#include "run/VistaPreviaApuntes.h"
 
-#include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
+#include "ui/EventLoop.h"
 #include "ui/Guarded.h"
 #include "ui/Modal.h"
 
+#include "TvxBoton.h"
+#include "TvxDBEditLookup.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,21 +55,6 @@ Control* Nuevo(QWidget* padre, const char* nombre)
 
 } // namespace
 
-void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero)
-{
-    const QDir carpeta(Enlace);
-    try {
-        os::lanzador().start(carpeta.filePath(QStringLiteral("runcobol.exe")),
-                             {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
-                              QDir::toNativeSeparators(carpeta.filePath(Fichero))},
-                             Enlace);
-    } catch (const std::exception& e) {
-        // The file is delivered and marked; only its import has to be started by hand.
-        Varios::Aviso(QStringLiteral("No se ha podido iniciar el importador de Tevla5:\r\n")
-                      + QString::fromUtf8(e.what()));
-    }
-}
-
 TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Ventas), parent)
 {
@@ -89,15 +78,24 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
                                 : programa));
 }
 
+TFormTraspasoContableVentas::~TFormTraspasoContableVentas() = default;
+
 void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
 {
     auto* form = new QFormLayout(pagina);
+    EditNombreDiarioventas = Nuevo<QLineEdit>(pagina, "EditNombreDiarioventas");
+    EditNombreDiarioventas->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiarioventas);
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiarioventas, 1);
+    form->addRow(QStringLiteral("Diario Traspaso"), diario);
     const struct {
         QLineEdit** edit;
         const char* nombre;
         const char* etiqueta;
-    } edits[] = {{&EditDiarioTraspaso, "EditDiarioTraspaso", "Diario Traspaso"},
-                 {&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
+    } edits[] = {{&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
                  {&EditNombreConceptoVentas, "EditNombreConceptoVentas", ""},
                  {&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
                  {&EditPreClientes, "EditPreClientes", "Clientes"},
@@ -125,6 +123,8 @@ void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
     CheckBoxUnSoloAsiento->setToolTip(QStringLiteral(
         "Generar un solo Asiento contable para todas las Facturas a traspasar"));
     form->addRow(QString(), CheckBoxAplicarCuentaVentas);
+    form->addRow(QString(), BotonAyuda(pagina, QStringLiteral("vxBotonBuscar"), QStringLiteral("Nota informativa"),
+                                       AyudasTraspaso::NotaDescuentoProntoPago()));
     form->addRow(QString(), CheckBoxUnSoloAsiento);
 }
 
@@ -174,7 +174,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
     CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
     CheckBoxTraspasoCtaAbono->setEnabled(false);
-    form->addRow(QString(), CheckBoxTraspasoCtaAbono);
+    auto* abonos = new QHBoxLayout;
+    abonos->addWidget(CheckBoxTraspasoCtaAbono);
+    abonos->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonAyudaCtaAbono"), QStringLiteral("Información"),
+                                 AyudasTraspaso::CuentaAbonos()));
+    abonos->addStretch();
+    form->addRow(QString(), abonos);
     LabelAsientoInicial = new QLabel(QStringLiteral("Asiento Inicial"), pagina);
     EditAsientoInicial = Nuevo<QLineEdit>(pagina, "EditAsientoInicial");
     form->addRow(LabelAsientoInicial, EditAsientoInicial);
@@ -182,6 +187,12 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     form->addRow(LabelReferencia, EditReferencia);
+    SpeedButtonVistaPrevia = Nuevo<QPushButton>(pagina, "SpeedButtonVistaPrevia");
+    SpeedButtonVistaPrevia->setText(QStringLiteral("Vista Previa"));
+    SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
+    form->addRow(QString(), SpeedButtonVistaPrevia);
+    connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
+            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
@@ -211,6 +222,7 @@ void TFormTraspasoContableVentas::cargarAjustes()
         QLineEdit* edit;
         const char* columna;
     } ajustes[] = {{EditDiarioTraspaso, "DIARIOTRASPASOVENTAS"},
+                   {EditNombreDiarioventas, "NOMBREDIARIOVENTAS"},
                    {EditCodigoConceptoVentas, "CONCEPTOVENTAS"},
                    {EditNombreConceptoVentas, "NOMBRECONCEPTOVENTAS"},
                    {EditCodigoEmpresaContable, "CODIGO_EMPRESACONTABLE"},
@@ -250,6 +262,7 @@ void TFormTraspasoContableVentas::FormShow()
     EditAsientoInicial->setVisible(golden);
     LabelReferencia->setVisible(RepetirTraspaso);
     EditReferencia->setVisible(RepetirTraspaso);
+    SpeedButtonVistaPrevia->setEnabled(!RepetirTraspaso);
     if (programa == QLatin1String("Golden"))
         EditFicheroTraspaso->setText(QStringLiteral("I") + Empresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".FAC"));
@@ -312,45 +325,33 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
 
 EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
 {
-    EntregasTraspaso e;
-    AjustesExportacion ajustes;
-    ajustes.Repeticion = RepetirTraspaso;
-    ajustes.CuentaRetencion = EditIRPFV->text();
-    ajustes.AsientoInicial = EditAsientoInicial->text();
-    ajustes.AbonosEnPositivo = CheckBoxTraspasoCtaAbono->isChecked();
-    ajustes.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
-    const auto tevla5 = [this, ajustes] {
-        Exportacion::GenerarFicheroAscii(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("Tevla5 SQL")] = tevla5;
-    e[QStringLiteral("Tevla5")] = tevla5;
-    if (Directo && !RepetirTraspaso)
-        e[QStringLiteral("Tevla5")] = [this, tevla5] {
-            tevla5();
-            IniciarImportadorCobol(DirectorioEnlace(), FicheroTraspaso());
-        };
-    e[QStringLiteral("Golden")] = [this, ajustes] {
-        Exportacion::GenerarFicheroAsciiGolden(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("Conta Plus")] = [this, ajustes] {
-        Exportacion::GenerarTraspasoContaPlus(*this, TipoVentanaTraspaso::Ventas, ajustes);
-    };
-    e[QStringLiteral("A3 Conta")] = [this] {
-        Exportacion::GenerarFicheroA3(*this, TipoVentanaTraspaso::Ventas);
-    };
-    e[QStringLiteral("Zorun")] = [this] { Exportacion::GenerarFicheroZorun(*this); };
-    if (Directo) {
-        e[QStringLiteral("Tevla5 SQL")] = [this] {
-            PeticionTraspasoDirecto p;
-            p.IdCabecera = IdTraspasoActual();
-            p.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
-            p.IdUsuarioGestion = Datos->IdUsuario;
-            p.OrigenDatos = QStringLiteral("V");
-            p.TipoTraspaso = QStringLiteral("V");
-            ::TraspasoDirecto(p);
-        };
-    }
-    return e;
+    PerfilEntregas p;
+    p.Ventana = TipoVentanaTraspaso::Ventas;
+    AjustesExportacion& a = p.Ajustes;
+    a.Repeticion = RepetirTraspaso;
+    a.CuentaRetencion = EditIRPFV->text();
+    a.AsientoInicial = EditAsientoInicial->text();
+    a.AbonosEnPositivo = CheckBoxTraspasoCtaAbono->isChecked();
+    a.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
+    // Ls-Conta: the file name and fiscal year of the window's Ls-Conta data when it shows them;
+    // otherwise the run's file name (the company's) and the company's fiscal year.
+    a.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
+    a.EjercicioLsConta = TextoEtiqueta("LabelEjercicicioLsConta", Empresa(QStringLiteral("EJERCICIOT5")));
+    p.Directo = Directo;
+    p.Directa.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
+    p.Directa.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;
+    p.Directa.OrigenDatos = QStringLiteral("V");
+    p.Directa.TipoTraspaso = QStringLiteral("V");
+    // A repetition writes the file again; the import is started after a first delivery only.
+    if (!RepetirTraspaso)
+        p.Cobol = ImportacionCobol::Carpeta::Enlace;
+    return TablaEntregas(*this, p);
+}
+
+QString TFormTraspasoContableVentas::TextoEtiqueta(const char* Nombre, const QString& Omision) const
+{
+    const auto* etiqueta = findChild<QLabel*>(QLatin1String(Nombre));
+    return etiqueta && !etiqueta->text().isEmpty() ? etiqueta->text() : Omision;
 }
 
 void TFormTraspasoContableVentas::ActualizarContabilizado(const LineasEntregadas& Lineas)
@@ -408,6 +409,31 @@ void TFormTraspasoContableVentas::ejecutar()
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())
         CerrarDataset();
+}
+
+TFormListadoApuntes* TFormTraspasoContableVentas::Informe() const
+{
+    return m_vistaPrevia ? &m_vistaPrevia->Listado() : nullptr;
+}
+
+void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
+{
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("V");
+    descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
+    descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
+                                                         descripcion, EditFicheroTraspaso->text());
+    TFormProgreso progreso(this);
+    progreso.show();
+    const int filas = m_traspaso.VistaPrevia(Opciones(), *m_vistaPrevia, [&progreso](const QString& t) {
+        progreso.LabelMensaje->setText(t);
+        ui::procesarMensajes();
+    });
+    progreso.close();
+    if (filas == 0)
+        Varios::Aviso(QStringLiteral("\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas"));
+    m_vistaPrevia->Mostrar(this);
 }
 
 void TFormTraspasoContableVentas::repetir()

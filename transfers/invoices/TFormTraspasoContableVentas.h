@@ -3,12 +3,20 @@
 #include "TFormTraspasoContable.h"
 #include "TraspasoVentas.h"
 
+#include "run/TablaEntregas.h"
+
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
+class QPushButton;
+class TFormListadoApuntes;
+class VistaPreviaApuntes;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
 // journal of this transfer, loaded from the company row and never written back) and the
@@ -18,12 +26,13 @@ class TFormTraspasoContableVentas : public TFormTraspasoContable {
     Q_OBJECT
 public:
     explicit TFormTraspasoContableVentas(QWidget* parent = nullptr);
+    ~TFormTraspasoContableVentas() override;
 
     // What the controls say, for the run.
     TraspasoVentas::Opciones Opciones() const;
     TraspasoVentas& Traspaso() { return m_traspaso; }
 
-    // The deliveries the window has, by program; a program without a writer yet is absent.
+    // The deliveries of a run, by program, given its direct choice.
     EntregasTraspaso Entregas(bool Directo);
 
     void ActualizarContabilizado(const LineasEntregadas& Lineas) override;
@@ -32,7 +41,8 @@ public:
 
     QTabWidget* cxPageControlTraspaso;
     // Configuration page.
-    QLineEdit* EditDiarioTraspaso;
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioventas;
     QLineEdit* EditCodigoConceptoVentas;
     QLineEdit* EditNombreConceptoVentas;
     QLineEdit* EditCodigoEmpresaContable;
@@ -65,10 +75,17 @@ public:
     QLineEdit* EditAsientoInicial;
     QLabel* LabelReferencia;
     QLineEdit* EditReferencia;
+    QPushButton* SpeedButtonVistaPrevia;
+
+    // "Vista Previa": the lines the selection would give, listed and shown; nothing stored.
+    void SpeedButtonVistaPreviaClick();
+    // The listing of the last preview (kept until the next one), or nullptr.
+    TFormListadoApuntes* Informe() const;
 
 protected:
     void FormShow() override;
     void BitBtnAceptarClick() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
 
 private:
     void construirConfiguracion(QWidget* pagina);
@@ -77,14 +94,13 @@ private:
     void ejecutar();
     void repetir();
     ConfiguracionVentas configuracion() const;
+    // The text of the window's label of that name, or Omision when it has none or it is empty.
+    QString TextoEtiqueta(const char* Nombre, const QString& Omision) const;
 
     TraspasoVentas m_traspaso;
+    std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     bool m_cerrada = false;
 };
 
 extern QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
 
-// Starts the accounting product's COBOL importer on the Tevla5 file just delivered
-// (runcobol.exe of the link folder, "VOLCATEV.COB A= <folder\\file>", in the link folder); a
-// start that fails is told, the file stays delivered.
-void IniciarImportadorCobol(const QString& Enlace, const QString& Fichero);

@@ -4,6 +4,7 @@
 
 #include "ModuloDatos.h"
 #include "run/TraspasoDirecto.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "fmt/Numbers.h"
 
@@ -116,6 +117,29 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
+}
+
+int TraspasoVentas::VistaPrevia(const Opciones& O, VistaPreviaApuntes& Vista,
+                                const std::function<void(const QString&)>& Avance)
+{
+    const int filas = Seleccionar(O);
+    ApuntesVentas apuntes(O.Configuracion, DestinoApuntes::VistaPrevia);
+    const auto texto = [this](const char* campo) {
+        return vxRxSeleccionFacturas.FieldByName(QLatin1String(campo)).AsString();
+    };
+    for (vxRxSeleccionFacturas.First(); !vxRxSeleccionFacturas.Eof(); vxRxSeleccionFacturas.Next()) {
+        if (Avance)
+            Avance(QStringLiteral("Generando Vista Previa: \r\n(Factura Nº: ") + texto("Codigo")
+                   + QStringLiteral("/ ") + texto("Numero") + QLatin1Char(')'));
+        try {
+            Vista.Agregar(apuntes.Construir(
+                vxRxSeleccionFacturas.FieldByName(QStringLiteral("IdFacturasVenta")).AsInteger()));
+        } catch (const RechazoDocumento& r) {
+            Vista.Rechazar(QStringLiteral("Factura ") + texto("Codigo") + QLatin1Char('/')
+                           + texto("Numero") + QStringLiteral(": ") + r.Causa);
+        }
+    }
+    return filas;
 }
 
 void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntregas& Entregas)

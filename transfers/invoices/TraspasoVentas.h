@@ -17,6 +17,8 @@
 // the delivery by the company's program, and the repetition of a stored transfer. The window
 // fills Opciones from its controls and asks the user; tests and the benchmark drive it alone.
 // Datos must exist with the company row open.
+class VistaPreviaApuntes;
+
 class TraspasoVentas {
 public:
     struct Opciones {
@@ -46,6 +48,12 @@ public:
     // empty. Throws ui::SilentAbort after a reported failure.
     void Ejecutar(const Opciones& O, bool Directo, const FabricaEntregas& Entregas,
                   const std::function<void(const QString&)>& Avance = {});
+    // "Vista Previa": selects as a run does and adds the lines each invoice would give, by the
+    // preview's rules, to Vista; an invoice the run would refuse is named there. Nothing is
+    // stored or marked, nothing is asked. Returns the invoices selected (0: nothing to show,
+    // the notice is the caller's).
+    int VistaPrevia(const Opciones& O, VistaPreviaApuntes& Vista,
+                    const std::function<void(const QString&)>& Avance = {});
     // Delivers the stored transfer that is the current header row again.
     void Repetir(const Opciones& O, bool Directo, const FabricaEntregas& Entregas);
 

@@ -1,5 +1,7 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
+#include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
 #include "ModuloDatos.h"
 #include "TvxBoton.h"
@@ -225,6 +227,10 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
             {QStringLiteral("Según Norma SEPA"), QStringLiteral("Un solo Apunte al Banco")});
         rgFormaContabilizarRemesa->SetItemIndex(0);
         opciones->addWidget(rgFormaContabilizarRemesa);
+        const bool pagos = m_lado.Parte != Tercero::Cliente;
+        opciones->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonInfo"), QStringLiteral("Información"),
+                                       AyudasTraspaso::FormasRemesa(pagos)),
+                            0, Qt::AlignTop);
     }
     auto* casillas = new QVBoxLayout;
     if (remesa) {
@@ -236,7 +242,18 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
         CheckBoxDesglose->setObjectName(m_lado.Parte == Tercero::Cliente
                                             ? QStringLiteral("CheckBoxDesgloseCobros")
                                             : QStringLiteral("CheckBoxDesglosePagos"));
-        casillas->addWidget(CheckBoxDesglose);
+        auto* desglose = new QHBoxLayout;
+        desglose->addWidget(CheckBoxDesglose);
+        const bool pagos = m_lado.Parte != Tercero::Cliente;
+        desglose->addWidget(BotonAyuda(pagina, QStringLiteral("vxBotonAyudaDireccion"), QStringLiteral("Información"),
+                                       [this, pagos] {
+                                           // The collections' help has always opened with an empty notice.
+                                           if (!pagos)
+                                               Varios::Aviso(QStringLiteral("   Información"), QStringLiteral("\r\n\r\n"));
+                                           MostrarAyudaRapida(this, AyudasTraspaso::DesgloseRemesa(pagos));
+                                       }));
+        desglose->addStretch();
+        casillas->addLayout(desglose);
     }
     CheckBoxTraspasoDirecto = new QCheckBox(remesa ? QStringLiteral("  Traspaso Directo Tevla5 / Tevla5 SQL")
                                                    : QStringLiteral(" Traspaso Directo Tevla5 / Tevla5 SQL"),
@@ -245,17 +262,8 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     casillas->addWidget(CheckBoxTraspasoDirecto);
     auto* diario = new QHBoxLayout;
     diario->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), pagina));
-    EditDiarioTraspaso = new TvxDBEditLookup(pagina);
-    EditDiarioTraspaso->setObjectName(QStringLiteral("EditDiarioTraspaso"));
-    if (Datos)
-        EditDiarioTraspaso->SetDataBase(&Datos->IBDEjercicio);
-    EditDiarioTraspaso->SetSQL({QStringLiteral("SELECT CODIGO_TDIA,"), QStringLiteral("NOMBRE_TDIA,"),
-                                QStringLiteral("IDTIPODIARIO_TDIA"), QStringLiteral("FROM TIPODIARIO")});
-    EditDiarioTraspaso->OnConfirmarCambios = [this](TvxDBEditLookup& l) {
-        EditDiarioTraspaso->setText(l.DataSetResultado().FieldByName(QStringLiteral("CODIGO_TDIA")).AsString());
-        EditNombreDiario->setText(l.DataSetResultado().FieldByName(QStringLiteral("NOMBRE_TDIA")).AsString());
-    };
     EditNombreDiario = edit(pagina, QStringLiteral("EditNombreDiario"), true);
+    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"), EditNombreDiario);
     diario->addWidget(EditDiarioTraspaso);
     diario->addWidget(EditNombreDiario, 1);
     casillas->addLayout(diario);

@@ -5,7 +5,7 @@
 #include "ApuntesRemesa.h"
 #include "LadoRemesa.h"
 
-#include "run/EjecucionTraspaso.h"
+#include "run/TablaEntregas.h"
 
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
@@ -110,6 +110,7 @@ public:
 
 protected:
     void FormShow() override;
+    void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
     void MarcarDocumentos() override;
 
 private:

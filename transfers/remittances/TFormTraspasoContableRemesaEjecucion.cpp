@@ -8,13 +8,6 @@
 #include "TvxRadioGroup.h"
 #include "Varios.h"
 
-#include "ContaPlusEscritor.h"
-#include "Exportacion.h"
-#include "GoldenEscritor.h"
-#include "Tevla5.h"
-#include "cash/ImportacionCobol.h"
-#include "run/TraspasoDirecto.h"
-
 #include "db/MemoryData.h"
 #include "os/Reloj.h"
 #include "seam/SilentAbort.h"
@@ -225,39 +218,16 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
 
 EntregasTraspaso TFormTraspasoContableRemesaBase::Entregas()
 {
-    const TipoVentanaTraspaso tipo = Descripcion().Tipo;
-    AjustesExportacion ajustes;
-    ajustes.NumeroRemesa = NumeroRemesa;
-    EntregasTraspaso e;
-    const auto fichero = [this, tipo, ajustes] {
-        Exportacion::GenerarFicheroAscii(*this, tipo, ajustes);
-    };
-    e[QStringLiteral("Tevla5")] = [this, fichero] {
-        fichero();
-        // "Traspaso Directo": the accounting product's COBOL import reads the file.
-        if (Traspaso_Directo_Tevla5)
-            ImportacionCobol::Iniciar(DirectorioEnlace(), FicheroTraspaso(), true);
-    };
-    e[QStringLiteral("Tevla5 SQL")] = [this, fichero] {
-        if (!Traspaso_Directo_Tevla5) {
-            fichero();
-            return;
-        }
-        PeticionTraspasoDirecto p;
-        p.IdCabecera = IdTraspasoActual();
-        p.IdUsuarioGestion = Datos->IdUsuario;
-        p.OrigenDatos = m_lado.OrigenDatos;
-        p.TipoTraspaso = m_lado.TipoAsentra;
-        ::TraspasoDirecto(p);
-    };
-    e[QStringLiteral("Golden")] = [this, tipo, ajustes] {
-        Exportacion::GenerarFicheroAsciiGolden(*this, tipo, ajustes);
-    };
-    e[QStringLiteral("Conta Plus")] = [this, tipo, ajustes] {
-        Exportacion::GenerarTraspasoContaPlus(*this, tipo, ajustes);
-    };
-    e[QStringLiteral("A3 Conta")] = [this, tipo] { Exportacion::GenerarFicheroA3(*this, tipo); };
-    return e;
+    PerfilEntregas p;
+    p.Ventana = Descripcion().Tipo;
+    p.Ajustes.NumeroRemesa = NumeroRemesa;
+    p.Directo = Traspaso_Directo_Tevla5;
+    p.Directa.IdUsuarioGestion = Datos->IdUsuario;
+    p.Directa.OrigenDatos = m_lado.OrigenDatos;
+    p.Directa.TipoTraspaso = m_lado.TipoAsentra;
+    // "Traspaso Directo" to Tevla5: the accounting product's COBOL import reads the file.
+    p.Cobol = ImportacionCobol::Carpeta::Tevla5Mayusculas;
+    return TablaEntregas(*this, p);
 }
 
 void TFormTraspasoContableRemesaBase::ActualizarContabilizado(const LineasEntregadas& Lineas)

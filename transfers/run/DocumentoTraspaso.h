@@ -10,6 +10,10 @@
 // Column values of one row: {"COLUMNA", valor}; a null QVariant stores NULL.
 using ColumnasFila = std::vector<std::pair<QString, QVariant>>;
 
+// Where a window's lines go: the run stores them; the preview lists them, built by the
+// preview's own rules where the window's differ (its shared part, its party line...).
+enum class DestinoApuntes { Traspaso, VistaPrevia };
+
 // One journal line of a document, as a window builds it, before it is stored in
 // LINEASTRASPASOCONTABLE. The run fills the header, line id, line number and status; a window
 // column in Campos wins over the run's defaults.

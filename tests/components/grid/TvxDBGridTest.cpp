@@ -8,7 +8,9 @@
 #include "db/MemoryData.h"
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
+#include "os/UserFiles.h"
 #include "ui/DataSetModel.h"
+#include "ui/GuionDialogos.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,7 +56,11 @@ protected:
         QApplication::setActiveWindow(&ventana);
         antes->setFocus();
     }
-    void TearDown() override { os::setProgramFolder(QString()); }
+    void TearDown() override
+    {
+        os::setProgramFolder(QString());
+        os::setUserConfigFolder(QString());
+    }
 
     TvxDBGrid* nuevaRejilla()
     {
@@ -124,6 +130,34 @@ TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
     EXPECT_EQ(rejilla->Selected().last(), QStringLiteral("CLIENTE\t30\tCliente\tT\tDatos"));
     EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QStringLiteral("100,5"));
     capturar(ventana, QStringLiteral("rejilla"));
+}
+
+TEST_F(TvxDBGridTest, AFileThatCannotBeWrittenIsToldOncePerRun)
+{
+    // Neither the program folder nor the user's folder can be made: both would sit in a file.
+    QFile estorbo(carpeta.file("estorbo"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    os::setProgramFolder(carpeta.file("estorbo/programa"));
+    os::setUserConfigFolder(carpeta.file("estorbo/config"));
+    ui::GuionDialogos guion;
+    guion.mensaje("").siempre();
+
+    for (int vez = 0; vez < 3; ++vez) {
+        rejilla->setFocus();
+        antes->setFocus();
+    }
+    EXPECT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().join(' ').contains("Rejillas.ini")) << guion.textos().join(' ').toStdString();
+
+    // The column filters are applied all the same; their file is told once too.
+    for (const int tag : {302, 301, 302}) {
+        PopupFiltroRejilla(rejilla->Filtros(), "CLIENTE", "Cliente", TipoColumnaFiltro::Texto)
+            .Item(tag)->trigger();
+        EXPECT_EQ(rejilla->model()->rowCount(), tag == 302 ? 3 : 0);
+    }
+    EXPECT_EQ(guion.textos().size(), 2);
+    EXPECT_TRUE(guion.textos().join(' ').contains("IniFilters.ini")) << guion.textos().join(' ').toStdString();
 }
 
 TEST_F(TvxDBGridTest, StoredSectionWithAnotherColumnCountIsReplacedBeforeLoading)

@@ -279,6 +279,33 @@ TEST_F(TvxDBEditLookupTest, LargeClientWindowWithoutTextReadsNothingUntilASearch
     EXPECT_EQ(confirmados, (QStringList{QStringLiteral("Proveedores")}));
 }
 
+TEST_F(TvxDBEditLookupTest, AcceptingAnEmptyListChangesNothing)
+{
+    edit->SetOpcionesBusqueda({Filtrar_por_Empresa, Es_Tabla_Clientes});
+    // Before any search (the large client window without text reads nothing) and after a
+    // search that found nothing.
+    for (const QString& busqueda : {QString(), QStringLiteral("9999")}) {
+        SCOPED_TRACE(busqueda.toStdString());
+        edit->setText(busqueda);
+        ui::GuionDialogos guion;
+        guion.ventana(QStringLiteral("vxScan"))
+            .alMostrar([busqueda](QDialog& d) {
+                auto& scan = static_cast<TvxScan&>(d);
+                if (busqueda.isEmpty())
+                    return;
+                scan.findChild<QLineEdit*>(QStringLiteral("wwIncrementalSearchScan"))->setText(busqueda);
+                scan.PulsarBoton(0);
+                EXPECT_EQ(scan.vxDBGridScan().model()->rowCount(), 0);
+            })
+            .pulsar(QStringLiteral("BitBtnAceptar"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F2);
+        EXPECT_EQ(edit->text(), busqueda);
+        EXPECT_TRUE(confirmados.isEmpty());
+        EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+    }
+}
+
 TEST_F(TvxDBEditLookupTest, BoundEditWritesTheResolvedCodeIntoItsField)
 {
     db::MemoryData datos(QStringLiteral("Rango"));

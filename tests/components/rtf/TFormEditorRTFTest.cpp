@@ -72,7 +72,9 @@ TEST_F(TFormEditorRTFTest, SinFicherosElTextoNuevoTomaLaLetraPorDefecto)
     editor.SetRTF(muestra);
     editor.show();
     EXPECT_EQ(editor.Configuracion().FicheroUsuario(), carpeta.file("EscritorioD5SQL.ini"));
-    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Segoe UI", 9, "#000000", false}));
+    // Shown at the zoom of 150 %, stored at its own size.
+    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Segoe UI", 13.5, "#000000", false}));
+    EXPECT_TRUE(editor.RTF().contains("\\fs18")) << editor.RTF().toStdString();
     EXPECT_EQ(editor.findChild<QComboBox*>("FontNameComboDefecto")->currentText(), "Segoe UI");
     EXPECT_EQ(editor.findChild<QComboBox*>("FontSizeComboDefecto")->currentText(), "9");
     EXPECT_EQ(editor.Texto()->textCursor().position(), editor.Texto()->document()->characterCount() - 1);
@@ -87,7 +89,9 @@ TEST_F(TFormEditorRTFTest, UnTextoQueNoEsNuevoConservaSuLetra)
     TFormEditorRTF editor(nullptr, carpeta.path());
     editor.SetRTF(muestra);
     editor.show();
-    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Arial", 14, "#000000", false}));
+    // Its own 14 points, shown at the zoom of 150 %.
+    EXPECT_EQ(letraEn(editor.Texto(), 3), (Letra{"Arial", 21, "#000000", false}));
+    EXPECT_TRUE(editor.RTF().contains("\\fs28")) << editor.RTF().toStdString();
     EXPECT_EQ(editor.findChild<QComboBox*>("FontNameComboDefecto")->currentText(), "Courier New");
     EXPECT_EQ(editor.findChild<QComboBox*>("FontSizeComboDefecto")->currentText(), "14");
     EXPECT_EQ(editor.Color(), "clRed");
@@ -115,7 +119,9 @@ TEST_F(TFormEditorRTFTest, GuardarConNegritaYAplicarAOtraSeleccion)
     editor.Texto()->setTextCursor(c);
     ASSERT_EQ(editor.findChild<QToolButton*>("BoldButton")->isChecked(), false);
     editor.Aplicar();
-    EXPECT_EQ(letraEn(editor.Texto(), 8), (Letra{"Arial", 10, "#008000", true}));
+    // The stored 10 points, shown at the zoom of 150 %.
+    EXPECT_EQ(letraEn(editor.Texto(), 8), (Letra{"Arial", 15, "#008000", true}));
+    EXPECT_FALSE(editor.RTF().contains("\\fs30")) << editor.RTF().toStdString();
 }
 
 TEST_F(TFormEditorRTFTest, ElUsuarioDelFicheroSoloDaUnNombreDeFicheroSeguro)
@@ -175,6 +181,61 @@ TEST_F(TFormEditorRTFTest, ZoomAyudaYCierre)
     editor.findChild<QPushButton*>("btnAceptar")->click();
     EXPECT_EQ(editor.isVisible(), false);
     EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+TEST_F(TFormEditorRTFTest, ElZoomAgrandaElTextoConTamanoPropioSinCambiarLoGuardado)
+{
+    escribir(carpeta.file("UsuarioRTF.ini"), "[RTF]\r\nArticuloNuevo=NO\r\n");
+    TFormEditorRTF editor(nullptr, carpeta.path());
+    editor.SetRTF(muestra);   // 14 points of its own
+    editor.show();
+    const auto alto = [&] { return editor.Texto()->document()->size().height(); };
+    const double a150 = alto();
+    editor.findChild<QSlider*>("RxSlider1")->setValue(300);
+    EXPECT_NEAR(alto() / a150, 2.0, 0.25);
+    EXPECT_EQ(letraEn(editor.Texto(), 3).puntos, 42);
+    EXPECT_EQ(editor.findChild<QComboBox*>("FontSizeCombo")->currentText(), "14");
+    EXPECT_TRUE(editor.RTF().contains("\\fs28")) << editor.RTF().toStdString();
+    EXPECT_FALSE(editor.Texto()->document()->isModified());
+
+    // A size chosen at 300 % is stored as chosen.
+    QTextCursor todo(editor.Texto()->document());
+    todo.select(QTextCursor::Document);
+    editor.Texto()->setTextCursor(todo);
+    editor.findChild<QComboBox*>("FontSizeCombo")->textActivated("10");
+    EXPECT_TRUE(editor.RTF().contains("\\fs20")) << editor.RTF().toStdString();
+}
+
+TEST_F(TFormEditorRTFTest, CancelarPreguntaAntesDePerderLosCambios)
+{
+    struct Caso {
+        const char* nombre;
+        bool cambiar;
+        ui::Boton respuesta;   // ignored when nothing changed: nothing is asked
+        bool abierta;
+        QDialog::DialogCode resultado;
+    };
+    const Caso casos[] = {
+        {"sin cambios cierra sin preguntar", false, ui::Boton::Si, false, QDialog::Rejected},
+        {"No descarta", true, ui::Boton::No, false, QDialog::Rejected},
+        {"Cancelar sigue editando", true, ui::Boton::Cancelar, true, QDialog::Rejected},
+        {"Sí guarda y sale", true, ui::Boton::Si, false, QDialog::Accepted},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TFormEditorRTF editor(nullptr, carpeta.path());
+        editor.SetRTF(muestra);
+        editor.show();
+        ui::GuionDialogos guion;
+        if (caso.cambiar) {
+            editor.Texto()->insertPlainText("más ");
+            guion.mensaje("¿Desea guardar los cambios?").responder(caso.respuesta);
+        }
+        editor.findChild<QPushButton*>("btnCancelar")->click();
+        EXPECT_EQ(editor.isVisible(), caso.abierta);
+        EXPECT_EQ(editor.result(), caso.resultado);
+        EXPECT_EQ(guion.textos().size(), caso.cambiar ? 1 : 0);
+    }
 }
 
 TEST_F(TFormEditorRTFTest, Captura)

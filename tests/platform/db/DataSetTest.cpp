@@ -204,6 +204,80 @@ TEST_F(DataSetTest, FilterHidesRows)
     EXPECT_EQ(table.RecordCount(), 3);
 }
 
+// The rows the filter accepts, as rows are reached by position (ValueAt), by RecNo and by
+// moving, after each change that can add a row to the filter or take one out of it. Rows are
+// checked without moving first, so that nothing rebuilds what is already known.
+TEST_F(DataSetTest, FilterIndexFollowsInsertsDeletesEditsAndFilterChanges)
+{
+    for (int n = 4; n <= 12; ++n)
+        add(n, QStringLiteral("Fila %1").arg(n), n * 10);   // importe 40..120
+    int umbral = 15;
+    table.OnFilterRecord = [&umbral](db::DataSet& ds, bool& accept) {
+        accept = ds.FieldByName(QStringLiteral("IMPORTE")).AsFloat() > umbral;
+    };
+    table.SetFiltered(true);
+    const db::Field& campoId = table.FieldByName(QStringLiteral("ID"));
+    const auto visibles = [&] {
+        QList<int> lista;
+        for (int fila = 0; fila < table.FetchedRecordCount(); ++fila)
+            lista << table.ValueAt(fila, campoId).toInt();
+        return lista;
+    };
+    const auto comprobar = [&](const QList<int>& esperados, const char* paso) {
+        SCOPED_TRACE(paso);
+        EXPECT_EQ(visibles(), esperados);
+        EXPECT_EQ(table.RecordCount(), esperados.size());
+        EXPECT_EQ(table.ValueAt(static_cast<int>(esperados.size()), campoId), QVariant());
+        for (int fila = 0; fila < esperados.size(); ++fila) {
+            table.SetRecNo(fila + 1);
+            EXPECT_EQ(id(), esperados[fila]);
+            EXPECT_EQ(table.RecNo(), fila + 1);
+        }
+        EXPECT_EQ(ids(), esperados);
+    };
+    comprobar({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "filtered");
+
+    // Inserted before row 6: one the filter takes, then one it does not.
+    table.Locate(QStringLiteral("ID"), QVariant(6));
+    table.Insert();
+    table.FieldByName(QStringLiteral("ID")).SetAsInteger(50);
+    table.FieldByName(QStringLiteral("IMPORTE")).SetAsFloat(500);
+    table.Post();
+    table.Locate(QStringLiteral("ID"), QVariant(6));
+    table.Insert();
+    table.FieldByName(QStringLiteral("ID")).SetAsInteger(51);
+    table.FieldByName(QStringLiteral("IMPORTE")).SetAsFloat(1);
+    table.Post();
+    comprobar({2, 3, 4, 5, 50, 6, 7, 8, 9, 10, 11, 12}, "insert");
+
+    table.Locate(QStringLiteral("ID"), QVariant(4));
+    table.Delete();
+    comprobar({2, 3, 5, 50, 6, 7, 8, 9, 10, 11, 12}, "delete");
+
+    // An edit takes row 8 out of the filter; another brings row 1 in.
+    table.Locate(QStringLiteral("ID"), QVariant(8));
+    table.Edit();
+    table.FieldByName(QStringLiteral("IMPORTE")).SetAsFloat(5);
+    table.Post();
+    EXPECT_EQ(visibles(), (QList<int>{2, 3, 5, 50, 6, 7, 9, 10, 11, 12}));
+    table.SetFiltered(false);
+    table.Locate(QStringLiteral("ID"), QVariant(1));
+    table.Edit();
+    table.FieldByName(QStringLiteral("IMPORTE")).SetAsFloat(99);
+    table.Post();
+    table.SetFiltered(true);
+    comprobar({1, 2, 3, 5, 50, 6, 7, 9, 10, 11, 12}, "edits");
+
+    // New criteria take effect when the filter is set again, and on Refresh.
+    umbral = 95;
+    table.SetFiltered(false);
+    table.SetFiltered(true);
+    comprobar({1, 50, 10, 11, 12}, "filter changed");
+    umbral = 105;
+    table.Refresh();
+    comprobar({50, 11, 12}, "refresh");
+}
+
 TEST(DataSetFields, CalculatedAndLookupFields)
 {
     db::MemoryData clientes(QStringLiteral("Clientes"));

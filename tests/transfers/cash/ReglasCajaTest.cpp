@@ -1,6 +1,6 @@
 #include "cash/ApunteCaja.h"
 #include "cash/GrabacionCaja.h"
-#include "cash/ImportacionCobol.h"
+#include "run/ImportacionCobol.h"
 #include "cash/ReglasCaja.h"
 
 #include <gtest/gtest.h>

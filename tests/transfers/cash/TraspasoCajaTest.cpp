@@ -15,7 +15,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPushButton>
@@ -344,6 +346,139 @@ TEST_F(TraspasoCajaTest, ClosingNoticesByWindowAndTarget)
             ventana = std::make_unique<TFormTraspasoContablePagos>();
         ventana->show();
         EXPECT_EQ(ventana->TextoAvisoTerminado(QString::fromLatin1(c.programa)), c.aviso);
+    }
+}
+
+// Every file target of the two cash windows: the files in the link folder, then the lines and
+// documents marked; "Iniciar Traspaso Directo" to Tevla5 writes the file and starts the COBOL
+// import, which leaves the marking to the accounting product; a delivery that cannot write its
+// file marks nothing.
+TEST_F(TraspasoCajaTest, FileTargetsWriteTheirFilesAndOnlyThenMarkTheRun)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET NOMBRECORTOEMPRESAGOLDEN = 'DEMO'"));
+    const struct {
+        bool cobros;
+        const char* programa;
+        bool directo;
+        QStringList ficheros;   // written into the link folder
+        bool marcado;
+        const char* estorbo;    // a folder where a file should go: the delivery fails
+    } casos[] = {
+        {false, "Tevla5", false, {"PAGOS.1"}, true, nullptr},
+        {false, "Tevla5", true, {"PAGOS.1"}, false, nullptr},
+        {false, "Tevla5 SQL", false, {"PAGOS.1"}, true, nullptr},
+        {false, "Golden", false, {"IDEMO.ASI", "IDEMO.CUE"}, true, nullptr},
+        {false, "Conta Plus", false, {"XDiario.dbf", "XSubCta.dbf"}, true, nullptr},
+        {false, "Golden", false, {}, false, "IDEMO.ASI"},
+        {true, "Tevla5", false, {"COBROS.1"}, true, nullptr},
+        {true, "Tevla5", true, {"COBROS.1"}, false, nullptr},
+        {true, "Golden", false, {"IDEMO.ASI", "IDEMO.CUE"}, true, nullptr},
+        {true, "Conta Plus", false, {"XDiario.dbf", "XSubCta.dbf"}, true, nullptr},
+        {true, "Tevla5", false, {}, false, "COBROS.1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cobros ? "cobros " : "pagos ") + c.programa
+                     + (c.directo ? " directo" : "") + (c.estorbo ? " falla" : ""));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM LINEASTRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM MOVIMIENTOSCOBRO"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM DOCUMENTOSCOBRO"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM DOCUMENTOSPAGO"));
+        for (const QFileInfo& f : QDir(enlace.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath());
+        if (c.estorbo) {
+            ASSERT_TRUE(QDir(enlace.path()).mkdir(QLatin1String(c.estorbo)));
+        }
+        Empresa(QString::fromLatin1(c.programa));
+        Datos->AbrirDsTraspasos();
+        c.cobros ? Cobro(1, 100.0) : Pago(1, 100.0);
+        LanzadorGrabado lanzador;
+        os::setLanzador(&lanzador);
+        {
+            std::unique_ptr<TFormTraspasoCaja> ventana;
+            if (c.cobros)
+                ventana = std::make_unique<TFormTraspasoContableCobrosDirectos>();
+            else
+                ventana = std::make_unique<TFormTraspasoContablePagos>();
+            ventana->show();
+            if (QLatin1String(c.programa) == QLatin1String("Conta Plus")) {
+                // Showing the window prepared the Conta Plus templates beside the program.
+                EXPECT_FALSE(QDir(programa.file("Datos")).entryList({"Plantilla*.dbf"}).isEmpty());
+            }
+            ui::GuionDialogos guion;
+            test::Notificaciones avisos(guion);
+            guion.ventana(c.cobros ? "FormFacturasTraspasoVentas" : "FormFacturasTraspasoCompras")
+                .pulsar(c.directo ? "Iniciar Traspaso Directo" : "Iniciar Traspaso a Fichero");
+            ventana->BitBtnAceptar2->click();
+            // The closing notice, or the writer's notice of its failure; none after the import.
+            EXPECT_EQ(avisos.vistas.size(), c.directo ? 0 : 1);
+        }
+        os::setLanzador(nullptr);
+        for (const QString& f : c.ficheros)
+            EXPECT_TRUE(QFileInfo(enlace.file(f)).isFile()) << f.toStdString();
+        EXPECT_EQ(lanzador.programas.size(), c.directo ? 1 : 0);
+        if (c.directo) {
+            EXPECT_EQ(lanzador.programas.front(), "C:\\Tevla5\\runcobol.exe");
+            EXPECT_EQ(lanzador.ultimos.last(), enlace.file(c.ficheros.front()));
+        }
+        EXPECT_EQ(Marcados(c.cobros ? "DOCUMENTOSCOBRO" : "DOCUMENTOSPAGO"), c.marcado ? 1 : 0);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(),
+                  c.marcado ? 0 : 2);
+    }
+}
+
+// A repetition of a collections transfer writes its files again from every line of the stored
+// transfer, posted ones included, and adds no header and marks nothing.
+TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET NOMBRECORTOEMPRESAGOLDEN = 'DEMO'"));
+    const struct {
+        const char* programa;
+        const char* nombre;     // the stored transfer's file name
+        QStringList ficheros;
+    } casos[] = {
+        {"Tevla5", "COBROS.1", {"COBROS.1"}},
+        {"Golden", "COBROS.1", {"IDEMO.ASI", "IDEMO.CUE"}},
+        {"Conta Plus", "XDiario.dbf", {"XDiario.dbf", "XSubCta.dbf"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        m_fx->ejecutar(QStringLiteral("DELETE FROM LINEASTRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
+        Empresa(QString::fromLatin1(c.programa));
+        Datos->AbrirDsTraspasos();
+        test::TraspasoData t;
+        t.tipoTraspaso = QStringLiteral("Cobros-Directos");
+        t.nombreFichero = QString::fromLatin1(c.nombre);
+        const int id = m_fx->traspaso(t);
+        for (int linea = 0; linea < 2; ++linea) {
+            test::LineaTraspasoData l;
+            l.traspaso = id;
+            l.debeHaber = linea;
+            l.cuentaContable = linea == 0 ? QStringLiteral("5720001") : QStringLiteral("4300001");
+            l.status = 1;
+            l.origenDatos = QStringLiteral("CO");
+            m_fx->lineaTraspaso(l);
+        }
+        Datos->AbrirDsTraspasos();
+        ASSERT_TRUE(Datos->tTraspasoContableVentas.Locate(QStringLiteral("IDTRASPASOCONTABLE"), id));
+        for (const QString& f : c.ficheros)
+            QFile::remove(enlace.file(f));
+        TFormTraspasoContableCobrosDirectos ventana;
+        ventana.RepetirTraspaso = true;
+        ventana.show();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        ventana.BitBtnAceptar2->click();
+        for (const QString& f : c.ficheros)
+            EXPECT_TRUE(QFileInfo(enlace.file(f)).isFile()) << f.toStdString();
+        if (QLatin1String(c.programa) == QLatin1String("Tevla5")) {
+            // Both posted lines, one 710-character record each.
+            EXPECT_EQ(QFileInfo(enlace.file(c.ficheros.front())).size(), 2 * 712);
+        }
+        EXPECT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 1);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
     }
 }
 

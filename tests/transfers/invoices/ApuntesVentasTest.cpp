@@ -243,3 +243,93 @@ TEST_F(ApuntesVentasTest, SideRowsForTheCompanionPrograms)
 }
 
 } // namespace
+
+namespace {
+
+QStringList LineasVistaPrevia(const ConfiguracionVentas& c, int id)
+{
+    QStringList lineas;
+    for (const LineaApunte& l : ApuntesVentas(c, DestinoApuntes::VistaPrevia).Construir(id).Lineas)
+        lineas << Texto(l).section(" | ", 0, 0);
+    return lineas;
+}
+
+// The preview keeps its own rules: the lines it lists differ from the run's where a
+// bookkeeper would see it, and the difference is intended.
+TEST_F(ApuntesVentasTest, ThePreviewFollowsItsOwnRules)
+{
+    struct Caso {
+        const char* nombre;
+        test::FacturaData factura;
+        bool abonos;
+        QStringList lineas;
+    };
+    test::FacturaData cuenta555;
+    cuenta555.basesCuenta.resize(1);
+    cuenta555.basesCuenta[0].cuentaContable = "5550001";
+    test::FacturaData cargos;
+    cargos.porcentajeRetencion = 15;
+    cargos.importeRetencion = 15;
+    cargos.totalFactura = 121 + 10 + 5 - 15;
+    cargos.extra = {{"TOTALPORTES", 10}, {"TOTALGASTOS", 5}};
+    test::FacturaData abono;
+    abono.bases = {Base(-100, 21)};
+    abono.porcentajeRetencion = 15;
+    abono.importeRetencion = -15;
+    const Caso casos[] = {
+        {"a 555 revenue account shows on the company's sales account", cuenta555, false,
+         {"4300000001 D 121.00 CLIENTE DEMO", "4770000 H 21.00 Iva Repercutido",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS"}},
+        {"expenses, freight and withholding come after the revenue", cargos, false,
+         {"4300000001 D 121.00 CLIENTE DEMO", "4770000 H 21.00 Iva Repercutido",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS", "7590000 H 5.00 Gastos",
+          "7590000 H 10.00 Portes", "4730000 D 15.00 Retenciones IRPF"}},
+        {"a credit note with the credit-note rule shows a positive withholding credit", abono,
+         true,
+         {"4300000001 H 106.00 CLIENTE DEMO", "4770000 D 21.00 Iva Repercutido",
+          "7080000 D 100.00 VENTAS DE MERCADERIAS", "4730000 H 15.00 Retenciones IRPF"}},
+    };
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        test::FacturaData f = caso.factura;
+        f.numero = ++numero;
+        const int id = m_fx->facturaVenta(f).factura;
+        ConfiguracionVentas c = Configuracion();
+        c.TraspasoCtaAbono = caso.abonos;
+        EXPECT_EQ(LineasVistaPrevia(c, id), caso.lineas);
+    }
+    // The run keeps the invoice's own 555 account.
+    const int id555 = Valor("select min(IDFACTURASVENTA) from FACTURASVENTA").toInt();
+    EXPECT_EQ(ApuntesVentas(Configuracion()).Construir(id555).Lineas.back().CuentaContable, "5550001");
+}
+
+// The preview's shared part: the whole series, the configured concept as it stands, the
+// extension with the client's name for every program, the long text, no last-line mark.
+TEST_F(ApuntesVentasTest, ThePreviewLinesShareTheWholeSeriesAndTheLongText)
+{
+    test::SerieData serie;
+    serie.codigo = "FV24";
+    test::FacturaData f;
+    f.serie = m_fx->serie(serie);
+    f.numero = 57;
+    const int id = m_fx->facturaVenta(f).factura;
+    for (const char* programa : {"Tevla5", "Golden"}) {
+        SCOPED_TRACE(programa);
+        const DocumentoTraspaso d =
+            ApuntesVentas(Configuracion(programa), DestinoApuntes::VistaPrevia).Construir(id);
+        ASSERT_EQ(d.Lineas.size(), 3u);
+        EXPECT_TRUE(d.Laterales.empty());
+        for (const LineaApunte& l : d.Lineas) {
+            EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), "Venta");
+            EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), "FV24");
+            EXPECT_EQ(Campo(l, "AMPLIACION"), "FV24/57 CLIENTE DEMO");
+            EXPECT_EQ(Campo(l, "AMPLIACIONTOTAL"), "Venta FV24/57 CLIENTE DEMO");
+            EXPECT_EQ(Campo(l, "ULTIMA_LINEA_APUNTE"), "");
+        }
+        EXPECT_EQ(Campo(d.Lineas[0], "SOPORTADOREPERCUTIDO"), "S");
+        EXPECT_EQ(Campo(d.Lineas[0], "FACTURA_NIF"), "");
+    }
+}
+
+} // namespace

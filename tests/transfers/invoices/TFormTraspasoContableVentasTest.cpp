@@ -1,5 +1,7 @@
 #include "invoices/TFormTraspasoContableVentas.h"
 
+#include "TFormListadoApuntes.h"
+
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -145,6 +148,133 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
     for (int id : m_facturas)
         EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                         {{"Id", id}}).toInt(), 0);
+}
+
+// Gextor and Ls-Conta ("Otros"): the file in the link folder, then every line and invoice
+// marked and the closing notice; a file that cannot be written marks nothing.
+TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
+{
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt() + 1;
+    const QString numerado = QString("VENTAS.%1").arg(contador);
+    const struct {
+        const char* programa;
+        const char* otros;
+        QString fichero;     // in the link folder
+        bool estorbo;        // a folder stands where the file should go
+    } casos[] = {
+        {"Gextor", "", numerado, false},
+        {"Otros", "Ls-Conta", "VENTAS.TXT", false},
+        {"Otros", "Ls-Conta", "VENTAS.TXT", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + " " + c.otros + (c.estorbo ? " falla" : ""));
+        m_fx->ejecutar("delete from LINEASTRASPASOCONTABLE");
+        m_fx->ejecutar("delete from TRASPASOCONTABLE");
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O, "
+                       "FICHEROTRASPASOVENTAS = 'VENTAS', CODIGO_EMPRESACONTABLE = '00007', "
+                       "EJERCICIOT5 = '2022'",
+                       {{"P", c.programa}, {"O", c.otros}});
+        m_datos->AbrirEmpresas();
+        m_datos->AbrirDsTraspasos();
+        QDir(m_enlace.path()).removeRecursively();
+        QDir().mkpath(m_enlace.path());
+        if (c.estorbo) {
+            ASSERT_TRUE(QDir(m_enlace.path()).mkdir(c.fichero));
+        }
+        const QList<test::Notificacion> avisos = Traspasar("ButtonTraspasoFichero");
+        ASSERT_EQ(avisos.size(), 1);
+        if (c.estorbo) {
+            EXPECT_EQ(Pendientes(), 6);
+        } else {
+            QFile f(m_enlace.file(c.fichero));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.fichero.toStdString();
+            const QByteArray datos = f.readAll();
+            if (QLatin1String(c.otros) == QLatin1String("Ls-Conta")) {
+                // The header record ends with the company code (its first four characters)
+                // and the fiscal year.
+                EXPECT_TRUE(datos.left(datos.indexOf('\r')).endsWith("PENDIENTE00002022"))
+                    << datos.left(80).toStdString();
+            }
+            EXPECT_EQ(Pendientes(), 0);
+            EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
+                << avisos[0].texto.toStdString();
+            f.close();
+
+            // The repetition writes the same file again from the posted lines; it stores and
+            // marks nothing.
+            ASSERT_TRUE(QFile::remove(m_enlace.file(c.fichero)));
+            const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+            m_datos->AbrirDsTraspasos();
+            ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(
+                "IDTRASPASOCONTABLE", Valor("select max(IDTRASPASOCONTABLE) from TRASPASOCONTABLE")));
+            {
+                TFormTraspasoContableVentas ventana;
+                ventana.RepetirTraspaso = true;
+                ventana.show();
+                ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+                ui::GuionDialogos guion;
+                test::Notificaciones repeticion(guion);
+                ventana.BitBtnAceptar->click();
+                EXPECT_FALSE(repeticion.vistas.isEmpty());
+            }
+            QFile otra(m_enlace.file(c.fichero));
+            ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+            // Same records; only the header record's date may differ.
+            EXPECT_EQ(otra.size(), datos.size());
+            EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
+        }
+        for (int id : m_facturas)
+            EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
+                            {{"Id", id}}).toInt(), c.estorbo ? 0 : 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Vista Previa" lists the lines the selection would give, one group per invoice that
+// balances, and stores or marks nothing; an empty selection is told and lists nothing.
+TEST_F(VentanaVentasTest, ThePreviewListsEachInvoiceBalancedAndStoresNothing)
+{
+    const auto contar = [this] {
+        return Valor("select (select count(*) from TRASPASOCONTABLE) * 1000 + "
+                     "(select count(*) from LINEASTRASPASOCONTABLE) from RDB$DATABASE").toInt();
+    };
+    const int antes = contar();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("QRStandardPreview").rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    ASSERT_NE(ventana.Informe(), nullptr);
+    const report::ReportDocument documento = ventana.Informe()->Preparar();
+    const auto detalles = documento.bands(report::BandKind::Detail);
+    ASSERT_EQ(detalles.size(), 6u);
+    EXPECT_EQ(detalles[0].text("QRLabelCuentaDebe"), "4300000001");
+    EXPECT_EQ(detalles[0].text("QRDBTextAmpliacion"), ventana.EditNombreConceptoVentas->text().left(20)
+                                                          + " FV/1 CLIENTE DEMO");
+    const auto pies = documento.bands(report::BandKind::GroupFooter);
+    ASSERT_EQ(pies.size(), 2u);
+    for (const auto& pie : pies) {
+        EXPECT_EQ(pie.text("QRLabelTotalApunteDebe"), "121,00");
+        EXPECT_EQ(pie.text("QRLabelTotalApunteHaber"), "121,00");
+    }
+    EXPECT_EQ(documento.bands(report::BandKind::Summary)[0].text("QRLabelTotalTraspasoHaber"),
+              "242,00");
+    EXPECT_EQ(documento.bands(report::BandKind::PageHeader)[0].text("QRLabelProcedencia"), "ventas");
+    EXPECT_EQ(contar(), antes);
+    EXPECT_EQ(Valor("select sum(CONTABILIZADO) from FACTURASVENTA").toInt(), 0);
+
+    m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 1");
+    guion.ventana("QRStandardPreview").rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto, "\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas");
+    EXPECT_TRUE(ventana.Informe()->Preparar().bands(report::BandKind::Detail).empty());
 }
 
 } // namespace

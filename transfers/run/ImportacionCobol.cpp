@@ -4,6 +4,10 @@
 
 #include "os/Lanzador.h"
 
+#include <QDir>
+
+#include <exception>
+
 namespace ImportacionCobol {
 
 Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, bool Mayusculas)
@@ -19,12 +23,23 @@ Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, bool May
             carpeta};
 }
 
-void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, bool Mayusculas)
+Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde)
 {
-    const Arranque a = Preparar(CarpetaEnlace, Fichero, Mayusculas);
+    if (Donde != Carpeta::Enlace)
+        return Preparar(CarpetaEnlace, Fichero, Donde == Carpeta::Tevla5Mayusculas);
+    const QDir enlace(CarpetaEnlace);
+    return {enlace.filePath(QStringLiteral("runcobol.exe")),
+            {QStringLiteral("VOLCATEV.COB"), QStringLiteral("A="),
+             QDir::toNativeSeparators(enlace.filePath(Fichero))},
+            CarpetaEnlace};
+}
+
+void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde)
+{
+    const Arranque a = Preparar(CarpetaEnlace, Fichero, Donde);
     try {
         os::lanzador().start(a.Programa, a.Argumentos, a.Carpeta);
-    } catch (const os::LaunchError& e) {
+    } catch (const std::exception& e) {
         Varios::Aviso(QStringLiteral("No se pudo iniciar la importación de Tevla5.\r\n")
                       + QString::fromUtf8(e.what()));
     }

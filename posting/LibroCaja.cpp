@@ -1,0 +1,311 @@
+#include "Cartera.h"
+#include "ModuloDatos.h"
+
+#include "fb/Error.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace Asentra {
+
+namespace {
+
+// Attempts at a register number when another posting took the same one meanwhile.
+constexpr int kIntentosRegistro = 5;
+// Unique-key violations of Firebird (constraint, unique index).
+constexpr long kClaveDuplicada = 335544665;
+constexpr long kIndiceDuplicado = 335544349;
+
+// Money is handled in cents: a share under half a cent is no share.
+qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
+double euros(qint64 centimos) { return static_cast<double>(centimos) / 100.0; }
+qint64 signo(qint64 v) { return v < 0 ? -1 : 1; }
+
+// An invoice (or the advance itself) and the part of the money that settled it.
+struct DocumentoCaja {
+    int id = 0;
+    qint64 parte = 0;   // cents, without sign
+};
+
+// A VAT base of a document's record.
+struct BaseCaja {
+    int idBase = 0;
+    int idLibroIva = 0;
+    int idCuentaAuxiliar = 0;
+    QDate fechaFactura;
+    double porcentajeIva = 0.0;
+    double porcentajeRecargo = 0.0;
+    qint64 pendiente = 0;
+    qint64 cobrado = 0;
+};
+
+std::vector<DocumentoCaja> LeerDocumentos(db::IBSQL& q)
+{
+    std::vector<DocumentoCaja> r;
+    for (; !q.Eof(); q.Next()) {
+        if (q.FieldByName(QStringLiteral("IDDOCUMENTO")).IsNull())
+            continue;
+        r.push_back({q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger(),
+                     std::llabs(centimos(q.FieldByName(QStringLiteral("IMPORTE")).AsFloat()))});
+    }
+    q.Close();
+    return r;
+}
+
+// The documents whose VAT the money settles, in the order management lists them, each with the
+// part of the money that went to it.
+std::vector<DocumentoCaja> DocumentosCaja(TDatos& datos, const QString& origen, int idDocumento, qint64 importe)
+{
+    const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), idDocumento}};
+    if (origen == u"AN")
+        return {{idDocumento, std::llabs(importe)}};
+    if (origen == u"PA")
+        return LeerDocumentos(datos.gestion(
+            QStringLiteral("SELECT FACTURA AS IDDOCUMENTO, SUM(IMPORTEPREVISION) AS IMPORTE FROM PREVISIONESPAGO "
+                           "WHERE (DOCUMENTOPAGO = :PARIDDOCUMENTO) GROUP BY FACTURA "
+                           "ORDER BY MIN(IDPREVISIONESPAGO)"),
+            p));
+    std::vector<DocumentoCaja> r = LeerDocumentos(datos.gestion(
+        QStringLiteral("SELECT FACTURAVENTA AS IDDOCUMENTO, SUM(IMPORTEVTO) AS IMPORTE FROM LINEASGIROSFACTURAVENTA "
+                       "WHERE (DOCUMENTOCOBRO = :PARIDDOCUMENTO) GROUP BY FACTURAVENTA "
+                       "ORDER BY MIN(IDLINEASGIROSFACTURAVENTA)"),
+        p));
+    if (!r.empty())
+        return r;
+    // A document that returns an earlier collection: the invoices that collection settled.
+    return LeerDocumentos(datos.gestion(
+        QStringLiteral("SELECT L.FACTURAVENTA AS IDDOCUMENTO, SUM(L.IMPORTEVTO) AS IMPORTE FROM DOCUMENTOSCOBRO D "
+                       "LEFT OUTER JOIN MOVIMIENTOSCOBRO M ON (M.IDMOVIMIENTOSCOBRO = D.MOVIMIENTODEVOLUCION) "
+                       "LEFT OUTER JOIN LINEASGIROSFACTURAVENTA L ON (M.DOCUMENTOORIGENCOBRO = L.DOCUMENTOCOBRO) "
+                       "WHERE (D.IDDOCUMENTOSCOBRO = :PARIDDOCUMENTO) GROUP BY L.FACTURAVENTA "
+                       "ORDER BY MIN(L.IDLINEASGIROSFACTURAVENTA)"),
+        p));
+}
+
+// Bases of the record of a document. Invoices and advances number their ids apart and both
+// charge VAT: an advance takes only the records its own journal rows made, a collection none of
+// them; purchases and shipping expenses are told apart the same way.
+QString SqlBases(const QString& origen)
+{
+    QString procedencia;
+    if (origen == u"AN")
+        procedencia = QStringLiteral("(D.ORIGEN_DIA = 'AN')");
+    else if (origen == u"PA")
+        procedencia = QStringLiteral("((D.ORIGEN_DIA IS NULL) OR (D.ORIGEN_DIA <> 'I'))");
+    else
+        procedencia = QStringLiteral("((D.ORIGEN_DIA IS NULL) OR (D.ORIGEN_DIA <> 'AN'))");
+    return QStringLiteral(
+               "SELECT B.IDBASESLIBROIVA_BIVA, B.PORCENTAJEIVA_BIVA, B.PORCENTAJERECARGO_BIVA, "
+               "COALESCE(B.BASEIMPONIBLE_BIVA, 0) + COALESCE(B.IMPORTEIVA_BIVA, 0) + COALESCE(B.IMPORTERECARGO_BIVA, 0) "
+               "- COALESCE(B.IMPORTE_COBRADO_PAGADO_BIVA, 0) AS PEDIENTECOBRO, "
+               "COALESCE(B.IMPORTE_COBRADO_PAGADO_BIVA, 0) AS COBRADO, "
+               "L.IDLIBROIVA_LIVA, L.ID_CUENTAAUXILIAR_LIVA, L.FECHAFACTURA_LIVA "
+               "FROM BASESLIBROIVA B INNER JOIN LIBROIVA L ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) "
+               "LEFT OUTER JOIN DIARIO D ON (L.ID_DIARIO_LIVA = D.IDDIARIO_DIA) "
+               "WHERE (L.IDDOCUMENTO_LIVA = :PARIDDOCUMENTO) AND (L.SOPOR_REPER_LIVA = :PARSOPORREPER) AND ")
+           + procedencia
+           + (origen == u"PA" ? QStringLiteral(" ORDER BY B.PORCENTAJEIVA_BIVA DESC, B.IDBASESLIBROIVA_BIVA")
+                              : QStringLiteral(" ORDER BY B.PORCENTAJEIVA_BIVA ASC, B.IDBASESLIBROIVA_BIVA"));
+}
+
+std::vector<BaseCaja> LeerBases(db::IBSQL& q)
+{
+    std::vector<BaseCaja> r;
+    for (; !q.Eof(); q.Next()) {
+        BaseCaja b;
+        b.idBase = q.FieldByName(QStringLiteral("IDBASESLIBROIVA_BIVA")).AsInteger();
+        b.idLibroIva = q.FieldByName(QStringLiteral("IDLIBROIVA_LIVA")).AsInteger();
+        b.idCuentaAuxiliar = q.FieldByName(QStringLiteral("ID_CUENTAAUXILIAR_LIVA")).AsInteger();
+        b.fechaFactura = q.FieldByName(QStringLiteral("FECHAFACTURA_LIVA")).AsDate();
+        b.porcentajeIva = q.FieldByName(QStringLiteral("PORCENTAJEIVA_BIVA")).AsFloat();
+        b.porcentajeRecargo = q.FieldByName(QStringLiteral("PORCENTAJERECARGO_BIVA")).AsFloat();
+        b.pendiente = centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
+        b.cobrado = centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
+        r.push_back(b);
+    }
+    q.Close();
+    return r;
+}
+
+// What of `resto` falls on the base: a collection or payment at most what is pending on it, a
+// refund (the other sign) at most what was collected on it; 0 when it takes nothing.
+qint64 ImporteDeBase(const BaseCaja& b, qint64 resto)
+{
+    qint64 limite = 0;
+    if (b.pendiente != 0 && (b.pendiente > 0) == (resto > 0))
+        limite = std::llabs(b.pendiente);
+    else if (b.cobrado != 0 && (b.cobrado > 0) != (resto > 0))
+        limite = std::llabs(b.cobrado);
+    return signo(resto) * std::min(std::llabs(resto), limite);
+}
+
+// A statement on the previous fiscal year's database, which the data module does not keep.
+std::unique_ptr<db::IBSQL> EnEjercicioAnterior(TDatos& datos, const QString& sql, const Parametros& parametros)
+{
+    auto q = std::make_unique<db::IBSQL>();
+    q->SetDatabase(&datos.IBDContabilidadN1);
+    q->SetTransaction(&datos.IBTContabilidadN1);
+    q->SQL().SetText(sql);
+    for (const auto& [nombre, valor] : parametros)
+        q->ParamByName(nombre).SetValue(valor);
+    datos.IBTContabilidadN1.ensureStarted();
+    q->ExecQuery();
+    return q;
+}
+
+// Collected amount and flag of a base of the previous year, as booking the row does in the
+// current year's database.
+void ActualizarBaseAnterior(TDatos& datos, int idBase, qint64 importe)
+{
+    EnEjercicioAnterior(
+        datos,
+        QStringLiteral("UPDATE BASESLIBROIVA SET IMPORTE_COBRADO_PAGADO_BIVA = COALESCE(IMPORTE_COBRADO_PAGADO_BIVA, 0) + :IMPORTE, "
+                       "COBRADA_PAGADASN_BIVA = CASE WHEN ABS(COALESCE(BASEIMPONIBLE_BIVA, 0) + COALESCE(IMPORTEIVA_BIVA, 0) "
+                       "+ COALESCE(IMPORTERECARGO_BIVA, 0) - COALESCE(IMPORTE_COBRADO_PAGADO_BIVA, 0) - :IMPORTE) < 0.005 "
+                       "THEN 1 ELSE 0 END WHERE (IDBASESLIBROIVA_BIVA = :ID)"),
+        {{QStringLiteral("IMPORTE"), euros(importe)}, {QStringLiteral("ID"), idBase}});
+}
+
+} // namespace
+
+double TDatos::CalcularCobroRECC(int IdDocumentoCobro)
+{
+    ConceptoDelCobroRECC.clear();
+    db::IBSQL& q = gestion(
+        QStringLiteral("SELECT SF.CODIGO, F.NUMERO, SUM(L.IMPORTEVTO) AS IMPORTECOBRADO "
+                       "FROM LINEASGIROSFACTURAVENTA L "
+                       "INNER JOIN FACTURASVENTA F ON (L.FACTURAVENTA = F.IDFACTURASVENTA) "
+                       "INNER JOIN SERIESFACTURAS SF ON (F.SERIEFACTURA = SF.IDSERIESFACTURAS) "
+                       "WHERE (L.ESTADO = 'X') AND (L.DOCUMENTOCOBRO = :ParIdDocumentoCobro) "
+                       "AND (F.FECHAALTAFACTURA >= :ParFechaInicialRecc) "
+                       "GROUP BY SF.CODIGO, F.NUMERO ORDER BY SF.CODIGO, F.NUMERO"),
+        {{QStringLiteral("ParIdDocumentoCobro"), IdDocumentoCobro},
+         {QStringLiteral("ParFechaInicialRecc"),
+          FechaInicialAcogidoRECC.isValid() ? FechaInicialAcogidoRECC : QDate(1900, 1, 1)}});
+    QStringList facturas;
+    double total = 0.0;
+    for (; !q.Eof(); q.Next()) {
+        facturas << q.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed() + QLatin1Char('/')
+                        + q.FieldByName(QStringLiteral("NUMERO")).AsString().trimmed();
+        total += q.FieldByName(QStringLiteral("IMPORTECOBRADO")).AsFloat();
+    }
+    q.Close();
+    if (!facturas.isEmpty())
+        ConceptoDelCobroRECC = (facturas.size() == 1 ? QStringLiteral("Cobro Fact. ") : QStringLiteral("Cobro Facts. "))
+                               + facturas.join(QStringLiteral(", "));
+    return total;
+}
+
+void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
+                               const QString& concepto, const QString& nombreCuenta, double importe)
+{
+    IBTContabilidad.ensureStarted();
+    IBTContabilidad.CommitRetaining();
+    const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
+    ConceptoDelCobroRECC.clear();
+    if (!diario)
+        return;
+    qint64 resto = centimos(importe);
+    if (origen == u"CO") {
+        // The concept names the invoices under the regime. Their amount needs no cut of the
+        // money: an invoice issued before the regime takes its own part below and writes nothing.
+        CalcularCobroRECC(IdDocumento);
+        ConceptoDelCobroRECC = (ConceptoDelCobroRECC + QLatin1Char(' ') + nombreCuenta).left(100);
+    }
+    const QString soporRepercutido = origen == u"PA" ? QStringLiteral("S") : QStringLiteral("R");
+    const QString texto = (ConceptoDelCobroRECC.isEmpty() ? concepto : ConceptoDelCobroRECC).left(100);
+
+    for (const DocumentoCaja& documento : DocumentosCaja(*this, origen, IdDocumento, resto)) {
+        if (resto == 0)
+            break;
+        // Each invoice's bases receive the part of the money that settled that invoice.
+        qint64 parte = signo(resto) * std::min(std::llabs(resto), documento.parte);
+        resto -= parte;
+
+        const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), documento.id},
+                           {QStringLiteral("PARSOPORREPER"), soporRepercutido}};
+        std::vector<BaseCaja> bases = LeerBases(contabilidad(SqlBases(origen), p));
+        const bool anterior = bases.empty() && IBDContabilidadN1.Connected();
+        if (anterior)
+            bases = LeerBases(*EnEjercicioAnterior(*this, SqlBases(origen), p));
+
+        for (const BaseCaja& base : bases) {
+            if (parte == 0)
+                break;
+            if (FechaInicialAcogidoRECC.isValid() && base.fechaFactura < FechaInicialAcogidoRECC)
+                continue;
+            const qint64 t = ImporteDeBase(base, parte);
+            if (t == 0)
+                continue;
+            const double total = euros(t);
+            double baseImponible = Redondear(total / ((base.porcentajeIva + base.porcentajeRecargo) / 100.0 + 1.0), 2);
+            const double iva = Redondear(baseImponible * base.porcentajeIva / 100.0, 2);
+            const double recargo = Redondear(baseImponible * base.porcentajeRecargo / 100.0, Decimales);
+            const double diferencia = Redondear(total - (recargo + baseImponible + iva), Decimales);
+            if (diferencia != 0.0)
+                baseImponible = Redondear(baseImponible + diferencia, 2);
+
+            QString error;
+            for (int intento = 1; intento <= kIntentosRegistro; ++intento) {
+                try {
+                    if (anterior)
+                        ActualizarBaseAnterior(*this, base.idBase, t);
+                    db::IBSQL& c = contabilidad(
+                        QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
+                    const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
+                    c.Close();
+                    contabilidad(
+                        QStringLiteral(
+                            "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
+                            "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
+                            "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
+                            "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
+                            "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
+                            "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
+                            ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
+                            ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
+                            ":USUARIO, :FECHAALTA)"),
+                        {{QStringLiteral("REGISTRO"), registro},
+                         {QStringLiteral("SOPORREPER"), soporRepercutido},
+                         {QStringLiteral("FECHA"), diario->fecha},
+                         {QStringLiteral("CONCEPTO"), texto},
+                         {QStringLiteral("IDDIARIO"), diario->idDiario},
+                         {QStringLiteral("IDDOCUMENTO"), IdDocumento},
+                         {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
+                         {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
+                         {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
+                         {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+                         {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+                         {QStringLiteral("TOTAL"), total},
+                         {QStringLiteral("BASE"), baseImponible},
+                         {QStringLiteral("IVA"), iva},
+                         {QStringLiteral("RECARGO"), recargo},
+                         {QStringLiteral("USUARIO"), UsuarioActivo},
+                         {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+                    IBTContabilidad.CommitRetaining();
+                    if (anterior)
+                        IBTContabilidadN1.CommitRetaining();
+                    parte -= t;
+                    error.clear();
+                    break;
+                } catch (const fb::Error& e) {
+                    error = e.message();
+                    IBTContabilidad.RollbackRetaining();
+                    if (anterior && IBTContabilidadN1.Active())
+                        IBTContabilidadN1.RollbackRetaining();
+                    // Only a number another posting took meanwhile is worth another attempt.
+                    if (e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado)
+                        break;
+                }
+            }
+            if (!error.isEmpty())
+                Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + error);
+        }
+    }
+}
+
+} // namespace Asentra

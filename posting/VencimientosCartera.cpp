@@ -1,0 +1,215 @@
+#include "VencimientosCartera.h"
+
+#include "Cartera.h"
+#include "ModuloDatos.h"
+#include "Reintentos.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Asentra {
+
+namespace {
+
+QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
+
+// A management maturity that the collection or payment document settled.
+struct VencimientoSaldado {
+    int numero = 0;
+    int idFactura = 0;
+    double importe = 0.0;
+    QDate fecha;
+};
+
+std::vector<VencimientoSaldado> VencimientosDelDocumento(TDatos& datos, bool cobro, int idDocumento)
+{
+    db::IBSQL& q = datos.gestion(
+        cobro ? QStringLiteral("SELECT LV.NUMEROVTO, LV.FACTURAVENTA AS IDDOCUMENTO, LV.IMPORTEVTO, "
+                               "DC.FECHAVTOREAL AS FECHAVTO FROM LINEASGIROSFACTURAVENTA LV "
+                               "INNER JOIN DOCUMENTOSCOBRO DC ON (LV.DOCUMENTOCOBRO = DC.IDDOCUMENTOSCOBRO) "
+                               "WHERE (LV.DOCUMENTOCOBRO = :ParIdDocumento) AND (LV.ESTADO = 'X') "
+                               "ORDER BY LV.IDLINEASGIROSFACTURAVENTA")
+              : QStringLiteral("SELECT P.NUMEROVENCIMIENTO AS NUMEROVTO, P.FACTURA AS IDDOCUMENTO, "
+                               "P.IMPORTEPREVISION AS IMPORTEVTO, DP.FECHA AS FECHAVTO FROM PREVISIONESPAGO P "
+                               "INNER JOIN DOCUMENTOSPAGO DP ON (P.DOCUMENTOPAGO = DP.IDDOCUMENTOSPAGO) "
+                               "WHERE (P.DOCUMENTOPAGO = :ParIdDocumento) AND (P.ESTADO = 'P') "
+                               "ORDER BY P.IDPREVISIONESPAGO"),
+        {{QStringLiteral("ParIdDocumento"), idDocumento}});
+    std::vector<VencimientoSaldado> r;
+    for (; !q.Eof(); q.Next())
+        r.push_back({q.FieldByName(QStringLiteral("NUMEROVTO")).AsInteger(),
+                     q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger(),
+                     q.FieldByName(QStringLiteral("IMPORTEVTO")).AsFloat(),
+                     q.FieldByName(QStringLiteral("FECHAVTO")).AsDate()});
+    q.Close();
+    return r;
+}
+
+// Every maturity of the portfolio rows of one invoice, in any state; a row without maturities
+// appears once with idVencimiento 0.
+std::vector<VencimientoCartera> VencimientosDeFactura(TDatos& datos, const QString& tipo,
+                                                      const QString& origen, int idFactura)
+{
+    db::IBSQL& q = datos.contabilidad(
+        QStringLiteral("SELECT C.IDCARTERA_CAR, C.ID_DIARIO_CAR, C.CUENTA_CAR, C.DOCUMENTO_CAR, "
+                       "VC.IDVTOSCARTERA_VTO, VC.ID_TIPOCARTERA_VTO, VC.ID_DIARIO_VTO, VC.PAGARENUMERO_VTO, "
+                       "VC.FECHAVTO_VTO, VC.IMPORTEVTO_VTO, VC.ESTADO_VTO, VC.CUENTABANCO_VTO, "
+                       "VC.CONCEPTOCODIGO_VTO, VC.CONCEPTODESCRIPCION_VTO "
+                       "FROM CARTERA C LEFT JOIN VTOSCARTERA VC ON (C.IDCARTERA_CAR = VC.ID_CARTERA_VTO) "
+                       "WHERE (C.CARTERA_CAR = :ParTipo) AND (C.IDDOCUMENTO_CAR = :ParIdFactura) "
+                       "AND (C.ORIGEN_CAR = :ParOrigenDato) "
+                       "ORDER BY C.NUMEROVTO_CAR, VC.PAGARENUMERO_VTO, VC.IDVTOSCARTERA_VTO"),
+        {{QStringLiteral("ParTipo"), tipo},
+         {QStringLiteral("ParIdFactura"), idFactura},
+         {QStringLiteral("ParOrigenDato"), origen}});
+    std::vector<VencimientoCartera> r;
+    const auto texto = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+    const auto entero = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
+    for (; !q.Eof(); q.Next()) {
+        VencimientoCartera v;
+        v.idCartera = entero("IDCARTERA_CAR");
+        v.idDiarioCartera = entero("ID_DIARIO_CAR");
+        v.cuenta = texto("CUENTA_CAR");
+        v.documento = texto("DOCUMENTO_CAR");
+        v.idVencimiento = entero("IDVTOSCARTERA_VTO");
+        v.idTipoCartera = entero("ID_TIPOCARTERA_VTO");
+        v.idDiario = entero("ID_DIARIO_VTO");
+        v.numero = entero("PAGARENUMERO_VTO");
+        v.fecha = q.FieldByName(QStringLiteral("FECHAVTO_VTO")).AsDate();
+        v.importe = q.FieldByName(QStringLiteral("IMPORTEVTO_VTO")).AsFloat();
+        v.estado = texto("ESTADO_VTO");
+        v.banco = texto("CUENTABANCO_VTO");
+        v.conceptoCodigo = texto("CONCEPTOCODIGO_VTO");
+        v.conceptoDescripcion = q.FieldByName(QStringLiteral("CONCEPTODESCRIPCION_VTO")).AsString();
+        r.push_back(std::move(v));
+    }
+    q.Close();
+    return r;
+}
+
+QString AvisoSinCartera(const LineaTraspaso& linea, bool cobro)
+{
+    return QStringLiteral("\t\n\t\n") + (cobro ? QStringLiteral("El Cobro") : QStringLiteral("El Pago"))
+           + QStringLiteral(" del Documento nº ") + linea.Documento + QStringLiteral(" (Cuenta ") + linea.Cuenta
+           + QStringLiteral(") corresponde a una Factura sin Cartera en la Contabilidad.\t\n"
+                            "Sus vencimientos no se han marcado como ")
+           + (cobro ? QStringLiteral("cobrados.") : QStringLiteral("pagados."));
+}
+
+} // namespace
+
+QString ConceptoLiquidacion(const LineaTraspaso& linea)
+{
+    return (linea.NombreConcepto + linea.Ampliacion).left(50);
+}
+
+void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double importe, const QDate& fecha,
+                       const QString& tipo, const LineaTraspaso& linea)
+{
+    const bool parcial = std::llabs(centimos(importe)) < std::llabs(centimos(v.importe));
+    const int numeroResto = parcial ? SiguientePagareNumero(datos, v.idCartera) : 0;
+    int idResto = 0;
+    if (parcial) {
+        db::IBSQL& g = datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDVTOSCARTERA, 1) AS ID FROM RDB$DATABASE"));
+        idResto = g.FieldByName(QStringLiteral("ID")).AsInteger();
+        g.Close();
+    }
+    // The settled part and its rest are one write: neither is kept without the other.
+    Reintentar(datos, kIntentosCartera, [&] {
+        datos.contabilidad(
+            QStringLiteral("UPDATE VTOSCARTERA SET ESTADO_VTO = :ParEstado, FECHAVTO_VTO = :ParFechaVto, "
+                           "IMPORTEVTO_VTO = :ParImporte, CONCEPTOCODIGO_VTO = :ParCodigo, "
+                           "CONCEPTODESCRIPCION_VTO = :ParConcepto, FECHAMODIFICACION_VTO = :ParAhora "
+                           "WHERE (IDVTOSCARTERA_VTO = :ParIdVencimiento)"),
+            {{QStringLiteral("ParEstado"), tipo},
+             {QStringLiteral("ParFechaVto"), fecha.isValid() ? QVariant(fecha) : QVariant(v.fecha)},
+             {QStringLiteral("ParImporte"), parcial ? TDatos::Redondear(importe, 2) : v.importe},
+             {QStringLiteral("ParCodigo"), linea.CodigoConcepto.left(4)},
+             {QStringLiteral("ParConcepto"), ConceptoLiquidacion(linea)},
+             {QStringLiteral("ParAhora"), QDateTime::currentDateTime()},
+             {QStringLiteral("ParIdVencimiento"), v.idVencimiento}});
+        if (!parcial)
+            return;
+        datos.contabilidad(
+            QStringLiteral("INSERT INTO VTOSCARTERA (IDVTOSCARTERA_VTO, ID_CARTERA_VTO, ID_TIPOCARTERA_VTO, "
+                           "ID_DIARIO_VTO, PAGARENUMERO_VTO, FECHAVTO_VTO, IMPORTEVTO_VTO, ESTADO_VTO, "
+                           "LISTADOSN_VTO, CONCEPTOCODIGO_VTO, CONCEPTODESCRIPCION_VTO, CUENTABANCO_VTO, "
+                           "FECHAALTA_VTO) VALUES (:ID, :IDCARTERA, :IDTIPO, :IDDIARIO, :NUMERO, :FECHAVTO, "
+                           ":IMPORTE, 'I', 0, :CONCEPTOCODIGO, :CONCEPTO, :BANCO, :FECHAALTA)"),
+            {{QStringLiteral("ID"), idResto},
+             {QStringLiteral("IDCARTERA"), v.idCartera},
+             {QStringLiteral("IDTIPO"), idONulo(v.idTipoCartera)},
+             {QStringLiteral("IDDIARIO"), idONulo(v.idDiario)},
+             {QStringLiteral("NUMERO"), numeroResto},
+             {QStringLiteral("FECHAVTO"), v.fecha},
+             {QStringLiteral("IMPORTE"), TDatos::Redondear(v.importe - importe, 2)},
+             {QStringLiteral("CONCEPTOCODIGO"), textoONulo(v.conceptoCodigo.left(4))},
+             {QStringLiteral("CONCEPTO"), textoONulo(v.conceptoDescripcion.left(50))},
+             {QStringLiteral("BANCO"), textoONulo(v.banco.left(12))},
+             {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+    });
+}
+
+void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea)
+{
+    const bool cobro = linea.OrigenDatos == u"CO";
+    const QString tipo = cobro ? QStringLiteral("C") : QStringLiteral("P");
+    const QString origen = cobro ? QStringLiteral("V") : QStringLiteral("C");
+    // A document that settled no management maturity has nothing to settle here either.
+    const std::vector<VencimientoSaldado> saldados = VencimientosDelDocumento(*this, cobro, linea.IdDocumento);
+    if (saldados.empty())
+        return;
+    IBTContabilidad.ensureStarted();
+
+    // Each management maturity settles its own accounting maturity (same invoice and number)
+    // by its own amount; one settled before is left as it is.
+    double resto = 0.0;
+    QDate fechaResto;
+    std::vector<int> sinCorrespondencia;
+    for (const VencimientoSaldado& s : saldados) {
+        const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(*this, tipo, origen, s.idFactura);
+        if (cartera.empty()) {
+            Aviso(AvisoSinCartera(linea, cobro));
+            continue;
+        }
+        const auto mismo = std::find_if(cartera.begin(), cartera.end(), [&](const VencimientoCartera& v) {
+            return v.idVencimiento > 0 && v.numero == s.numero;
+        });
+        if (mismo == cartera.end()) {
+            resto += s.importe;
+            if (!fechaResto.isValid())
+                fechaResto = s.fecha;
+            if (std::find(sinCorrespondencia.begin(), sinCorrespondencia.end(), s.idFactura) == sinCorrespondencia.end())
+                sinCorrespondencia.push_back(s.idFactura);
+            continue;
+        }
+        if (mismo->abierto())
+            SaldarVencimiento(*this, *mismo, s.importe, s.fecha, tipo, linea);
+    }
+    if (sinCorrespondencia.empty() || centimos(resto) == 0)
+        return;
+
+    // What found no maturity of its number: one open maturity of those invoices for exactly
+    // that amount, else the user chooses in the pending-maturities window.
+    std::vector<VencimientoCartera> abiertos;
+    for (const int factura : sinCorrespondencia) {
+        for (VencimientoCartera& v : VencimientosDeFactura(*this, tipo, origen, factura)) {
+            if (v.idVencimiento > 0 && v.abierto())
+                abiertos.push_back(std::move(v));
+        }
+    }
+    for (const VencimientoCartera& v : abiertos) {
+        if (centimos(v.importe) == centimos(resto)) {
+            SaldarVencimiento(*this, v, v.importe, fechaResto, tipo, linea);
+            return;
+        }
+    }
+    (void)Asiento;
+    (void)idDiario;
+}
+
+} // namespace Asentra

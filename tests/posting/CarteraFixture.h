@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PostingFixture.h"
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+// The posting fixture with an accounting company that keeps both portfolios, and builders of
+// invoices posted through the library and of the collections and payments that settle them.
+class CarteraFixture : public PostingFixture {
+protected:
+    void SetUp() override;
+
+    // {base, VAT %} of an invoice.
+    using Bases = std::vector<std::pair<double, double>>;
+
+    // A sales (or purchase) invoice with these bases and maturities (numbered from 1), posted
+    // with its party line marked for the portfolio; returns the management ids.
+    test::FacturaIds ventaContabilizada(int numero, const Bases& bases, const std::vector<double>& vencimientos,
+                                        const QDate& fecha = QDate(2022, 1, 31));
+    test::FacturaIds compraContabilizada(int numero, const Bases& bases, const std::vector<double>& vencimientos,
+                                         const QDate& fecha = QDate(2022, 1, 31));
+
+    // A collection document of `importe` settling the given management maturities, posted as a
+    // collection transfer (client credit, bank debit); returns the document id.
+    int cobroContabilizado(int numero, double importe, const std::vector<int>& vencimientos,
+                           int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
+    // A transfer line pair for collection document `documento`, posted; returns the result.
+    int contabilizarCobro(int documento, int numero, double importe, int criterioCaja, const QDate& fecha,
+                          const QString& origen = QStringLiteral("CO"));
+    // The same for payments (supplier debit, bank credit).
+    int pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
+                          int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
+
+    // Invoices made from now on are under the cash-basis regime.
+    bool criterioCaja = false;
+
+    // The management VAT type of 10 % (accounting code "02").
+    int tipoReducido();
+
+    // Maturities of the portfolio as "document|number|amount|state" by portfolio and number.
+    QStringList vencimientos();
+
+private:
+    test::FacturaIds factura(bool venta, int numero, const Bases& bases, const std::vector<double>& vencimientos,
+                             const QDate& fecha);
+    int m_tipoReducido = 0;
+};

@@ -1,0 +1,233 @@
+// What the transfer windows share in their layout, checked on every window that has it: the
+// journal lookup on the accounting database, the quick-help buttons, the data-bound prefix
+// edits, the repetition reference prompt and the invoice pickers.
+
+#include "DatosPrueba.h"
+
+#include "AccountingDatabases.h"
+
+#include "cash/TFormTraspasoContableCobrosDirectos.h"
+#include "cash/TFormTraspasoContablePagos.h"
+#include "invoices/TFormTraspasoContableCompras.h"
+#include "invoices/TFormTraspasoContableVentas.h"
+#include "remittances/TFormTraspasoContablePartesCobro.h"
+#include "remittances/TFormTraspasoContableRemesas.h"
+#include "remittances/TFormTraspasoContableRemesasPagos.h"
+
+#include "Dialogos.h"
+#include "FormAyudaRapida.h"
+#include "TvxBoton.h"
+#include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
+#include "TvxScan.h"
+
+#include "ui/GuionDialogos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ventana {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> crear;
+};
+
+template <class T>
+Ventana De(const char* nombre)
+{
+    return {nombre, [] { return std::unique_ptr<QWidget>(new T); }};
+}
+
+const std::vector<Ventana>& Ventanas()
+{
+    static const std::vector<Ventana> v = {
+        De<TFormTraspasoContableVentas>("Ventas"),
+        De<TFormTraspasoContableCompras>("Compras"),
+        De<TFormTraspasoContablePagos>("Pagos"),
+        De<TFormTraspasoContableCobrosDirectos>("CobrosDirectos"),
+        De<TFormTraspasoContableRemesas>("Remesas"),
+        De<TFormTraspasoContableRemesasPagos>("RemesasPagos"),
+        De<TFormTraspasoContablePartesCobro>("PartesCobro")};
+    return v;
+}
+
+std::unique_ptr<QWidget> Crear(const QString& nombre)
+{
+    for (const Ventana& v : Ventanas())
+        if (nombre == QLatin1String(v.nombre))
+            return v.crear();
+    return nullptr;
+}
+
+// The data module connected to a management database and to a fiscal year of the accounting
+// product (journal types "1" DIARIO GENERAL and "9" DIARIO DE CIERRE).
+class ControlesVentanasTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        m_datos->AbrirDsTraspasos();
+        m_datos->IBDEjercicio.SetDatabaseName(test::createFiscalYearDatabase(m_contabilidad));
+        m_datos->IBDEjercicio.SetParams(test::embeddedParams());
+        m_datos->IBDEjercicio.Open();
+    }
+
+    test::TempFolder m_contabilidad;
+};
+
+TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShowsTheChosenName)
+{
+    for (const Ventana& caso : Ventanas()) {
+        SCOPED_TRACE(caso.nombre);
+        std::unique_ptr<QWidget> ventana = caso.crear();
+        ventana->show();
+        auto* diario = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso"));
+        ASSERT_NE(diario, nullptr);
+        QStringList listados;
+        ui::GuionDialogos guion;
+        guion.ventana(QStringLiteral("vxScan"))
+            .alMostrar([&listados](QDialog& d) {
+                TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
+                for (int fila = 0; fila < rejilla.model()->rowCount(); ++fila)
+                    listados << rejilla.model()->index(fila, 0).data().toString() + QLatin1Char(' ')
+                                    + rejilla.model()->index(fila, 1).data().toString();
+                rejilla.setCurrentIndex(rejilla.model()->index(1, 0));
+            })
+            .pulsar(QStringLiteral("BitBtnAceptar"));
+        diario->clear();
+        diario->setFocus();
+        QTest::keyClick(diario, Qt::Key_F2);
+        EXPECT_EQ(listados, (QStringList{QStringLiteral("1 DIARIO GENERAL"), QStringLiteral("9 DIARIO DE CIERRE")}));
+        EXPECT_EQ(diario->text(), QStringLiteral("9"));
+        bool nombreVisto = false;
+        for (const QLineEdit* e : ventana->findChildren<QLineEdit*>())
+            nombreVisto = nombreVisto || e->text() == QLatin1String("DIARIO DE CIERRE");
+        EXPECT_TRUE(nombreVisto);
+    }
+}
+
+struct Ayuda {
+    QString caption;
+    QString titulo;
+    QSize tamano;
+    QStringList lineas;
+};
+
+// Clicks the window's button and returns what the quick-help window showed (empty when none).
+Ayuda PulsarAyuda(QWidget& ventana, const QString& boton)
+{
+    Ayuda vista;
+    auto* b = ventana.findChild<TvxBoton*>(boton);
+    if (!b) {
+        ADD_FAILURE() << "no button " << boton.toStdString();
+        return vista;
+    }
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("FormAyudaRapida"))
+        .alMostrar([&vista](QDialog& d) {
+            auto& ayuda = static_cast<TFormAyudaRapida&>(d);
+            vista = {ayuda.windowTitle(), ayuda.PanelTitulo->text(), ayuda.size(),
+                     ayuda.TextoAyuda->toPlainText().split(QLatin1Char('\n'))};
+        })
+        .rechazar();
+    b->Click();
+    return vista;
+}
+
+TEST_F(ControlesVentanasTest, EachHelpButtonShowsItsTextInTheQuickHelpWindow)
+{
+    const QString apuntes = QStringLiteral("Información de los Apuntes en Contabilidad");
+    const QString como = QStringLiteral("¿Cómo se generan los apuntes en contabilidad?");
+    const QString contalibidad = QStringLiteral("¿Cómo se generan los apuntes en contalibidad?");
+    const struct {
+        const char* ventana;
+        const char* boton;
+        QString caption;
+        QString titulo;
+        QSize tamano;
+        QString linea;
+    } casos[] = {
+        {"Ventas", "vxBotonBuscar", QStringLiteral("la contabilización del descuento por P. Pago:"),
+         QStringLiteral("Nota sobre la contabilización del descuento por P. Pago:"), {640, 460},
+         QStringLiteral("         2) Si hubiese Dto. Comercial al Pie, se acumulan ambos descuentos.")},
+        {"Ventas", "vxBotonAyudaCtaAbono", apuntes, contalibidad, {605, 338},
+         QStringLiteral("            4770000                    63   ")},
+        {"Compras", "vxBoton1", QStringLiteral("Información del Traspaso Contable de Compras"), como, {605, 338},
+         QStringLiteral("  -  Se traspasan las facturas a la contabilidad definida en el Fichero de Empresa.")},
+        {"Compras", "vxBoton2", QStringLiteral("Información del Traspaso Contable de Compras"), como, {605, 338},
+         QStringLiteral("  -  Se traspasan las facturas de gastos a la contabilidad definida en el Fichero de Empresa.")},
+        {"Compras", "vxBotonInfoMismaFecha", QStringLiteral("Información sobre la Fecha Fija."),
+         QStringLiteral("Información sobre la Fecha Fija."), {605, 338},
+         QStringLiteral("         que seleccione en fecha contable fija.")},
+        {"Pagos", "vxBoton1", QStringLiteral("Información del Traspaso Contable de Pagos"), como, {600, 250},
+         QStringLiteral("     modificar para este traspaso.")},
+        {"CobrosDirectos", "vxBoton1", apuntes, contalibidad, {600, 640},
+         QStringLiteral("Exisnten 4 formas diferentes de generar los apuntes en contabilidad")},
+        {"CobrosDirectos", "vxBoton3", QStringLiteral("Información del Traspaso Contable de Cobros"), como,
+         {600, 250}, QStringLiteral("  -  Si se cobra más de lo que se debía, el exceso genera un anticipo del cliente.")},
+        {"Remesas", "vxBotonInfo", apuntes, como, {600, 800},
+         QStringLiteral("1 -  Según la Norma SEPA. El Banco refleja un movimiento por cada uno de los recibos.")},
+        {"RemesasPagos", "vxBotonInfo", apuntes, como, {600, 800},
+         QStringLiteral("    y al Debe cada uno de los pagarés que componen la remesa.")},
+        {"RemesasPagos", "vxBotonAyudaDireccion", apuntes, contalibidad, {600, 338},
+         QStringLiteral("             pertenece a un pago agrupado, cuando se genera el apunte contable lo "
+                        "desglosa por facturas. Ejemplo:")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.boton);
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
+        ventana->show();
+        const Ayuda vista = PulsarAyuda(*ventana, QLatin1String(c.boton));
+        EXPECT_EQ(vista.caption, c.caption);
+        EXPECT_EQ(vista.titulo, c.titulo);
+        EXPECT_EQ(vista.tamano, c.tamano);
+        EXPECT_TRUE(vista.lineas.contains(c.linea)) << vista.lineas.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(ControlesVentanasTest, NoticeHelpsShowTheirTextAndTheCollectionRemittanceOpensWithAnEmptyNotice)
+{
+    {
+        std::unique_ptr<QWidget> pagos = Crear(QStringLiteral("Pagos"));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        pagos->findChild<TvxBoton*>(QStringLiteral("vxBotonAyudaDireccion"))->Click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].titulo, QStringLiteral("   Información"));
+        EXPECT_TRUE(avisos.vistas[0].texto.contains(QStringLiteral("Pago Factura nº 06/1022")));
+    }
+    {
+        std::unique_ptr<QWidget> compras = Crear(QStringLiteral("Compras"));
+        ui::GuionDialogos guion;
+        guion.mensaje(QStringLiteral("Información sobre la Cta de Compras."));
+        compras->findChild<TvxBoton*>(QStringLiteral("vxBotonAplicarCuentaCompras"))->Click();
+        ASSERT_EQ(guion.textos().size(), 1);
+        EXPECT_TRUE(guion.textos()[0].endsWith(QStringLiteral("dependiendo de la politica que lleve la empresa.")));
+    }
+    {
+        std::unique_ptr<QWidget> remesas = Crear(QStringLiteral("Remesas"));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        QStringList lineas;
+        guion.ventana(QStringLiteral("FormAyudaRapida"))
+            .alMostrar([&lineas](QDialog& d) {
+                lineas = static_cast<TFormAyudaRapida&>(d).TextoAyuda->toPlainText().split(QLatin1Char('\n'));
+            })
+            .rechazar();
+        remesas->findChild<TvxBoton*>(QStringLiteral("vxBotonAyudaDireccion"))->Click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].titulo, QStringLiteral("   Información"));
+        EXPECT_TRUE(lineas.contains(QStringLiteral("             pertenece a un cobro agrupado, cuando se genera el "
+                                                   "apunte contable lo desglosa por facturas. Ejemplo:")));
+    }
+}
+
+} // namespace
