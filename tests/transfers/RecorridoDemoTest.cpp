@@ -24,6 +24,7 @@
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -251,6 +252,7 @@ struct Entrega {
     bool aviso;             // the closing notice is shown
     bool asientos;          // posted into the accounting year by the library
     bool laterales;         // the VAT-base and due-date side rows the companion programs read
+    bool marca = true;      // the window marks its lines and documents
 };
 
 struct Caso {
@@ -310,6 +312,14 @@ QList<Caso> Casos()
                 e.laterales = facturas;
             }
             casos << Caso{tipo, p, p == Tevla5Sql, e};
+            if (p == Tevla5) {
+                // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
+                // mark what they wrote; the cash side leaves it to the accounting product.
+                e.arranca = "runcobol.exe";
+                e.marca = facturas;
+                e.aviso = facturas;
+                casos << Caso{tipo, p, true, e};
+            }
         }
     }
     return casos;
@@ -331,7 +341,8 @@ quint32 RegistrosDbf(const QString& ruta)
 TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
 {
     for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString());
+        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
+                     + (c.directo ? " directo" : ""));
         cerrar();
         restaurar();
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
@@ -362,6 +373,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
             auto* lookup = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"));
             ASSERT_NE(lookup, nullptr);
             lookup->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
+            auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
+            ASSERT_NE(directo, nullptr);
+            directo->setChecked(c.directo);
         }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
@@ -388,9 +402,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
         EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                         "AND STATUS <> 1"),
+                                         "AND STATUS = 1"),
                           traspaso).value(0).toInt(),
-                  0);
+                  c.entrega.marca ? lineas : 0);
 
         if (*v.lineaPropia) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
@@ -409,7 +423,7 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         std::sort(traspasados.begin(), traspasados.end());
         std::sort(marcados.begin(), marcados.end());
         EXPECT_FALSE(traspasados.isEmpty());
-        EXPECT_EQ(marcados, traspasados);
+        EXPECT_EQ(marcados, c.entrega.marca ? traspasados : QList<int>());
 
         // Where the delivery landed.
         const QStringList enEnlace = ficherosEnlace();
@@ -432,7 +446,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         ASSERT_EQ(lanzador.starts.size(), *c.entrega.arranca ? 1 : 0);
         if (*c.entrega.arranca) {
             EXPECT_TRUE(lanzador.starts.front().program.endsWith(QLatin1String(c.entrega.arranca)));
-            EXPECT_EQ(lanzador.starts.front().arguments.last(), QString::number(id));
+            // The companion programs read the transfer by its id; the importer reads the file.
+            EXPECT_EQ(lanzador.starts.front().arguments.last(),
+                      esperados.isEmpty() ? QString::number(id) : enlace() + QLatin1Char('/') + esperados.front());
         }
         if (c.entrega.laterales) {
             // One VAT-base side row per base of the invoices transferred, and their due dates.
