@@ -269,7 +269,8 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
                      QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
                      QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBREPROVEEDOR"));
 }
 
 void TFormTraspasoContablePagos::IniciarTraspaso()
@@ -315,7 +316,11 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
         descripcion, FicheroTraspaso());
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    else
-        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones()));
+    else {
+        OpcionesApuntesPagos opciones = Opciones();
+        opciones.VistaPrevia = true;
+        opciones.FacturasPagadas = LectorFacturasPagadas();
+        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones));
+    }
     vista.Mostrar(this);
 }
