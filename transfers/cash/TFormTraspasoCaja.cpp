@@ -1,12 +1,18 @@
 #include "TFormTraspasoCaja.h"
 
 #include "BusquedaDiario.h"
+#include "FormFacturasTraspaso.h"
+#include "ListadoCaja.h"
 #include "ModuloDatos.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
+#include "SeleccionCobros.h"
+#include "SeleccionPagos.h"
+#include "TFormListadoApuntes.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "fmt/Conversion.h"
 #include "seam/SilentAbort.h"
@@ -15,6 +21,7 @@
 #include "ui/Modal.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
     : TFormTraspasoContable(Descripcion, parent)
@@ -456,11 +464,102 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
 }
 
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                                        const RangoDocumentos& R, const QString& CampoNombre)
+                                        const QString& CampoNombre)
 {
-    RangoDocumentos rango = R;
-    rango.NombreDesde = m_filaNumeros.NombreDesde;
-    rango.NombreHasta = m_filaNumeros.NombreHasta;
+    const RangoDocumentos rango{vxDBEditLookupSeriesDesde,  FacturasDesde,
+                                vxDBEditLookupSeriesHasta,  FacturasHasta,
+                                m_filaNumeros.NombreDesde, m_filaNumeros.NombreHasta};
     ::ElegirDocumento(this, Inicio, Lista,
                       {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), CampoNombre}, rango);
+}
+
+std::tuple<QCheckBox*, TvxDBEditLookup*, TvxDBEditLookup*> TFormTraspasoCaja::RangoBusqueda(
+    QWidget* Padre, const QString& Tabla, bool PorEmpresa, const QString& NombreDesde,
+    const QString& NombreHasta, const QString& NombreTodas, const QString& Texto)
+{
+    auto* desde = Busqueda(Padre, NombreDesde, Tabla, QString(), PorEmpresa);
+    auto* hasta = Busqueda(Padre, NombreHasta, Tabla, QString(), PorEmpresa);
+    return {CasillaTodas(Padre, NombreTodas, Texto, {desde, hasta}), desde, hasta};
+}
+
+void TFormTraspasoCaja::CrearSeries(QWidget* Padre)
+{
+    std::tie(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta) =
+        RangoBusqueda(Padre, QStringLiteral("SERIESFACTURAS"), true,
+                      QStringLiteral("vxDBEditLookupSeriesDesde"), QStringLiteral("vxDBEditLookupSeriesHasta"),
+                      QStringLiteral("SeriesTodas"), QStringLiteral("Todas"));
+}
+
+void TFormTraspasoCaja::CrearNumeros(QWidget* Padre, QGridLayout* Rejilla, int Fila,
+                                     const QString& Etiqueta, const QString& HastaInicial)
+{
+    const auto documentos = FilaNumeroDocumento(Padre, Rejilla, Fila, Etiqueta, HastaInicial,
+                                                [this](bool Inicio) { ElegirFactura(Inicio); });
+    FacturasTodas = documentos.Todas;
+    FacturasDesde = documentos.Desde;
+    FacturasHasta = documentos.Hasta;
+    RxDBComboEditFacturaInicio = documentos.Inicio;
+    RxDBComboEditFacturaFin = documentos.Fin;
+}
+
+QDateEdit* TFormTraspasoCaja::CampoFecha(QWidget* Padre, const QString& Nombre, int Dias)
+{
+    auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
+    d->setObjectName(Nombre);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+void TFormTraspasoCaja::CrearFechas(QWidget* Padre)
+{
+    DateTimePickerFechaInicial = CampoFecha(Padre, QStringLiteral("DateTimePickerFechaInicial"), -30);
+    DateTimePickerFechaFinal = CampoFecha(Padre, QStringLiteral("DateTimePickerFechaFinal"), 0);
+    FechasTodas = CasillaTodas(Padre, QStringLiteral("FechasTodas"), QStringLiteral("Todas"),
+                               {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
+}
+
+void TFormTraspasoCaja::PrepararSeries()
+{
+    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
+                            || vxDBEditLookupSeriesHasta->text().isEmpty());
+}
+
+template <class Criterios>
+void TFormTraspasoCaja::LeerCriteriosComunes(Criterios& c) const
+{
+    c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
+    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
+    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
+        c.Series.reset();
+    if (!FechasTodas->isChecked())
+        c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
+    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
+    c.NumeroDesde = FacturasDesde->text();
+    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
+    c.NumeroHasta = FacturasHasta->text();
+    c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
+}
+
+template void TFormTraspasoCaja::LeerCriteriosComunes(CriteriosCobros&) const;
+template void TFormTraspasoCaja::LeerCriteriosComunes(CriteriosPagos&) const;
+
+bool TFormTraspasoCaja::ConfirmarSeleccion(TFormFacturasTraspaso& Dialogo)
+{
+    if (ui::ejecutarModal(Dialogo) != QDialog::Accepted)
+        return false;
+    Traspaso_Directo_Tevla5 = Dialogo.TraspasoDirecto;
+    return true;
+}
+
+void TFormTraspasoCaja::MostrarVistaPrevia(std::unique_ptr<TFormListadoApuntes> Listado,
+                                           const DescripcionVistaPrevia& Descripcion,
+                                           const db::DataSet& Seleccion, const QString& AvisoVacio,
+                                           const std::function<ApuntesTraspaso()>& Generar)
+{
+    VistaPreviaApuntes vista(std::move(Listado), Descripcion, FicheroTraspaso());
+    if (Seleccion.IsEmpty())
+        Varios::Aviso(AvisoVacio);
+    else
+        ListadoCaja::Agregar(vista, Generar());
+    vista.Mostrar(this);
 }

@@ -14,10 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,9 @@ class QVBoxLayout;
 class ParpadeoReferencia;
 class QGroupBox;
 class TvxDBEditLookup;
+class TFormFacturasTraspaso;
+class TFormListadoApuntes;
+struct DescripcionVistaPrevia;
 
 namespace db {
 class DataSet;
@@ -63,6 +68,20 @@ public:
     QPushButton* BitBtnAceptar2;
     QPushButton* SpeedButtonCerrar;
 
+    // The rows both selections open with: series, document numbers and dates, each with its
+    // "Todas"/"Todos" box (built by CrearSeries, CrearNumeros and CrearFechas).
+    QCheckBox* SeriesTodas = nullptr;
+    TvxDBEditLookup* vxDBEditLookupSeriesDesde = nullptr;
+    TvxDBEditLookup* vxDBEditLookupSeriesHasta = nullptr;
+    QCheckBox* FacturasTodas = nullptr;
+    QLineEdit* FacturasDesde = nullptr;
+    QLineEdit* FacturasHasta = nullptr;
+    QToolButton* RxDBComboEditFacturaInicio = nullptr;
+    QToolButton* RxDBComboEditFacturaFin = nullptr;
+    QCheckBox* FechasTodas = nullptr;
+    QDateEdit* DateTimePickerFechaInicial = nullptr;
+    QDateEdit* DateTimePickerFechaFinal = nullptr;
+
     // The header the main window had current when the window was shown for a repetition.
     int IdTraspasoRepetido = 0;
 
@@ -89,6 +108,8 @@ protected:
     void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
     // The run of the window after the base check of the link folder.
     virtual void IniciarTraspaso() = 0;
+    // The document pickers of the number row: the start (Inicio) or the end of the range.
+    virtual void ElegirFactura(bool Inicio) = 0;
 
     QString ProgramaContable() const;
     QString ValorEmpresa(const QString& Columna) const;
@@ -109,11 +130,17 @@ protected:
     // A "Todas"/"Todos" box that disables and empties the edits of its range.
     QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
                             QList<QWidget*> Controles);
+    // A range of codes of Tabla: its "Todas"/"Todos" box (NombreTodas, Texto) and the two
+    // lookups (NombreDesde, NombreHasta), of the company or of its group (PorEmpresa).
+    std::tuple<QCheckBox*, TvxDBEditLookup*, TvxDBEditLookup*>
+    RangoBusqueda(QWidget* Padre, const QString& Tabla, bool PorEmpresa, const QString& NombreDesde,
+                  const QString& NombreHasta, const QString& NombreTodas, const QString& Texto);
 
-    // The document range pickers over the open pick list Lista (SelectorDocumentos).
-    // CampoNombre is the party's column in Lista, shown under the ends of the number row.
+    // The document range pickers over the open pick list Lista (SelectorDocumentos), filling
+    // the series and number edits of the range. CampoNombre is the party's column in Lista,
+    // shown under the ends of the number row.
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                         const RangoDocumentos& Rango, const QString& CampoNombre);
+                         const QString& CampoNombre);
 
     // The document-number row of the selection: the "Todos" box, the two number edits (ten
     // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call
@@ -132,6 +159,32 @@ protected:
     ControlesNumeroDocumento FilaNumeroDocumento(QWidget* Padre, QGridLayout* Rejilla, int Fila,
                                                  const QString& Etiqueta, const QString& HastaInicial,
                                                  std::function<void(bool Inicio)> Elegir);
+
+    // The series lookups of the company and their "Todas" box, the number row (row Fila of
+    // Rejilla, pickers through ElegirFactura) and the two dates (a month back, today) with
+    // their "Todas" box; the windows lay the series and dates out in their own rows.
+    void CrearSeries(QWidget* Padre);
+    void CrearNumeros(QWidget* Padre, QGridLayout* Rejilla, int Fila, const QString& Etiqueta,
+                      const QString& HastaInicial);
+    void CrearFechas(QWidget* Padre);
+    // A date edit with its calendar, Dias days from today.
+    static QDateEdit* CampoFecha(QWidget* Padre, const QString& Nombre, int Dias);
+    // Series "Todas" is set when either series text is empty.
+    void PrepararSeries();
+    // What both criteria read from the shared rows and the company: the company, the series
+    // range (open when either end is empty), the dates, the typed first and last documents and
+    // the banks' prefix.
+    // (Defined for CriteriosCobros and CriteriosPagos.)
+    template <class Criterios>
+    void LeerCriteriosComunes(Criterios& c) const;
+    // The confirmation of the selection in Dialogo (initialised over it): false when the user
+    // cancels; otherwise the direct posting chosen there is kept for the run.
+    bool ConfirmarSeleccion(TFormFacturasTraspaso& Dialogo);
+    // The preview of the lines a run would build from the loaded selection Seleccion: the
+    // notice AvisoVacio when it is empty, else the lines Generar builds, in Listado.
+    void MostrarVistaPrevia(std::unique_ptr<TFormListadoApuntes> Listado,
+                            const DescripcionVistaPrevia& Descripcion, const db::DataSet& Seleccion,
+                            const QString& AvisoVacio, const std::function<ApuntesTraspaso()>& Generar);
 
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }

@@ -4,7 +4,6 @@
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
-#include "ListadoCaja.h"
 #include "TFormListadoApuntes.h"
 #include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
@@ -17,7 +16,6 @@
 #include "VentanasTraspaso.h"
 
 #include "ui/Guarded.h"
-#include "ui/Modal.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,14 +46,6 @@ QButtonGroup* GrupoOpciones(QWidget* Padre, QLayout* Fila, const QStringList& Te
     }
     grupo->button(0)->setChecked(true);
     return grupo;
-}
-
-QDateEdit* Fecha(QWidget* Padre, const QString& Nombre, int Dias)
-{
-    auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
-    d->setObjectName(Nombre);
-    d->setCalendarPopup(true);
-    return d;
 }
 
 } // namespace
@@ -111,22 +101,10 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
             rejilla->addWidget(hasta, n, 3);
         ++n;
     };
-    vxDBEditLookupSeriesDesde = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesDesde"),
-                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
-    vxDBEditLookupSeriesHasta = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesHasta"),
-                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
-    SeriesTodas = CasillaTodas(p, QStringLiteral("SeriesTodas"), QStringLiteral("Todas"),
-                               {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta});
+    CrearSeries(p);
     fila(QStringLiteral("Series"), SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
 
-    const auto documentos = FilaNumeroDocumento(p, rejilla, n, QStringLiteral("Nº Documento"),
-                                                QStringLiteral("9999999999"),
-                                                [this](bool Inicio) { ElegirFactura(Inicio); });
-    FacturasTodas = documentos.Todas;
-    FacturasDesde = documentos.Desde;
-    FacturasHasta = documentos.Hasta;
-    RxDBComboEditFacturaInicio = documentos.Inicio;
-    RxDBComboEditFacturaFin = documentos.Fin;
+    CrearNumeros(p, rejilla, n, QStringLiteral("Nº Documento"), QStringLiteral("9999999999"));
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
         if (!todas) {
             FacturasDesde->setText(QStringLiteral("0"));
@@ -135,10 +113,7 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
     });
     ++n;
 
-    DateTimePickerFechaInicial = Fecha(p, QStringLiteral("DateTimePickerFechaInicial"), -30);
-    DateTimePickerFechaFinal = Fecha(p, QStringLiteral("DateTimePickerFechaFinal"), 0);
-    FechasTodas = CasillaTodas(p, QStringLiteral("FechasTodas"), QStringLiteral("Todas"),
-                               {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
+    CrearFechas(p);
     fila(QStringLiteral("Fechas"), FechasTodas, DateTimePickerFechaInicial, DateTimePickerFechaFinal);
 
     RxSpinEditNumeroParteCobro = new QSpinBox(p);
@@ -148,20 +123,18 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
                                    {RxSpinEditNumeroParteCobro});
     fila(QStringLiteral("  Parte Cobro"), ParteCobroTodos, RxSpinEditNumeroParteCobro, nullptr);
 
-    vxDBEditLookupClientesDesde = Busqueda(p, QStringLiteral("vxDBEditLookupClientesDesde"),
-                                           QStringLiteral("CLIENTES"), QString(), false);
-    vxDBEditLookupClientesHasta = Busqueda(p, QStringLiteral("vxDBEditLookupClientesHasta"),
-                                           QStringLiteral("CLIENTES"), QString(), false);
-    ClientesTodos = CasillaTodas(p, QStringLiteral("ClientesTodos"), QStringLiteral(" Todos  "),
-                                 {vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta});
+    std::tie(ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta) =
+        RangoBusqueda(p, QStringLiteral("CLIENTES"), false,
+                      QStringLiteral("vxDBEditLookupClientesDesde"),
+                      QStringLiteral("vxDBEditLookupClientesHasta"),
+                      QStringLiteral("ClientesTodos"), QStringLiteral(" Todos  "));
     fila(QStringLiteral("Clientes"), ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
 
-    vxDBEditLookupCarterasDesde = Busqueda(p, QStringLiteral("vxDBEditLookupCarterasDesde"),
-                                           QStringLiteral("CARTERAS"), QString(), false);
-    vxDBEditLookupCarterasHasta = Busqueda(p, QStringLiteral("vxDBEditLookupCarterasHasta"),
-                                           QStringLiteral("CARTERAS"), QString(), false);
-    CarterasTodas = CasillaTodas(p, QStringLiteral("CarterasTodas"), QStringLiteral("  Todas  "),
-                                 {vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta});
+    std::tie(CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta) =
+        RangoBusqueda(p, QStringLiteral("CARTERAS"), false,
+                      QStringLiteral("vxDBEditLookupCarterasDesde"),
+                      QStringLiteral("vxDBEditLookupCarterasHasta"),
+                      QStringLiteral("CarterasTodas"), QStringLiteral("  Todas  "));
     fila(QStringLiteral("Carteras"), CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta);
 
     CheckBoxDesglose = new QCheckBox(QStringLiteral("  Desglose en contabilidad de los cobros agrupados"), p);
@@ -190,23 +163,22 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
                                                         QStringLiteral("  Facturados"),
                                                         QStringLiteral("  Todos")});
     rejilla->addLayout(estados, 0, 0, 1, 4);
-    DateTimePickerFechaInicialAnticipos = Fecha(p, QStringLiteral("DateTimePickerFechaInicialAnticipos"), -30);
-    DateTimePickerFechaFinalAnticipos = Fecha(p, QStringLiteral("DateTimePickerFechaFinalAnticipos"), 0);
+    DateTimePickerFechaInicialAnticipos =
+        CampoFecha(p, QStringLiteral("DateTimePickerFechaInicialAnticipos"), -30);
+    DateTimePickerFechaFinalAnticipos = CampoFecha(p, QStringLiteral("DateTimePickerFechaFinalAnticipos"), 0);
     FechasTodasAnticipos = CasillaTodas(p, QStringLiteral("FechasTodasAnticipos"), QStringLiteral(" Todas  "),
                                         {DateTimePickerFechaInicialAnticipos, DateTimePickerFechaFinalAnticipos});
-    vxDBEditLookupClientesDesdeAnticipos = Busqueda(p, QStringLiteral("vxDBEditLookupClientesDesdeAnticipos"),
-                                                    QStringLiteral("CLIENTES"), QString(), false);
-    vxDBEditLookupClientesHastaAnticipos = Busqueda(p, QStringLiteral("vxDBEditLookupClientesHastaAnticipos"),
-                                                    QStringLiteral("CLIENTES"), QString(), false);
-    ClientesTodosAnticipos = CasillaTodas(p, QStringLiteral("ClientesTodosAnticipos"), QStringLiteral(" Todos  "),
-                                          {vxDBEditLookupClientesDesdeAnticipos,
-                                           vxDBEditLookupClientesHastaAnticipos});
-    vxDBEditLookupBancoDesde = Busqueda(p, QStringLiteral("vxDBEditLookupBancoDesde"),
-                                        QStringLiteral("BANCOS"), QString(), false);
-    vxDBEditLookupBancoHasta = Busqueda(p, QStringLiteral("vxDBEditLookupBancoHasta"),
-                                        QStringLiteral("BANCOS"), QString(), false);
-    BancosTodos = CasillaTodas(p, QStringLiteral("BancosTodos"), QStringLiteral(" Todos  "),
-                               {vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta});
+    std::tie(ClientesTodosAnticipos, vxDBEditLookupClientesDesdeAnticipos,
+             vxDBEditLookupClientesHastaAnticipos) =
+        RangoBusqueda(p, QStringLiteral("CLIENTES"), false,
+                      QStringLiteral("vxDBEditLookupClientesDesdeAnticipos"),
+                      QStringLiteral("vxDBEditLookupClientesHastaAnticipos"),
+                      QStringLiteral("ClientesTodosAnticipos"), QStringLiteral(" Todos  "));
+    std::tie(BancosTodos, vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta) =
+        RangoBusqueda(p, QStringLiteral("BANCOS"), false,
+                      QStringLiteral("vxDBEditLookupBancoDesde"),
+                      QStringLiteral("vxDBEditLookupBancoHasta"),
+                      QStringLiteral("BancosTodos"), QStringLiteral(" Todos  "));
     using Fila = std::tuple<QString, QCheckBox*, QWidget*, QWidget*>;
     const Fila filas[] = {
         Fila{QStringLiteral("Fechas"), FechasTodasAnticipos, DateTimePickerFechaInicialAnticipos,
@@ -310,25 +282,16 @@ QString TFormTraspasoContableCobrosDirectos::TipoTraspasoAsentra() const
 CriteriosCobros TFormTraspasoContableCobrosDirectos::Criterios() const
 {
     CriteriosCobros c;
-    c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
+    LeerCriteriosComunes(c);
     c.TipoTraspaso = TipoTraspaso();
     c.Contabilizados = RadioGroupSeleccionCobros->checkedId();
-    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
-    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
-        c.Series.reset();
     if (!FacturasTodas->isChecked())
         c.Numeros = std::pair{FacturasDesde->text().toLongLong(),
                               FacturasHasta->text().isEmpty() ? 9999999999LL : FacturasHasta->text().toLongLong()};
-    if (!FechasTodas->isChecked())
-        c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
     if (!ParteCobroTodos->isChecked())
         c.ParteCobro = RxSpinEditNumeroParteCobro->value();
     c.Clientes = Rango(ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
     c.Carteras = Rango(CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta);
-    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
-    c.NumeroDesde = FacturasDesde->text();
-    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    c.NumeroHasta = FacturasHasta->text();
     c.Desglose = CheckBoxDesglose->isChecked();
     c.SoloLibres = vxRadioGroupTratarAnticipos->checkedId();
     if (c.TipoTraspaso == QLatin1String("T")) {
@@ -345,7 +308,6 @@ CriteriosCobros TFormTraspasoContableCobrosDirectos::Criterios() const
                                     vxDBEditLookupClientesHastaAnticipos);
     }
     c.Bancos = Rango(BancosTodos, vxDBEditLookupBancoDesde, vxDBEditLookupBancoHasta);
-    c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
     c.PrefijoAnticipos = ValorEmpresa(QStringLiteral("PREFIJOANTICIPOS"));
     c.DigitosCuentas = ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt();
     c.MonedaEmpresa = Datos ? Datos->MonedaEmpresa : 0;
@@ -382,12 +344,6 @@ void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
                             *qCargarlineasGiro, c);
 }
 
-void TFormTraspasoContableCobrosDirectos::PrepararSeries()
-{
-    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
-                            || vxDBEditLookupSeriesHasta->text().isEmpty());
-}
-
 void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
 {
     CriteriosCobros c = Criterios();
@@ -401,7 +357,6 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"),
                      QStringLiteral("FECHAVTOREAL\t10\tFecha Vto"),
                      QStringLiteral("CONTABILIZADO\t10\tCONTABILIZADO")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
                     QStringLiteral("NOMBRECLIENTE"));
 }
 
@@ -423,9 +378,8 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     const QString programa = ProgramaContable();
     dialogo.ButtonTraspasoDirecto->setVisible(programa == QLatin1String("Tevla5")
                                               || programa == QLatin1String("Tevla5 SQL"));
-    if (ui::ejecutarModal(dialogo) != QDialog::Accepted)
+    if (!ConfirmarSeleccion(dialogo))
         return;
-    Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
     const ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
@@ -448,12 +402,9 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
     ProcesarDatos();
     DescripcionVistaPrevia descripcion;
     descripcion.Procedencia = QStringLiteral("C");
-    VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntes>(), descripcion, FicheroTraspaso());
-    if (vxRxSeleccionDatos.IsEmpty())
-        Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1
-                          ? QStringLiteral("No hay cobros para traspasar.")
-                          : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"));
-    else
-        ListadoCaja::Agregar(vista, GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()));
-    vista.Mostrar(this);
+    MostrarVistaPrevia(std::make_unique<TFormListadoApuntes>(), descripcion, vxRxSeleccionDatos,
+                       RadioGroupSeleccionCobros->checkedId() == 1
+                           ? QStringLiteral("No hay cobros para traspasar.")
+                           : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"),
+                       [this] { return GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()); });
 }

@@ -33,17 +33,6 @@ public:
     QRadioButton* RadioButtonAnticipos;
     QRadioButton* RadioButtonTodos;
     QButtonGroup* RadioGroupSeleccionCobros;
-    QCheckBox* SeriesTodas;
-    TvxDBEditLookup* vxDBEditLookupSeriesDesde;
-    TvxDBEditLookup* vxDBEditLookupSeriesHasta;
-    QCheckBox* FacturasTodas;
-    QLineEdit* FacturasDesde;
-    QLineEdit* FacturasHasta;
-    QToolButton* RxDBComboEditFacturaInicio;
-    QToolButton* RxDBComboEditFacturaFin;
-    QCheckBox* FechasTodas;
-    QDateEdit* DateTimePickerFechaInicial;
-    QDateEdit* DateTimePickerFechaFinal;
     QCheckBox* ParteCobroTodos;
     QSpinBox* RxSpinEditNumeroParteCobro;
     QCheckBox* ClientesTodos;
@@ -108,9 +97,7 @@ private:
     void construirSeleccion();
     void construirAnticipos();
     void construirConfiguracion();
-    void ElegirFactura(bool Inicio);
-    // Series "Todas" is set when either series text is empty.
-    void PrepararSeries();
+    void ElegirFactura(bool Inicio) override;
 };
 
 extern QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;

@@ -4,7 +4,6 @@
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
-#include "ListadoCaja.h"
 #include "TFormListadoApuntesPagos.h"
 #include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
@@ -18,7 +17,6 @@
 
 #include "fmt/Numbers.h"
 #include "ui/Guarded.h"
-#include "ui/Modal.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +29,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
+
+#include <tuple>
 
 QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;
 
@@ -75,22 +75,10 @@ void TFormTraspasoContablePagos::construirSeleccion()
         rejilla->addWidget(desde, n, 2);
         rejilla->addWidget(hasta, n, 3);
     };
-    vxDBEditLookupSeriesDesde = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesDesde"),
-                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
-    vxDBEditLookupSeriesHasta = Busqueda(p, QStringLiteral("vxDBEditLookupSeriesHasta"),
-                                         QStringLiteral("SERIESFACTURAS"), QString(), true);
-    SeriesTodas = CasillaTodas(p, QStringLiteral("SeriesTodas"), QStringLiteral("Todas"),
-                               {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta});
+    CrearSeries(p);
     fila(1, QStringLiteral("  Series   "), SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
 
-    const auto documentos = FilaNumeroDocumento(p, rejilla, 2, QStringLiteral("  Nº Documento    "),
-                                                QStringLiteral("9999999"),
-                                                [this](bool Inicio) { ElegirFactura(Inicio); });
-    FacturasTodas = documentos.Todas;
-    FacturasDesde = documentos.Desde;
-    FacturasHasta = documentos.Hasta;
-    RxDBComboEditFacturaInicio = documentos.Inicio;
-    RxDBComboEditFacturaFin = documentos.Fin;
+    CrearNumeros(p, rejilla, 2, QStringLiteral("  Nº Documento    "), QStringLiteral("9999999"));
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
         if (todas) {
             FacturasDesde->setText(QStringLiteral("0"));
@@ -99,33 +87,22 @@ void TFormTraspasoContablePagos::construirSeleccion()
     });
     FacturasTodas->toggled(true);
 
-    DateTimePickerFechaInicial = new QDateEdit(p);
-    DateTimePickerFechaInicial->setObjectName(QStringLiteral("DateTimePickerFechaInicial"));
-    DateTimePickerFechaFinal = new QDateEdit(p);
-    DateTimePickerFechaFinal->setObjectName(QStringLiteral("DateTimePickerFechaFinal"));
-    for (QDateEdit* d : {DateTimePickerFechaInicial, DateTimePickerFechaFinal})
-        d->setCalendarPopup(true);
-    DateTimePickerFechaInicial->setDate(QDate::currentDate().addDays(-30));
-    DateTimePickerFechaFinal->setDate(QDate::currentDate());
-    FechasTodas = CasillaTodas(p, QStringLiteral("FechasTodas"), QStringLiteral("Todas"),
-                               {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
+    CrearFechas(p);
     fila(3, QStringLiteral("  Fechas   "), FechasTodas, DateTimePickerFechaInicial, DateTimePickerFechaFinal);
 
-    vxDBEditLookupCarteraDesde = Busqueda(p, QStringLiteral("vxDBEditLookupCarteraDesde"),
-                                          QStringLiteral("CARTERAS"), QString(), false);
-    vxDBEditLookupCarteraHasta = Busqueda(p, QStringLiteral("vxDBEditLookupCarteraHasta"),
-                                          QStringLiteral("CARTERAS"), QString(), false);
-    CarterasTodas = CasillaTodas(p, QStringLiteral("CarterasTodas"), QStringLiteral("Todas"),
-                                 {vxDBEditLookupCarteraDesde, vxDBEditLookupCarteraHasta});
+    std::tie(CarterasTodas, vxDBEditLookupCarteraDesde, vxDBEditLookupCarteraHasta) =
+        RangoBusqueda(p, QStringLiteral("CARTERAS"), false,
+                      QStringLiteral("vxDBEditLookupCarteraDesde"),
+                      QStringLiteral("vxDBEditLookupCarteraHasta"),
+                      QStringLiteral("CarterasTodas"), QStringLiteral("Todas"));
     fila(4, QStringLiteral(" Cartera "), CarterasTodas, vxDBEditLookupCarteraDesde, vxDBEditLookupCarteraHasta);
 
     // Suppliers of the signed-in company's group.
-    vxDBEditLookupProveedorDesde = Busqueda(p, QStringLiteral("vxDBEditLookupProveedorDesde"),
-                                            QStringLiteral("PROVEEDORES"), QString(), false);
-    vxDBEditLookupProveedorHasta = Busqueda(p, QStringLiteral("vxDBEditLookupProveedorHasta"),
-                                            QStringLiteral("PROVEEDORES"), QString(), false);
-    ProveedoresTodos = CasillaTodas(p, QStringLiteral("ProveedoresTodos"), QStringLiteral("Todos"),
-                                    {vxDBEditLookupProveedorDesde, vxDBEditLookupProveedorHasta});
+    std::tie(ProveedoresTodos, vxDBEditLookupProveedorDesde, vxDBEditLookupProveedorHasta) =
+        RangoBusqueda(p, QStringLiteral("PROVEEDORES"), false,
+                      QStringLiteral("vxDBEditLookupProveedorDesde"),
+                      QStringLiteral("vxDBEditLookupProveedorHasta"),
+                      QStringLiteral("ProveedoresTodos"), QStringLiteral("Todos"));
     fila(5, QStringLiteral(" Proveedor "), ProveedoresTodos, vxDBEditLookupProveedorDesde,
          vxDBEditLookupProveedorHasta);
 
@@ -183,21 +160,11 @@ void TFormTraspasoContablePagos::FormShow()
 CriteriosPagos TFormTraspasoContablePagos::Criterios() const
 {
     CriteriosPagos c;
-    c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
+    LeerCriteriosComunes(c);
     c.Contabilizados = GrupoSeleccionFacturas->checkedId();
-    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
-    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
-        c.Series.reset();
     c.Carteras = Rango(CarterasTodas, vxDBEditLookupCarteraDesde, vxDBEditLookupCarteraHasta);
     c.Proveedores = Rango(ProveedoresTodos, vxDBEditLookupProveedorDesde, vxDBEditLookupProveedorHasta);
-    if (!FechasTodas->isChecked())
-        c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
-    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
-    c.NumeroDesde = FacturasDesde->text();
-    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    c.NumeroHasta = FacturasHasta->text();
     c.Desglose = CheckBoxDesglosePagos->isChecked();
-    c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
     c.PrefijoProveedores = ValorEmpresa(QStringLiteral("PREFIJOPROVEEDORES"));
     return c;
 }
@@ -254,12 +221,6 @@ bool TFormTraspasoContablePagos::PreguntarRepeticion()
     return true;
 }
 
-void TFormTraspasoContablePagos::PrepararSeries()
-{
-    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
-                            || vxDBEditLookupSeriesHasta->text().isEmpty());
-}
-
 void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
 {
     SeleccionPagos::PrepararConsulta(*qDocumentosLookup, Criterios());
@@ -270,7 +231,6 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
                      QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
                      QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
                     QStringLiteral("NOMBREPROVEEDOR"));
 }
 
@@ -284,10 +244,7 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     }
     TFormFacturasTraspasoCompras dialogo(this);
     dialogo.Inicializar(true, &dsRxSeleccionDocumentos);
-    if (ui::ejecutarModal(dialogo) != QDialog::Accepted)
-        return;
-    Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
-    if (!PreguntarRepeticion())
+    if (!ConfirmarSeleccion(dialogo) || !PreguntarRepeticion())
         return;
     const ApuntesTraspaso apuntes = GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
     CabeceraCaja cabecera;
@@ -312,16 +269,13 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
     CargarRxSeleccionDocumentos();
     DescripcionVistaPrevia descripcion;
     descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");
-    VistaPreviaApuntes vista(
+    MostrarVistaPrevia(
         std::make_unique<TFormListadoApuntesPagos>(!EditContrapartidaFija->text().trimmed().isEmpty()),
-        descripcion, FicheroTraspaso());
-    if (vxRxSeleccionDocumentos.IsEmpty())
-        Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    else {
-        OpcionesApuntesPagos opciones = Opciones();
-        opciones.VistaPrevia = true;
-        opciones.FacturasPagadas = LectorFacturasPagadas();
-        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones));
-    }
-    vista.Mostrar(this);
+        descripcion, vxRxSeleccionDocumentos,
+        QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"), [this] {
+            OpcionesApuntesPagos opciones = Opciones();
+            opciones.VistaPrevia = true;
+            opciones.FacturasPagadas = LectorFacturasPagadas();
+            return GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones);
+        });
 }

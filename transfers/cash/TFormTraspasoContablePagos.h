@@ -35,17 +35,6 @@ public:
     QCheckBox* ProveedoresTodos;
     TvxDBEditLookup* vxDBEditLookupProveedorDesde;
     TvxDBEditLookup* vxDBEditLookupProveedorHasta;
-    QCheckBox* FacturasTodas;
-    QLineEdit* FacturasDesde;
-    QLineEdit* FacturasHasta;
-    QToolButton* RxDBComboEditFacturaInicio;
-    QToolButton* RxDBComboEditFacturaFin;
-    QCheckBox* FechasTodas;
-    QDateEdit* DateTimePickerFechaInicial;
-    QDateEdit* DateTimePickerFechaFinal;
-    QCheckBox* SeriesTodas;
-    TvxDBEditLookup* vxDBEditLookupSeriesDesde;
-    TvxDBEditLookup* vxDBEditLookupSeriesHasta;
     QCheckBox* CheckBoxDesglosePagos;
     QLineEdit* EditCodigoConceptoPagos;
     QLineEdit* EditNombreConceptoPagos;
@@ -80,9 +69,7 @@ private:
     // Asks about each posted document (repetition dialog): a "No" leaves it out, "Cancelar"
     // ends the run before anything is written. False when cancelled.
     bool PreguntarRepeticion();
-    void ElegirFactura(bool Inicio);
-    // Series "Todas" follows the series texts: cleared when both are filled.
-    void PrepararSeries();
+    void ElegirFactura(bool Inicio) override;
 };
 
 extern QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;
