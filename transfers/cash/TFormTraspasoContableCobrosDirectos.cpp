@@ -76,6 +76,7 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
     construirSeleccion();
     construirAnticipos();
     construirConfiguracion();
+    SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Apuntes"));
     connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
             ui::guarded([this] { vxBotonDetallesClick(); }));
 }
@@ -444,14 +445,21 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
     PrepararSeries();
     ProcesarDatos();
+    OpcionesApuntesCobros opciones = Opciones();
+    opciones.VistaPrevia = true;
+    // Grouped by bank, each entry's lines share its number: the bank line sorts first, then
+    // the credits of the documents it gathers.
+    const bool agrupado = opciones.AgruparPorBanco;
     DescripcionVistaPrevia descripcion;
     descripcion.Procedencia = QStringLiteral("C");
+    descripcion.Orden = agrupado ? QStringLiteral("NumeroLinea;CuentaContableBanco;DebeHaber;IdDocumento;FechaFactura")
+                                 : QStringLiteral("TipoFactura;IdDocumento;FechaFactura;CodigoSerieFactura;NumeroFactura");
     VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntes>(), descripcion, FicheroTraspaso());
     if (vxRxSeleccionDatos.IsEmpty())
         Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1
                           ? QStringLiteral("No hay cobros para traspasar.")
                           : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"));
     else
-        ListadoCaja::Agregar(vista, GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()));
+        ListadoCaja::Agregar(vista, GenerarApuntesCobros(vxRxSeleccionDatos, opciones), agrupado);
     vista.Mostrar(this);
 }
