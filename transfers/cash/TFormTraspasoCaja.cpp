@@ -435,22 +435,32 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
     connect(c.Fin, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(false); }));
     c.Todas = CasillaTodas(Padre, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
                            {c.Desde, c.Hasta, c.Inicio, c.Fin});
+    c.NombreDesde = new QLabel(Padre);
+    c.NombreDesde->setObjectName(QStringLiteral("DBTextNombreDocumentoDesde"));
+    c.NombreHasta = new QLabel(Padre);
+    c.NombreHasta->setObjectName(QStringLiteral("DBTextNombreDocumentoHasta"));
     auto* desde = new QHBoxLayout;
     desde->addWidget(c.Desde);
     desde->addWidget(c.Inicio);
+    desde->addWidget(c.NombreDesde, 1);
     auto* hasta = new QHBoxLayout;
     hasta->addWidget(c.Hasta);
     hasta->addWidget(c.Fin);
+    hasta->addWidget(c.NombreHasta, 1);
     Rejilla->addWidget(new QLabel(Etiqueta, Padre), Fila, 0);
     Rejilla->addWidget(c.Todas, Fila, 1);
     Rejilla->addLayout(desde, Fila, 2);
     Rejilla->addLayout(hasta, Fila, 3);
+    m_filaNumeros = c;
     return c;
 }
 
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                                        const RangoDocumentos& R)
+                                        const RangoDocumentos& R, const QString& CampoNombre)
 {
-    ::ElegirDocumento(this, Inicio, Lista, {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), {}},
-                      R);
+    RangoDocumentos rango = R;
+    rango.NombreDesde = m_filaNumeros.NombreDesde;
+    rango.NombreHasta = m_filaNumeros.NombreHasta;
+    ::ElegirDocumento(this, Inicio, Lista,
+                      {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), CampoNombre}, rango);
 }

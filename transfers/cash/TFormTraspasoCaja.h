@@ -111,8 +111,9 @@ protected:
                             QList<QWidget*> Controles);
 
     // The document range pickers over the open pick list Lista (SelectorDocumentos).
+    // CampoNombre is the party's column in Lista, shown under the ends of the number row.
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                         const RangoDocumentos& Rango);
+                         const RangoDocumentos& Rango, const QString& CampoNombre);
 
     // The document-number row of the selection: the "Todos" box, the two number edits (ten
     // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call
@@ -124,6 +125,9 @@ protected:
         QLineEdit* Hasta;
         QToolButton* Inicio;
         QToolButton* Fin;
+        // The party of the document chosen at each end.
+        QLabel* NombreDesde;
+        QLabel* NombreHasta;
     };
     ControlesNumeroDocumento FilaNumeroDocumento(QWidget* Padre, QGridLayout* Rejilla, int Fila,
                                                  const QString& Etiqueta, const QString& HastaInicial,
@@ -142,6 +146,7 @@ private:
     QString AvisoRepeticion(const QString& Programa) const;
     DocumentoTraspaso DocumentoAsiento(int Asiento) const;
 
+    ControlesNumeroDocumento m_filaNumeros{};
     QVBoxLayout* m_areaSeleccion;
     QVBoxLayout* m_areaConfiguracion;
     // The lines of the current run, their entries (first line of each) and the entries as the

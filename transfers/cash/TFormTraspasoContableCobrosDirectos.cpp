@@ -401,7 +401,8 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"),
                      QStringLiteral("FECHAVTOREAL\t10\tFecha Vto"),
                      QStringLiteral("CONTABILIZADO\t10\tCONTABILIZADO")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBRECLIENTE"));
 }
 
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()

@@ -269,7 +269,8 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
                      QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
                      QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBREPROVEEDOR"));
 }
 
 void TFormTraspasoContablePagos::IniciarTraspaso()

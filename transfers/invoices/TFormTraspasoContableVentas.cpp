@@ -250,7 +250,10 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
 
 void TFormTraspasoContableVentas::ElegirFactura(bool Inicio)
 {
-    AbrirCandidatosVentas(qFacturasVentaTCV, Opciones().Filtro);
+    // The list offers every invoice of the other criteria: the range is what is being chosen.
+    FiltroVentas filtro = Opciones().Filtro;
+    filtro.SeriesTodas = true;
+    AbrirCandidatosVentas(qFacturasVentaTCV, filtro);
     ListaDocumentos lista;
     lista.Columnas = {QStringLiteral("CODIGO\t4\tCódigo"), QStringLiteral("NUMERO\t10\tFactura"),
                       QStringLiteral("NOMBRECLIENTE\t50\tCliente"), QStringLiteral("TOTALFACTURA\t10\tTotal Fra."),

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPushButton>
@@ -320,6 +321,10 @@ TEST_F(TraspasoCajaTest, DocumentPickersKeepTheRangeOrdered)
     EXPECT_EQ(ventana.FacturasDesde->text(), "1");
     EXPECT_EQ(ventana.FacturasHasta->text(), "1");
     EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), "FC");
+    // Each end names the supplier of its document.
+    EXPECT_FALSE(ventana.findChild<QLabel*>("DBTextNombreDocumentoDesde")->text().isEmpty());
+    EXPECT_EQ(ventana.findChild<QLabel*>("DBTextNombreDocumentoHasta")->text(),
+              ventana.findChild<QLabel*>("DBTextNombreDocumentoDesde")->text());
     ventana.CargarRxSeleccionDocumentos();
     EXPECT_EQ(ventana.vxRxSeleccionDocumentos.RecordCount(), 1);
     EXPECT_TRUE(guion.fallos().isEmpty());
