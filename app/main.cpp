@@ -5,6 +5,7 @@
 #include "invoices/TDatosVentas.h"
 #include "invoices/TDatosZorun.h"
 
+#include "os/TerminationSignals.h"
 #include "ui/Application.h"
 #include "ui/Idioma.h"
 
@@ -14,9 +15,16 @@
 // which reads the command line; then the message loop until the main window closes.
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits it (os/TerminationSignals.h).
+    os::blockTerminationSignals();
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     ui::usarIdiomaEspanol();
+    // SIGTERM/SIGINT close the program as closing its main window does, databases closed in order.
+    os::watchTerminationSignals([] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+                                  Qt::QueuedConnection);
+    });
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
     // The side-table data modules, each one instance for the program's life.

@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "db/IBSQL.h"
 
 #include <QDateTime>
 
@@ -9,25 +10,83 @@
 
 Fila Fila::DeLaFilaActual(const db::DataSet& datos)
 {
+    auto columnas = std::make_shared<QHash<QString, int>>();
     Fila f;
-    for (const db::Field* campo : datos.FieldList())
-        f.m_valores.insert(campo->FieldName().toUpper(), campo->Value());
+    for (const db::Field* campo : datos.FieldList()) {
+        const QString nombre = campo->FieldName().toUpper();
+        const auto it = columnas->constFind(nombre);
+        if (it != columnas->constEnd()) {
+            f.m_valores[static_cast<std::size_t>(*it)] = campo->Value();
+            continue;
+        }
+        columnas->insert(nombre, static_cast<int>(f.m_valores.size()));
+        f.m_valores.push_back(campo->Value());
+    }
+    f.m_columnas = std::move(columnas);
+    return f;
+}
+
+Fila Fila::DeLaFilaActual(const db::IBSQL& consulta, Columnas& columnas)
+{
+    const int cuantas = consulta.FieldCount();
+    if (!columnas) {
+        // A later column of the same name wins, as with Poner.
+        auto nuevas = std::make_shared<QHash<QString, int>>();
+        nuevas->reserve(cuantas);
+        for (int i = 0; i < cuantas; ++i)
+            nuevas->insert(consulta.Fields(i).Name().toUpper(), i);
+        columnas = std::move(nuevas);
+    }
+    Fila f;
+    f.m_columnas = columnas;
+    f.m_valores.reserve(static_cast<std::size_t>(cuantas));
+    for (int i = 0; i < cuantas; ++i)
+        f.m_valores.push_back(consulta.Fields(i).Value());
     return f;
 }
 
 void Fila::Poner(const QString& columna, const QVariant& valor)
 {
-    m_valores.insert(columna.toUpper(), valor);
+    const QString nombre = columna.toUpper();
+    if (m_columnas) {
+        const auto it = m_columnas->constFind(nombre);
+        if (it != m_columnas->constEnd()) {
+            m_valores[static_cast<std::size_t>(*it)] = valor;
+            return;
+        }
+    }
+    // Positions shared with other rows are copied before this row adds its own column; they
+    // are always made mutable (make_shared of a non-const hash).
+    std::shared_ptr<QHash<QString, int>> propias =
+        !m_columnas                      ? std::make_shared<QHash<QString, int>>()
+        : m_columnas.use_count() == 1    ? std::const_pointer_cast<QHash<QString, int>>(m_columnas)
+                                         : std::make_shared<QHash<QString, int>>(*m_columnas);
+    propias->insert(nombre, static_cast<int>(m_valores.size()));
+    m_columnas = std::move(propias);
+    m_valores.push_back(valor);
 }
 
-bool Fila::Tiene(const QString& columna) const { return m_valores.contains(columna.toUpper()); }
+const QVariant* Fila::buscar(const QString& columna) const
+{
+    if (!m_columnas)
+        return nullptr;
+    // The writers name columns in upper case: look the name up as given first.
+    auto it = m_columnas->constFind(columna);
+    if (it == m_columnas->constEnd())
+        it = m_columnas->constFind(columna.toUpper());
+    if (it == m_columnas->constEnd() || static_cast<std::size_t>(*it) >= m_valores.size())
+        return nullptr;
+    return &m_valores[static_cast<std::size_t>(*it)];
+}
+
+bool Fila::Tiene(const QString& columna) const { return buscar(columna) != nullptr; }
 
 QVariant Fila::Valor(const QString& columna) const
 {
-    const auto it = m_valores.constFind(columna.toUpper());
-    if (it == m_valores.constEnd())
+    const QVariant* v = buscar(columna);
+    if (!v)
         throw std::logic_error("Column not in the row: " + columna.toStdString());
-    return *it;
+    return *v;
 }
 
 bool Fila::EsNulo(const QString& columna) const { return !Valor(columna).isValid(); }

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class DataSet;
+class IBSQL;
 }
 
 // One row a writer reads (a journal line with its invoice columns, a VAT base, a due date), as
@@ -17,9 +20,15 @@ class DataSet;
 // have throws std::logic_error: a misspelt name never reads as null.
 class Fila {
 public:
+    // Positions of a query's columns by upper-case name, shared by the rows read from it.
+    using Columnas = std::shared_ptr<const QHash<QString, int>>;
+
     Fila() = default;
     // The current row of `datos`.
     static Fila DeLaFilaActual(const db::DataSet& datos);
+    // The current row of `consulta`. `columnas` is taken from the first row read and shared by
+    // the following rows of the same select (empty it when the select changes).
+    static Fila DeLaFilaActual(const db::IBSQL& consulta, Columnas& columnas);
 
     void Poner(const QString& columna, const QVariant& valor);
     bool Tiene(const QString& columna) const;
@@ -33,5 +42,8 @@ public:
     QVariant Valor(const QString& columna) const;
 
 private:
-    QHash<QString, QVariant> m_valores;   // by upper-case column name
+    const QVariant* buscar(const QString& columna) const;
+
+    Columnas m_columnas;
+    std::vector<QVariant> m_valores;   // by position
 };

@@ -1,7 +1,7 @@
 #include "ProveedorFilas.h"
 
 #include "db/IBDatabase.h"
-#include "db/IBQuery.h"
+#include "db/IBSQL.h"
 #include "db/IBTransaction.h"
 #include "db/Param.h"
 
@@ -31,30 +31,30 @@ QString ProveedorFilas::SqlLineas(const ConsultaLineas& Consulta)
            QStringLiteral("\nOrder By L.IdLineasTraspasoContable");
 }
 
-db::IBQuery& ProveedorFilas::consulta(const QString& nombre, const QString& sql)
+ProveedorFilas::ConsultaPreparada& ProveedorFilas::consulta(const QString& nombre,
+                                                            const QString& sql)
 {
     auto& q = m_consultas[nombre];
-    if (!q) {
-        q = std::make_unique<db::IBQuery>(nombre);
-        q->SetDatabase(&m_base);
-        q->SetTransaction(&m_transaccion);
-        q->SQL().SetText(sql);
+    if (!q.sql) {
+        q.sql = std::make_unique<db::IBSQL>();
+        q.sql->SetDatabase(&m_base);
+        q.sql->SetTransaction(&m_transaccion);
+        q.sql->SQL().SetText(sql);
     }
-    return *q;
+    return q;
 }
 
 void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
                                     const std::function<void(const Fila&)>& porLinea)
 {
-    db::IBQuery q(QStringLiteral("qNumeroLineas"));
+    db::IBSQL q;
     q.SetDatabase(&m_base);
     q.SetTransaction(&m_transaccion);
-    q.SetUniDirectional(true);
     q.SQL().SetText(SqlLineas(Consulta));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Consulta.IdTraspaso);
-    q.Open();
-    for (; !q.Eof(); q.Next())
-        porLinea(Fila::DeLaFilaActual(q));
+    Fila::Columnas columnas;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        porLinea(Fila::DeLaFilaActual(q, columnas));
     q.Close();
 }
 
@@ -62,14 +62,13 @@ std::vector<Fila> ProveedorFilas::Consulta(
     const QString& Nombre, const QString& Sql,
     const std::vector<std::pair<QString, QVariant>>& Parametros)
 {
-    db::IBQuery& q = consulta(Nombre, Sql);
-    q.Close();
+    ConsultaPreparada& c = consulta(Nombre, Sql);
+    db::IBSQL& q = *c.sql;
     for (const auto& [nombre, valor] : Parametros)
         q.ParamByName(nombre).SetValue(valor);
-    q.Open();
     std::vector<Fila> filas;
-    for (; !q.Eof(); q.Next())
-        filas.push_back(Fila::DeLaFilaActual(q));
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        filas.push_back(Fila::DeLaFilaActual(q, c.columnas));
     q.Close();
     return filas;
 }

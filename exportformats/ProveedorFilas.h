@@ -13,7 +13,7 @@
 
 namespace db {
 class IBDatabase;
-class IBQuery;
+class IBSQL;
 class IBTransaction;
 }
 
@@ -43,7 +43,7 @@ public:
     // The SQL of a lines selection (for the tests and the writers that read through a query).
     static QString SqlLineas(const ConsultaLineas& Consulta);
     // Calls `porLinea` with each line, in IDLINEASTRASPASOCONTABLE order, reading them as it
-    // goes (a transfer may hold hundreds of thousands).
+    // goes and keeping none (a transfer may hold hundreds of thousands).
     void RecorrerLineas(const ConsultaLineas& Consulta,
                         const std::function<void(const Fila&)>& porLinea);
 
@@ -67,9 +67,14 @@ public:
                                const std::vector<std::pair<QString, QVariant>>& Parametros);
 
 private:
-    db::IBQuery& consulta(const QString& nombre, const QString& sql);
+    // A writer's query, prepared once, and the column positions its rows share.
+    struct ConsultaPreparada {
+        std::unique_ptr<db::IBSQL> sql;
+        Fila::Columnas columnas;
+    };
+    ConsultaPreparada& consulta(const QString& nombre, const QString& sql);
 
     db::IBDatabase& m_base;
     db::IBTransaction& m_transaccion;
-    std::map<QString, std::unique_ptr<db::IBQuery>> m_consultas;
+    std::map<QString, ConsultaPreparada> m_consultas;
 };

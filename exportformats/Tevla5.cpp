@@ -206,7 +206,7 @@ QString RegistroTevla5::vencimientos(const Fila& l)
     QString s;
     int escritos = 0;
     if (m_carteraActiva && m_variante.Factura == DatosFacturaTevla5::Ventas) {
-        for (const Fila& v : m_proveedor.GirosVenta(l.Entero(QStringLiteral("FACTURAVENTA")))) {
+        for (const Fila& v : girosVenta(l)) {
             if (escritos == 12)
                 break;
             s += enteroDe(v, QStringLiteral("NUMEROVTO"), 2) +
@@ -239,8 +239,7 @@ QString RegistroTevla5::banco(const Fila& l)
     case BancoTevla5::CuentaBancoLinea:
         return Texto(l.Texto(QStringLiteral("CUENTACONTABLEBANCO")), 10);
     case BancoTevla5::PrimerGiroVenta: {
-        const std::vector<Fila> giros =
-            m_proveedor.GirosVenta(l.Entero(QStringLiteral("FACTURAVENTA")));
+        const std::vector<Fila>& giros = girosVenta(l);
         id = giros.empty() ? 0 : giros.front().Entero(QStringLiteral("BANCOREMESA"));
         break;
     }
@@ -286,8 +285,16 @@ QString RegistroTevla5::bloqueCeros(const Fila& l) const
     return s;
 }
 
+const std::vector<Fila>& RegistroTevla5::girosVenta(const Fila& l)
+{
+    if (!m_giros)
+        m_giros = m_proveedor.GirosVenta(l.Entero(QStringLiteral("FACTURAVENTA")));
+    return *m_giros;
+}
+
 QString RegistroTevla5::Formar(const Fila& Linea)
 {
+    m_giros.reset();
     const QString r = cabecera(Linea) + (llevaCartera(Linea) ? bloqueCartera(Linea) : bloqueCeros(Linea));
     Q_ASSERT(r.size() == kLongitud);
     return r;

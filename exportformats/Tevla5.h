@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class ProveedorFilas;
 
@@ -38,9 +39,12 @@ private:
     QString banco(const Fila& l);
     QString tipoCartera(const Fila& l) const;
     bool llevaCartera(const Fila& l) const;
+    // The due dates of the line's sales invoice, read once per record.
+    const std::vector<Fila>& girosVenta(const Fila& l);
 
     const VarianteTevla5& m_variante;
     ProveedorFilas& m_proveedor;
     QString m_cuentaRetencion;
     bool m_carteraActiva;
+    std::optional<std::vector<Fila>> m_giros;  // of the record being formed
 };

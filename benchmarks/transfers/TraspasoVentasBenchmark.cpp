@@ -24,11 +24,123 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The management database of a Tevla5 company with n sales invoices, built once per size.
+// The columns of `tabla` a copy carries over: all but the computed ones and those in `sin`.
+QStringList ColumnasCopiadas(fb::Database& db, fb::Transaction& tr, const QString& tabla,
+                             const QStringList& sin)
+{
+    fb::Statement q(db, tr,
+                    "select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF\n"
+                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+                    "where RF.RDB$RELATION_NAME = :Tabla and F.RDB$COMPUTED_BLR is null\n"
+                    "order by RF.RDB$FIELD_POSITION");
+    q.setParameter(QStringLiteral("Tabla"), tabla);
+    QStringList columnas;
+    for (q.execute(tr); q.fetch();)
+        if (!sin.contains(q.value(0).toString()))
+            columnas << q.value(0).toString();
+    return columnas;
+}
+
+QString Prefijadas(const QStringList& columnas, const QString& alias)
+{
+    QStringList r;
+    for (const QString& c : columnas)
+        r << alias + QLatin1Char('.') + c;
+    return r.join(QStringLiteral(", "));
+}
+
+// Copies invoice `plantilla` (built by the fixtures) as invoices 2..n: the same rows with the
+// invoice number and keys changed, the side rows of each copy in the template's order. One
+// prepared statement per table, run per invoice (the invoices) or per template row over a
+// block of invoices (bases, revenue bases, due dates), committing every block.
+void CopiarFactura(fb::Database& db, int plantilla, int facturas)
+{
+    constexpr int Bloque = 10000;
+    fb::Transaction tr(db);
+    tr.start();
+    const QStringList columnasFactura = ColumnasCopiadas(
+        db, tr, QStringLiteral("FACTURASVENTA"),
+        {QStringLiteral("IDFACTURASVENTA"), QStringLiteral("NUMERO")});
+    fb::Statement reservar(db, tr,
+                           "select gen_id(GENIDFACTURASVENTA, cast(:Cuantas as integer)) "
+                           "from RDB$DATABASE");
+    reservar.setParameter(QStringLiteral("Cuantas"), facturas - 1);
+    reservar.execute(tr);
+    reservar.fetch();
+    const int primera = reservar.value(0).toInt() - (facturas - 1) + 1;
+    reservar.closeCursor();
+    fb::Statement factura(db, tr,
+                          QStringLiteral("insert into FACTURASVENTA (IDFACTURASVENTA, NUMERO, %1)\n"
+                                         "select :Id, :Numero, %1 from FACTURASVENTA\n"
+                                         "where IDFACTURASVENTA = :Plantilla")
+                              .arg(columnasFactura.join(QStringLiteral(", "))));
+    factura.setParameter(QStringLiteral("Plantilla"), plantilla);
+    for (int numero = 2; numero <= facturas; ++numero) {
+        factura.setParameter(QStringLiteral("Id"), primera + numero - 2);
+        factura.setParameter(QStringLiteral("Numero"), numero);
+        factura.execute(tr);
+        if (numero % Bloque == 0)
+            tr.commitRetaining();
+    }
+    tr.commitRetaining();
+
+    const struct {
+        const char* tabla;
+        const char* clave;
+        const char* generador;
+        const char* factura;
+    } laterales[] = {
+        {"BASESFACTURAVENTA", "IDBASESFACTURAVENTA", "GENIDBASESFACTURAVENTA", "FACTURA"},
+        {"BASESIMPONIBLESTRASPASO", "IDBASESIMPONIBLESTRASPASO", "GENIDBASESIMPONIBLESTRASPASO",
+         "FACTURAVENTA"},
+        {"LINEASGIROSFACTURAVENTA", "IDLINEASGIROSFACTURAVENTA", "GENIDLINEASGIROSFACTURAVENTA",
+         "FACTURAVENTA"}};
+    for (const auto& l : laterales) {
+        const QString tabla = QLatin1String(l.tabla);
+        const QString clave = QLatin1String(l.clave);
+        const QString columnaFactura = QLatin1String(l.factura);
+        const QStringList columnas = ColumnasCopiadas(db, tr, tabla, {clave, columnaFactura});
+        std::vector<int> filas;
+        {
+            fb::Statement q(db, tr,
+                            QStringLiteral("select %1 from %2 where %3 = :Plantilla order by %1")
+                                .arg(clave, tabla, columnaFactura));
+            q.setParameter(QStringLiteral("Plantilla"), plantilla);
+            for (q.execute(tr); q.fetch();)
+                filas.push_back(q.value(0).toInt());
+        }
+        // Each run of the statement gives every invoice of the block one row: the ids of an
+        // invoice's rows follow the template's order.
+        fb::Statement copia(
+            db, tr,
+            QStringLiteral("insert into %1 (%2, %3, %4)\n"
+                           "select gen_id(%5, 1), F.IDFACTURASVENTA, %6\n"
+                           "from FACTURASVENTA F cross join %1 T\n"
+                           "where T.%2 = :Fila and F.IDFACTURASVENTA between :Desde and :Hasta")
+                .arg(tabla, clave, columnaFactura, columnas.join(QStringLiteral(", ")),
+                     QLatin1String(l.generador), Prefijadas(columnas, QStringLiteral("T"))));
+        for (int desde = primera; desde < primera + facturas - 1; desde += Bloque) {
+            copia.setParameter(QStringLiteral("Desde"), desde);
+            copia.setParameter(QStringLiteral("Hasta"),
+                               std::min(desde + Bloque, primera + facturas - 1) - 1);
+            for (const int fila : filas) {
+                copia.setParameter(QStringLiteral("Fila"), fila);
+                copia.execute(tr);
+            }
+            tr.commitRetaining();
+        }
+    }
+    tr.commit();
+}
+
+// The management database of a Tevla5 company with n sales invoices (three VAT bases and two
+// due dates each), built once per size: the first by the fixtures, the others copied from it.
 struct Empresa {
     test::TempFolder carpeta;
     QString ruta;
@@ -48,22 +160,22 @@ Empresa& EmpresaCon(int facturas)
     test::EmpresaData empresa;
     empresa.programaContable = QStringLiteral("Tevla5");
     e->ids = fx.empresa(empresa);
-    for (int i = 1; i <= facturas; ++i) {
-        test::FacturaData f;
-        f.numero = i;
-        f.bases.resize(3);
-        f.bases[1].baseImponible = 50;
-        f.bases[1].porcentajeIva = 10;
-        f.bases[2].baseImponible = 25;
-        f.bases[2].porcentajeIva = 4;
-        test::VencimientoData v1;
-        v1.importe = 100;
-        test::VencimientoData v2;
-        v2.numero = 2;
-        v2.importe = 102;
-        f.vencimientos = {v1, v2};
-        fx.facturaVenta(f);
-    }
+    test::FacturaData f;
+    f.numero = 1;
+    f.bases.resize(3);
+    f.bases[1].baseImponible = 50;
+    f.bases[1].porcentajeIva = 10;
+    f.bases[2].baseImponible = 25;
+    f.bases[2].porcentajeIva = 4;
+    test::VencimientoData v1;
+    v1.importe = 100;
+    test::VencimientoData v2;
+    v2.numero = 2;
+    v2.importe = 102;
+    f.vencimientos = {v1, v2};
+    const int plantilla = fx.facturaVenta(f).factura;
+    if (facturas > 1)
+        CopiarFactura(db, plantilla, facturas);
     db.detach();
     return *e;
 }
@@ -103,105 +215,153 @@ void Desmarcar(const QString& ruta)
     tr.commit();
 }
 
-void BM_TraspasoVentasTevla5(benchmark::State& state)
-{
-    // The closing notice is a window: an application, and a script that closes it.
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char nombre[] = "travesan_benchmarks";
-        static char* argv[] = {nombre, nullptr};
-        static QApplication app(argc, argv);
-    }
-    ui::GuionDialogos guion;
-    guion.ventana(QStringLiteral("FormDialogoAviso")).pulsar(QStringLiteral("BotonAceptar")).siempre();
-    Empresa& e = EmpresaCon(static_cast<int>(state.range(0)));
-    test::TempFolder enlace;
-    for (auto _ : state) {
-        state.PauseTiming();
+// The run of the company's invoices to the Tevla5 file, from the selection to the marking.
+// The data module is connected first (not part of the run).
+class Traspaso {
+public:
+    explicit Traspaso(const Empresa& e)
+    {
+        // The closing notice is a window: an application, and a script that closes it.
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char nombre[] = "travesan_benchmarks";
+            static char* argv[] = {nombre, nullptr};
+            static QApplication app(argc, argv);
+        }
+        m_guion.ventana(QStringLiteral("FormDialogoAviso")).pulsar(QStringLiteral("BotonAceptar")).siempre();
         Desmarcar(e.ruta);
-        TDatos datos;
-        datos.Iniciar(e.ids.empresa, e.ids.grupo, e.ruta, e.ids.usuario, QStringLiteral("SYSDBA"),
-                      QStringLiteral("masterkey"));
-        datos.Conectar();
-        datos.AbrirEmpresas();
-        state.ResumeTiming();
+        m_datos.Iniciar(e.ids.empresa, e.ids.grupo, e.ruta, e.ids.usuario, QStringLiteral("SYSDBA"),
+                        QStringLiteral("masterkey"));
+        m_datos.Conectar();
+        m_datos.AbrirEmpresas();
+        m_opciones.Configuracion.Programa = QStringLiteral("Tevla5");
+        m_opciones.Configuracion.PreClientes = QStringLiteral("430");
+        m_opciones.Configuracion.CtaClientesVarios = QStringLiteral("4300000");
+        m_opciones.Configuracion.CuentaVentasEmpresa = QStringLiteral("7000000");
+        m_opciones.Configuracion.NombreConcepto = QStringLiteral("Venta");
+        m_opciones.Filtro.IdEmpresa = e.ids.empresa;
+        m_opciones.DirectorioEnlace = m_enlace.path();
+        m_opciones.FicheroTraspaso = QStringLiteral("VENTAS.TXT");
+    }
+
+    // The invoices transferred.
+    std::size_t Ejecutar()
+    {
         TraspasoVentas traspaso;
-        Anfitrion anfitrion(enlace.path(), traspaso);
-        TraspasoVentas::Opciones o;
-        o.Configuracion.Programa = QStringLiteral("Tevla5");
-        o.Configuracion.PreClientes = QStringLiteral("430");
-        o.Configuracion.CtaClientesVarios = QStringLiteral("4300000");
-        o.Configuracion.CuentaVentasEmpresa = QStringLiteral("7000000");
-        o.Configuracion.NombreConcepto = QStringLiteral("Venta");
-        o.Filtro.IdEmpresa = e.ids.empresa;
-        o.DirectorioEnlace = enlace.path();
-        o.FicheroTraspaso = QStringLiteral("VENTAS.TXT");
-        traspaso.Seleccionar(o);
-        traspaso.Ejecutar(o, false, [&](bool) {
+        Anfitrion anfitrion(m_enlace.path(), traspaso);
+        traspaso.Seleccionar(m_opciones);
+        traspaso.Ejecutar(m_opciones, false, [&](bool) {
             return EntregasTraspaso{{QStringLiteral("Tevla5"), [&] {
                                          Exportacion::GenerarFicheroAscii(
                                              anfitrion, TipoVentanaTraspaso::Ventas, {});
                                      }}};
         });
-        benchmark::DoNotOptimize(traspaso.Ejecucion()->Procesados().size());
+        return traspaso.Ejecucion()->Procesados().size();
     }
+
+private:
+    ui::GuionDialogos m_guion;
+    TDatos m_datos;
+    test::TempFolder m_enlace;
+    TraspasoVentas::Opciones m_opciones;
+};
+
+void BM_TraspasoVentasTevla5(benchmark::State& state)
+{
+    Empresa& e = EmpresaCon(static_cast<int>(state.range(0)));
+    std::size_t traspasadas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto traspaso = std::make_unique<Traspaso>(e);
+        state.ResumeTiming();
+        traspasadas = traspaso->Ejecutar();
+        state.PauseTiming();
+        traspaso.reset();
+        state.ResumeTiming();
+    }
+    state.counters["facturas"] = static_cast<double>(traspasadas);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The floor: the lines the run stored, inserted again with a prepared statement and one commit
-// per invoice, and the file's bytes written once more.
+// The floor: the lines a run stored (every column but the key), inserted again with one
+// prepared statement and one commit per invoice, and the bytes of its file (a 710-character
+// record and CR LF per line) written once more. The lines are read in blocks outside the
+// timing, so that 100,000 invoices do not need them all in memory.
 void BM_SueloTraspasoVentas(benchmark::State& state)
 {
     Empresa& e = EmpresaCon(static_cast<int>(state.range(0)));
+    Traspaso(e).Ejecutar();
     test::TempFolder enlace;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
+    std::size_t lineas = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::vector<QVariant>> filas;
-        QByteArray bytes;
-        {
-            fb::Transaction tr(db);
-            tr.start();
-            fb::Statement q(db, tr,
-                            "select FACTURAVENTA, CUENTACONTABLE, DEBEHABER, IMPORTEAPUNTE, "
-                            "NOMBRECUENTACONTABLE, NOMBRECONCEPTO, AMPLIACION, MONEDAFACTURA, "
-                            "TRASPASOCONTABLE, NUMEROLINEA, FECHAFACTURA from LINEASTRASPASOCONTABLE "
-                            "order by IDLINEASTRASPASOCONTABLE");
-            for (q.execute(tr); q.fetch();) {
-                std::vector<QVariant> f;
-                for (int c = 0; c < 11; ++c)
-                    f.push_back(q.value(c));
-                filas.push_back(std::move(f));
-            }
-            tr.commit();
-            bytes = QByteArray(static_cast<qsizetype>(filas.size()) * 712, 'x');
-        }
-        state.ResumeTiming();
         fb::Transaction tr(db);
         tr.start();
-        fb::Statement ins(db, tr,
-                          "insert into LINEASTRASPASOCONTABLE (IDLINEASTRASPASOCONTABLE, "
-                          "FACTURAVENTA, CUENTACONTABLE, DEBEHABER, IMPORTEAPUNTE, "
-                          "NOMBRECUENTACONTABLE, NOMBRECONCEPTO, AMPLIACION, MONEDAFACTURA, "
-                          "TRASPASOCONTABLE, NUMEROLINEA, FECHAFACTURA, STATUS) values "
-                          "(gen_id(GENIDLINEASTRASPASOCONTABLE, 1), :F, :C, :D, :I, :N, :NC, :A, "
-                          ":M, :T, :NL, :FF, 0)");
-        const char* nombres[] = {"F", "C", "D", "I", "N", "NC", "A", "M", "T", "NL", "FF"};
-        QVariant anterior;
-        for (const auto& f : filas) {
-            if (anterior.isValid() && f[0] != anterior)
-                tr.commitRetaining();
-            anterior = f[0];
-            for (int c = 0; c < 11; ++c)
-                ins.setParameter(QString::fromLatin1(nombres[c]), f[static_cast<std::size_t>(c)]);
-            ins.execute(tr);
+        const QStringList columnas = ColumnasCopiadas(
+            db, tr, QStringLiteral("LINEASTRASPASOCONTABLE"), {QStringLiteral("IDLINEASTRASPASOCONTABLE")});
+        const int facturaVenta = static_cast<int>(columnas.indexOf(QStringLiteral("FACTURAVENTA")));
+        int ultima = 0;
+        {
+            fb::Statement q(db, tr, "select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE");
+            q.execute(tr);
+            q.fetch();
+            ultima = q.value(0).toInt();
         }
+        fb::Statement leer(db, tr,
+                           QStringLiteral("select first 5000 IDLINEASTRASPASOCONTABLE, %1\n"
+                                          "from LINEASTRASPASOCONTABLE\n"
+                                          "where IDLINEASTRASPASOCONTABLE > :Desde and "
+                                          "IDLINEASTRASPASOCONTABLE <= :Ultima\n"
+                                          "order by IDLINEASTRASPASOCONTABLE")
+                               .arg(columnas.join(QStringLiteral(", "))));
+        leer.setParameter(QStringLiteral("Ultima"), ultima);
+        QStringList marcas;
+        for (qsizetype c = 0; c < columnas.size(); ++c)
+            marcas << QStringLiteral(":P%1").arg(c);
+        fb::Statement insertar(
+            db, tr,
+            QStringLiteral("insert into LINEASTRASPASOCONTABLE (IDLINEASTRASPASOCONTABLE, %1)\n"
+                           "values (gen_id(GENIDLINEASTRASPASOCONTABLE, 1), %2)")
+                .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+        std::vector<std::vector<QVariant>> filas;
+        int desde = 0;
+        QVariant anterior;
+        lineas = 0;
+        for (;;) {
+            filas.clear();
+            leer.setParameter(QStringLiteral("Desde"), desde);
+            for (leer.execute(tr); leer.fetch();) {
+                desde = leer.value(0).toInt();
+                std::vector<QVariant> fila;
+                for (int c = 1; c <= columnas.size(); ++c)
+                    fila.push_back(leer.isNull(c) ? QVariant() : leer.value(c));
+                filas.push_back(std::move(fila));
+            }
+            if (filas.empty())
+                break;
+            lineas += filas.size();
+            state.ResumeTiming();
+            for (const auto& f : filas) {
+                if (anterior.isValid() && f[static_cast<std::size_t>(facturaVenta)] != anterior)
+                    tr.commitRetaining();
+                anterior = f[static_cast<std::size_t>(facturaVenta)];
+                for (std::size_t c = 0; c < f.size(); ++c)
+                    insertar.setParameter(static_cast<int>(c), f[c]);
+                insertar.execute(tr);
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
         tr.commit();
         QFile fichero(enlace.file("SUELO.TXT"));
         fichero.open(QIODevice::WriteOnly);
-        fichero.write(bytes);
+        const QByteArray registro(712, 'x');
+        for (std::size_t i = 0; i < lineas; ++i)
+            fichero.write(registro);
         fichero.close();
     }
+    state.counters["lineas"] = static_cast<double>(lineas);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -99,10 +99,7 @@ void IBCustomDataSet::selectTextChanged()
 
 void IBCustomDataSet::bindParams(fb::Statement& statement) const
 {
-    for (const QString& name : statement.parameterNames()) {
-        const Param* p = GetParams().FindParam(name);
-        statement.setParameter(name, p ? p->Value() : QVariant());
-    }
+    bindParameters(GetParams(), statement);
 }
 
 void IBCustomDataSet::InternalOpen()

@@ -48,10 +48,7 @@ void IBSQL::ExecQuery()
     Close();
     Prepare();
     IBTransaction* transaction = activeTransaction();
-    for (const QString& name : m_statement->parameterNames()) {
-        const Param* p = m_params.FindParam(name);
-        m_statement->setParameter(name, p ? p->Value() : QVariant());
-    }
+    bindParameters(m_params, *m_statement);
     m_statement->execute(transaction->handle());
     m_fields.clear();
     for (const fb::ColumnInfo& column : m_statement->columns())

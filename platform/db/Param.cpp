@@ -2,6 +2,7 @@
 
 #include "db/Convert.h"
 #include "db/Error.h"
+#include "fb/Statement.h"
 
 namespace db {
 
@@ -90,6 +91,19 @@ void Params::Rebuild(const QStringList& names, ParamDirection direction)
         }
     }
     m_items = std::move(items);
+}
+
+void bindParameters(const Params& params, fb::Statement& statement)
+{
+    const QStringList names = statement.parameterNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const Param* p = index < params.Count() && params[index].Name().compare(
+                                                       names[i], Qt::CaseInsensitive) == 0
+                             ? &params[index]
+                             : params.FindParam(names[i]);
+        statement.setParameter(index, p ? p->Value() : QVariant());
+    }
 }
 
 } // namespace db

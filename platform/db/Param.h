@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace fb {
+class Statement;
+}
+
 namespace db {
 
 enum class ParamDirection { Input, Output, InputOutput };
@@ -75,5 +79,10 @@ public:
 private:
     std::vector<std::unique_ptr<Param>> m_items;
 };
+
+// Gives each parameter of `statement` the value of the parameter of the same name in `params`
+// (NULL when there is none). Both lists usually come from the same SQL, in the same order: a
+// parameter found at its own position is taken without a search.
+void bindParameters(const Params& params, fb::Statement& statement);
 
 } // namespace db

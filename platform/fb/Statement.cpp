@@ -228,6 +228,14 @@ void Statement::setParameter(const QString& name, const QVariant& value)
     throw UsageError(QStringLiteral("Statement: no parameter named %1").arg(name));
 }
 
+void Statement::setParameter(int index, const QVariant& value)
+{
+    Impl& d = require(m_impl);
+    if (index < 0 || static_cast<std::size_t>(index) >= d.values.size())
+        throw UsageError(QStringLiteral("Statement: no parameter %1").arg(index));
+    d.values[static_cast<std::size_t>(index)] = value;
+}
+
 void Statement::clearParameters()
 {
     Impl& d = require(m_impl);

@@ -58,6 +58,8 @@ public:
     bool hasParameter(const QString& name) const;
     // Sets every occurrence of the parameter; throws UsageError for an unknown name.
     void setParameter(const QString& name, const QVariant& value);
+    // Sets the parameter at `index` of parameterNames(); throws UsageError when out of range.
+    void setParameter(int index, const QVariant& value);
     void clearParameters();
 
     // Runs the statement in `tr` (any transaction of the same database). A select opens a cursor

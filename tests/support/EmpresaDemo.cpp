@@ -150,6 +150,11 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
             f.numero = numeroCompra++;
             f.fecha = dia(anio, mes, 10 + i * 10);
             f.bases.front().baseImponible = 400.0 + mes * 25.0 + i * 100.0;
+            // The second purchase of the month is a professional's service: 15 % withheld.
+            if (i == 1) {
+                f.porcentajeRetencion = 15.0;
+                f.importeRetencion = test::detalle::centimos(f.bases.front().baseImponible * 0.15);
+            }
             test::VencimientoData v;
             v.fecha = f.fecha.date().addDays(45);
             f.vencimientos = {v};

@@ -24,6 +24,7 @@
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -54,6 +55,8 @@ struct Ventana {
     const char* marcados;
     const char* traspasados;
     bool eligeRemesa;           // picks the first remittance or part by its number
+    // What some line of the transfer shows of the demo's own cases ("" nothing).
+    const char* lineaPropia;
 };
 
 const Ventana& DatosVentana(T tipo)
@@ -61,27 +64,30 @@ const Ventana& DatosVentana(T tipo)
     static const Ventana ventanas[] = {
         {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar",
          "SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false},
+         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
+         ""},
         {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false},
+         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
+         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
         {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false},
+         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
+         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
         {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
          "AND ORIGENDATOS = 'CO'",
-         false},
+         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
         {T::Remesas, "", "BitBtnAceptar2",
          "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
         {T::PartesCobro, "", "BitBtnAceptar2",
          "SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
         {T::RemesasPagos, "", "BitBtnAceptar2",
          "SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
     };
     for (const Ventana& v : ventanas)
         if (v.tipo == tipo)
@@ -99,6 +105,11 @@ protected:
         s_original = new test::TempFolder;
         s_argumentos = test::crearEmpresaDemo(demo());
         copiar(demo(), s_original->path());
+        // The program's folder, with the real posting library beside the program.
+        QDir().mkpath(programa());
+        os::setProgramFolder(programa());
+        QFile::link(QStringLiteral(ASENTRA_SO), Varios::FicheroAsentra());
+        os::setProgramFolder(QString());
     }
     static void TearDownTestSuite()
     {
@@ -121,23 +132,26 @@ protected:
         }
     }
 
-    void SetUp() override
+    void TearDown() override { cerrar(); }
+
+    // A fresh copy of the demo, the program folder set and the management database attached.
+    void restaurar()
     {
         QDir(demo()).removeRecursively();
-        QDir(programa()).removeRecursively();
         copiar(s_original->path(), demo());
-        QDir().mkpath(programa());
         os::setProgramFolder(programa());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ASENTRA_SO), Varios::FicheroAsentra()));
+        ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
         m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
     }
-    void TearDown() override
+    // Closes the main window and every connection to the demo.
+    void cerrar()
     {
         m_principal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Datos = nullptr;
         m_datos.reset();
-        m_gestion.detach();
+        if (m_gestion.isAttached())
+            m_gestion.detach();
         os::setProgramFolder(QString());
     }
 
@@ -237,6 +251,8 @@ struct Entrega {
     const char* arranca;    // the companion program started ("" none)
     bool aviso;             // the closing notice is shown
     bool asientos;          // posted into the accounting year by the library
+    bool laterales;         // the VAT-base and due-date side rows the companion programs read
+    bool marca = true;      // the window marks its lines and documents
 };
 
 struct Caso {
@@ -270,7 +286,7 @@ QList<Caso> Casos()
             // after Zorun, after the collections' A3 companion or the parts' Conta Plus tables.
             const bool aviso = p != Zorun && !(tipo == T::CobrosDirectos && p == A3)
                                && !(tipo == T::PartesCobro && p == ContaPlus);
-            Entrega e{{}, 0, false, "", aviso, false};
+            Entrega e{{}, 0, false, "", aviso, false, false};
             if (p == Tevla5) {
                 e.ficheros = {QStringLiteral("*.1")};
                 e.bytesPorApunte = 712;
@@ -290,10 +306,20 @@ QList<Caso> Casos()
                 e.ficheros = {QStringLiteral("*.TXT")};
             } else if (p == Zorun) {
                 e.arranca = "Travesan_Zorun";
+                e.laterales = true;
             } else if (p == A3) {
                 e.arranca = "Travesan_A3";
+                e.laterales = facturas;
             }
             casos << Caso{tipo, p, p == Tevla5Sql, e};
+            if (p == Tevla5) {
+                // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
+                // mark what they wrote; the cash side leaves it to the accounting product.
+                e.arranca = "runcobol.exe";
+                e.marca = facturas;
+                e.aviso = facturas;
+                casos << Caso{tipo, p, true, e};
+            }
         }
     }
     return casos;
@@ -315,9 +341,10 @@ quint32 RegistrosDbf(const QString& ruta)
 TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
 {
     for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString());
-        TearDown();
-        SetUp();
+        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
+                     + (c.directo ? " directo" : ""));
+        cerrar();
+        restaurar();
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
@@ -346,6 +373,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
             auto* lookup = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"));
             ASSERT_NE(lookup, nullptr);
             lookup->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
+            auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
+            ASSERT_NE(directo, nullptr);
+            directo->setChecked(c.directo);
         }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
@@ -372,9 +402,16 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
         EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                         "AND STATUS <> 1"),
+                                         "AND STATUS = 1"),
                           traspaso).value(0).toInt(),
-                  0);
+                  c.entrega.marca ? lineas : 0);
+
+        if (*v.lineaPropia) {
+            EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
+                                  + QLatin1String(v.lineaPropia),
+                              traspaso).value(0).toInt(),
+                      0) << v.lineaPropia;
+        }
 
         // The documents run over are marked, and no other.
         QList<int> traspasados;
@@ -386,7 +423,7 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         std::sort(traspasados.begin(), traspasados.end());
         std::sort(marcados.begin(), marcados.end());
         EXPECT_FALSE(traspasados.isEmpty());
-        EXPECT_EQ(marcados, traspasados);
+        EXPECT_EQ(marcados, c.entrega.marca ? traspasados : QList<int>());
 
         // Where the delivery landed.
         const QStringList enEnlace = ficherosEnlace();
@@ -409,7 +446,22 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         ASSERT_EQ(lanzador.starts.size(), *c.entrega.arranca ? 1 : 0);
         if (*c.entrega.arranca) {
             EXPECT_TRUE(lanzador.starts.front().program.endsWith(QLatin1String(c.entrega.arranca)));
-            EXPECT_EQ(lanzador.starts.front().arguments.last(), QString::number(id));
+            // The companion programs read the transfer by its id; the importer reads the file.
+            EXPECT_EQ(lanzador.starts.front().arguments.last(),
+                      esperados.isEmpty() ? QString::number(id) : enlace() + QLatin1Char('/') + esperados.front());
+        }
+        if (c.entrega.laterales) {
+            // One VAT-base side row per base of the invoices transferred, and their due dates.
+            const QString bases = QStringLiteral(
+                "SELECT COUNT(*) FROM %1 WHERE FACTURA IN "
+                "(SELECT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T)")
+                .arg(c.ventana == T::Ventas ? QLatin1String("BASESFACTURAVENTA") : QLatin1String("BASESFACTURACOMPRA"));
+            EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASIVA_TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                              traspaso).value(0).toInt(),
+                      columna(bases, traspaso).value(0).toInt());
+            EXPECT_GE(columna(QStringLiteral("SELECT COUNT(*) FROM VTOS_TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                              traspaso).value(0).toInt(),
+                      traspasados.size());
         }
         if (c.entrega.asientos) {
             EXPECT_EQ(asientosContables(), lineas);

@@ -117,8 +117,10 @@ private:
         return !f.Serie.isEmpty() || m_o.TratarAnticipoFacturado;
     }
 
-    ApunteCaja Comun(const FilaCobro& f, bool Cobros) const
+    ApunteCaja Comun(const FilaCobro& f, bool Cobros, bool VistaPrevia = true) const
     {
+        if (VistaPrevia && m_o.VistaPrevia)
+            return ComunVistaPrevia(f, Cobros);
         ApunteCaja a;
         a.Documento = f.Documento;
         a.NumeroFactura = NumeroFactura(f.Numero);
@@ -160,12 +162,49 @@ private:
         return a;
     }
 
-    // A short extension gets the row's series and number appended.
-    static void Completar(ApunteCaja& a, const FilaCobro& f)
+    // The preview's shared part: the series text is the code's last two characters for Golden
+    // and Tevla5 (whose long text is then built from it), the whole code for the others; the
+    // extension is "series/number client" uncut and the concept keeps its own name.
+    ApunteCaja ComunVistaPrevia(const FilaCobro& f, bool Cobros) const
     {
-        if (f.Serie.size() + f.Numero.size() + 2 >= a.Ampliacion.size())
-            a.Ampliacion = (a.Ampliacion + f.Serie + QLatin1Char('/') + f.Numero + QLatin1Char(' ')).left(20);
+        ApunteCaja a;
+        a.Documento = f.Documento;
+        a.NumeroFactura = NumeroFactura(f.Numero);
+        a.FechaFactura = m_o.FechaFija.value_or(f.FechaVtoReal);
+        a.CodigoConcepto = Cobros ? m_o.CodigoConceptoCobros : m_o.CodigoConceptoAnticipos;
+        const QString concepto = Cobros ? m_o.NombreConceptoCobros : m_o.NombreConceptoAnticipos;
+        a.NombreConcepto = concepto.left(20);
+        const bool dosUltimos = m_o.ProgramaContable == QLatin1String("Golden")
+                                || m_o.ProgramaContable == QLatin1String("Tevla5");
+        const QString serie = dosUltimos && f.Serie.size() > 2 ? f.Serie.right(2) : f.Serie;
+        const QString referencia =
+            serie + QLatin1Char('/') + QString::number(a.NumeroFactura.value_or(0)) + QLatin1Char(' ');
+        a.Ampliacion = referencia + f.NombreCliente;
+        if (dosUltimos)
+            a.AmpliacionTotal = concepto + QLatin1Char(' ') + referencia + f.NombreCliente;
+        else if (f.Estado == QLatin1String("AL"))
+            a.AmpliacionTotal = concepto.trimmed() + QStringLiteral(" Cliente /0 ") + f.NombreCliente.trimmed();
+        else
+            a.AmpliacionTotal = Comun(f, Cobros, false).AmpliacionTotal;
+        a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
+        a.IdDocumento = f.IdDocumento;
+        return a;
     }
+
+    // A short extension gets the row's series and number appended (cut to its column in a run).
+    void Completar(ApunteCaja& a, const FilaCobro& f) const
+    {
+        if (f.Serie.size() + f.Numero.size() + 2 >= a.Ampliacion.size()) {
+            a.Ampliacion += f.Serie + QLatin1Char('/') + f.Numero + QLatin1Char(' ');
+            if (!m_o.VistaPrevia)
+                a.Ampliacion = a.Ampliacion.left(20);
+        }
+    }
+
+    // Account and client names: cut to their column in a run, whole in the preview.
+    QString NombreCuenta(const QString& Nombre) const { return m_o.VistaPrevia ? Nombre : Nombre.left(35); }
+    // A credit line's counterpart: the preview shows none.
+    QString ContrapartidaHaber(const QString& Cuenta) const { return m_o.VistaPrevia ? QString() : Cuenta; }
 
     QString CuentaBanco(const FilaCobro& f) const
     {
@@ -187,7 +226,7 @@ private:
         Completar(a, f);
         a.DebeHaber = 0;
         a.CuentaContable = Cuenta;
-        a.NombreCuentaContable = Nombre.left(35);
+        a.NombreCuentaContable = NombreCuenta(Nombre);
         return a;
     }
 
@@ -197,22 +236,23 @@ private:
         a.DebeHaber = 1;
         a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoClientes + f.CodigoCliente
                                                      : f.CuentaCliente;
-        a.NombreCuentaContable = f.NombreCliente.left(35);
+        a.NombreCuentaContable = NombreCuenta(f.NombreCliente);
         a.ImporteApunte = ReglasCaja::RedondearImporte(f.Importe);
-        a.Contrapartida = Contrapartida;
+        a.Contrapartida = ContrapartidaHaber(Contrapartida);
         return a;
     }
 
     ApunteCaja Anticipo(const FilaCobro& f, double Importe, const QString& Contrapartida) const
     {
-        ApunteCaja a = Comun(f, false);
+        // The preview shows it under the concept of its row.
+        ApunteCaja a = Comun(f, m_o.VistaPrevia && ConceptoCobros(f));
         Completar(a, f);
         a.DebeHaber = 1;
         a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoAnticipos + f.CodigoCliente
                                                      : f.CuentaCliente;
-        a.NombreCuentaContable = f.NombreCliente.left(35);
+        a.NombreCuentaContable = NombreCuenta(f.NombreCliente);
         a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
-        a.Contrapartida = Contrapartida;
+        a.Contrapartida = ContrapartidaHaber(Contrapartida);
         return a;
     }
 

@@ -30,6 +30,11 @@ struct OpcionesApuntesCobros {
     QString PrefijoAnticipos;
     QString PrefijoBancos;
     int MonedaEmpresa = 0;
+    // The preview's lines: no series code or origin columns, the extension as
+    // "series/number client" uncut (the series' last two characters for Golden and Tevla5,
+    // whole for the others), names not cut, credit lines without counterpart and the advance
+    // line under the concept of its row. Accounts, amounts and sides are the run's.
+    bool VistaPrevia = false;
 };
 
 // The journal lines of the collections window from its selection table (SeleccionCobros): a

@@ -22,7 +22,7 @@ LineaApunte Linea(const ApunteCaja& a)
         {QStringLiteral("Contrapartida"), a.Contrapartida},
         {QStringLiteral("CodigoSerieFactura"), a.CodigoSerieFactura},
         {QStringLiteral("MonedaFactura"), a.MonedaFactura},
-        {QStringLiteral("FacturaVenta"), a.IdDocumento},
+        {QStringLiteral("FacturaVenta"), a.Asiento},
         {QStringLiteral("DocumentoPago"), a.IdDocumento},
         {QStringLiteral("IdDocumento"), a.IdDocumento},
         {QStringLiteral("AmpliacionTotal"), a.AmpliacionTotal.isEmpty()
@@ -35,10 +35,14 @@ LineaApunte Linea(const ApunteCaja& a)
     return l;
 }
 
-void Agregar(VistaPreviaApuntes& Vista, const ApuntesTraspaso& Apuntes)
+void Agregar(VistaPreviaApuntes& Vista, const ApuntesTraspaso& Apuntes, bool NumeroPorAsiento)
 {
-    for (const ApunteCaja& a : Apuntes.Apuntes)
-        Vista.Agregar(Linea(a));
+    for (const ApunteCaja& a : Apuntes.Apuntes) {
+        LineaApunte l = Linea(a);
+        if (NumeroPorAsiento)
+            l.Campos.emplace_back(QStringLiteral("NumeroLinea"), a.Asiento);
+        Vista.Agregar(l);
+    }
     for (const QString& rechazo : Apuntes.Rechazos)
         Vista.Rechazar(rechazo);
 }

@@ -554,12 +554,13 @@ bool TFormTraspasoCaja::ConfirmarSeleccion(TFormFacturasTraspaso& Dialogo)
 void TFormTraspasoCaja::MostrarVistaPrevia(std::unique_ptr<TFormListadoApuntes> Listado,
                                            const DescripcionVistaPrevia& Descripcion,
                                            const db::DataSet& Seleccion, const QString& AvisoVacio,
-                                           const std::function<ApuntesTraspaso()>& Generar)
+                                           const std::function<ApuntesTraspaso()>& Generar,
+                                           bool NumeroPorAsiento)
 {
     VistaPreviaApuntes vista(std::move(Listado), Descripcion, FicheroTraspaso());
     if (Seleccion.IsEmpty())
         Varios::Aviso(AvisoVacio);
     else
-        ListadoCaja::Agregar(vista, Generar());
+        ListadoCaja::Agregar(vista, Generar(), NumeroPorAsiento);
     vista.Mostrar(this);
 }

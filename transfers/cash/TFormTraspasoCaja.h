@@ -181,10 +181,12 @@ protected:
     // cancels; otherwise the direct posting chosen there is kept for the run.
     bool ConfirmarSeleccion(TFormFacturasTraspaso& Dialogo);
     // The preview of the lines a run would build from the loaded selection Seleccion: the
-    // notice AvisoVacio when it is empty, else the lines Generar builds, in Listado.
+    // notice AvisoVacio when it is empty, else the lines Generar builds, in Listado (numbered
+    // by entry when NumeroPorAsiento, see ListadoCaja::Agregar).
     void MostrarVistaPrevia(std::unique_ptr<TFormListadoApuntes> Listado,
                             const DescripcionVistaPrevia& Descripcion, const db::DataSet& Seleccion,
-                            const QString& AvisoVacio, const std::function<ApuntesTraspaso()>& Generar);
+                            const QString& AvisoVacio, const std::function<ApuntesTraspaso()>& Generar,
+                            bool NumeroPorAsiento = false);
 
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }

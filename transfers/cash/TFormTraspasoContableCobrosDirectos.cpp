@@ -66,6 +66,7 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
     construirSeleccion();
     construirAnticipos();
     construirConfiguracion();
+    SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Apuntes"));
     connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
             ui::guarded([this] { vxBotonDetallesClick(); }));
 }
@@ -207,6 +208,7 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
 
 void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
 {
+    EditNombreDiario->setObjectName(QStringLiteral("EditNombreDiarioventas"));
     auto* rejilla = new QGridLayout;
     const auto edit = [this](const char* nombre) {
         auto* e = new QLineEdit(TabConfiguracion);
@@ -399,11 +401,19 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
     PrepararSeries();
     ProcesarDatos();
+    OpcionesApuntesCobros opciones = Opciones();
+    opciones.VistaPrevia = true;
+    // Grouped by bank, each entry's lines share its number: the bank line sorts first, then
+    // the credits of the documents it gathers.
+    const bool agrupado = opciones.AgruparPorBanco;
     DescripcionVistaPrevia descripcion;
     descripcion.Procedencia = QStringLiteral("C");
+    descripcion.Orden = agrupado ? QStringLiteral("NumeroLinea;CuentaContableBanco;DebeHaber;IdDocumento;FechaFactura")
+                                 : QStringLiteral("TipoFactura;IdDocumento;FechaFactura;CodigoSerieFactura;NumeroFactura");
     MostrarVistaPrevia(std::make_unique<TFormListadoApuntes>(), descripcion, vxRxSeleccionDatos,
                        RadioGroupSeleccionCobros->checkedId() == 1
                            ? QStringLiteral("No hay cobros para traspasar.")
                            : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"),
-                       [this] { return GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()); });
+                       [this, opciones] { return GenerarApuntesCobros(vxRxSeleccionDatos, opciones); },
+                       agrupado);
 }

@@ -124,6 +124,7 @@ void TFormTraspasoContablePagos::construirSeleccion()
 
 void TFormTraspasoContablePagos::construirConfiguracion()
 {
+    EditNombreDiario->setObjectName(QStringLiteral("EditNombreDiarioPagos"));
     auto* fila = new QHBoxLayout;
     EditCodigoConceptoPagos = new QLineEdit(TabConfiguracion);
     EditCodigoConceptoPagos->setObjectName(QStringLiteral("EditCodigoConceptoPagos"));

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+using consulta::Fila;
+
 namespace {
 
 using P = std::vector<std::pair<QString, QVariant>>;

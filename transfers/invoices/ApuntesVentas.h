@@ -7,7 +7,9 @@
 #include <memory>
 
 class ConsultaFilas;
+namespace consulta {
 class Fila;
+}
 
 // The journal lines of one sales invoice (and, for the companion programs that read them, the
 // side rows of its customer line), in the order the accounting program expects: customer,
@@ -42,7 +44,7 @@ private:
     void parteFija(LineaApunte& l, const Factura& f) const;
     void parteFijaVistaPrevia(LineaApunte& l, const Factura& f) const;
     void lado(LineaApunte& l, int normal, double importe) const;
-    QString cuentaCliente(const Fila& f) const;
+    QString cuentaCliente(const consulta::Fila& f) const;
     QString descripcionOperacion(int IdFactura);
 
     ConfiguracionVentas m_cfg;

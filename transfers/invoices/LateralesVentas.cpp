@@ -2,6 +2,8 @@
 
 #include "run/FilasConsulta.h"
 
+using consulta::Fila;
+
 namespace {
 
 const TablaLateral LineasIva{QStringLiteral("LINEASIVA_TRASPASOCONTABLE"),

@@ -5,6 +5,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
+#include "db/Param.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -115,22 +116,39 @@ int AlmacenApuntes::reservarIds(const QString& generador, int cuantos)
     return ultimo - cuantos + 1;
 }
 
+AlmacenApuntes::Insercion& AlmacenApuntes::insercion(const QString& tabla,
+                                                     const ColumnasFila& campos)
+{
+    // A run stores a few shapes of row per table, each many times: find the one prepared.
+    auto& preparadas = m_inserciones[tabla];
+    for (Insercion& i : preparadas) {
+        if (i.columnas.size() != static_cast<qsizetype>(campos.size()))
+            continue;
+        bool iguales = true;
+        for (std::size_t c = 0; c < campos.size() && iguales; ++c)
+            iguales = i.columnas.at(static_cast<qsizetype>(c)) == campos[c].first;
+        if (iguales)
+            return i;
+    }
+    Insercion nueva;
+    for (const auto& campo : campos)
+        nueva.columnas << campo.first;
+    nueva.sentencia = std::make_unique<db::IBSQL>();
+    nueva.sentencia->SetDatabase(&m_base);
+    nueva.sentencia->SetTransaction(&m_transaccion);
+    nueva.sentencia->SQL().SetText(SentenciasTabla::Insertar(tabla, nueva.columnas));
+    for (const QString& columna : nueva.columnas)
+        nueva.parametros.push_back(&nueva.sentencia->ParamByName(columna));
+    preparadas.push_back(std::move(nueva));
+    return preparadas.back();
+}
+
 void AlmacenApuntes::insertar(const QString& tabla, const ColumnasFila& campos)
 {
-    QStringList columnas;
-    for (const auto& campo : campos)
-        columnas << campo.first;
-    const QString clave = tabla + QLatin1Char('|') + columnas.join(QLatin1Char(','));
-    auto& sentencia = m_inserciones[clave];
-    if (!sentencia) {
-        sentencia = std::make_unique<db::IBSQL>();
-        sentencia->SetDatabase(&m_base);
-        sentencia->SetTransaction(&m_transaccion);
-        sentencia->SQL().SetText(SentenciasTabla::Insertar(tabla, columnas));
-    }
-    for (const auto& [columna, valor] : campos)
-        sentencia->ParamByName(columna).SetValue(valor);
-    sentencia->ExecQuery();
+    Insercion& i = insercion(tabla, campos);
+    for (std::size_t c = 0; c < campos.size(); ++c)
+        i.parametros[c]->SetValue(campos[c].second);
+    i.sentencia->ExecQuery();
 }
 
 void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)

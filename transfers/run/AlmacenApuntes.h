@@ -4,14 +4,17 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace db {
 class IBDatabase;
 class IBSQL;
 class IBTransaction;
+class Param;
 }
 
 // Stores the documents of one run under its header: each document's lines in
@@ -55,6 +58,14 @@ private:
     int m_idUsuario;
     int m_numeroLinea = 0;
     std::map<QString, Anchos> m_anchos;
-    std::map<QString, std::unique_ptr<db::IBSQL>> m_inserciones;
+    // An insert prepared for one list of columns, and the parameter of each column.
+    struct Insercion {
+        QStringList columnas;
+        std::unique_ptr<db::IBSQL> sentencia;
+        std::vector<db::Param*> parametros;
+    };
+    Insercion& insercion(const QString& tabla, const ColumnasFila& campos);
+
+    std::map<QString, std::vector<Insercion>> m_inserciones;  // by table
     std::map<QString, std::unique_ptr<db::IBSQL>> m_generadores;
 };

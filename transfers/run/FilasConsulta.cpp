@@ -13,16 +13,43 @@ ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IB
 
 ConsultaFilas::~ConsultaFilas() = default;
 
-std::vector<Fila> ConsultaFilas::Leer(const std::vector<std::pair<QString, QVariant>>& Parametros)
+namespace consulta {
+
+QVariant Fila::Valor(const QString& columna) const
+{
+    if (!m_columnas)
+        return {};
+    // The builders name columns in upper case: look the name up as given first.
+    auto it = m_columnas->constFind(columna);
+    if (it == m_columnas->constEnd())
+        it = m_columnas->constFind(columna.toUpper());
+    if (it == m_columnas->constEnd() || static_cast<std::size_t>(*it) >= m_valores.size())
+        return {};
+    return m_valores[static_cast<std::size_t>(*it)];
+}
+
+} // namespace consulta
+
+std::vector<consulta::Fila> ConsultaFilas::Leer(
+    const std::vector<std::pair<QString, QVariant>>& Parametros)
 {
     for (const auto& [nombre, valor] : Parametros)
         m_sql->ParamByName(nombre).SetValue(valor);
-    std::vector<Fila> filas;
+    std::vector<consulta::Fila> filas;
     for (m_sql->ExecQuery(); !m_sql->Eof(); m_sql->Next()) {
-        QHash<QString, QVariant> valores;
-        for (int i = 0; i < m_sql->FieldCount(); ++i)
-            valores.insert(m_sql->Fields(i).Name().toUpper(), m_sql->Fields(i).Value());
-        filas.emplace_back(std::move(valores));
+        const int cuantas = m_sql->FieldCount();
+        if (!m_columnas) {
+            // A later column of the same name wins.
+            auto columnas = std::make_shared<QHash<QString, int>>();
+            for (int i = 0; i < cuantas; ++i)
+                columnas->insert(m_sql->Fields(i).Name().toUpper(), i);
+            m_columnas = std::move(columnas);
+        }
+        std::vector<QVariant> valores;
+        valores.reserve(static_cast<std::size_t>(cuantas));
+        for (int i = 0; i < cuantas; ++i)
+            valores.push_back(m_sql->Fields(i).Value());
+        filas.emplace_back(m_columnas, std::move(valores));
     }
     m_sql->Close();
     return filas;

@@ -251,4 +251,78 @@ TEST_F(ApuntesCobrosTest, LinesCarryTheCashBasisOfTheInvoiceTheySettle)
     EXPECT_EQ(regimen, (QList<int>{1, 1, 0, 0, 1, 1}));
 }
 
+// The preview lists the run's accounts, amounts and sides, with its own texts: the series as
+// the program reads it, the extension uncut and not moved into the concept, whole names, no
+// counterpart and no series or origin columns, the advance under its row's concept.
+TEST_F(ApuntesCobrosTest, ThePreviewShowsTheRunsAmountsWithItsOwnTexts)
+{
+    const QString nombre = QStringLiteral("CLIENTE CON UN NOMBRE DE MAS DE TREINTA Y CINCO");
+    test::TerceroData tercero;
+    tercero.nombre = nombre;
+    test::SerieData serie;
+    serie.codigo = QStringLiteral("AB1");
+    test::DocumentoCobroData d;
+    d.serie = m_fx->serie(serie);
+    d.cliente = m_fx->cliente(tercero);
+    d.importe = 100.0;
+    d.facturaVto = QStringLiteral("37-1");
+    d.extra = {{"ANTICIPOEXCESO", 120.0}};
+    test::MovimientoCobroData m;
+    m.documentoOrigen = m_fx->documentoCobro(d);
+    m.importe = 100.0;
+    m_fx->movimientoCobro(m);
+    opciones.NombreConceptoCobros = QStringLiteral("COBRO");
+    const struct {
+        const char* programa;
+        QString ampliacion;
+        QString ampliacionTotal;
+    } casos[] = {
+        {"Tevla5", "B1/37 " + nombre, "COBRO B1/37 " + nombre},
+        {"Golden", "B1/37 " + nombre, "COBRO B1/37 " + nombre},
+        {"Tevla5 SQL", "AB1/37 " + nombre, "COBRO  AB1/37 " + nombre},
+        {"Conta Plus", "AB1/37 " + nombre, "COBRO  AB1/37 " + nombre},
+    };
+    const auto lados = [](const ApuntesTraspaso& r) {
+        QStringList v;
+        for (const ApunteCaja& a : r.Apuntes)
+            v << QStringLiteral("%1 %2 %3").arg(a.DebeHaber).arg(a.CuentaContable).arg(a.ImporteApunte, 0, 'f', 2);
+        return v;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        opciones.ProgramaContable = QString::fromLatin1(c.programa);
+        opciones.VistaPrevia = false;
+        const ApuntesTraspaso traspaso = Generar();
+        opciones.VistaPrevia = true;
+        const ApuntesTraspaso vista = Generar();
+        EXPECT_EQ(lados(vista), lados(traspaso));
+        EXPECT_EQ(lados(vista), (QStringList{"0 5720001 120.00", "1 4300000001 100.00", "1 4380000001 20.00"}));
+        ASSERT_EQ(vista.Apuntes.size(), 3u);
+        for (const ApunteCaja& a : vista.Apuntes) {
+            EXPECT_EQ(a.Ampliacion, c.ampliacion);
+            EXPECT_EQ(a.AmpliacionTotal, c.ampliacionTotal);
+            EXPECT_EQ(a.NombreConcepto, "COBRO");
+            EXPECT_EQ(a.CodigoConcepto, "3");
+            EXPECT_EQ(a.CodigoSerieFactura, "");
+            EXPECT_EQ(a.OrigenDatos, "");
+            EXPECT_EQ(a.Contrapartida, "");
+            EXPECT_EQ(a.NumeroFactura, 37);
+        }
+        EXPECT_EQ(vista.Apuntes[1].NombreCuentaContable, nombre);
+        EXPECT_EQ(traspaso.Apuntes[1].NombreCuentaContable, nombre.left(35));
+        EXPECT_EQ(traspaso.Apuntes[2].CodigoConcepto, "5");
+        EXPECT_EQ(traspaso.Apuntes[1].Contrapartida, "5720001");
+    }
+
+    // A free advance shows the number 0 where the run names its movement.
+    m_fx->ejecutar(QStringLiteral("DELETE FROM MOVIMIENTOSCOBRO"));
+    Anticipo(7, 80.0, QStringLiteral("AL"));
+    criterios.TipoTraspaso = QStringLiteral("A");
+    opciones.ProgramaContable = QStringLiteral("Conta Plus");
+    const ApuntesTraspaso vista = Generar();
+    ASSERT_EQ(vista.Apuntes.size(), 2u);
+    EXPECT_EQ(vista.Apuntes[1].AmpliacionTotal, "ANTICIPO DE CLIENTES Cliente /0 CLIENTE DEMO");
+    EXPECT_EQ(vista.Apuntes[1].CodigoConcepto, "5");
+}
+
 } // namespace

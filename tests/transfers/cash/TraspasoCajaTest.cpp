@@ -146,6 +146,76 @@ TEST_F(TraspasoCajaTest, PaymentsPreviewInTheirOwnListingWithoutStoring)
     EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
+// The collections preview, grouped by bank: each bank line with the credits of the documents
+// it gathers, one total per entry, the company and the origin in the header, and nothing
+// stored or marked; with nothing to show, the notice and then the empty listing.
+TEST_F(TraspasoCajaTest, CollectionsPreviewKeepsEachBankLineWithItsCredits)
+{
+    test::BancoData segundo;
+    segundo.codigo = QStringLiteral("02");
+    segundo.nombre = QStringLiteral("BANCO DOS");
+    segundo.cuentaContable = QStringLiteral("5720002");
+    const int bancos[] = {m_fx->banco(), m_fx->banco(segundo)};
+    const struct {
+        int banco;
+        double importe;
+    } documentos[] = {{bancos[1], 50.0}, {bancos[0], 100.0}, {bancos[0], 30.0}};
+    int numero = 0;
+    for (const auto& c : documentos) {
+        test::DocumentoCobroData d;
+        d.numero = ++numero;
+        d.importe = c.importe;
+        d.banco = c.banco;
+        test::MovimientoCobroData m;
+        m.documentoOrigen = m_fx->documentoCobro(d);
+        m.importe = c.importe;
+        m_fx->movimientoCobro(m);
+    }
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET NOMBRE = 'Cobros Norte S.L.'"));
+    Datos->AbrirEmpresas();
+    TFormTraspasoContableCobrosDirectos ventana;
+    ventana.show();
+    ventana.CheckBoxUnSoloAsiento->setChecked(true);
+    EXPECT_EQ(ventana.SpeedButtonVistaPrevia->toolTip(), "Imprimir Apuntes");
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    QStringList lineas, totales, cabecera;
+    guion.ventana(QStringLiteral("QRStandardPreview"))
+        .alMostrar([&](QDialog& d) {
+            const report::ReportDocument& documento = dynamic_cast<TQRStandardPreview&>(d).document();
+            for (const auto& b : documento.bands(report::BandKind::Detail))
+                lineas << b.text("QRLabelCuentaDebe") + b.text("QRLabelCuentaHaber") + " "
+                              + b.text("QRLabelImporteDebe") + b.text("QRLabelImporteHaber");
+            for (const auto& b : documento.bands(report::BandKind::GroupFooter))
+                totales << b.text("QRLabelTotalApunteDebe") + " " + b.text("QRLabelTotalApunteHaber");
+            for (const auto& b : documento.bands(report::BandKind::Summary))
+                totales << b.text("QRLabelTotalTraspasoDebe") + " " + b.text("QRLabelTotalTraspasoHaber");
+            const auto cabeceras = documento.bands(report::BandKind::PageHeader);
+            const auto& h = cabeceras.front();
+            cabecera << h.text("QRLabelEmpresa") << h.text("QRLabelTitulo") << h.text("QRLabelProcedencia");
+        })
+        .rechazar()
+        .veces(2);
+    ventana.SpeedButtonVistaPrevia->click();
+    EXPECT_EQ(lineas, (QStringList{"5720001 130,00", "4300000001 100,00", "4300000001 30,00",
+                                   "5720002 50,00", "4300000001 50,00"}));
+    EXPECT_EQ(totales, (QStringList{"130,00 130,00", "50,00 50,00", "180,00 180,00"}));
+    EXPECT_EQ(cabecera, (QStringList{"Cobros Norte S.L.", "Traspaso Contable de", "Cobros"}));
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
+    EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 0);
+
+    m_fx->ejecutar(QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1"));
+    lineas.clear();
+    ventana.SpeedButtonVistaPrevia->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas.front().texto, "No hay cobros en ese intervalo o cobros ya traspasados");
+    EXPECT_TRUE(lineas.isEmpty());
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
 TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
 {
     Empresa(QStringLiteral("Gextor"));   // no delivery from the payments window
