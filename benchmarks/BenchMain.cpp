@@ -1,11 +1,16 @@
-// main() of the benchmarks: an application object for those that paint windows (offscreen
-// unless a platform is named), then Google Benchmark.
+// main() of the benchmarks: the embedded engine in the mode the program runs it (the bare
+// fbclient loops reach the engine before the platform layer would set it), an application
+// object for those that paint windows (offscreen unless a platform is named), then Google
+// Benchmark.
+#include "fb/SharedAccess.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
+    fb::useSharedAccess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

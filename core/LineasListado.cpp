@@ -49,6 +49,7 @@ constexpr Campo Campos[] = {
     {"FacturaCompra", T::Integer, 0},
     {"CuentaDebe", T::String, 12},
     {"CuentaHaber", T::String, 12},
+    {"DocumentoPago", T::Integer, 0},
     {"ImporteDebe", T::Float, 0},
     {"ImporteHaber", T::Float, 0},
     {"NombreFichero", T::String, 30},

@@ -217,10 +217,12 @@ void TFormListadoApuntes::crearDetalle()
         tipo.header().setName(QStringLiteral("QRGroupCabeceraGrupoAB"));
         tipo.header().setHeight(1);
     }
-    report::ReportGroup& grupo = m_informe.addGroup(QStringLiteral("QRGroupFactura"),
-                                                    m_descripcion.CampoGrupo);
-    grupo.header().setName(QStringLiteral("QRGroupFactura"));
-    grupo.header().setHeight(1);
+    if (m_descripcion.GrupoDocumento) {
+        report::ReportGroup& grupo = m_informe.addGroup(QStringLiteral("QRGroupFactura"),
+                                                        m_descripcion.CampoGrupo);
+        grupo.header().setName(QStringLiteral("QRGroupFactura"));
+        grupo.header().setHeight(1);
+    }
 
     report::ReportBand& detalle = m_informe.detail();
     detalle.setName(QStringLiteral("QRBandDetalle"));
@@ -285,21 +287,27 @@ void TFormListadoApuntes::crearDetalle()
     });
 }
 
-void TFormListadoApuntes::crearPies()
-{
-    const auto totales = [](report::ReportBand& banda, const QString& titulo,
-                            const QString& nombreTitulo, const QString& nombreDebe,
-                            const QString& nombreHaber, double y) {
-        banda.add<report::ReportLabel>(nombreTitulo, QRectF(ColAmpliacion.x, y, 60, 4.5), titulo)
-            .setFont(Arial(8, true));
-        for (const auto& [nombre, columna] : {std::pair{nombreDebe, ColImporteDebe},
-                                              std::pair{nombreHaber, ColImporteHaber}}) {
-            auto& total = banda.add<report::ReportLabel>(nombre, En(columna, y, 4.5));
-            total.setFont(Arial(8, true));
-            total.setAlignment(Qt::AlignRight);
-        }
-    };
+namespace {
 
+// A caption and the debit and credit totals in their columns.
+void Totales(report::ReportBand& banda, const QString& titulo, const QString& nombreTitulo,
+             const QString& nombreDebe, const QString& nombreHaber, double y)
+{
+    banda.add<report::ReportLabel>(nombreTitulo, QRectF(ColAmpliacion.x, y, 60, 4.5), titulo)
+        .setFont(Arial(8, true));
+    for (const auto& [nombre, columna] : {std::pair{nombreDebe, ColImporteDebe},
+                                          std::pair{nombreHaber, ColImporteHaber}}) {
+        auto& total = banda.add<report::ReportLabel>(nombre, En(columna, y, 4.5));
+        total.setFont(Arial(8, true));
+        total.setAlignment(Qt::AlignRight);
+    }
+}
+
+} // namespace
+
+// The sums of one document: of type 0 in bold, of any other in bold italics marked " # ".
+void TFormListadoApuntes::crearPieGrupo()
+{
     report::ReportBand& pieGrupo = m_informe.group(QStringLiteral("QRGroupFactura")).footer();
     pieGrupo.setName(QStringLiteral("QRBandPieGrupo"));
     pieGrupo.setHeight(8);
@@ -307,30 +315,49 @@ void TFormListadoApuntes::crearPies()
         pieGrupo.add<report::ReportShape>(QString::fromLatin1(nombre),
                                           QRectF(ColImporteDebe.x, y - 0.3, 49, 0.6),
                                           report::ReportShape::Shape::HorizontalLine);
-    totales(pieGrupo, QStringLiteral("Total Apunte ......"), QStringLiteral("QRLabelTituloApunte"),
+    Totales(pieGrupo, QStringLiteral("Total Apunte ......"), QStringLiteral("QRLabelTituloApunte"),
             QStringLiteral("QRLabelTotalApunteDebe"), QStringLiteral("QRLabelTotalApunteHaber"), 2.5);
+    if (m_descripcion.GrupoTipoFactura)
+        pieGrupo.add<report::ReportLabel>(QStringLiteral("QRLabelApunteAB"),
+                                          QRectF(ColDocumento.x, 2.5, 10, 4.5));
     // A side without lines in the group shows 0,00: the labels are written from the group's
     // own sums here, never left with the previous group's text.
-    pieGrupo.setBeforePrint([this](report::BandPrint&) {
+    pieGrupo.setBeforePrint([this](report::BandPrint& impresion) {
+        const bool TipoB = m_descripcion.GrupoTipoFactura
+                           && impresion.row.value(QStringLiteral("TipoFactura")).toInt() != 0;
+        QFont fuente = Arial(8, true);
+        fuente.setItalic(TipoB);
+        etiqueta(QStringLiteral("QRLabelTituloApunte")).setFont(fuente);
         for (const auto& [nombre, valor] :
              {std::pair{QStringLiteral("QRLabelTotalApunteDebe"), TotalApunteDebe},
               std::pair{QStringLiteral("QRLabelTotalApunteHaber"), TotalApunteHaber}}) {
             report::ReportLabel& total = etiqueta(nombre);
             total.setColor(Qt::black);
-            total.setFont(Arial(8, true));
+            total.setFont(fuente);
             total.setText(Importe(valor));
+        }
+        if (m_descripcion.GrupoTipoFactura) {
+            report::ReportLabel& marca = etiqueta(QStringLiteral("QRLabelApunteAB"));
+            marca.setFont(fuente);
+            marca.setText(TipoB ? QStringLiteral(" # ") : QStringLiteral("   "));
         }
     });
     pieGrupo.setAfterPrint([this](report::BandPrint&) {
         TotalApunteDebe = 0;
         TotalApunteHaber = 0;
     });
+}
+
+void TFormListadoApuntes::crearPies()
+{
+    if (m_descripcion.GrupoDocumento)
+        crearPieGrupo();
 
     report::ReportBand& sumas = m_informe.summary();
     sumas.setName(QStringLiteral("QRBandSumas"));
     sumas.setHeight(7);
     sumas.setFrame(report::ReportBand::FrameTop | report::ReportBand::FrameBottom);
-    totales(sumas, m_descripcion.TituloSumas, QStringLiteral("QRLabelTituloTraspaso"),
+    Totales(sumas, m_descripcion.TituloSumas, QStringLiteral("QRLabelTituloTraspaso"),
             QStringLiteral("QRLabelTotalTraspasoDebe"), QStringLiteral("QRLabelTotalTraspasoHaber"),
             1.2);
     sumas.setBeforePrint([this](report::BandPrint&) {

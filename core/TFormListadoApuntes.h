@@ -13,11 +13,13 @@ namespace report {
 class ReportLabel;
 }
 
-// What differs between the listings of the windows: the invoice field that groups the lines,
-// the title (followed by the origin of the lines, or fixed), the caption of the final sums, and
-// whether the lines are also grouped by invoice type with their own sums ("Total Trapaso A").
+// What differs between the listings of the windows: the invoice field that groups the lines
+// (or no such group), the title (followed by the origin of the lines, or fixed), the caption of
+// the final sums, and whether the lines are also grouped by invoice type with their own sums
+// ("Total Trapaso A"); then a document group of another type than the first is marked " # ".
 struct DescripcionListado {
     QString CampoGrupo = QStringLiteral("FacturaVenta");
+    bool GrupoDocumento = true;
     QString Titulo = QStringLiteral("Traspaso Contable de");
     bool ConProcedencia = true;
     QString TituloSumas = QStringLiteral("Total Traspaso");
@@ -67,6 +69,7 @@ private:
     void crearCabecera();
     void crearDetalle();
     void crearPies();
+    void crearPieGrupo();
     void crearPieTipo();
     void leerDatos();
     report::ReportLabel& etiqueta(const QString& nombre) const;

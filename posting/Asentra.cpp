@@ -59,7 +59,8 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
                                                           rutaConta, usuarioC, causa(e)));
         return 0;
     }
-    // The previous year is only read, and only when it exists.
+    // The previous year, when it exists: read, and the cash book brings up to date the bases it
+    // settles there.
     if (const auto anterior = Asentra::RutaEjercicioAnterior(rutaConta)) {
         try {
             Asentra::Conectar(datos->IBDContabilidadN1, datos->IBTContabilidadN1, *anterior,

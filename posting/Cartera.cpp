@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include <vector>
 
 namespace Asentra {
@@ -119,6 +121,11 @@ std::optional<FilaDiario> LeerDiarioPorId(TDatos& datos, int idDiario)
 {
     return LeerDiario(datos, QStringLiteral("(DIA.IDDIARIO_DIA = :ParIdDiario)"),
                       {{QStringLiteral("ParIdDiario"), idDiario}});
+}
+
+qint64 Centimos(double importe)
+{
+    return std::llround(TDatos::Redondear(importe, 2) * 100.0);
 }
 
 int SiguientePagareNumero(TDatos& datos, int idCartera)

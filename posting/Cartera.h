@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QtGlobal>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,10 @@ std::optional<FilaDiario> LeerDiarioPorId(TDatos& datos, int idDiario);
 // A maturity number of portfolio row idCartera not yet used (largest plus 1): maturity numbers
 // have no generator.
 int SiguientePagareNumero(TDatos& datos, int idCartera);
+
+// An amount in whole cents (rounded half away from zero): portfolio and cash book compare and
+// split money in cents.
+qint64 Centimos(double importe);
 
 // Attempts at one write of the portfolio before its error is passed on.
 constexpr int kIntentosCartera = 3;

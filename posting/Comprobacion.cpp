@@ -136,13 +136,14 @@ std::vector<FilaChequeo> Chequeo::Realizar(TFormProgreso* progreso)
             filas.push_back(ComprobarFactura(f));
         } else {
             const DocumentoGestion& d = documentos[i];
+            // Advances have no series.
+            const QString documento = origen == u"AN" ? d.numero : d.serie + QLatin1Char('/') + d.numero;
             if (progreso)
-                progreso->Mensaje(QStringLiteral("\t\nChequeando Factura Nº.  ")
-                                  + (d.serie.isEmpty() && origen == u"AN" ? d.numero : d.serie + QLatin1Char('/') + d.numero));
+                progreso->Mensaje(QStringLiteral("\t\nChequeando Factura Nº.  ") + documento);
             FilaChequeo fila;
             fila.Fecha = d.fecha;
             fila.Cliente_Proveedor = d.nombre;
-            fila.FacturaNumero = origen == u"CO" ? d.serie + QLatin1Char('/') + d.numero : d.numero;
+            fila.FacturaNumero = origen == u"CO" ? documento : d.numero;
             fila.Contabilizado = d.contabilizado;
             const Diario diario = LeerDiario(d.id);
             if (diario.grupos.empty())

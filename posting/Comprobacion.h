@@ -123,6 +123,11 @@ private:
     void ComprobarDiario(FilaChequeo& fila, const Diario& diario, std::optional<double> importe);
     FilaChequeo ComprobarFactura(const FacturaGestion& factura);
     void ComprobarLibroIva(const FacturaGestion& factura, const Diario& diario, FilaChequeo& fila);
+    // The invoice totals (cents); a difference the user agrees to is repaired on the spot.
+    void ComprobarTotal(FilaChequeo& fila, double gestion, double conta, int idLibroIva, const QString& posicion);
+    // A base difference: asked, and repaired unless the cash book holds the record.
+    void RepararBases(FilaChequeo& fila, const FacturaGestion& factura, const Diario& diario, int idLibroIva,
+                      const QString& valores, double diferencia);
 
     TDatos& m_datos;
     CriteriosChequeo m_criterios;

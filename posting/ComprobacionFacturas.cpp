@@ -71,6 +71,86 @@ Diferencia PrimeraDiferencia(const BaseGestion& gestion, const BaseGestion& cont
     return {};
 }
 
+// The base rows of the invoice's VAT-book records (journal rows of the document), entry by
+// entry; mirror records of self-assessed purchases are not the invoice's own.
+std::vector<FilaLibro> LeerLibroIva(TDatos& datos, int idFactura)
+{
+    std::vector<FilaLibro> libro;
+    db::IBSQL& q = datos.contabilidad(
+        QStringLiteral("SELECT L.IDLIBROIVA_LIVA, D.NUMASIENTOREORDENADO_DIA, L.TOTALFACTURA_LIVA, "
+                       "L.IMPORTERETENCION_LIVA, L.CONTADOR_LIVA, L.SERIEINTERNA_LIVA, L.NUMEROINTERNO_LIVA, "
+                       "B.IDBASESLIBROIVA_BIVA, B.BASEIMPONIBLE_BIVA, B.PORCENTAJEIVA_BIVA, B.PORCENTAJERECARGO_BIVA, "
+                       "B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, T.CODIGO_IVA FROM DIARIO D "
+                       "INNER JOIN LIBROIVA L ON (D.IDDIARIO_DIA = L.ID_DIARIO_LIVA) "
+                       "LEFT JOIN BASESLIBROIVA B ON (L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA) "
+                       "LEFT JOIN TABLAIVA T ON (B.ID_TABLAIVA_BIVA = T.IDTABLAIVA_IVA) "
+                       "WHERE (D.ORIGEN_DIA = :ParOrigen) AND (D.IDDOCUMENTO_DIA = :ParIdDocumento) "
+                       "AND (L.TIPOX_LIVA = 0) AND (L.ID_LIBROIVAORIGEN_LIVA IS NULL) "
+                       "ORDER BY D.NUMASIENTOREORDENADO_DIA, L.IDLIBROIVA_LIVA, B.LINEA_BIVA"),
+        {{QStringLiteral("ParOrigen"), datos.OrigenDeDatos}, {QStringLiteral("ParIdDocumento"), idFactura}});
+    for (; !q.Eof(); q.Next()) {
+        const auto campo = [&](const char* c) -> const db::Param& { return q.FieldByName(QString::fromLatin1(c)); };
+        const auto centimos = [&](const char* c) { return Centimos(campo(c).AsFloat()); };
+        FilaLibro f;
+        f.idLibroIva = campo("IDLIBROIVA_LIVA").AsInteger();
+        f.asiento = campo("NUMASIENTOREORDENADO_DIA").AsInteger();
+        f.total = centimos("TOTALFACTURA_LIVA");
+        f.retencion = centimos("IMPORTERETENCION_LIVA");
+        f.contador = campo("CONTADOR_LIVA").AsInteger();
+        f.serieInterna = campo("SERIEINTERNA_LIVA").AsString().trimmed();
+        f.numeroInterno = campo("NUMEROINTERNO_LIVA").AsString().trimmed();
+        f.conBase = !campo("IDBASESLIBROIVA_BIVA").IsNull();
+        f.base = {centimos("BASEIMPONIBLE_BIVA"), centimos("PORCENTAJEIVA_BIVA"), centimos("PORCENTAJERECARGO_BIVA"),
+                  centimos("IMPORTEIVA_BIVA"),    centimos("IMPORTERECARGO_BIVA"), campo("CODIGO_IVA").AsString().trimmed()};
+        libro.push_back(f);
+    }
+    q.Close();
+    return libro;
+}
+
+// The first difference between the management bases and those of the first record: a
+// management base not found with its code and values (compared with the record's base of that
+// code, or with nothing), then, when every VAT type is compared, a record base management lacks.
+std::optional<Diferencia> DiferenciaBases(const std::vector<BaseGestion>& bases, const std::vector<FilaLibro>& libro,
+                                          bool todosLosTipos)
+{
+    const int primero = libro.front().idLibroIva;
+    const auto igual = [](const BaseGestion& b, const FilaLibro& f) {
+        return f.conBase && f.base.codigo == b.codigo && MismosValores(f.base, b);
+    };
+    for (const BaseGestion& b : bases) {
+        if (std::any_of(libro.cbegin(), libro.cend(), [&](const FilaLibro& f) { return igual(b, f); }))
+            continue;
+        const auto mismoCodigo = std::find_if(libro.cbegin(), libro.cend(), [&](const FilaLibro& f) {
+            return f.conBase && f.idLibroIva == primero && f.base.codigo == b.codigo;
+        });
+        return PrimeraDiferencia(b, mismoCodigo != libro.cend() ? mismoCodigo->base : BaseGestion{});
+    }
+    if (!todosLosTipos)
+        return std::nullopt;
+    for (const FilaLibro& f : libro) {
+        if (f.conBase && f.idLibroIva == primero
+            && std::none_of(bases.cbegin(), bases.cend(), [&](const BaseGestion& b) { return igual(b, f); }))
+            return PrimeraDiferencia(BaseGestion{}, f.base);
+    }
+    return std::nullopt;
+}
+
+// "Factura Duplicada…" when the invoice has records of more than one number.
+std::optional<QString> Duplicada(const std::vector<FilaLibro>& libro)
+{
+    QString asientos = fmt::IntToStr(libro.front().asiento);
+    bool duplicada = false;
+    for (std::size_t i = 1; i < libro.size(); ++i) {
+        if (libro[i].asiento != libro[i - 1].asiento)
+            asientos += QStringLiteral(", ") + fmt::IntToStr(libro[i].asiento);
+        duplicada = duplicada || libro[i].contador != libro.front().contador;
+    }
+    if (!duplicada)
+        return std::nullopt;
+    return QStringLiteral("Factura Duplicada en Contabilidad. Asientos: (") + asientos + QStringLiteral(")");
+}
+
 } // namespace
 
 FilaChequeo Chequeo::ComprobarFactura(const FacturaGestion& factura)
@@ -97,39 +177,8 @@ FilaChequeo Chequeo::ComprobarFactura(const FacturaGestion& factura)
 
 void Chequeo::ComprobarLibroIva(const FacturaGestion& factura, const Diario& diario, FilaChequeo& fila)
 {
-    const QString& origen = m_datos.OrigenDeDatos;
     const QString posicion = QStringLiteral("Asiento / Línea ") + Posicion(diario);
-    std::vector<FilaLibro> libro;
-    db::IBSQL& q = m_datos.contabilidad(
-        QStringLiteral("SELECT L.IDLIBROIVA_LIVA, D.NUMASIENTOREORDENADO_DIA, L.TOTALFACTURA_LIVA, "
-                       "L.IMPORTERETENCION_LIVA, L.CONTADOR_LIVA, L.SERIEINTERNA_LIVA, L.NUMEROINTERNO_LIVA, "
-                       "B.IDBASESLIBROIVA_BIVA, B.BASEIMPONIBLE_BIVA, B.PORCENTAJEIVA_BIVA, B.PORCENTAJERECARGO_BIVA, "
-                       "B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, T.CODIGO_IVA FROM DIARIO D "
-                       "INNER JOIN LIBROIVA L ON (D.IDDIARIO_DIA = L.ID_DIARIO_LIVA) "
-                       "LEFT JOIN BASESLIBROIVA B ON (L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA) "
-                       "LEFT JOIN TABLAIVA T ON (B.ID_TABLAIVA_BIVA = T.IDTABLAIVA_IVA) "
-                       "WHERE (D.ORIGEN_DIA = :ParOrigen) AND (D.IDDOCUMENTO_DIA = :ParIdDocumento) "
-                       "AND (L.TIPOX_LIVA = 0) AND (L.ID_LIBROIVAORIGEN_LIVA IS NULL) "
-                       "ORDER BY D.NUMASIENTOREORDENADO_DIA, L.IDLIBROIVA_LIVA, B.LINEA_BIVA"),
-        {{QStringLiteral("ParOrigen"), origen}, {QStringLiteral("ParIdDocumento"), factura.id}});
-    for (; !q.Eof(); q.Next()) {
-        const auto campo = [&](const char* c) -> const db::Param& { return q.FieldByName(QString::fromLatin1(c)); };
-        FilaLibro f;
-        f.idLibroIva = campo("IDLIBROIVA_LIVA").AsInteger();
-        f.asiento = campo("NUMASIENTOREORDENADO_DIA").AsInteger();
-        f.total = Centimos(campo("TOTALFACTURA_LIVA").AsFloat());
-        f.retencion = Centimos(campo("IMPORTERETENCION_LIVA").AsFloat());
-        f.contador = campo("CONTADOR_LIVA").AsInteger();
-        f.serieInterna = campo("SERIEINTERNA_LIVA").AsString().trimmed();
-        f.numeroInterno = campo("NUMEROINTERNO_LIVA").AsString().trimmed();
-        f.conBase = !campo("IDBASESLIBROIVA_BIVA").IsNull();
-        f.base = {Centimos(campo("BASEIMPONIBLE_BIVA").AsFloat()), Centimos(campo("PORCENTAJEIVA_BIVA").AsFloat()),
-                  Centimos(campo("PORCENTAJERECARGO_BIVA").AsFloat()), Centimos(campo("IMPORTEIVA_BIVA").AsFloat()),
-                  Centimos(campo("IMPORTERECARGO_BIVA").AsFloat()), campo("CODIGO_IVA").AsString().trimmed()};
-        libro.push_back(f);
-    }
-    q.Close();
-
+    const std::vector<FilaLibro> libro = LeerLibroIva(m_datos, factura.id);
     const double retencion = Centimos(factura.retencion);
     if (libro.empty()) {
         // A posted invoice without its VAT-book record is a fault, not a clean row.
@@ -142,7 +191,7 @@ void Chequeo::ComprobarLibroIva(const FacturaGestion& factura, const Diario& dia
     const FilaLibro& primera = libro.front();
 
     // A purchase record without an internal number takes the invoice's own.
-    if (origen == u"C" && primera.serieInterna.isEmpty() && primera.numeroInterno.isEmpty()) {
+    if (m_datos.OrigenDeDatos == u"C" && primera.serieInterna.isEmpty() && primera.numeroInterno.isEmpty()) {
         Reintentar(m_datos, kIntentosChequeo, [&] {
             m_datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET SERIEINTERNA_LIVA = :SERIE, "
                                                 "NUMEROINTERNO_LIVA = :NUMERO WHERE (IDLIBROIVA_LIVA = :ID)"),
@@ -152,39 +201,8 @@ void Chequeo::ComprobarLibroIva(const FacturaGestion& factura, const Diario& dia
         });
     }
 
-    // Total.
-    const double totalGestion = Centimos(factura.total);
-    if (totalGestion != primera.total) {
-        const double diferencia = std::fabs(totalGestion - primera.total);
-        if (diferencia > kDiferenciaMenor)
-            m_respuestaTotales = 0;
-        const QString descuadre =
-            QStringLiteral("Descuadre en el Total de Factura entre Dravena5 SQL y Tevla5 SQL ") + posicion;
-        if (!ATodo(m_respuestaTotales))
-            m_respuestaTotales = m_pregunta(QStringLiteral("Descuadre en Totales de Factura."),
-                                            descuadre + Salto + QStringLiteral("Total Factura en Gestión: ")
-                                                + Texto(totalGestion) + Salto
-                                                + QStringLiteral("Total Factura en Contabilidad: ")
-                                                + Texto(primera.total),
-                                            diferencia);
-        if (Reparar(m_respuestaTotales)) {
-            Reintentar(m_datos, kIntentosChequeo, [&] {
-                m_datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL "
-                                                    "WHERE (IDLIBROIVA_LIVA = :ID)"),
-                                     {{QStringLiteral("TOTAL"), totalGestion}, {QStringLiteral("ID"), primera.idLibroIva}});
-            });
-            fila.ApunteIVA = 1;
-        } else {
-            fila.ApunteIVA = 0;
-            AnadirComentario(fila.ComentarioDescuadre,
-                             descuadre + QStringLiteral("  -  Total Fact. Gestión: ") + Texto(totalGestion)
-                                 + QStringLiteral("  -  Total Fact. Contabilidad: ") + Texto(primera.total));
-        }
-    } else {
-        fila.ApunteIVA = 1;
-    }
+    ComprobarTotal(fila, Centimos(factura.total), primera.total, primera.idLibroIva, posicion);
 
-    // Withholding.
     if (retencion != primera.retencion) {
         fila.ApunteIRPF = 0;
         AnadirComentario(fila.ComentarioDescuadre,
@@ -194,87 +212,85 @@ void Chequeo::ComprobarLibroIva(const FacturaGestion& factura, const Diario& dia
         fila.ApunteIRPF = 1;
     }
 
-    // Posted more than once: records of other numbers.
-    QString asientos = fmt::IntToStr(primera.asiento);
-    bool duplicada = false;
-    for (std::size_t i = 1; i < libro.size(); ++i) {
-        if (libro[i].asiento != libro[i - 1].asiento)
-            asientos += QStringLiteral(", ") + fmt::IntToStr(libro[i].asiento);
-        duplicada = duplicada || libro[i].contador != primera.contador;
-    }
-    if (duplicada) {
+    if (const std::optional<QString> duplicada = Duplicada(libro)) {
         fila.ApunteDuplicado = 1;
-        AnadirComentario(fila.ComentarioDescuadre,
-                         QStringLiteral("Factura Duplicada en Contabilidad. Asientos: (") + asientos + QStringLiteral(")"));
+        AnadirComentario(fila.ComentarioDescuadre, *duplicada);
     }
 
-    // Bases: every management base must be in the record with the same code and values, and
-    // (when every VAT type was selected) the record must hold no other.
-    std::optional<Diferencia> diferencia;
-    for (const BaseGestion& b : factura.bases) {
-        bool encontrada = false;
-        const FilaLibro* mismoCodigo = nullptr;
-        for (const FilaLibro& f : libro) {
-            if (!f.conBase || f.base.codigo != b.codigo)
-                continue;
-            if (MismosValores(f.base, b)) {
-                encontrada = true;
-                break;
-            }
-            if (!mismoCodigo && f.idLibroIva == primera.idLibroIva)
-                mismoCodigo = &f;
-        }
-        if (encontrada || diferencia)
-            continue;
-        diferencia = mismoCodigo ? PrimeraDiferencia(b, mismoCodigo->base) : PrimeraDiferencia(b, BaseGestion{});
+    if (const std::optional<Diferencia> diferencia =
+            DiferenciaBases(factura.bases, libro, m_criterios.TipoIvaTodos_SN)) {
+        fila.ApunteIVA = 0;
+        fila.ApunteDuplicado = 1;
+        RepararBases(fila, factura, diario, primera.idLibroIva, diferencia->valores, diferencia->importe);
     }
-    if (!diferencia && m_criterios.TipoIvaTodos_SN) {
-        for (const FilaLibro& f : libro) {
-            if (!f.conBase || f.idLibroIva != primera.idLibroIva)
-                continue;
-            const bool enGestion = std::any_of(factura.bases.cbegin(), factura.bases.cend(), [&](const BaseGestion& b) {
-                return b.codigo == f.base.codigo && MismosValores(f.base, b);
-            });
-            if (!enGestion) {
-                diferencia = PrimeraDiferencia(BaseGestion{}, f.base);
-                break;
-            }
-        }
-    }
-    if (!diferencia)
+}
+
+void Chequeo::ComprobarTotal(FilaChequeo& fila, double gestion, double conta, int idLibroIva, const QString& posicion)
+{
+    if (gestion == conta) {
+        fila.ApunteIVA = 1;
         return;
-
+    }
+    const double diferencia = std::fabs(gestion - conta);
+    if (diferencia > kDiferenciaMenor)
+        m_respuestaTotales = 0;
+    const QString descuadre = QStringLiteral("Descuadre en el Total de Factura entre Dravena5 SQL y Tevla5 SQL ") + posicion;
+    if (!ATodo(m_respuestaTotales))
+        m_respuestaTotales = m_pregunta(QStringLiteral("Descuadre en Totales de Factura."),
+                                        descuadre + Salto + QStringLiteral("Total Factura en Gestión: ") + Texto(gestion)
+                                            + Salto + QStringLiteral("Total Factura en Contabilidad: ") + Texto(conta),
+                                        diferencia);
+    if (Reparar(m_respuestaTotales)) {
+        Reintentar(m_datos, kIntentosChequeo, [&] {
+            m_datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL "
+                                                "WHERE (IDLIBROIVA_LIVA = :ID)"),
+                                 {{QStringLiteral("TOTAL"), gestion}, {QStringLiteral("ID"), idLibroIva}});
+        });
+        fila.ApunteIVA = 1;
+        return;
+    }
     fila.ApunteIVA = 0;
-    fila.ApunteDuplicado = 1;
-    const QString descuadre = QStringLiteral("Descuadre en las Bases de I.V.A. entre Dravena5 SQL y Tevla5 SQL ") + posicion;
-    QString enUnaLinea = diferencia->valores;
+    AnadirComentario(fila.ComentarioDescuadre, descuadre + QStringLiteral("  -  Total Fact. Gestión: ") + Texto(gestion)
+                                                   + QStringLiteral("  -  Total Fact. Contabilidad: ") + Texto(conta));
+}
+
+void Chequeo::RepararBases(FilaChequeo& fila, const FacturaGestion& factura, const Diario& diario, int idLibroIva,
+                           const QString& valores, double diferencia)
+{
+    const QString& origen = m_datos.OrigenDeDatos;
+    const QString descuadre =
+        QStringLiteral("Descuadre en las Bases de I.V.A. entre Dravena5 SQL y Tevla5 SQL Asiento / Línea ")
+        + Posicion(diario);
+    QString enUnaLinea = valores;
     enUnaLinea.replace(Salto, QStringLiteral(" "));
-    if (TieneLibroCaja(m_datos, primera.idLibroIva)) {
+    if (TieneLibroCaja(m_datos, idLibroIva)) {
         AnadirComentario(fila.ComentarioDescuadre,
                          descuadre + QStringLiteral("  -  ") + enUnaLinea
                              + QStringLiteral(" - El registro del Libro de I.V.A. tiene cobros o pagos en el Libro "
                                               "de Caja: no se reparan sus bases."));
         return;
     }
-    if (diferencia->importe > kDiferenciaMenor)
+    if (diferencia > kDiferenciaMenor)
         m_respuestaBases = 0;
     if (!ATodo(m_respuestaBases))
-        m_respuestaBases = m_pregunta(QStringLiteral("Descuadre en Bases Imponibles"),
-                                      descuadre + Salto + diferencia->valores, diferencia->importe);
+        m_respuestaBases = m_pregunta(QStringLiteral("Descuadre en Bases Imponibles"), descuadre + Salto + valores,
+                                      diferencia);
     QString resultado;
     if (Reparar(m_respuestaBases)) {
+        const Grupo& g = diario.grupos.front();
         db::IBSQL& c = m_datos.contabilidad(
             QStringLiteral("SELECT FIRST 1 CUENTACONTRAPARTIDA_DIA FROM DIARIO WHERE (ORIGEN_DIA = :ParOrigen) "
                            "AND (IDDOCUMENTO_DIA = :ParIdDocumento) AND (NUMASIENTOREORDENADO_DIA = :ParAsiento) "
                            "AND (LINEA_DIA = :ParLinea)"),
             {{QStringLiteral("ParOrigen"), origen},
              {QStringLiteral("ParIdDocumento"), factura.id},
-             {QStringLiteral("ParAsiento"), diario.grupos.front().asiento},
-             {QStringLiteral("ParLinea"), diario.grupos.front().lineaIva}});
-        const QString contrapartida = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTRAPARTIDA_DIA")).AsString().trimmed();
+             {QStringLiteral("ParAsiento"), g.asiento},
+             {QStringLiteral("ParLinea"), g.lineaIva}});
+        const QString contrapartida =
+            c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTRAPARTIDA_DIA")).AsString().trimmed();
         c.Close();
         const ResultadoReparacion hecho =
-            CuadrarBasesLibroIva(m_datos, factura.id, primera.idLibroIva, totalGestion, contrapartida, origen,
+            CuadrarBasesLibroIva(m_datos, factura.id, idLibroIva, Centimos(factura.total), contrapartida, origen,
                                  origen == u"V" ? QStringLiteral("R") : QStringLiteral("S"));
         resultado = hecho == ResultadoReparacion::Reparado
                         ? QStringLiteral(" - ( SOLUCIONADO )")

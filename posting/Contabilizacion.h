@@ -14,7 +14,8 @@ class TDatos;
 
 // One posting run of a transfer: validates each document before any of its rows is written,
 // writes each entry in one transaction (so an entry is complete or absent), then runs the
-// steps that follow a row (VAT book) and marks what it posted. It stops only between entries.
+// steps that follow a row (portfolio and maturities, cash book, VAT book) and marks what it
+// posted. It stops only between entries.
 class Contabilizacion {
 public:
     Contabilizacion(TDatos& datos, int idTraspaso);
@@ -35,6 +36,8 @@ private:
     bool EscribirAsiento(AsientoTraspaso& asiento, int numero);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);
+    // Portfolio, maturities, cash book and VAT book of a written row, each on its own: a step
+    // that fails is told in its notice and the next goes on.
     void PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte, int numero);
 
     void Rechazar(DocumentoTraspaso& documento);

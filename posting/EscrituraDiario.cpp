@@ -267,7 +267,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
     if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
         Guardado(m_datos, QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
-                 [&] { m_datos.InsertarVencimientosCartera(numero, apunte.idDiario, l); });
+                 [&] { m_datos.InsertarVencimientosCartera(apunte.idDiario, l); });
     }
     if (l.RegimenCriterioCaja == 1
         && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {

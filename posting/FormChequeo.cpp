@@ -16,6 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -42,6 +45,28 @@ QString Cabecera(const QString& origen)
     if (origen == u"AN")
         return QStringLiteral("CHEQUEO DE ANTICIPOS");
     return QStringLiteral("CHEQUEO FACTURAS DE VENTA");
+}
+
+// The marks of the flag columns: a green tick for 1, a red cross for 0; nothing when empty.
+QList<QPixmap> ImagenesEstado()
+{
+    QList<QPixmap> imagenes;
+    for (const bool bien : {true, false}) {
+        QPixmap p(14, 14);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(QPen(bien ? QColor(0, 128, 0) : QColor(Qt::red), 2.5));
+        if (bien) {
+            pintor.drawLine(QPointF(2, 7.5), QPointF(5.5, 11));
+            pintor.drawLine(QPointF(5.5, 11), QPointF(12, 3));
+        } else {
+            pintor.drawLine(QPointF(3, 3), QPointF(11, 11));
+            pintor.drawLine(QPointF(11, 3), QPointF(3, 11));
+        }
+        imagenes << p;
+    }
+    return imagenes;
 }
 
 void CrearCampos(db::DataSet& tabla)
@@ -126,6 +151,9 @@ TFormChequeoGestionContabilidad::TFormChequeoGestionContabilidad(TDatos& datos, 
                                   QStringLiteral("ApunteIVA\t7\tI.V.A."), QStringLiteral("ApunteIRPF\t7\tI.R.P.F."),
                                   QStringLiteral("Contabilizado\t10\tContabilizado"),
                                   QStringLiteral("ComentarioDescuadre\t200\tComentario Descuadre")});
+    vxDBGridChequeo->SetImageList(ImagenesEstado());
+    for (const char* campo : {"ApunteDiario", "ApunteIVA", "ApunteIRPF", "Contabilizado"})
+        vxDBGridChequeo->SetImageColumn(QString::fromLatin1(campo), {{QStringLiteral("1"), 0}, {QStringLiteral("0"), 1}});
     RxChequeo.Open();
     vxDBGridChequeo->SetDataSource(&dsRxChequeo);
     vxDBGridChequeo->ApplySelected();
@@ -139,11 +167,26 @@ TFormChequeoGestionContabilidad::TFormChequeoGestionContabilidad(TDatos& datos, 
     panel->addStretch();
     PanelChequeo->setVisible(EsOrigenFacturas(origen));
 
-    connect(SpeedButtonSeleccion, &QPushButton::clicked, this, [this] { SeleccionarDatosChequeo(); });
+    // What the buttons start reports its own failure: nothing may leave an event handler.
+    const auto protegido = [this](void (TFormChequeoGestionContabilidad::*accion)(), const QString& fallo) {
+        return [this, accion, fallo] {
+            try {
+                (this->*accion)();
+            } catch (const std::exception& e) {
+                m_datos.Aviso(fallo + QStringLiteral("\r\n\r\n") + TextoError(e));
+            }
+        };
+    };
+    const QString errorChequeo = QStringLiteral("Error en el chequeo entre Dravena5 SQL y Tevla5 SQL.");
+    connect(SpeedButtonSeleccion, &QPushButton::clicked, this,
+            protegido(&TFormChequeoGestionContabilidad::SeleccionarDatosChequeo, errorChequeo));
     connect(SpeedButtonListado, &QPushButton::clicked, this, [this] { PopupMenuListados->popup(QCursor::pos()); });
-    connect(ListadoCompleto1, &QAction::triggered, this, [this] { ListadoCompleto1Click(true); });
-    connect(Sololoserrneos1, &QAction::triggered, this, [this] { ListadoCompleto1Click(false); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(ListadoCompleto1, &QAction::triggered, this,
+            protegido(&TFormChequeoGestionContabilidad::ListadoCompleto, QStringLiteral("Error en el listado.")));
+    connect(Sololoserrneos1, &QAction::triggered, this,
+            protegido(&TFormChequeoGestionContabilidad::ListadoErroneos, QStringLiteral("Error en el listado.")));
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            protegido(&TFormChequeoGestionContabilidad::SpeedButton1Click, errorChequeo));
     connect(vxBotonCerrar, &QPushButton::clicked, this, [this] {
         RxChequeo.Close();
         accept();
@@ -230,6 +273,9 @@ void TFormChequeoGestionContabilidad::ListadoCompleto1Click(bool completo)
     listado.Preview(this);
 }
 
+void TFormChequeoGestionContabilidad::ListadoCompleto() { ListadoCompleto1Click(true); }
+void TFormChequeoGestionContabilidad::ListadoErroneos() { ListadoCompleto1Click(false); }
+
 void TFormChequeoGestionContabilidad::SpeedButton1Click()
 {
     CriteriosChequeo criterios = Criterios;
@@ -282,8 +328,8 @@ void TFormChequeoGestionContabilidad::SpeedButton1Click()
 
 void ProcesoChequeo(TDatos& datos)
 {
-    TFormChequeoGestionContabilidad chequeo(datos);
     try {
+        TFormChequeoGestionContabilidad chequeo(datos);
         chequeo.SeleccionarDatosChequeo();
         if (chequeo.Continuar_ChequeoSN)
             ui::ejecutarModal(chequeo);

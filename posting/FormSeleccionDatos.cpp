@@ -4,6 +4,7 @@
 #include "ModuloDatos.h"
 #include "TvxDBEditLookup.h"
 
+#include "fb/Error.h"
 #include "os/Reloj.h"
 
 #include <QButtonGroup>
@@ -182,8 +183,18 @@ TFormSeleccionDatos::TFormSeleccionDatos(TDatos& datos, QWidget* parent) : QDial
             [this](const QDate& d) { Criterios.FechaDesde = QDateTime(d, QTime(0, 0)); });
     connect(FechasHasta, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { Criterios.FechaHasta = QDateTime(d, QTime(0, 0)); });
-    for (QCheckBox* c : {SeriesTodas, ClientesTodos, ProveedoresTodos, FechasTodas, TipoIvasTodos})
+    using C = CriteriosChequeo;
+    m_rangos = {{SeriesTodas,
+                 {{SeriesDesde, &C::SerieDesde}, {SeriesHasta, &C::SerieHasta},
+                  {FacturasDesde, &C::NumeroDesde}, {FacturasHasta, &C::NumeroHasta}}},
+                {ClientesTodos, {{ClientesDesde, &C::ClienteDesde}, {ClientesHasta, &C::ClienteHasta}}},
+                {ProveedoresTodos, {{ProveedoresDesde, &C::ProveedorDesde}, {ProveedoresHasta, &C::ProveedorHasta}}},
+                {TipoIvasTodos, {{TipoIvasDesde, &C::TipoIvaDesde}, {TipoIvasHasta, &C::TipoIvaHasta}}},
+                {FechasTodas, {{FechasDesde, nullptr}, {FechasHasta, nullptr}}}};
+    for (const Limites& rango : m_rangos) {
+        QCheckBox* c = rango.casilla;
         connect(c, &QCheckBox::toggled, this, [this, c] { SeriesTodasClick(c); });
+    }
 
     auto* rangos = new QGridLayout;
     rangos->addWidget(GroupBoxSeries, 0, 0);
@@ -254,9 +265,9 @@ void TFormSeleccionDatos::Reiniciar()
     Criterios = CriteriosChequeo{};
     const QDate hoy = os::hoy();
     Criterios.FechaDesde = Criterios.FechaHasta = QDateTime(hoy, QTime(0, 0));
-    for (QCheckBox* c : {SeriesTodas, ClientesTodos, ProveedoresTodos, FechasTodas, TipoIvasTodos}) {
-        c->setChecked(true);
-        SeriesTodasClick(c);
+    for (const Limites& rango : m_rangos) {
+        rango.casilla->setChecked(true);
+        SeriesTodasClick(rango.casilla);
     }
     FechasDesde->setDate(hoy);
     FechasHasta->setDate(hoy);
@@ -302,34 +313,17 @@ void TFormSeleccionDatos::showEvent(QShowEvent* event)
 void TFormSeleccionDatos::SeriesTodasClick(QCheckBox* casilla)
 {
     const bool abierto = !casilla->isChecked();
-    const auto limpiar = [](QLineEdit* e, QString& desde) {
-        e->clear();
-        desde.clear();
-    };
-    if (casilla == SeriesTodas) {
-        for (QWidget* w : std::initializer_list<QWidget*>{SeriesDesde, SeriesHasta, FacturasDesde, FacturasHasta})
-            Habilitar(w, abierto);
-        if (!abierto) {
-            limpiar(SeriesDesde, Criterios.SerieDesde);
-            limpiar(SeriesHasta, Criterios.SerieHasta);
-            limpiar(FacturasDesde, Criterios.NumeroDesde);
-            limpiar(FacturasHasta, Criterios.NumeroHasta);
+    for (const Limites& rango : m_rangos) {
+        if (rango.casilla != casilla)
+            continue;
+        for (const auto& [control, limite] : rango.controles) {
+            Habilitar(control, abierto);
+            // Ticking "Todas" again forgets the bounds typed.
+            if (!abierto && limite) {
+                static_cast<QLineEdit*>(control)->clear();
+                (Criterios.*limite).clear();
+            }
         }
-    } else if (casilla == ClientesTodos || casilla == ProveedoresTodos || casilla == TipoIvasTodos) {
-        const bool clientes = casilla == ClientesTodos;
-        TvxDBEditLookup* desde = clientes ? ClientesDesde : casilla == ProveedoresTodos ? ProveedoresDesde : TipoIvasDesde;
-        TvxDBEditLookup* hasta = clientes ? ClientesHasta : casilla == ProveedoresTodos ? ProveedoresHasta : TipoIvasHasta;
-        QString& d = clientes ? Criterios.ClienteDesde : casilla == ProveedoresTodos ? Criterios.ProveedorDesde : Criterios.TipoIvaDesde;
-        QString& h = clientes ? Criterios.ClienteHasta : casilla == ProveedoresTodos ? Criterios.ProveedorHasta : Criterios.TipoIvaHasta;
-        Habilitar(desde, abierto);
-        Habilitar(hasta, abierto);
-        if (!abierto) {
-            limpiar(desde, d);
-            limpiar(hasta, h);
-        }
-    } else if (casilla == FechasTodas) {
-        Habilitar(FechasDesde, abierto);
-        Habilitar(FechasHasta, abierto);
     }
 }
 
@@ -345,12 +339,19 @@ void TFormSeleccionDatos::suitempBitBtnAceptarClick()
 
 void TFormSeleccionDatos::suitempsuiButtonActualizarClick()
 {
-    if (m_datos.OrigenDeDatos == u"V")
-        ActualizarDatosAuxiliares(m_datos, QStringLiteral("430"), Criterios.ClienteDesde, Criterios.ClienteHasta,
-                                  ClientesTodos->isChecked());
-    else
-        ActualizarDatosAuxiliares(m_datos, QStringLiteral("400"), Criterios.ProveedorDesde, Criterios.ProveedorHasta,
-                                  ProveedoresTodos->isChecked());
+    try {
+        if (m_datos.OrigenDeDatos == u"V")
+            ActualizarDatosAuxiliares(m_datos, QStringLiteral("430"), Criterios.ClienteDesde, Criterios.ClienteHasta,
+                                      ClientesTodos->isChecked());
+        else
+            ActualizarDatosAuxiliares(m_datos, QStringLiteral("400"), Criterios.ProveedorDesde,
+                                      Criterios.ProveedorHasta, ProveedoresTodos->isChecked());
+    } catch (const std::exception& e) {
+        // Reading the parties failed: nothing was updated. Nothing may leave the click.
+        const auto* error = dynamic_cast<const fb::Error*>(&e);
+        m_datos.Aviso(QStringLiteral("Error en la carga de los Datos Auxiliares de una Cuenta.\r\n")
+                      + (error ? error->message() : QString::fromUtf8(e.what())));
+    }
 }
 
 } // namespace Asentra

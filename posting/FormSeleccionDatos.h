@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
@@ -79,7 +82,15 @@ private:
     void suitempBitBtnAceptarClick();
     void suitempsuiButtonActualizarClick();
 
+    // Each "Todas"/"Todos" box with the controls it opens and the bounds they fill (none for
+    // the date pickers, whose dates stay).
+    struct Limites {
+        QCheckBox* casilla;
+        std::vector<std::pair<QWidget*, QString CriteriosChequeo::*>> controles;
+    };
+
     TDatos& m_datos;
+    std::vector<Limites> m_rangos;
 };
 
 } // namespace Asentra

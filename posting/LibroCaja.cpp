@@ -20,8 +20,6 @@ constexpr int kIntentosRegistro = 5;
 constexpr long kClaveDuplicada = 335544665;
 constexpr long kIndiceDuplicado = 335544349;
 
-// Money is handled in cents: a share under half a cent is no share.
-qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
 double euros(qint64 centimos) { return static_cast<double>(centimos) / 100.0; }
 qint64 signo(qint64 v) { return v < 0 ? -1 : 1; }
 
@@ -50,7 +48,7 @@ std::vector<DocumentoCaja> LeerDocumentos(db::IBSQL& q)
         if (q.FieldByName(QStringLiteral("IDDOCUMENTO")).IsNull())
             continue;
         r.push_back({q.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger(),
-                     std::llabs(centimos(q.FieldByName(QStringLiteral("IMPORTE")).AsFloat()))});
+                     std::llabs(Centimos(q.FieldByName(QStringLiteral("IMPORTE")).AsFloat()))});
     }
     q.Close();
     return r;
@@ -123,8 +121,8 @@ std::vector<BaseCaja> LeerBases(db::IBSQL& q)
         b.fechaFactura = q.FieldByName(QStringLiteral("FECHAFACTURA_LIVA")).AsDate();
         b.porcentajeIva = q.FieldByName(QStringLiteral("PORCENTAJEIVA_BIVA")).AsFloat();
         b.porcentajeRecargo = q.FieldByName(QStringLiteral("PORCENTAJERECARGO_BIVA")).AsFloat();
-        b.pendiente = centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
-        b.cobrado = centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
+        b.pendiente = Centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
+        b.cobrado = Centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
         r.push_back(b);
     }
     q.Close();
@@ -170,6 +168,87 @@ void ActualizarBaseAnterior(TDatos& datos, int idBase, qint64 importe)
         {{QStringLiteral("IMPORTE"), euros(importe)}, {QStringLiteral("ID"), idBase}});
 }
 
+// One cash-book row: what the money covers of one base.
+struct FilaCaja {
+    QString soporRepercutido;
+    QDate fecha;
+    QString concepto;
+    int idDiario = 0;
+    int idDocumento = 0;
+    double total = 0.0;
+    double base = 0.0;
+    double iva = 0.0;
+    double recargo = 0.0;
+};
+
+// Splits `total` into base, VAT and surcharge of the base's rates; the rounding difference goes
+// to the base, so that the three add up to the total.
+void Repartir(FilaCaja& fila, const BaseCaja& base, int decimales)
+{
+    const double total = fila.total;
+    fila.base = TDatos::Redondear(total / ((base.porcentajeIva + base.porcentajeRecargo) / 100.0 + 1.0), 2);
+    fila.iva = TDatos::Redondear(fila.base * base.porcentajeIva / 100.0, 2);
+    fila.recargo = TDatos::Redondear(fila.base * base.porcentajeRecargo / 100.0, decimales);
+    const double diferencia = TDatos::Redondear(total - (fila.recargo + fila.base + fila.iva), decimales);
+    if (diferencia != 0.0)
+        fila.base = TDatos::Redondear(fila.base + diferencia, 2);
+}
+
+// Writes the row under the next register number and commits it (with the previous year's base
+// when `anterior`). The number is the largest plus 1, as the accounting program numbers its
+// book; a number another posting took meanwhile is taken again a few times. Throws fb::Error.
+void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            if (anterior)
+                ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
+            db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
+            const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
+            c.Close();
+            datos.contabilidad(
+                QStringLiteral(
+                    "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
+                    "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
+                    "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
+                    "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
+                    "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
+                    "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
+                    ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
+                    ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
+                    ":USUARIO, :FECHAALTA)"),
+                {{QStringLiteral("REGISTRO"), registro},
+                 {QStringLiteral("SOPORREPER"), fila.soporRepercutido},
+                 {QStringLiteral("FECHA"), fila.fecha},
+                 {QStringLiteral("CONCEPTO"), fila.concepto},
+                 {QStringLiteral("IDDIARIO"), fila.idDiario},
+                 {QStringLiteral("IDDOCUMENTO"), fila.idDocumento},
+                 {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
+                 // A base of the previous year is no row of this year's book.
+                 {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
+                 {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
+                 {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+                 {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+                 {QStringLiteral("TOTAL"), fila.total},
+                 {QStringLiteral("BASE"), fila.base},
+                 {QStringLiteral("IVA"), fila.iva},
+                 {QStringLiteral("RECARGO"), fila.recargo},
+                 {QStringLiteral("USUARIO"), datos.UsuarioActivo},
+                 {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+            datos.IBTContabilidad.CommitRetaining();
+            if (anterior)
+                datos.IBTContabilidadN1.CommitRetaining();
+            return;
+        } catch (const fb::Error& e) {
+            datos.IBTContabilidad.RollbackRetaining();
+            if (anterior && datos.IBTContabilidadN1.Active())
+                datos.IBTContabilidadN1.RollbackRetaining();
+            if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
+                throw;
+        }
+    }
+}
+
 } // namespace
 
 double TDatos::CalcularCobroRECC(int IdDocumentoCobro)
@@ -209,15 +288,19 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
     ConceptoDelCobroRECC.clear();
     if (!diario)
         return;
-    qint64 resto = centimos(importe);
+    qint64 resto = Centimos(importe);
     if (origen == u"CO") {
         // The concept names the invoices under the regime. Their amount needs no cut of the
         // money: an invoice issued before the regime takes its own part below and writes nothing.
         CalcularCobroRECC(IdDocumento);
         ConceptoDelCobroRECC = (ConceptoDelCobroRECC + QLatin1Char(' ') + nombreCuenta).left(100);
     }
-    const QString soporRepercutido = origen == u"PA" ? QStringLiteral("S") : QStringLiteral("R");
-    const QString texto = (ConceptoDelCobroRECC.isEmpty() ? concepto : ConceptoDelCobroRECC).left(100);
+    FilaCaja fila;
+    fila.soporRepercutido = origen == u"PA" ? QStringLiteral("S") : QStringLiteral("R");
+    fila.fecha = diario->fecha;
+    fila.concepto = (ConceptoDelCobroRECC.isEmpty() ? concepto : ConceptoDelCobroRECC).left(100);
+    fila.idDiario = diario->idDiario;
+    fila.idDocumento = IdDocumento;
 
     for (const DocumentoCaja& documento : DocumentosCaja(*this, origen, IdDocumento, resto)) {
         if (resto == 0)
@@ -227,7 +310,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
         resto -= parte;
 
         const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), documento.id},
-                           {QStringLiteral("PARSOPORREPER"), soporRepercutido}};
+                           {QStringLiteral("PARSOPORREPER"), fila.soporRepercutido}};
         std::vector<BaseCaja> bases = LeerBases(contabilidad(SqlBases(origen), p));
         const bool anterior = bases.empty() && IBDContabilidadN1.Connected();
         if (anterior)
@@ -241,69 +324,15 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
             const qint64 t = ImporteDeBase(base, parte);
             if (t == 0)
                 continue;
-            const double total = euros(t);
-            double baseImponible = Redondear(total / ((base.porcentajeIva + base.porcentajeRecargo) / 100.0 + 1.0), 2);
-            const double iva = Redondear(baseImponible * base.porcentajeIva / 100.0, 2);
-            const double recargo = Redondear(baseImponible * base.porcentajeRecargo / 100.0, Decimales);
-            const double diferencia = Redondear(total - (recargo + baseImponible + iva), Decimales);
-            if (diferencia != 0.0)
-                baseImponible = Redondear(baseImponible + diferencia, 2);
-
-            QString error;
-            for (int intento = 1; intento <= kIntentosRegistro; ++intento) {
-                try {
-                    if (anterior)
-                        ActualizarBaseAnterior(*this, base.idBase, t);
-                    db::IBSQL& c = contabilidad(
-                        QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
-                    const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
-                    c.Close();
-                    contabilidad(
-                        QStringLiteral(
-                            "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
-                            "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
-                            "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
-                            "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
-                            "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
-                            "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
-                            ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
-                            ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
-                            ":USUARIO, :FECHAALTA)"),
-                        {{QStringLiteral("REGISTRO"), registro},
-                         {QStringLiteral("SOPORREPER"), soporRepercutido},
-                         {QStringLiteral("FECHA"), diario->fecha},
-                         {QStringLiteral("CONCEPTO"), texto},
-                         {QStringLiteral("IDDIARIO"), diario->idDiario},
-                         {QStringLiteral("IDDOCUMENTO"), IdDocumento},
-                         {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
-                         {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
-                         {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
-                         {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-                         {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-                         {QStringLiteral("TOTAL"), total},
-                         {QStringLiteral("BASE"), baseImponible},
-                         {QStringLiteral("IVA"), iva},
-                         {QStringLiteral("RECARGO"), recargo},
-                         {QStringLiteral("USUARIO"), UsuarioActivo},
-                         {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
-                    IBTContabilidad.CommitRetaining();
-                    if (anterior)
-                        IBTContabilidadN1.CommitRetaining();
-                    parte -= t;
-                    error.clear();
-                    break;
-                } catch (const fb::Error& e) {
-                    error = e.message();
-                    IBTContabilidad.RollbackRetaining();
-                    if (anterior && IBTContabilidadN1.Active())
-                        IBTContabilidadN1.RollbackRetaining();
-                    // Only a number another posting took meanwhile is worth another attempt.
-                    if (e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado)
-                        break;
-                }
+            fila.total = euros(t);
+            Repartir(fila, base, Decimales);
+            try {
+                EscribirFilaCaja(*this, fila, base, anterior);
+                parte -= t;
+            } catch (const fb::Error& e) {
+                // The base keeps what it had; the money goes on to the next one.
+                Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
-            if (!error.isEmpty())
-                Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + error);
         }
     }
 }

@@ -111,9 +111,9 @@ public:
     // party line; `tipo` "C" receivables, "P" payables.
     void InsertarCartera(int Linea, int Asiento, int IdDocumento, const QString& tipo,
                          const LineaTraspaso& linea);
-    // Settles the maturities that the collection or payment `linea` (journal row idDiario of
-    // entry Asiento) paid; may open the pending-maturities window.
-    void InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea);
+    // Settles the maturities that the collection or payment `linea` (journal row idDiario)
+    // paid; may open the pending-maturities window.
+    void InsertarVencimientosCartera(int idDiario, const LineaTraspaso& linea);
     // The cash-book rows of a collection ("CO"), advance ("AN") or payment ("PA") line.
     void InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
                            const QString& concepto, const QString& nombreCuenta, double importe);

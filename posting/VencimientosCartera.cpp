@@ -1,6 +1,7 @@
 #include "VencimientosCartera.h"
 
 #include "Cartera.h"
+#include "FormInTroducirCarteraDiario.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-qint64 centimos(double importe) { return std::llround(TDatos::Redondear(importe, 2) * 100.0); }
 
 // A management maturity that the collection or payment document settled.
 struct VencimientoSaldado {
@@ -110,7 +110,7 @@ QString ConceptoLiquidacion(const LineaTraspaso& linea)
 void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double importe, const QDate& fecha,
                        const QString& tipo, const LineaTraspaso& linea)
 {
-    const bool parcial = std::llabs(centimos(importe)) < std::llabs(centimos(v.importe));
+    const bool parcial = std::llabs(Centimos(importe)) < std::llabs(Centimos(v.importe));
     const int numeroResto = parcial ? SiguientePagareNumero(datos, v.idCartera) : 0;
     int idResto = 0;
     if (parcial) {
@@ -154,7 +154,7 @@ void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double import
     });
 }
 
-void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaTraspaso& linea)
+void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& linea)
 {
     const bool cobro = linea.OrigenDatos == u"CO";
     const QString tipo = cobro ? QStringLiteral("C") : QStringLiteral("P");
@@ -190,7 +190,7 @@ void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaT
         if (mismo->abierto())
             SaldarVencimiento(*this, *mismo, s.importe, s.fecha, tipo, linea);
     }
-    if (sinCorrespondencia.empty() || centimos(resto) == 0)
+    if (sinCorrespondencia.empty() || Centimos(resto) == 0)
         return;
 
     // What found no maturity of its number: one open maturity of those invoices for exactly
@@ -203,13 +203,20 @@ void TDatos::InsertarVencimientosCartera(int Asiento, int idDiario, const LineaT
         }
     }
     for (const VencimientoCartera& v : abiertos) {
-        if (centimos(v.importe) == centimos(resto)) {
+        if (Centimos(v.importe) == Centimos(resto)) {
             SaldarVencimiento(*this, v, v.importe, fechaResto, tipo, linea);
             return;
         }
     }
-    (void)Asiento;
-    (void)idDiario;
+    // The window stands on the journal row of the invoice's portfolio row when the user may see
+    // it, else on the collection's or payment's own row.
+    const VencimientoCartera primero = VencimientosDeFactura(*this, tipo, origen, sinCorrespondencia.front()).front();
+    std::optional<FilaDiario> diario;
+    if (primero.idDiarioCartera > 0)
+        diario = LeerDiarioPorId(*this, primero.idDiarioCartera);
+    if (!diario)
+        diario = LeerDiarioPorId(*this, idDiario);
+    AbrirVencimientosPendientes(*this, tipo, primero.cuenta, resto, linea, std::move(diario));
 }
 
 } // namespace Asentra

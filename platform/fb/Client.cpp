@@ -2,13 +2,18 @@
 
 #include "fb/Client.h"
 #include "fb/Error.h"
+#include "fb/SharedAccess.h"
 
 #include <array>
+#include <mutex>
 
 namespace fb::detail {
 
 Firebird::IMaster* master()
 {
+    // The engine reads its configuration once, when it is first used.
+    static std::once_flag shared;
+    std::call_once(shared, useSharedAccess);
     return Firebird::fb_get_master_interface();
 }
 

@@ -6,6 +6,9 @@
 #include "ui/ReportException.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
+
+#include <limits>
 
 namespace ui {
 
@@ -137,20 +140,30 @@ void DataSetModel::recount()
     m_fields = resolvedFields();
     db::DataSet* ds = DataSet();
     m_pendingRow = ds && ds->State() == db::DataSetState::Insert;
-    if (ds && ds->FetchedRecordCount() < kLote)
-        ds->FetchMore(kLote);
+    if (ds)
+        readUpTo(kLote);
     m_rows = datasetRows() + (m_pendingRow ? 1 : 0);
+}
+
+void DataSetModel::readUpTo(int rows)
+{
+    // Whole batches of the source until that many rows pass the filter, or the source ends.
+    db::DataSet* ds = DataSet();
+    while (datasetRows() < rows && !ds->AllFetched())
+        ds->FetchMore(kLote);
 }
 
 void DataSetModel::grow()
 {
     // Rows the dataset read since the model counted (a move past the last row read, Last,
     // Locate) are added at the end; the pending row of an insertion keeps the model as it is.
-    if (m_pendingRow)
+    if (m_pendingRow || m_growing)
         return;
     const int rows = datasetRows();
     if (rows <= m_rows)
         return;
+    // A view may ask for more rows while it hears of these: they are being added already.
+    const QScopedValueRollback growing(m_growing, true);
     beginInsertRows({}, m_rows, rows - 1);
     m_rows = rows;
     endInsertRows();
@@ -159,23 +172,26 @@ void DataSetModel::grow()
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     db::DataSet* ds = DataSet();
-    return !parent.isValid() && ds && !m_pendingRow && !ds->AllFetched();
+    if (parent.isValid() || !ds || m_pendingRow || m_growing)
+        return false;
+    // Rows still to read, or rows the dataset read without telling (RecordCount) not shown yet.
+    return !ds->AllFetched() || datasetRows() > m_rows;
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    DataSet()->FetchMore(kLote);
+    readUpTo(m_rows + kLote);
     grow();
 }
 
 void DataSetModel::FetchAll()
 {
-    while (canFetchMore({})) {
-        DataSet()->FetchMore(kLote * 16);
-        grow();
-    }
+    if (!canFetchMore({}))
+        return;
+    readUpTo(std::numeric_limits<int>::max());
+    grow();
 }
 
 void DataSetModel::refresh()

@@ -94,6 +94,7 @@ private:
     void refresh();
     void recount();
     void grow();
+    void readUpTo(int rows);
     int datasetRows() const;
     void fieldChanged(const db::Field* field);
     void cursorMoved();
@@ -108,6 +109,7 @@ private:
     std::vector<db::Field*> m_fields;
     int m_rows = 0;
     bool m_pendingRow = false;
+    bool m_growing = false;   // rows being added (grow)
     int m_lastCurrent = -1;
     bool m_editCalculated = false;
     bool m_readOnly = false;

@@ -215,7 +215,7 @@ TEST(TFormListadoApuntes, LineTableStartsNewLinesAtZeroAndKeepsCentsOfSplitAmoun
     EXPECT_EQ(tabla.FieldByName("ImporteDebe").AsFloat(), 1234.56);
     EXPECT_EQ(tabla.FieldByName("ImporteHaber").AsFloat(), 0.01);
     EXPECT_EQ(tabla.FieldByName("CuentaDebe").AsString(), "430000000000");
-    EXPECT_EQ(tabla.FieldCount(), 44);
+    EXPECT_EQ(tabla.FieldCount(), 45);
 
     // Reopening empties it, as the callers do before each preview.
     tabla.Close();

@@ -30,18 +30,18 @@ TEST_F(Cartera, AnInvoiceGetsItsPortfolioRowWithTheManagementMaturities)
 // amount, whatever the total of the collection.
 TEST_F(Cartera, CollectionsSettleTheMaturitiesTheirDocumentSettled)
 {
-    const auto a = ventaContabilizada(1, {{50.0, 21.0}}, {60.5});
+    const auto a = ventaContabilizada(1, {{49.59, 21.0}}, {60.0});
     const auto b = ventaContabilizada(2, {{115.7, 21.0}}, {40.0, 100.0});
-    // A#1 60.50 and B#1 40.00 in one document: B#2 (100.50 would never match) stays open.
-    cobroContabilizado(1, 100.5, {a.vencimientos[0], b.vencimientos[0]});
-    EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.50|C", "FV/2|1|40.00|C", "FV/2|2|100.00|I"}));
+    // A#1 60.00 and B#1 40.00 in one document of 100.00: B#2, of 100.00 too, stays open.
+    cobroContabilizado(1, 100.0, {a.vencimientos[0], b.vencimientos[0]});
+    EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.00|C", "FV/2|1|40.00|C", "FV/2|2|100.00|I"}));
     EXPECT_EQ(conta("SELECT FECHAVTO_VTO, CONCEPTOCODIGO_VTO, CONCEPTODESCRIPCION_VTO FROM VTOSCARTERA "
                     "WHERE ESTADO_VTO = 'C'"),
               (QStringList{"2022-03-15|1|Cobro Doc 1", "2022-03-15|1|Cobro Doc 1"}));
 
     // The last maturity in a collection of its own.
     cobroContabilizado(2, 100.0, {b.vencimientos[1]});
-    EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.50|C", "FV/2|1|40.00|C", "FV/2|2|100.00|C"}));
+    EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.00|C", "FV/2|1|40.00|C", "FV/2|2|100.00|C"}));
     EXPECT_TRUE(avisosCon("Cartera").isEmpty()) << avisos().join("\n").toStdString();
 }
 

@@ -179,6 +179,24 @@ TEST_F(LibroCaja, TheBookKeepsItsNumbersUniqueAndItsBasesInStep)
     EXPECT_EQ(bases(), QStringList{"21.00|21.00|0"});
 }
 
+// Another posting took the register number between reading it and writing the row: the row
+// is attempted again, without a notice.
+TEST_F(LibroCaja, ARegisterNumberTakenMeanwhileIsAttemptedAgain)
+{
+    const auto f = ventaContabilizada(1, {{100.0, 21.0}}, {121.0});
+    // The book's first insert meets a row of the same number written "elsewhere" just before.
+    ejecutarConta("CREATE SEQUENCE OTRO_PUESTO");
+    ejecutarConta("CREATE TRIGGER OTRO_PUESTO FOR LIBROCAJA BEFORE INSERT AS BEGIN "
+                  "IF (GEN_ID(OTRO_PUESTO, 1) = 1) THEN "
+                  "INSERT INTO LIBROCAJA (NUMEROREGISTRO_LCAJA) VALUES (NEW.NUMEROREGISTRO_LCAJA); END");
+    cobroContabilizado(1, 121.0, {f.vencimientos[0]}, 1);
+    EXPECT_TRUE(avisosCon("Libro de Caja").isEmpty()) << avisos().join("\n").toStdString();
+    EXPECT_EQ(conta("SELECT NUMEROREGISTRO_LCAJA, TOTALIMPORTE_LCAJA FROM LIBROCAJA WHERE ID_DIARIO_LCAJA IS NOT NULL"),
+              QStringList{"1|121.00"});
+    // Two attempts: the first (and the row it met), then the second.
+    EXPECT_EQ(conta("SELECT GEN_ID(OTRO_PUESTO, 0) FROM RDB$DATABASE"), QStringList{"3"});
+}
+
 // Lines outside the regime, or of accounts that are no party's, write nothing.
 TEST_F(LibroCaja, OnlyCashBasisPartyLinesWriteTheBook)
 {

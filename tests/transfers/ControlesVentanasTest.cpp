@@ -16,6 +16,7 @@
 
 #include "Dialogos.h"
 #include "FormAyudaRapida.h"
+#include "ReferenciaRepeticion.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "TvxDBGrid.h"
@@ -23,7 +24,10 @@
 
 #include "ui/GuionDialogos.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QTest>
@@ -227,6 +231,98 @@ TEST_F(ControlesVentanasTest, NoticeHelpsShowTheirTextAndTheCollectionRemittance
         EXPECT_EQ(avisos.vistas[0].titulo, QStringLiteral("   Información"));
         EXPECT_TRUE(lineas.contains(QStringLiteral("             pertenece a un cobro agrupado, cuando se genera el "
                                                    "apunte contable lo desglosa por facturas. Ejemplo:")));
+    }
+}
+
+TEST_F(ControlesVentanasTest, TheRepetitionPromptBlinksUntilTheReasonIsTyped)
+{
+    for (const char* nombre : {"CobrosDirectos", "Pagos", "Remesas", "RemesasPagos", "PartesCobro"}) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(nombre));
+        auto* parpadeo = ventana->findChild<ParpadeoReferencia*>();
+        ASSERT_NE(parpadeo, nullptr);
+        auto* referencia = ventana->findChild<QLineEdit*>(QStringLiteral("EditReferencia"));
+        EXPECT_TRUE(parpadeo->Timer1->isActive());
+        EXPECT_EQ(parpadeo->Timer1->interval(), 500);
+        QStringList textos;
+        for (int i = 0; i < 3; ++i) {
+            parpadeo->Timer1Timer();
+            textos << parpadeo->Etiqueta()->text();
+        }
+        EXPECT_EQ(textos, (QStringList{ParpadeoReferencia::kDebeTeclear, ParpadeoReferencia::kReferencia,
+                                       ParpadeoReferencia::kDebeTeclear}));
+        EXPECT_FALSE(parpadeo->Rojo());
+
+        referencia->setText(QStringLiteral("Error en banco"));
+        parpadeo->Timer1Timer();
+        EXPECT_FALSE(parpadeo->Timer1->isActive());
+        EXPECT_TRUE(parpadeo->Rojo());
+        EXPECT_EQ(parpadeo->Etiqueta()->text(), ParpadeoReferencia::kReferencia);
+
+        referencia->clear();
+        EXPECT_TRUE(parpadeo->Timer1->isActive());
+    }
+}
+
+TEST_F(ControlesVentanasTest, AnEmptyReasonKeepsTheFocusAndATypedOneLetsItGo)
+{
+    TFormTraspasoContablePagos ventana;
+    ventana.RepetirTraspaso = true;
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ventana.PageControl->setCurrentWidget(ventana.TabSeleccion);
+    ventana.EditReferencia->setFocus();
+    QTest::keyClick(ventana.EditReferencia, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), ventana.EditReferencia);
+
+    QTest::keyClicks(ventana.EditReferencia, QStringLiteral("Error en banco"));
+    QTest::keyClick(ventana.EditReferencia, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), ventana.EditReferencia);
+}
+
+TEST_F(ControlesVentanasTest, PrefixEditsStoreWhatIsTypedInTheCompanyRow)
+{
+    const struct {
+        const char* ventana;
+        const char* edit;
+        const char* columna;
+    } casos[] = {{"Pagos", "vxDBEditPrefijoProveedores", "PREFIJOPROVEEDORES"},
+                 {"CobrosDirectos", "vxDBEditPrefijoClientes", "PREFIJOCLIENTES"},
+                 {"CobrosDirectos", "vxDBEditPrefijoanticipos", "PREFIJOANTICIPOS"},
+                 {"Remesas", "vxDBEditPrefijoClientes", "PREFIJOCLIENTES"},
+                 {"RemesasPagos", "vxDBEditPrefijoProveedores", "PREFIJOPROVEEDORES"}};
+    // The company row asks before it stores a change.
+    ui::GuionDialogos guion;
+    guion.mensaje(QStringLiteral("Desea Confirmar los Cambios")).responder(ui::Boton::Si).siempre();
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.edit);
+        const QString valor = QStringLiteral("49%1").arg(++n);
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
+        ventana->show();
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        auto* edit = ventana->findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(edit, nullptr);
+        // Reach the edit's page, then type over the company's value and leave the edit.
+        for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
+            if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                pestanas->setCurrentWidget(w);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, valor);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT %1 FROM EMPRESAS WHERE IDEMPRESAS = :E").arg(QLatin1String(c.columna)),
+                        {{QStringLiteral("E"), m_empresa.empresa}})
+                      .toString(),
+                  valor);
+        if (auto* pagos = qobject_cast<TFormTraspasoContablePagos*>(ventana.get())) {
+            EXPECT_EQ(pagos->Criterios().PrefijoProveedores, valor);
+        }
     }
 }
 

@@ -496,3 +496,86 @@ TEST_F(RemesasApuntesTest, LookupOffersTheCompanysDocumentsInTheChosenState)
 }
 
 } // namespace
+
+namespace {
+
+// The preview lists a remittance's or part's lines by its own rules: each difference from the
+// run's lines, side by side.
+TEST_F(RemesasApuntesTest, ThePreviewDiffersFromTheRunWhereItsRulesDo)
+{
+    const LadoRemesa& cobros = LadoRemesa::De(ClaseRemesa::Cobros);
+    const int remesa = remesaDeCobros();
+    m_fx->ejecutar("update SERIESFACTURAS set CODIGO = 'FV22'");
+    AjustesRemesa unSolo = ajustes(cobros);
+    unSolo.SegunNormaSepa = false;
+    unSolo.Intereses = 5.0;
+    unSolo.Comisiones = 3.0;
+
+    const LadoRemesa& partes = LadoRemesa::De(ClaseRemesa::ParteCobro);
+    test::ParteCobroData p;
+    p.fechaCobro = QDateTime(QDate(2022, 3, 5), QTime(17, 0));
+    p.total = 160.0;
+    p.cuentaContable = QStringLiteral("5200001");
+    const int parte = m_fx->parteCobro(p);
+    test::MovimientoCobroData m;
+    m.documentoOrigen = m_documentos[0];
+    m.importe = 100.0;
+    m.parteCobro = parte;
+    m_fx->movimientoCobro(m);
+
+    using Columna = std::function<QString(const ApunteRemesa&)>;
+    const Columna serie = [](const ApunteRemesa& a) { return a.CodigoSerieFactura; };
+    const Columna textos = [](const ApunteRemesa& a) { return a.NombreConcepto + '|' + a.Ampliacion; };
+    const Columna importe = [](const ApunteRemesa& a) { return QString::number(a.ImporteApunte); };
+    const Columna contrapartida = [](const ApunteRemesa& a) { return a.Contrapartida; };
+    const Columna largo = [](const ApunteRemesa& a) { return a.AmpliacionTotal; };
+    const QString numeroParte = QString::number(parte);
+    struct Caso {
+        const char* diferencia;
+        const LadoRemesa& lado;
+        int documento;
+        AjustesRemesa ajustes;
+        std::size_t linea;
+        Columna columna;
+        QString previa;
+        QString traspaso;
+    };
+    const Caso casos[] = {
+        {"a remittance's series is not cut", cobros, remesa, unSolo, 0, serie, "FV22", "22"},
+        {"the single bank line keeps the stored total", cobros, remesa, unSolo, 0, importe, "999",
+         "175.75"},
+        {"interest has no extension text", cobros, remesa, unSolo, 1, textos, "Interés Remesa |",
+         "Interés Remesa 5 28/|2/2022 TR-TRANSFEREN"},
+        {"expenses have no extension text", cobros, remesa, unSolo, 3, textos,
+         "Gastos de Remesa |", "Gastos de Remesa 5 2|8/2/2022 TR-TRANSFER"},
+        {"the customer's concept takes series/reference and name", cobros, remesa, unSolo, 4,
+         textos, "CobroFV22/125-1 ALFA| S.L.", "Cobro22/125-1 Vto 10|/03/2022 ALFA S.L."},
+        {"a SEPA bank line has no counterpart", cobros, remesa, ajustes(cobros), 0, contrapartida,
+         "", "4300001"},
+        {"a part's bank concept takes the whole extension", partes, parte, ajustes(partes), 0,
+         textos, ("Cobro" + numeroParte + " 5/3/2022").left(20) + '|' + numeroParte + " 5/3/2022",
+         ("Cobro" + numeroParte + " 5/3/2022").left(10) + '|'
+             + (numeroParte + " 5/3/2022").mid(5)},
+        {"a part's bank long text names the series", partes, parte, ajustes(partes), 0, largo,
+         ("Cobro" + numeroParte + " 5/3/2022").left(20) + " 22", ""},
+        {"a part's document keeps the concept as set", partes, parte, ajustes(partes), 1, textos,
+         "Cobro|", "Cobro22/125-1 Vto 10|/03/2022 ALFA S.L."},
+        {"a part's document long text names the document", partes, parte, ajustes(partes), 1,
+         largo, "Cobro 22/125-1 ALFA S.L.", ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.diferencia);
+        AjustesRemesa a = caso.ajustes;
+        const ApuntesRemesa traspaso = generar(caso.lado, caso.documento, a);
+        a.VistaPrevia = true;
+        const ApuntesRemesa previa = generar(caso.lado, caso.documento, a);
+        ASSERT_GT(previa.Lineas.size(), caso.linea);
+        ASSERT_EQ(previa.Lineas.size(), traspaso.Lineas.size());
+        EXPECT_EQ(caso.columna(previa.Lineas[caso.linea]), caso.previa);
+        if (!caso.traspaso.isEmpty()) {
+            EXPECT_EQ(caso.columna(traspaso.Lineas[caso.linea]), caso.traspaso);
+        }
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "DatosPrueba.h"
 #include "Varios.h"
 #include "Dialogos.h"
+#include "TvxDBEditLookup.h"
 
 #include "report/ReportDocument.h"
 #include "run/EjecucionTraspaso.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,43 @@ TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
     EXPECT_EQ(avisos.vistas[0].texto,
               "Factura FC/2 (PROVEEDOR DEMO) no se traspasa:\r\nfalta la cuenta de "
               "\"Retención IRPF\" para un importe de 15,00.");
+}
+
+TEST_F(VentanaCompras, LosSelectoresDeFacturasLlenanElRangoYLoMantienenOrdenado)
+{
+    for (int n = 1; n <= 3; ++n)
+        Factura(n);
+    const QString serie = Valor("select S.CODIGO from FACTURASCOMPRA F join SERIESFACTURAS S "
+                                "on F.SERIEFACTURA = S.IDSERIESFACTURAS where F.NUMERO = 3").toString();
+    PestanaFacturasCompras& P = ventana->Compras;
+    EXPECT_FALSE(P.RxDBComboEditFacturaInicio->isEnabled());
+    P.FacturasTodas->setChecked(false);
+    const auto ir = [](const char* boton) {
+        return [boton](QDialog& d) { d.findChild<QPushButton*>(QLatin1String(boton))->click(); };
+    };
+    ui::GuionDialogos guion;
+    // A start after the end (9999999 of no series): the end follows it.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonUltimo")).pulsar("BotonAceptar");
+    P.RxDBComboEditFacturaInicio->click();
+    EXPECT_EQ(P.FacturasDesde->text(), "3");
+    EXPECT_EQ(P.FacturasHasta->text(), "3");
+    EXPECT_EQ(P.SeriesDesde->text(), serie);
+    EXPECT_EQ(P.SeriesHasta->text(), serie);
+    EXPECT_FALSE(P.DBTextNombreProveedorDesde->text().isEmpty());
+    // An end before the start: the start follows it.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonPrimero")).pulsar("BotonAceptar");
+    P.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(P.FacturasDesde->text(), "1");
+    EXPECT_EQ(P.FacturasHasta->text(), "1");
+    ventana->CargarSeleccion(P);
+    EXPECT_EQ(P.Seleccion.RecordCount(), 1);
+    // The list offers every invoice, not only those of the range chosen so far.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonUltimo")).pulsar("BotonAceptar");
+    P.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(P.FacturasHasta->text(), "3");
+    ventana->CargarSeleccion(P);
+    EXPECT_EQ(P.Seleccion.RecordCount(), 3);
+    EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
 } // namespace

@@ -1,60 +1,46 @@
 #include "ListadoCaja.h"
 
-#include "TFormListadoApuntes.h"
-
-#include "db/DataSet.h"
+#include "run/VistaPreviaApuntes.h"
 
 namespace ListadoCaja {
 
-void Volcar(db::DataSet& T, const ApuntesTraspaso& Apuntes, const QString& NombreFichero,
-            const QString& Procedencia)
+LineaApunte Linea(const ApunteCaja& a)
 {
-    int numero = 0;
-    for (const ApunteCaja& a : Apuntes.Apuntes) {
-        T.Append();
-        const auto texto = [&T](const char* campo, const QString& valor) {
-            T.FieldByName(QLatin1String(campo)).SetAsString(valor);
-        };
-        T.FieldByName(QStringLiteral("NumeroLinea")).SetAsInteger(++numero);
-        T.FieldByName(QStringLiteral("Documento")).SetAsInteger(a.Documento);
-        if (a.NumeroFactura)
-            T.FieldByName(QStringLiteral("NumeroFactura")).SetAsInteger(*a.NumeroFactura);
-        T.FieldByName(QStringLiteral("FechaFactura")).SetAsDateTime(a.FechaFactura);
-        T.FieldByName(QStringLiteral("DebeHaber")).SetAsInteger(a.DebeHaber);
-        texto("CuentaContable", a.CuentaContable);
-        texto("NombreCuentaContable", a.NombreCuentaContable);
-        texto("CodigoConcepto", a.CodigoConcepto);
-        texto("NombreConcepto", a.NombreConcepto);
-        texto("Ampliacion", a.Ampliacion);
-        texto("Contrapartida", a.Contrapartida);
-        texto("CodigoSerieFactura", a.CodigoSerieFactura);
-        T.FieldByName(QStringLiteral("ImporteApunte")).SetAsFloat(a.ImporteApunte);
-        T.FieldByName(QStringLiteral("MonedaFactura")).SetAsInteger(a.MonedaFactura);
-        // The listing groups by this column: one group per source document.
-        T.FieldByName(QStringLiteral("FacturaVenta")).SetAsInteger(a.IdDocumento);
-        T.FieldByName(QStringLiteral("IdDocumento")).SetAsInteger(a.IdDocumento);
-        texto("NombreFichero", NombreFichero);
-        texto("Procedencia", Procedencia);
-        texto("AmpliacionTotal", a.AmpliacionTotal.isEmpty()
-                                     ? a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion
-                                     : a.AmpliacionTotal);
-        texto(a.DebeHaber == 0 ? "CuentaDebe" : "CuentaHaber", a.CuentaContable);
-        T.FieldByName(a.DebeHaber == 0 ? QStringLiteral("ImporteDebe") : QStringLiteral("ImporteHaber"))
-            .SetAsFloat(a.ImporteApunte);
-        T.Post();
-    }
+    LineaApunte l;
+    l.CuentaContable = a.CuentaContable;
+    l.DebeHaber = a.DebeHaber;
+    l.Importe = a.ImporteApunte;
+    l.Campos = {
+        {QStringLiteral("Documento"), a.Documento},
+        {QStringLiteral("NumeroFactura"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
+        {QStringLiteral("TipoFactura"), 0},
+        {QStringLiteral("FechaFactura"), a.FechaFactura},
+        {QStringLiteral("NombreCuentaContable"), a.NombreCuentaContable},
+        {QStringLiteral("CodigoConcepto"), a.CodigoConcepto},
+        {QStringLiteral("NombreConcepto"), a.NombreConcepto},
+        {QStringLiteral("Ampliacion"), a.Ampliacion},
+        {QStringLiteral("Contrapartida"), a.Contrapartida},
+        {QStringLiteral("CodigoSerieFactura"), a.CodigoSerieFactura},
+        {QStringLiteral("MonedaFactura"), a.MonedaFactura},
+        {QStringLiteral("FacturaVenta"), a.IdDocumento},
+        {QStringLiteral("DocumentoPago"), a.IdDocumento},
+        {QStringLiteral("IdDocumento"), a.IdDocumento},
+        {QStringLiteral("AmpliacionTotal"), a.AmpliacionTotal.isEmpty()
+                                                ? a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion
+                                                : a.AmpliacionTotal},
+        {a.DebeHaber == 0 ? QStringLiteral("CuentaDebe") : QStringLiteral("CuentaHaber"),
+         a.CuentaContable},
+        {a.DebeHaber == 0 ? QStringLiteral("ImporteDebe") : QStringLiteral("ImporteHaber"),
+         a.ImporteApunte}};
+    return l;
 }
 
-void Previsualizar(const ApuntesTraspaso& Apuntes, const QString& NombreFichero,
-                   const QString& Procedencia, QWidget* parent)
+void Agregar(VistaPreviaApuntes& Vista, const ApuntesTraspaso& Apuntes)
 {
-    TFormListadoApuntes listado;
-    db::DataSet& tabla = listado.vxRxLineasTraspasoContable();
-    tabla.Close();
-    tabla.Open();
-    Volcar(tabla, Apuntes, NombreFichero, Procedencia);
-    tabla.First();
-    listado.Preview(parent);
+    for (const ApunteCaja& a : Apuntes.Apuntes)
+        Vista.Agregar(Linea(a));
+    for (const QString& rechazo : Apuntes.Rechazos)
+        Vista.Rechazar(rechazo);
 }
 
 } // namespace ListadoCaja

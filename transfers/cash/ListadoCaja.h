@@ -2,25 +2,20 @@
 
 #include "ApunteCaja.h"
 
-#include <QString>
+#include "run/DocumentoTraspaso.h"
 
-class QWidget;
+class VistaPreviaApuntes;
 
-namespace db {
-class DataSet;
-}
-
-// The preview of a cash-side run: the lines a run would store, in the journal-line listing,
+// The preview of a cash-side run: the lines a run would store, in a journal-line listing,
 // before anything is written.
 namespace ListadoCaja {
 
-// Appends the lines to the listing's line table (open), one group per source document, with
-// the file name and the origin letter of the title ("C" collections, "P" payments).
-void Volcar(db::DataSet& Tabla, const ApuntesTraspaso& Apuntes, const QString& NombreFichero,
-            const QString& Procedencia);
+// A line as the listing shows it: its columns, the source document as the group of the
+// collections listing (FacturaVenta) and of the payments listing (DocumentoPago), and the long
+// text (the concept and the extension when the line has none of its own).
+LineaApunte Linea(const ApunteCaja& Apunte);
 
-// Fills a listing with the lines and shows its preview modally.
-void Previsualizar(const ApuntesTraspaso& Apuntes, const QString& NombreFichero,
-                   const QString& Procedencia, QWidget* parent);
+// Adds the lines to the preview, and the documents a run would leave out by their notices.
+void Agregar(VistaPreviaApuntes& Vista, const ApuntesTraspaso& Apuntes);
 
 } // namespace ListadoCaja

@@ -2,7 +2,8 @@
 
 #include "BusquedaDiario.h"
 #include "ModuloDatos.h"
-#include "DialogoDocumentos.h"
+#include "ReferenciaRepeticion.h"
+#include "SelectorDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -57,8 +58,12 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     EditReferencia->setObjectName(QStringLiteral("EditReferencia"));
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     EditReferencia->setMaxLength(50);
+    LabelReferencia = new QLabel(QStringLiteral("Referencia Repetición de Traspaso"), TabSeleccion);
+    LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
     repeticion->addWidget(LabelRepeticion);
+    repeticion->addWidget(LabelReferencia);
     repeticion->addWidget(EditReferencia, 1);
+    Parpadeo = new ParpadeoReferencia(EditReferencia, LabelRepeticion, LabelReferencia, this);
     m_areaSeleccion->addLayout(repeticion);
 
     auto* config = new QFormLayout;
@@ -142,6 +147,7 @@ void TFormTraspasoCaja::FormShow()
         }
     }
     LabelRepeticion->setVisible(repetir);
+    LabelReferencia->setVisible(repetir);
     EditReferencia->setVisible(repetir);
     EditContrapartidaFija->setEnabled(!repetir);
     EditFechaFija->setEnabled(!repetir);
@@ -238,8 +244,24 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
     d.Directo = (sql && (Repeticion || Traspaso_Directo_Tevla5))
                 || (d.Programa == QLatin1String("Tevla5") && !Repeticion && Traspaso_Directo_Tevla5);
     d.TipoVerificacion = sql ? TipoTraspasoAsentra() : QString();
-    d.AvisoFinal = [this] { return TextoAvisoTerminado(ProgramaContable()); };
+    d.AvisoFinal = [this, Repeticion] {
+        return Repeticion ? AvisoRepeticion(ProgramaContable()) : TextoAvisoTerminado(ProgramaContable());
+    };
     return d;
+}
+
+QString TFormTraspasoCaja::AvisoRepeticion(const QString& Programa) const
+{
+    if (Programa == QLatin1String("Tevla5 SQL"))
+        return {};
+    const QString carpeta = DirectorioEnlace();
+    const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
+    const QString fichero = RutaEnlace(carpeta, FicheroTraspaso());
+    if (Programa == QLatin1String("Tevla5") || Programa == QLatin1String("Gextor")
+        || Programa == QLatin1String("Golden"))
+        return inicio + QStringLiteral("Fichero de Traspaso  \r\n") + fichero;
+    return inicio + QStringLiteral("Ficheros de Traspaso  \r\n") + fichero + QStringLiteral("  ")
+           + RutaEnlace(carpeta, LabelSubCtas->text());
 }
 
 EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)
@@ -389,15 +411,6 @@ void TFormTraspasoCaja::ActualizarContabilizado(const LineasEntregadas& /*Lineas
         m_ejecucion->Marcar();
 }
 
-QToolButton* TFormTraspasoCaja::BotonDocumento(QWidget* Padre, const QString& Nombre)
-{
-    auto* b = new QToolButton(Padre);
-    b->setObjectName(Nombre);
-    b->setText(QStringLiteral("..."));
-    b->setShortcut(QKeySequence(Qt::Key_F2));
-    return b;
-}
-
 TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumento(
     QWidget* Padre, QGridLayout* Rejilla, int Fila, const QString& Etiqueta,
     const QString& HastaInicial, std::function<void(bool Inicio)> Elegir)
@@ -416,48 +429,38 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
                 edit->setText(vacio);
         });
     }
-    c.Inicio = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaInicio"));
-    c.Fin = BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaFin"));
+    c.Inicio = ::BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaInicio"), c.Desde);
+    c.Fin = ::BotonDocumento(Padre, QStringLiteral("RxDBComboEditFacturaFin"), c.Hasta);
     connect(c.Inicio, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(true); }));
     connect(c.Fin, &QToolButton::clicked, this, ui::guarded([Elegir] { Elegir(false); }));
     c.Todas = CasillaTodas(Padre, QStringLiteral("FacturasTodas"), QStringLiteral("Todos"),
                            {c.Desde, c.Hasta, c.Inicio, c.Fin});
+    c.NombreDesde = new QLabel(Padre);
+    c.NombreDesde->setObjectName(QStringLiteral("DBTextNombreDocumentoDesde"));
+    c.NombreHasta = new QLabel(Padre);
+    c.NombreHasta->setObjectName(QStringLiteral("DBTextNombreDocumentoHasta"));
     auto* desde = new QHBoxLayout;
     desde->addWidget(c.Desde);
     desde->addWidget(c.Inicio);
+    desde->addWidget(c.NombreDesde, 1);
     auto* hasta = new QHBoxLayout;
     hasta->addWidget(c.Hasta);
     hasta->addWidget(c.Fin);
+    hasta->addWidget(c.NombreHasta, 1);
     Rejilla->addWidget(new QLabel(Etiqueta, Padre), Fila, 0);
     Rejilla->addWidget(c.Todas, Fila, 1);
     Rejilla->addLayout(desde, Fila, 2);
     Rejilla->addLayout(hasta, Fila, 3);
+    m_filaNumeros = c;
     return c;
 }
 
 void TFormTraspasoCaja::ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                                        const RangoDocumentos& R)
+                                        const RangoDocumentos& R, const QString& CampoNombre)
 {
-    db::DataSource fuente(&Lista);
-    DialogoDocumentos dialogo(&fuente, Columnas, this);
-    if (ui::ejecutarModal(dialogo) != QDialog::Accepted || Lista.IsEmpty())
-        return;
-    const QString serie = Lista.FieldByName(QStringLiteral("CODIGO")).AsString();
-    const qint64 numero = Lista.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
-    if (numero == 0)
-        return;
-    const QString texto = QString::number(numero);
-    QLineEdit* serieEste = Inicio ? R.SerieDesde : R.SerieHasta;
-    QLineEdit* numeroEste = Inicio ? R.NumeroDesde : R.NumeroHasta;
-    QLineEdit* serieOtro = Inicio ? R.SerieHasta : R.SerieDesde;
-    QLineEdit* numeroOtro = Inicio ? R.NumeroHasta : R.NumeroDesde;
-    serieEste->setText(serie);
-    numeroEste->setText(texto);
-    const qint64 otro = numeroOtro->text().toLongLong();
-    const bool desordenado = Inicio ? (serie > serieOtro->text() || (serie == serieOtro->text() && otro < numero))
-                                    : (serie < serieOtro->text() || (serie == serieOtro->text() && numero < otro));
-    if (desordenado) {
-        serieOtro->setText(serie);
-        numeroOtro->setText(texto);
-    }
+    RangoDocumentos rango = R;
+    rango.NombreDesde = m_filaNumeros.NombreDesde;
+    rango.NombreHasta = m_filaNumeros.NombreHasta;
+    ::ElegirDocumento(this, Inicio, Lista,
+                      {Columnas, QStringLiteral("CODIGO"), QStringLiteral("NUMERODOCUMENTO"), CampoNombre}, rango);
 }

@@ -2,6 +2,7 @@
 
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
+#include "SelectorDocumentos.h"
 #include "TFormTraspasoContable.h"
 #include "run/TablaEntregas.h"
 
@@ -24,6 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class ParpadeoReferencia;
 class QGroupBox;
 class TvxDBEditLookup;
 
@@ -47,6 +49,9 @@ public:
     QWidget* TabSeleccion;
     QWidget* TabConfiguracion;
     QLabel* LabelRepeticion;
+    QLabel* LabelReferencia;
+    // The blinking prompt of a repetition and the focus kept on an empty reason.
+    ParpadeoReferencia* Parpadeo;
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
@@ -105,19 +110,10 @@ protected:
     QCheckBox* CasillaTodas(QWidget* Padre, const QString& Nombre, const QString& Texto,
                             QList<QWidget*> Controles);
 
-    // The document range pickers: opens the document lookup over the open pick list Lista and,
-    // on a choice with a number other than 0, puts its series and number into the start
-    // (Inicio) or the end of the range, moving the other end too when the range would no
-    // longer be ordered.
-    struct RangoDocumentos {
-        QLineEdit* SerieDesde;
-        QLineEdit* NumeroDesde;
-        QLineEdit* SerieHasta;
-        QLineEdit* NumeroHasta;
-    };
+    // The document range pickers over the open pick list Lista (SelectorDocumentos).
+    // CampoNombre is the party's column in Lista, shown under the ends of the number row.
     void ElegirDocumento(bool Inicio, db::DataSet& Lista, const QStringList& Columnas,
-                         const RangoDocumentos& Rango);
-    QToolButton* BotonDocumento(QWidget* Padre, const QString& Nombre);
+                         const RangoDocumentos& Rango, const QString& CampoNombre);
 
     // The document-number row of the selection: the "Todos" box, the two number edits (ten
     // digits; an emptied edit refills with 0 or 9999999999) and their pickers, which call
@@ -129,6 +125,9 @@ protected:
         QLineEdit* Hasta;
         QToolButton* Inicio;
         QToolButton* Fin;
+        // The party of the document chosen at each end.
+        QLabel* NombreDesde;
+        QLabel* NombreHasta;
     };
     ControlesNumeroDocumento FilaNumeroDocumento(QWidget* Padre, QGridLayout* Rejilla, int Fila,
                                                  const QString& Etiqueta, const QString& HastaInicial,
@@ -142,8 +141,12 @@ private:
     // The deliveries this window knows, by target program.
     EntregasTraspaso Entregas(bool Repeticion);
     DatosEjecucion DatosComunes(bool Repeticion);
+    // The closing notice of a repetition: the file written again, or the journal and
+    // subaccount files; none for a direct posting.
+    QString AvisoRepeticion(const QString& Programa) const;
     DocumentoTraspaso DocumentoAsiento(int Asiento) const;
 
+    ControlesNumeroDocumento m_filaNumeros{};
     QVBoxLayout* m_areaSeleccion;
     QVBoxLayout* m_areaConfiguracion;
     // The lines of the current run, their entries (first line of each) and the entries as the

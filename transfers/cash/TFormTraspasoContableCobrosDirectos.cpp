@@ -2,12 +2,16 @@
 
 #include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ListadoCaja.h"
+#include "TFormListadoApuntes.h"
+#include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
 #include "TvxBoton.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -250,6 +254,15 @@ void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
     CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
     CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
     rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);
+    // The prefixes are the company's own settings: typing here changes them for good.
+    rejilla->addWidget(new QLabel(QStringLiteral("Prefijo Clientes"), TabConfiguracion), 3, 0);
+    rejilla->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoClientes"),
+                                   QStringLiteral("PREFIJOCLIENTES")),
+                       3, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Prefijo Anticipos"), TabConfiguracion), 4, 0);
+    rejilla->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoanticipos"),
+                                   QStringLiteral("PREFIJOANTICIPOS")),
+                       4, 1);
     rejilla->addWidget(BotonAyuda(TabConfiguracion, QStringLiteral("vxBoton2"), QStringLiteral("Información"),
                                   AyudasTraspaso::FormasApuntesCobros()),
                        2, 3);
@@ -387,7 +400,8 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"),
                      QStringLiteral("FECHAVTOREAL\t10\tFecha Vto"),
                      QStringLiteral("CONTABILIZADO\t10\tCONTABILIZADO")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBRECLIENTE"));
 }
 
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
@@ -431,12 +445,14 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
     PrepararSeries();
     ProcesarDatos();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("C");
+    VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntes>(), descripcion, FicheroTraspaso());
     if (vxRxSeleccionDatos.IsEmpty())
         Varios::Aviso(RadioGroupSeleccionCobros->checkedId() == 1
                           ? QStringLiteral("No hay cobros para traspasar.")
                           : QStringLiteral("No hay cobros en ese intervalo o cobros ya traspasados"));
-    const ApuntesTraspaso apuntes = vxRxSeleccionDatos.IsEmpty()
-                                        ? ApuntesTraspaso{}
-                                        : GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
-    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("C"), this);
+    else
+        ListadoCaja::Agregar(vista, GenerarApuntesCobros(vxRxSeleccionDatos, Opciones()));
+    vista.Mostrar(this);
 }

@@ -2,12 +2,16 @@
 
 #include "AyudaTraspaso.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "ListadoCaja.h"
+#include "TFormListadoApuntesPagos.h"
+#include "run/VistaPreviaApuntes.h"
 #include "MarcadoCaja.h"
 #include "ModuloDatos.h"
 #include "SeleccionTerceros.h"
 #include "TvxBoton.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
@@ -152,6 +156,12 @@ void TFormTraspasoContablePagos::construirConfiguracion()
     fila->addWidget(EditCodigoConceptoPagos);
     fila->addWidget(EditNombreConceptoPagos, 1);
     AreaConfiguracion()->insertLayout(0, fila);
+    auto* prefijo = new QHBoxLayout;
+    prefijo->addWidget(new QLabel(QStringLiteral("Prefijo  Proveedores"), TabConfiguracion));
+    prefijo->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoProveedores"),
+                                   QStringLiteral("PREFIJOPROVEEDORES")));
+    prefijo->addStretch();
+    AreaConfiguracion()->insertLayout(1, prefijo);
     AreaConfiguracion()->addStretch();
 }
 
@@ -259,7 +269,8 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                      QStringLiteral("IMPORTEDOCUMENTO\t10\tImporte"), QStringLiteral("FECHA\t18\tFECHA"),
                      QStringLiteral("NOMBREPROVEEDOR\t20\tProveedor"),
                      QStringLiteral("CONTABILIZADO\t10\tContabilizado")},
-                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta});
+                    {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta},
+                    QStringLiteral("NOMBREPROVEEDOR"));
 }
 
 void TFormTraspasoContablePagos::IniciarTraspaso()
@@ -298,10 +309,18 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
     PrepararSeries();
     CargarRxSeleccionDocumentos();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");
+    VistaPreviaApuntes vista(
+        std::make_unique<TFormListadoApuntesPagos>(!EditContrapartidaFija->text().trimmed().isEmpty()),
+        descripcion, FicheroTraspaso());
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    const ApuntesTraspaso apuntes = vxRxSeleccionDocumentos.IsEmpty()
-                                        ? ApuntesTraspaso{}
-                                        : GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
-    ListadoCaja::Previsualizar(apuntes, FicheroTraspaso(), QStringLiteral("P"), this);
+    else {
+        OpcionesApuntesPagos opciones = Opciones();
+        opciones.VistaPrevia = true;
+        opciones.FacturasPagadas = LectorFacturasPagadas();
+        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones));
+    }
+    vista.Mostrar(this);
 }

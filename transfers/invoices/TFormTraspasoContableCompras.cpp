@@ -3,6 +3,7 @@
 #include "ApuntesGastos.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "SelectorDocumentos.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormProgreso.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;
@@ -171,6 +173,10 @@ void TFormTraspasoContableCompras::CerrarDataset()
 void TFormTraspasoContableCompras::conectarPestana(PestanaFacturasCompras& P)
 {
     configurarLookups(P);
+    connect(P.RxDBComboEditFacturaInicio, &QToolButton::clicked, this,
+            ui::guarded([this, &P] { ElegirFactura(P, true); }));
+    connect(P.RxDBComboEditFacturaFin, &QToolButton::clicked, this,
+            ui::guarded([this, &P] { ElegirFactura(P, false); }));
     const auto casilla = [this](QCheckBox* todas, std::initializer_list<QWidget*> controles,
                                 std::function<void(bool)> alMarcar) {
         connect(todas, &QCheckBox::toggled, this, [controles = std::vector<QWidget*>(controles),
@@ -190,7 +196,8 @@ void TFormTraspasoContableCompras::conectarPestana(PestanaFacturasCompras& P)
             P.SeriesHasta->clear();
         }
     });
-    casilla(P.FacturasTodas, {P.FacturasDesde, P.FacturasHasta}, [&P](bool marcada) {
+    casilla(P.FacturasTodas, {P.FacturasDesde, P.FacturasHasta, P.RxDBComboEditFacturaInicio,
+                              P.RxDBComboEditFacturaFin}, [&P](bool marcada) {
         if (!marcada) {
             P.FacturasDesde->setText(QStringLiteral("0"));
             P.FacturasHasta->setText(QStringLiteral("9999999"));
@@ -304,6 +311,26 @@ std::optional<QDateTime> TFormTraspasoContableCompras::FechaFijaGastos() const
         throw ui::SilentAbort();
     }
     return QDateTime(*Fecha, QTime(0, 0));
+}
+
+void TFormTraspasoContableCompras::ElegirFactura(PestanaFacturasCompras& P, bool Inicio)
+{
+    // The list offers every invoice of the other criteria: the range is what is being chosen.
+    RangoFacturasCompras rango = P.Rango();
+    rango.Series.reset();
+    rango.Numeros.reset();
+    auto candidatas = ConsultaFacturasCandidatas(P.Tipo, rango, Datos->IdEmpresas);
+    ListaDocumentos lista;
+    lista.Columnas = {QStringLiteral("CODIGO\t4\tSerie"), QStringLiteral("NUMERO\t10\tFactura"),
+                      QStringLiteral("NOMBREPROVEEDOR\t25\tProveedor"),
+                      QStringLiteral("TOTALFACTURA\t10\tTotal Factura"), QStringLiteral("FECHA\t18\tFecha Factura"),
+                      QStringLiteral("CONTABILIZADO\t1\tContabilizado")};
+    lista.CampoNumero = QStringLiteral("NUMERO");
+    lista.CampoNombre = QStringLiteral("NOMBREPROVEEDOR");
+    if (ElegirDocumento(this, Inicio, *candidatas, lista,
+                        {P.SeriesDesde, P.FacturasDesde, P.SeriesHasta, P.FacturasHasta,
+                         P.DBTextNombreProveedorDesde, P.DBTextNombreProveedorHasta}))
+        P.SeriesTodas->setChecked(false);
 }
 
 void TFormTraspasoContableCompras::CargarSeleccion(PestanaFacturasCompras& P)

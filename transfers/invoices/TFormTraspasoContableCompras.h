@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class TvxBoton;
 class TvxDBEditLookup;
 class TDatosCompras;
@@ -43,6 +44,11 @@ struct PestanaFacturasCompras {
     QLineEdit* FacturasDesde = nullptr;
     QLineEdit* FacturasHasta = nullptr;
     QCheckBox* FacturasTodas = nullptr;
+    // The invoice pickers ("..." or F2 in the number edits) and each end's supplier.
+    QToolButton* RxDBComboEditFacturaInicio = nullptr;
+    QToolButton* RxDBComboEditFacturaFin = nullptr;
+    QLabel* DBTextNombreProveedorDesde = nullptr;
+    QLabel* DBTextNombreProveedorHasta = nullptr;
     QDateEdit* FechaInicial = nullptr;
     QDateEdit* FechaFinal = nullptr;
     QCheckBox* FechasTodas = nullptr;
@@ -132,6 +138,7 @@ private:
     void construirPestana(PestanaFacturasCompras& P, const QString& Titulo);
     void configurarLookups(PestanaFacturasCompras& P);
     void conectarPestana(PestanaFacturasCompras& P);
+    void ElegirFactura(PestanaFacturasCompras& P, bool Inicio);
     void cargarAjustes();
     void VistaPrevia(PestanaFacturasCompras& P);
     // The run of a tab: confirmation, then the shared run with the tab's data.

@@ -4,6 +4,8 @@
 
 #include "AyudaTraspaso.h"
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
+#include "SelectorDocumentos.h"
 #include "TvxBoton.h"
 #include "TvxDBEditLookup.h"
 
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,10 +150,8 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
         l->setObjectName(Nombre(nombre, T));
         return l;
     };
-    P.SeriesDesde = lookup("vxDBEditLookupSeries%Desde");
-    P.SeriesHasta = lookup("vxDBEditLookupSeries%Hasta");
-    P.SeriesDesde->setMaxLength(4);
-    P.SeriesHasta->setMaxLength(4);
+    P.SeriesDesde = CrearBusquedaSeries(P.Pagina, Nombre("vxDBEditLookupSeries%Desde", T));
+    P.SeriesHasta = CrearBusquedaSeries(P.Pagina, Nombre("vxDBEditLookupSeries%Hasta", T));
     P.SeriesTodas = Casilla(P.Pagina, "", QStringLiteral("Todas"));
     P.SeriesTodas->setObjectName(Nombre("Series%Todas", T));
     rango(QStringLiteral("Series"), P.SeriesDesde, P.SeriesHasta, P.SeriesTodas);
@@ -168,6 +169,20 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     P.FacturasTodas = Casilla(P.Pagina, "", QStringLiteral("Todas"));
     P.FacturasTodas->setObjectName(Nombre("Facturas%Todas", T));
     rango(QStringLiteral("Facturas"), P.FacturasDesde, P.FacturasHasta, P.FacturasTodas);
+    P.RxDBComboEditFacturaInicio = BotonDocumento(P.Pagina, Nombre("RxDBComboEditFactura%Inicio", T), P.FacturasDesde);
+    P.RxDBComboEditFacturaFin = BotonDocumento(P.Pagina, Nombre("RxDBComboEditFactura%Fin", T), P.FacturasHasta);
+    P.DBTextNombreProveedorDesde = new QLabel(P.Pagina);
+    P.DBTextNombreProveedorDesde->setObjectName(Nombre("DBTextNombreProveedor%Desde", T));
+    P.DBTextNombreProveedorHasta = new QLabel(P.Pagina);
+    P.DBTextNombreProveedorHasta->setObjectName(Nombre("DBTextNombreProveedor%Hasta", T));
+    auto* inicio = new QHBoxLayout;
+    inicio->addWidget(P.RxDBComboEditFacturaInicio);
+    inicio->addWidget(P.DBTextNombreProveedorDesde, 1);
+    auto* fin = new QHBoxLayout;
+    fin->addWidget(P.RxDBComboEditFacturaFin);
+    fin->addWidget(P.DBTextNombreProveedorHasta, 1);
+    rejilla->addLayout(inicio, fila, 1);
+    rejilla->addLayout(fin, fila++, 2);
 
     P.FechaInicial = new QDateEdit(P.Pagina);
     P.FechaInicial->setObjectName(Nombre("DateTimePickerFechaInicial%", T));
@@ -201,6 +216,8 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     P.LabelAsientoInicial->setObjectName(Nombre("LabelAsientoInicial%", T));
     P.EditAsientoInicial = Edit(P.Pagina, "", 9);
     P.EditAsientoInicial->setObjectName(Nombre("EditAsientoInicial%", T));
+    MantenerFocoSiVacio(P.EditReferencia);
+    MantenerFocoSiVacio(P.EditAsientoInicial);
     rejilla->addWidget(P.LabelAsientoInicial, fila, 0);
     rejilla->addWidget(P.EditAsientoInicial, fila++, 1);
     P.SobreFacturasTraspasadas =
@@ -222,14 +239,6 @@ void TFormTraspasoContableCompras::configurarLookups(PestanaFacturasCompras& P)
 {
     if (!Datos)
         return;
-    for (TvxDBEditLookup* l : {P.SeriesDesde, P.SeriesHasta}) {
-        l->SetDataBase(&Datos->IBDatabase);
-        l->SetSQL({QStringLiteral("SELECT CODIGO, "), QStringLiteral("NOMBRE"),
-                   QStringLiteral("FROM SERIESFACTURAS")});
-        l->SetFormatoCampos({QStringLiteral("CODIGO@4@Código"), QStringLiteral("NOMBRE@35@Nombre")});
-        l->SetOpcionesBusqueda({Filtrar_por_Empresa});
-        l->SetValorGrupoEmpresas(Datos->IdEmpresas);
-    }
     // The suppliers of the company's own group.
     for (TvxDBEditLookup* l : {P.ProveedorDesde, P.ProveedorHasta}) {
         l->SetDataBase(&Datos->IBDatabase);

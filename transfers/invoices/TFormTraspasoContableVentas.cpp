@@ -2,14 +2,16 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "ReferenciaRepeticion.h"
+#include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
 #include "ModuloDatos.h"
+#include "PanelLsConta.h"
 #include "Varios.h"
 #include "FormProgreso.h"
 #include "TFormListadoApuntes.h"
 #include "VentanasTraspaso.h"
 #include "run/TablaEntregas.h"
-#include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
 
 #include "seam/SilentAbort.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
@@ -69,6 +72,9 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     cxPageControlTraspaso->addTab(seleccion, QStringLiteral("    Selección de Datos     "));
     construirConfiguracion(configuracion);
     construirSeleccion(seleccion);
+    LsConta = new PanelLsConta(qobject_cast<QFormLayout*>(configuracion->layout()),
+                               qobject_cast<QFormLayout*>(seleccion->layout()), EditCodigoEmpresaContable,
+                               EditFicheroTraspaso, this);
     cargarAjustes();
     cxPageControlTraspaso->setCurrentWidget(seleccion);
     const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
@@ -157,8 +163,19 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
         fila->addWidget(todas);
         form->addRow(QString::fromUtf8(etiqueta), fila);
     };
-    rango(vxDBEditLookupSeriesDesde, "vxDBEditLookupSeriesDesde", vxDBEditLookupSeriesHasta,
-          "vxDBEditLookupSeriesHasta", SeriesTodas, "SeriesTodas", "Series");
+    vxDBEditLookupSeriesDesde = CrearBusquedaSeries(pagina, QStringLiteral("vxDBEditLookupSeriesDesde"));
+    vxDBEditLookupSeriesHasta = CrearBusquedaSeries(pagina, QStringLiteral("vxDBEditLookupSeriesHasta"));
+    // A chosen "from" series is the "to" series too until another one is chosen.
+    vxDBEditLookupSeriesDesde->OnConfirmarCambios = [this](TvxDBEditLookup& l) {
+        vxDBEditLookupSeriesHasta->setText(l.text());
+    };
+    SeriesTodas = Nuevo<QCheckBox>(pagina, "SeriesTodas");
+    SeriesTodas->setText(QStringLiteral("Todas"));
+    auto* series = new QHBoxLayout;
+    series->addWidget(vxDBEditLookupSeriesDesde);
+    series->addWidget(vxDBEditLookupSeriesHasta);
+    series->addWidget(SeriesTodas);
+    form->addRow(QStringLiteral("Series"), series);
     DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
     DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
     FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
@@ -170,6 +187,18 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     form->addRow(QStringLiteral("Fechas"), fechas);
     rango(FacturasDesde, "FacturasDesde", FacturasHasta, "FacturasHasta", FacturasTodas,
           "FacturasTodas", "Facturas");
+    RxDBComboEditFacturaInicio = BotonDocumento(pagina, QStringLiteral("RxDBComboEditFacturaInicio"), FacturasDesde);
+    RxDBComboEditFacturaFin = BotonDocumento(pagina, QStringLiteral("RxDBComboEditFacturaFin"), FacturasHasta);
+    DBTextNombreClienteDesde = Nuevo<QLabel>(pagina, "DBTextNombreClienteDesde");
+    DBTextNombreClienteHasta = Nuevo<QLabel>(pagina, "DBTextNombreClienteHasta");
+    auto* pickers = new QHBoxLayout;
+    pickers->addWidget(RxDBComboEditFacturaInicio);
+    pickers->addWidget(DBTextNombreClienteDesde, 1);
+    pickers->addWidget(RxDBComboEditFacturaFin);
+    pickers->addWidget(DBTextNombreClienteHasta, 1);
+    form->addRow(QString(), pickers);
+    connect(RxDBComboEditFacturaInicio, &QToolButton::clicked, this, ui::guarded([this] { ElegirFactura(true); }));
+    connect(RxDBComboEditFacturaFin, &QToolButton::clicked, this, ui::guarded([this] { ElegirFactura(false); }));
 
     CheckBoxTraspasoCtaAbono = Nuevo<QCheckBox>(pagina, "CheckBoxTraspasoCtaAbono");
     CheckBoxTraspasoCtaAbono->setText(QStringLiteral("Traspaso Cta de Abonos"));
@@ -187,6 +216,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     EditReferencia = Nuevo<QLineEdit>(pagina, "EditReferencia");
     EditReferencia->setToolTip(QStringLiteral("Debe teclear el motivo de la repetición"));
     form->addRow(LabelReferencia, EditReferencia);
+    MantenerFocoSiVacio(EditReferencia);
+    MantenerFocoSiVacio(EditAsientoInicial);
     SpeedButtonVistaPrevia = Nuevo<QPushButton>(pagina, "SpeedButtonVistaPrevia");
     SpeedButtonVistaPrevia->setText(QStringLiteral("Vista Previa"));
     SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
@@ -196,7 +227,7 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
-        for (QLineEdit* e : {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta}) {
+        for (TvxDBEditLookup* e : {vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta}) {
             e->setEnabled(!todas);
             if (todas)
                 e->clear();
@@ -207,13 +238,35 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
         DateTimePickerFechaFinal->setEnabled(!todas);
     });
     connect(FacturasTodas, &QCheckBox::toggled, this, [this](bool todas) {
-        FacturasDesde->setEnabled(!todas);
-        FacturasHasta->setEnabled(!todas);
+        for (QWidget* w : std::initializer_list<QWidget*>{FacturasDesde, FacturasHasta, RxDBComboEditFacturaInicio,
+                                                          RxDBComboEditFacturaFin})
+            w->setEnabled(!todas);
         if (!todas) {
             FacturasDesde->setText(QStringLiteral("0"));
             FacturasHasta->setText(QStringLiteral("9999999"));
         }
     });
+}
+
+void TFormTraspasoContableVentas::ElegirFactura(bool Inicio)
+{
+    // The list offers every invoice of the other criteria: the range is what is being chosen.
+    FiltroVentas filtro = Opciones().Filtro;
+    filtro.SeriesTodas = true;
+    AbrirCandidatosVentas(qFacturasVentaTCV, filtro);
+    ListaDocumentos lista;
+    lista.Columnas = {QStringLiteral("CODIGO\t4\tCódigo"), QStringLiteral("NUMERO\t10\tFactura"),
+                      QStringLiteral("NOMBRECLIENTE\t50\tCliente"), QStringLiteral("TOTALFACTURA\t10\tTotal Fra."),
+                      QStringLiteral("FECHAALTAFACTURA\t18\tFecha Factura"),
+                      QStringLiteral("CONTABILIZADO\t1\tContabilizado")};
+    lista.CampoNumero = QStringLiteral("NUMERO");
+    lista.CampoNombre = QStringLiteral("NOMBRECLIENTE");
+    // The series of the chosen invoices narrow the selection from now on (the run reads the
+    // series edits whenever both hold a code).
+    if (ElegirDocumento(this, Inicio, qFacturasVentaTCV, lista,
+                        {vxDBEditLookupSeriesDesde, FacturasDesde, vxDBEditLookupSeriesHasta, FacturasHasta,
+                         DBTextNombreClienteDesde, DBTextNombreClienteHasta}))
+        SeriesTodas->setChecked(false);
 }
 
 void TFormTraspasoContableVentas::cargarAjustes()
@@ -269,6 +322,18 @@ void TFormTraspasoContableVentas::FormShow()
     else if (programa != QLatin1String("Conta Plus") && programa != QLatin1String("Otros"))
         EditFicheroTraspaso->setText(Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
+    // Ls-Conta ("Otros"): its own file name, fiscal year and company code, for this transfer.
+    const bool lsConta = programa == QLatin1String("Otros")
+                         && Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS")) == QLatin1String("Ls-Conta");
+    LsConta->Mostrar(lsConta, Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")), Empresa(QStringLiteral("EJERCICIOT5")),
+                     Empresa(QStringLiteral("CODIGO_EMPRESACONTABLE")), hoy.year());
+    if (lsConta) {
+        CheckBoxTraspasoCtaAbono->hide();
+        if (auto* ayuda = findChild<QWidget*>(QStringLiteral("vxBotonAyudaCtaAbono")))
+            ayuda->hide();
+        RadioButtonFijo->setChecked(true);
+        DirectoryEditEnlaceGeneral2->SetText(Empresa(QStringLiteral("RUTAENLACECONTABLE")));
+    }
     if (RepetirTraspaso && CabeceraTraspaso().Active())
         EditFicheroTraspaso->setText(
             CabeceraTraspaso().FieldByName(QStringLiteral("NOMBREFICHERO")).AsString());

@@ -16,6 +16,8 @@ class VistaPreviaApuntes;
 class QDateEdit;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
+class PanelLsConta;
 class TvxDBEditLookup;
 
 // The sales invoice transfer window: the configuration page (accounts, prefixes, concept and
@@ -61,8 +63,8 @@ public:
     QRadioButton* RadioSinContabilizar;
     QRadioButton* RadioContabilizadas;
     QRadioButton* RadioTodas;
-    QLineEdit* vxDBEditLookupSeriesDesde;
-    QLineEdit* vxDBEditLookupSeriesHasta;
+    TvxDBEditLookup* vxDBEditLookupSeriesDesde;
+    TvxDBEditLookup* vxDBEditLookupSeriesHasta;
     QCheckBox* SeriesTodas;
     QDateEdit* DateTimePickerFechaInicial;
     QDateEdit* DateTimePickerFechaFinal;
@@ -70,10 +72,17 @@ public:
     QLineEdit* FacturasDesde;
     QLineEdit* FacturasHasta;
     QCheckBox* FacturasTodas;
+    // The invoice pickers ("..." or F2 in the number edits) and each end's client.
+    QToolButton* RxDBComboEditFacturaInicio;
+    QToolButton* RxDBComboEditFacturaFin;
+    QLabel* DBTextNombreClienteDesde;
+    QLabel* DBTextNombreClienteHasta;
     QCheckBox* CheckBoxTraspasoCtaAbono;
     QLabel* LabelAsientoInicial;
     QLineEdit* EditAsientoInicial;
     QLabel* LabelReferencia;
+    // The Ls-Conta data of the run (shown for "Otros" with "Ls-Conta").
+    PanelLsConta* LsConta;
     QLineEdit* EditReferencia;
     QPushButton* SpeedButtonVistaPrevia;
 
@@ -96,8 +105,11 @@ private:
     ConfiguracionVentas configuracion() const;
     // The text of the window's label of that name, or Omision when it has none or it is empty.
     QString TextoEtiqueta(const char* Nombre, const QString& Omision) const;
+    // The invoice pickers over the candidates of the current criteria.
+    void ElegirFactura(bool Inicio);
 
     TraspasoVentas m_traspaso;
+    db::IBQuery qFacturasVentaTCV{QStringLiteral("qFacturasVentaTCV")};
     std::unique_ptr<VistaPreviaApuntes> m_vistaPrevia;
     bool m_cerrada = false;
 };

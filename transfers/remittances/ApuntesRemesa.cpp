@@ -62,9 +62,21 @@ public:
     }
 
 private:
+    // The preview of a remittance names the whole series code; a part's preview, as its run.
+    bool previaRemesa() const
+    {
+        return m_ajustes.VistaPrevia && m_lado.Clase != ClaseRemesa::ParteCobro;
+    }
+    bool previaParte() const
+    {
+        return m_ajustes.VistaPrevia && m_lado.Clase == ClaseRemesa::ParteCobro;
+    }
+
     QString serie(const DocumentoRemesa& fila) const
     {
         const QString s = fila.CodigoSerieFactura;
+        if (previaRemesa())
+            return s;
         const bool completa = m_lado.SerieCompletaTevla5SQL
                               && m_ajustes.ProgramaContable == QLatin1String("Tevla5 SQL");
         return s.size() >= 3 && !completa ? s.right(2) : s;
@@ -120,13 +132,24 @@ private:
         ApunteRemesa& a = nueva(ClaseApunteRemesa::Banco, fila);
         a.DebeHaber = m_lado.DebeHaberBanco;
         a.CuentaContable = cuentaBanco();
-        a.Contrapartida = Contrapartida;
+        a.Contrapartida = m_ajustes.VistaPrevia ? QString() : Contrapartida;
         a.NombreCuentaContable = m_remesa.NombreBanco.left(35);
         if (a.CuentaContable.startsWith(kPrefijoCaja))
             a.NombreConcepto = m_lado.ConceptoBanco;
         a.ImporteApunte = r2(Importe);
+        if (previaParte()) {
+            // The whole extension completes the concept; the long text names the series.
+            rellenarConcepto(a, extension(), int(extension().size()));
+            a.Ampliacion = extension().left(kAnchoConcepto);
+            a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura;
+            return;
+        }
         rellenarConcepto(a, extension(), m_lado.CaracteresBanco);
-        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
+        a.AmpliacionTotal = previaRemesa()
+                                ? a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura
+                                      + QLatin1Char('/') + fila.Numero + QLatin1Char(' ')
+                                      + fila.NombreTercero
+                                : a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
     }
 
     void cargo(ClaseApunteRemesa Clase, const DocumentoRemesa& fila, double Importe,
@@ -140,8 +163,10 @@ private:
         if (!Concepto.isEmpty())
             a.NombreConcepto = Concepto;
         a.ImporteApunte = Importe;
-        rellenarConcepto(a, extension());
-        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion;
+        // The preview lists these lines without the remittance's extension text.
+        if (!m_ajustes.VistaPrevia)
+            rellenarConcepto(a, extension());
+        a.AmpliacionTotal = (a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion).trimmed();
     }
 
     // Interest and commission on the bank's side, and the bank's expenses line against them.
@@ -172,7 +197,14 @@ private:
         a.ImporteApunte = r2(fila.Importe);
         a.FacturaVto = fila.FacturaVto;
         a.CriterioCaja = fila.CriterioCaja;
-        if (m_ajustes.Desglose) {
+        const QString referencia = a.CodigoSerieFactura + QLatin1Char('/') + fila.FacturaVto
+                                   + QLatin1Char(' ') + fila.NombreTercero;
+        if (previaParte()) {
+            // The concept as configured; the long text names the document.
+        } else if (previaRemesa()) {
+            // One line per selection row, the breakdown or not, its reference in the concept.
+            rellenarConcepto(a, referencia);
+        } else if (m_ajustes.Desglose) {
             a.NumeroFactura = fila.Numero.toLongLong();
             a.Ampliacion = (a.CodigoSerieFactura + QLatin1Char('/') + fila.Numero
                             + QLatin1Char(' ') + fila.NombreTercero)
@@ -183,9 +215,7 @@ private:
                                     + fmt::DateToStr(fila.FechaVtoReal.date()) + QLatin1Char(' ')
                                     + fila.NombreTercero);
         }
-        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura
-                            + QLatin1Char('/') + fila.FacturaVto + QLatin1Char(' ')
-                            + fila.NombreTercero;
+        a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + referencia;
     }
 
     // The single bank line is the sum of the party lines that name an account outside the

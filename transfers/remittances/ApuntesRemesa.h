@@ -29,8 +29,12 @@ struct AjustesRemesa {
     QString NombreConcepto;
     QString NumeroDiario;      // "01" when empty
     QString ProgramaContable;
-    // The preview: the single bank line keeps the remittance's stored total (the run evens it
-    // with the party lines), and every line gets its long text.
+    // The preview's own rules: the single bank line keeps the stored total (the run evens it
+    // with the party lines) and has no counterpart; every line gets its long text and the
+    // number of its document's invoice. A remittance keeps the whole series code, its interest,
+    // commission and expenses lines have no extension text, and each document gives one party
+    // line whose concept is completed from "series/reference name", breakdown or not. A part's
+    // bank concept takes its whole extension, and its document lines keep the concept as set.
     bool VistaPrevia = false;
 };
 

@@ -3,6 +3,8 @@
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
+#include "EditEmpresa.h"
+#include "ReferenciaRepeticion.h"
 #include "ModuloDatos.h"
 #include "TvxBoton.h"
 #include "TvxDBEdit.h"
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,17 +43,6 @@ QLineEdit* edit(QWidget* padre, const QString& nombre, bool soloLectura = false)
     auto* e = new QLineEdit(padre);
     e->setObjectName(nombre);
     e->setReadOnly(soloLectura);
-    return e;
-}
-
-TvxDBEdit* editEmpresa(QWidget* padre, const QString& nombre, const QString& columna)
-{
-    auto* e = new TvxDBEdit(padre);
-    e->setObjectName(nombre);
-    if (Datos) {
-        e->SetDataSource(&Datos->dsEmpresas);
-        e->SetDataField(columna);
-    }
     return e;
 }
 
@@ -109,10 +99,7 @@ TFormTraspasoContableRemesaBase::TFormTraspasoContableRemesaBase(
     EditDiarioTraspaso->setText(valorEmpresa(m_lado.ColumnaDiario));
     EditNombreDiario->setText(valorEmpresa(m_lado.ColumnaNombreDiario));
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
-    Timer1->start();
+    Parpadeo = new ParpadeoReferencia(EditReferencia, LabelRepetirtraspaso, LabelReferenciaTraspaso, this);
 }
 
 TFormTraspasoContableRemesaBase::~TFormTraspasoContableRemesaBase() = default;
@@ -137,18 +124,18 @@ void TFormTraspasoContableRemesaBase::construirConfiguracion(QWidget* pagina)
     EditNombreDiario2 = edit(pagina, QStringLiteral("EditNombreDiario2"));
     form->addRow(QStringLiteral("Diario"), fila(EditDiarioTraspaso2, EditNombreDiario2));
     const bool cobros = m_lado.Parte == Tercero::Cliente;
-    vxDBEditPrefijo = editEmpresa(pagina, cobros ? QStringLiteral("vxDBEditPrefijoClientes")
+    vxDBEditPrefijo = EditEmpresa(pagina, cobros ? QStringLiteral("vxDBEditPrefijoClientes")
                                                  : QStringLiteral("vxDBEditPrefijoProveedores"),
                                   m_lado.ColumnaPrefijo);
     form->addRow(cobros ? QStringLiteral("Pref. Clientes") : QStringLiteral("Pref. Proveedores"),
                  vxDBEditPrefijo);
     if (remesa) {
         const QString aviso = QStringLiteral("Si modifica la Cuenta de modifica en la tabla de la empresa.");
-        vxDBEditCtaIntereses = editEmpresa(pagina, QStringLiteral("vxDBEditCtaIntereses"),
+        vxDBEditCtaIntereses = EditEmpresa(pagina, QStringLiteral("vxDBEditCtaIntereses"),
                                            QStringLiteral("CUENTAINTERESES"));
         vxDBEditCtaIntereses->setToolTip(aviso);
         form->addRow(QStringLiteral("Intereses"), vxDBEditCtaIntereses);
-        vxDBEditComisiones = editEmpresa(pagina, QStringLiteral("vxDBEditComisiones"),
+        vxDBEditComisiones = EditEmpresa(pagina, QStringLiteral("vxDBEditComisiones"),
                                          QStringLiteral("CUENTACOMISIONES"));
         vxDBEditComisiones->setToolTip(aviso);
         form->addRow(QStringLiteral("Comisiones"), vxDBEditComisiones);
@@ -159,14 +146,6 @@ void TFormTraspasoContableRemesaBase::construirConfiguracion(QWidget* pagina)
     }
     EditCtaBancos = edit(pagina, QStringLiteral("EditCtaBancos"));
     form->addRow(QStringLiteral("Cta Banco"), EditCtaBancos);
-    // Changed account settings reach the company row when the edit is left.
-    for (TvxDBEdit* e : {vxDBEditPrefijo, vxDBEditCtaIntereses, vxDBEditComisiones})
-        if (e)
-            connect(e, &QLineEdit::editingFinished, this, ui::guarded([] {
-                        if (Datos && (Datos->TEmpresas.State() == db::DataSetState::Edit
-                                      || Datos->TEmpresas.State() == db::DataSetState::Insert))
-                            Datos->TEmpresas.Post();
-                    }));
 }
 
 void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
@@ -435,16 +414,6 @@ void TFormTraspasoContableRemesaBase::Limpiar_Info_Otra_Remesa()
         if (e)
             e->clear();
     LabelBanco->clear();
-}
-
-void TFormTraspasoContableRemesaBase::Timer1Timer()
-{
-    const bool rojo = LabelRepetirtraspaso->property("rojo").toBool();
-    LabelRepetirtraspaso->setProperty("rojo", !rojo);
-    LabelRepetirtraspaso->setStyleSheet(!rojo ? QStringLiteral("color: red; font-weight: bold;")
-                                              : QStringLiteral("color: palette(button); font-weight: bold;"));
-    LabelReferenciaTraspaso->setText(rojo ? QStringLiteral("         Debe Teclear una           ")
-                                          : QStringLiteral("Referencia de Repetición de Traspaso"));
 }
 
 void TFormTraspasoContableRemesaBase::SpeedButtonCerrarClick()

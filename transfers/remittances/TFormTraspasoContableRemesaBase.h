@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
+class ParpadeoReferencia;
 class TvxBoton;
 class TvxDBEdit;
 class TvxDBEditLookup;
@@ -106,7 +106,8 @@ public:
     QLineEdit* EditReferencia;
     QPushButton* BitBtnAceptar2;
     QPushButton* SpeedButtonCerrar;
-    QTimer* Timer1;
+    // The blinking prompt of a repetition and the focus kept on an empty reason.
+    ParpadeoReferencia* Parpadeo;
 
 protected:
     void FormShow() override;
@@ -120,7 +121,6 @@ private:
     void PrepararSeleccionDocumentos(int Opcion);
     void mostrarRemesa();
     void vxDBEditLookupRemesaConfirmarCambios();
-    void Timer1Timer();
     // The deliveries by target program, for the shared run.
     EntregasTraspaso Entregas();
     // The header columns of a run.

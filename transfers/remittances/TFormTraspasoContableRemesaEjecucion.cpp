@@ -4,6 +4,7 @@
 
 #include "ModuloDatos.h"
 #include "TFormListadoApuntes.h"
+#include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "TvxRadioGroup.h"
 #include "Varios.h"
@@ -245,48 +246,30 @@ void TFormTraspasoContableRemesaBase::CerrarDataset()
 
 void TFormTraspasoContableRemesaBase::vxBotonDetallesClick()
 {
-    TFormListadoApuntes informe;
-    TvxRxMemoryData& tabla = informe.vxRxLineasTraspasoContable();
-    tabla.Close();
-    tabla.Open();
+    DescripcionVistaPrevia descripcion;
+    descripcion.Procedencia = QStringLiteral("R");
+    const AjustesRemesa ajustes = Ajustes();
+    descripcion.Orden = m_lado.Clase == ClaseRemesa::ParteCobro
+                            ? QStringLiteral("DebeHaber;FechaFactura;CodigoSerieFactura;NumeroFactura")
+                        : !ajustes.SegunNormaSepa
+                            ? QStringLiteral("DebeHaber;CodigoSerieFactura;FacturaVto;FechaFactura")
+                        : ajustes.Desglose ? QStringLiteral("NumeroLinea;IdDocumento;DebeHaber")
+                                           : QStringLiteral("IdDocumento;DebeHaber");
+    VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntes>(), descripcion,
+                             EditFicheroTraspaso->text());
     const ApuntesRemesa apuntes = Apuntes(true);
     if (apuntes.Lineas.empty())
         Varios::Aviso(RadioGroupSeleccionFacturas->ItemIndex() == 0 ? m_lado.AvisoVistaPreviaPendientes
                                                                     : m_lado.AvisoVistaPrevia);
-    const QString fichero = EditFicheroTraspaso->text();
-    for (const ApunteRemesa& a : apuntes.Lineas) {
-        tabla.Append();
-        const auto campo = [&tabla](const char* n) -> db::Field& {
-            return tabla.FieldByName(QLatin1String(n));
-        };
-        campo("NumeroLinea").SetAsInteger(a.NumeroLinea);
-        campo("Documento").SetAsInteger(a.Documento);
-        campo("NumeroFactura").SetAsInteger(int(a.NumeroFactura));
-        campo("TipoFactura").SetAsInteger(0);
-        campo("NumeroDiario").SetAsString(a.NumeroDiario);
-        campo("Status").SetAsInteger(0);
-        campo("FechaFactura").SetAsDateTime(a.FechaFactura.startOfDay());
-        campo("DebeHaber").SetAsInteger(a.DebeHaber);
-        campo("CuentaContable").SetAsString(a.CuentaContable);
-        campo("NombreCuentaContable").SetAsString(a.NombreCuentaContable);
-        campo("CodigoConcepto").SetAsString(a.CodigoConcepto);
-        campo("NombreConcepto").SetAsString(a.NombreConcepto);
-        campo("Ampliacion").SetAsString(a.Ampliacion);
-        campo("ImporteApunte").SetAsFloat(a.ImporteApunte);
-        campo("MonedaFactura").SetAsInteger(a.MonedaFactura);
-        campo("CodigoSerieFactura").SetAsString(a.CodigoSerieFactura);
-        campo("NombreFichero").SetAsString(fichero);
-        campo("Procedencia").SetAsString(QStringLiteral("R"));
-        campo("IdDocumento").SetAsInteger(a.IdDocumento);
-        campo("AmpliacionTotal").SetAsString(a.AmpliacionTotal);
-        campo("FacturaVto").SetAsString(a.FacturaVto);
-        tabla.Post();
+    const DocumentoTraspaso lineas = documento(m_lado, Remesa ? Remesa->Numero : 0, apuntes.Lineas);
+    for (std::size_t i = 0; i < apuntes.Lineas.size(); ++i) {
+        LineaApunte l = lineas.Lineas[i];
+        const ApunteRemesa& a = apuntes.Lineas[i];
+        l.Campos.insert(l.Campos.end(), {{QStringLiteral("NUMEROLINEA"), a.NumeroLinea},
+                                         {QStringLiteral("STATUS"), 0},
+                                         {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal},
+                                         {QStringLiteral("FACTURAVTO"), a.FacturaVto}});
+        vista.Agregar(l);
     }
-    if (m_lado.Clase == ClaseRemesa::ParteCobro)
-        tabla.SortOnFields(QStringLiteral("DebeHaber;FechaFactura;CodigoSerieFactura;NumeroFactura"));
-    else if (!Ajustes().SegunNormaSepa)
-        tabla.SortOnFields(QStringLiteral("DebeHaber;CodigoSerieFactura;FacturaVto;FechaFactura"));
-    else
-        tabla.SortOnFields(QStringLiteral("NumeroLinea;IdDocumento;DebeHaber"));
-    informe.Preview(this);
+    vista.Mostrar(this);
 }

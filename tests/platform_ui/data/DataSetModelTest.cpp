@@ -150,3 +150,75 @@ TEST_F(DataSetModelTest, DisabledControlsHoldBackUntilEnabled)
 }
 
 } // namespace
+
+namespace {
+
+// A source of `total` rows read one at a time, counting the rows it was asked for.
+class FuenteContada : public db::DataSet {
+public:
+    explicit FuenteContada(int total) : db::DataSet(QStringLiteral("Apuntes")), m_total(total) {}
+    int leidas = 0;
+
+protected:
+    void InternalOpen() override { leidas = 0; }
+    std::vector<db::FieldDef> InternalFieldDefs() const override
+    {
+        return {db::FieldDef{QStringLiteral("ID"), FieldType::Integer, 0, 0, false, {}}};
+    }
+    bool InternalFetch(std::vector<QVariant>& values, qint64& key) override
+    {
+        if (leidas >= m_total)
+            return false;
+        ++leidas;
+        values = {leidas};
+        key = leidas;
+        return true;
+    }
+
+private:
+    int m_total;
+};
+
+// A view is given rows as it asks for them; rows the dataset reads by itself are added, not
+// reset; the dataset's own count stays exact.
+TEST(DataSetModelLazy, ReadsRowsAsTheViewAsksAndAddsWhatTheDataSetReads)
+{
+    FuenteContada tabla(10000);
+    tabla.Open();
+    db::DataSource fuente{&tabla};
+    // No QAbstractItemModelTester here: it asks for more rows from its own modelReset slot,
+    // before its bookkeeping of the reset ends, and takes the rows added then for a fault.
+    ui::DataSetModel modelo;
+    modelo.SetDataSource(&fuente);
+    const int primeras = modelo.rowCount();
+    EXPECT_GT(primeras, 0);
+    EXPECT_LT(tabla.leidas, 1000);
+    EXPECT_EQ(primeras, tabla.leidas);
+    EXPECT_EQ(modelo.data(modelo.index(primeras - 1, 0)).toInt(), primeras);
+
+    ASSERT_TRUE(modelo.canFetchMore({}));
+    modelo.fetchMore({});
+    EXPECT_GT(modelo.rowCount(), primeras);
+    EXPECT_EQ(modelo.rowCount(), tabla.leidas);
+
+    // The dataset goes to its last row: the rows it read are added at the end.
+    QSignalSpy reinicios(&modelo, &QAbstractItemModel::modelReset);
+    QSignalSpy anadidas(&modelo, &QAbstractItemModel::rowsInserted);
+    tabla.Last();
+    EXPECT_EQ(modelo.rowCount(), 10000);
+    EXPECT_FALSE(modelo.canFetchMore({}));
+    EXPECT_EQ(reinicios.count(), 0);
+    EXPECT_EQ(anadidas.count(), 1);
+    EXPECT_EQ(modelo.currentRow(), 9999);
+
+    // Reopened: a first batch again, and the count the dataset gives is exact.
+    tabla.Close();
+    tabla.Open();
+    EXPECT_LT(modelo.rowCount(), 1000);
+    EXPECT_EQ(tabla.RecordCount(), 10000);   // read without telling the model
+    EXPECT_TRUE(modelo.canFetchMore({}));     // a view scrolling to the end still gets them
+    modelo.FetchAll();
+    EXPECT_EQ(modelo.rowCount(), 10000);
+}
+
+} // namespace

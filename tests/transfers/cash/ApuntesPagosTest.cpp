@@ -6,6 +6,8 @@
 #include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 #include "TFormListadoApuntes.h"
+#include "cash/TFormListadoApuntesPagos.h"
+#include "run/VistaPreviaApuntes.h"
 
 #include "db/MemoryData.h"
 
@@ -190,24 +192,90 @@ TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRange)
     EXPECT_EQ(importes(), (QStringList{"3"}));
 }
 
-TEST_F(ApuntesPagosTest, ThePreviewListsEachDocumentAsAGroupThatBalances)
+// The payments listing: one group per payment document inside the invoice-type group, with
+// their sums; with a fixed counterpart the selection is one entry and has no document groups.
+TEST_F(ApuntesPagosTest, ThePaymentsListingGroupsByTypeAndDocument)
 {
     Pago(1, 100.0);
     Pago(2, 50.25);
-    TFormListadoApuntes listado;
-    listado.vxRxLineasTraspasoContable().Close();
-    listado.vxRxLineasTraspasoContable().Open();
-    ListadoCaja::Volcar(listado.vxRxLineasTraspasoContable(), Generar(), "PAGOS.1", "P");
-    const report::ReportDocument documento = listado.Preparar();
-    EXPECT_EQ(documento.bands(report::BandKind::PageHeader).front().text("QRLabelProcedencia"), "Pagos");
-    const auto pies = documento.bands(report::BandKind::GroupFooter);
-    ASSERT_EQ(pies.size(), 2u);
-    EXPECT_EQ(pies[1].text("QRLabelTotalApunteDebe"), "50,25");
-    EXPECT_EQ(pies[1].text("QRLabelTotalApunteHaber"), "50,25");
-    const auto sumas = documento.bands(report::BandKind::Summary);
-    ASSERT_EQ(sumas.size(), 1u);
-    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
-    EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
+    struct Caso {
+        const char* contrapartida;
+        QStringList pies;
+        QStringList totalesDocumento;
+    };
+    const Caso casos[] = {
+        {"", {"QRBandPieGrupo", "QRBandPieGrupo", "QRBandPieGrupoAB"},
+         {"100,00/100,00   ", "50,25/50,25   "}},
+        {"5720009", {"QRBandPieGrupoAB"}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.contrapartida);
+        opciones.ContrapartidaFija = QString::fromLatin1(caso.contrapartida);
+        DescripcionVistaPrevia descripcion;
+        descripcion.Orden = "TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura";
+        VistaPreviaApuntes vista(std::make_unique<TFormListadoApuntesPagos>(!opciones.ContrapartidaFija.isEmpty()),
+                                 descripcion, "PAGOS.1");
+        ListadoCaja::Agregar(vista, Generar());
+        vista.Ordenar();
+        const report::ReportDocument documento = vista.Listado().Preparar();
+        const auto cabecera = documento.bands(report::BandKind::PageHeader).front();
+        EXPECT_EQ(cabecera.text("QRLabelTitulo"), "Traspaso Contable de Pagos");
+        EXPECT_EQ(cabecera.text("QRLabelEmpresa"), "DISTRIBUCIONES DEMO S.L.");
+        EXPECT_EQ(cabecera.text("QRLabelFichero"), "PAGOS.1");
+        QStringList pies;
+        QStringList totales;
+        for (const auto& pie : documento.bands(report::BandKind::GroupFooter)) {
+            pies << pie.name;
+            if (pie.name == "QRBandPieGrupo")
+                totales << pie.text("QRLabelTotalApunteDebe") + '/' + pie.text("QRLabelTotalApunteHaber")
+                               + pie.text("QRLabelApunteAB");
+        }
+        EXPECT_EQ(pies, caso.pies);
+        EXPECT_EQ(totales, caso.totalesDocumento);
+        const auto tipo = documento.bands(report::BandKind::GroupFooter).back();
+        EXPECT_EQ(tipo.text("QRLabelTituloAB"), "  Total Trapaso A ...");
+        EXPECT_EQ(tipo.text("QRLabelTotalTraspasoDebeAB"), "150,25");
+        const auto sumas = documento.bands(report::BandKind::Summary);
+        ASSERT_EQ(sumas.size(), 1u);
+        EXPECT_EQ(sumas[0].text("QRLabelTituloTraspaso"), "Total Traspaso");
+        EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoDebe"), "150,25");
+        EXPECT_EQ(sumas[0].text("QRLabelTotalTraspasoHaber"), "150,25");
+    }
+}
+
+// The preview's texts: the concept as configured, the reference and the supplier in the
+// extension, and the long text naming the invoices the document pays.
+TEST_F(ApuntesPagosTest, ThePreviewNamesThePaidInvoicesInItsLongText)
+{
+    Pago(1, 100.0);
+    opciones.VistaPrevia = true;
+    opciones.FacturasPagadas = LectorFacturasPagadas();
+    const ApuntesTraspaso r = Generar();
+    ASSERT_EQ(r.Apuntes.size(), 2u);
+    for (const ApunteCaja& a : r.Apuntes) {
+        EXPECT_EQ(a.NombreConcepto, "PAGO DE FACTURAS DEL");
+        EXPECT_EQ(a.Ampliacion, "FC/1 PROVEEDOR DEMO");   // Tevla5: series/number
+        EXPECT_EQ(a.AmpliacionTotal, "PAGO DE FACTURAS DEL P-1 PROVEEDOR DEMO");
+    }
+}
+
+TEST(TextoFacturasPagadas, AsManyReferencesAsFitInFortyCharacters)
+{
+    const struct {
+        const char* concepto;
+        QStringList referencias;
+        const char* texto;
+    } casos[] = {
+        {"PAGO", {"A-1", "A-2"}, "PAGO A-1 PROV A-2 PROV"},
+        {"PAGO DE FACTURAS DEL", {"FRA-2022-0001", "FRA-2022-0002"},
+         "PAGO DE FACTURAS DEL FRA-2022-0001 PROV "},   // the second name cut to its blank
+        {"PAGO DE FACTURAS DEL", {"FRA-2022-0001-ABCDEFGHIJ", "B-1"}, "PAGO DE FACTURAS DEL PROV"},
+        {"PAGO", {}, "PAGO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoFacturasPagadas(c.concepto, c.referencias, "PROV"), c.texto);
+    }
 }
 
 } // namespace

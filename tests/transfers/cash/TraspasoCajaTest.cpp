@@ -7,6 +7,8 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
+#include "preview/TQRStandardPreview.h"
+
 #include "os/Folders.h"
 #include "os/Lanzador.h"
 #include "ui/GuionDialogos.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPushButton>
@@ -117,6 +120,29 @@ TEST_F(TraspasoCajaTest, PaymentsPostedDirectlyGoToTheLibraryAsPA)
               "Traspaso Directo a Tevla5 / Tevla5 SQL");
     // The stand-in posted nothing, so nothing is marked by the window or the check after it.
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+// The payments window previews in its own listing and stores nothing.
+TEST_F(TraspasoCajaTest, PaymentsPreviewInTheirOwnListingWithoutStoring)
+{
+    Pago(1, 100.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    QString titulo;
+    std::size_t detalles = 0;
+    guion.ventana(QStringLiteral("QRStandardPreview"))
+        .alMostrar([&](QDialog& d) {
+            const report::ReportDocument& documento = dynamic_cast<TQRStandardPreview&>(d).document();
+            titulo = documento.bands(report::BandKind::PageHeader).front().text("QRLabelTitulo");
+            detalles = documento.bands(report::BandKind::Detail).size();
+        })
+        .rechazar();
+    ventana.SpeedButtonVistaPrevia->click();
+    EXPECT_EQ(titulo, "Traspaso Contable de Pagos");
+    EXPECT_EQ(detalles, 2u);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 0);
     EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
@@ -225,6 +251,10 @@ TEST_F(TraspasoCajaTest, DocumentPickersKeepTheRangeOrdered)
     EXPECT_EQ(ventana.FacturasDesde->text(), "1");
     EXPECT_EQ(ventana.FacturasHasta->text(), "1");
     EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), "FC");
+    // Each end names the supplier of its document.
+    EXPECT_FALSE(ventana.findChild<QLabel*>("DBTextNombreDocumentoDesde")->text().isEmpty());
+    EXPECT_EQ(ventana.findChild<QLabel*>("DBTextNombreDocumentoHasta")->text(),
+              ventana.findChild<QLabel*>("DBTextNombreDocumentoDesde")->text());
     ventana.CargarRxSeleccionDocumentos();
     EXPECT_EQ(ventana.vxRxSeleccionDocumentos.RecordCount(), 1);
     EXPECT_TRUE(guion.fallos().isEmpty());
@@ -436,10 +466,15 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
         const char* programa;
         const char* nombre;     // the stored transfer's file name
         QStringList ficheros;
+        QString aviso;
     } casos[] = {
-        {"Tevla5", "COBROS.1", {"COBROS.1"}},
-        {"Golden", "COBROS.1", {"IDEMO.ASI", "IDEMO.CUE"}},
-        {"Conta Plus", "XDiario.dbf", {"XDiario.dbf", "XSubCta.dbf"}},
+        {"Tevla5", "COBROS.1", {"COBROS.1"},
+         "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + enlace.path() + "/COBROS.1"},
+        {"Golden", "IDEMO.ASI", {"IDEMO.ASI", "IDEMO.CUE"},
+         "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n" + enlace.path() + "/IDEMO.ASI"},
+        {"Conta Plus", "XDiario.dbf", {"XDiario.dbf", "XSubCta.dbf"},
+         "Proceso de traspaso terminado\r\nFicheros de Traspaso  \r\n" + enlace.path()
+             + "/XDiario.dbf  " + enlace.path() + "/XSubCta.dbf"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.programa);
@@ -476,7 +511,8 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
             // Both posted lines, one 710-character record each.
             EXPECT_EQ(QFileInfo(enlace.file(c.ficheros.front())).size(), 2 * 712);
         }
-        EXPECT_EQ(avisos.vistas.size(), 1);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto, c.aviso);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 1);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
     }

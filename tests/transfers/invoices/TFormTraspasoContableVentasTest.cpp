@@ -3,17 +3,26 @@
 #include "TFormListadoApuntes.h"
 
 #include "DatosPrueba.h"
+#include "invoices/PanelLsConta.h"
 #include "Dialogos.h"
+#include "TvxDBEditLookup.h"
 
 #include "os/Folders.h"
 #include "os/Lanzador.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
-#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +159,42 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
                         {{"Id", id}}).toInt(), 0);
 }
 
+TEST_F(VentanaVentasTest, TheLsContaPanelShowsTheCompanysDataAndTheRunWritesWhatItHoldsThen)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Otros', PROGRAMACONTABLE_OTROS = 'Ls-Conta', "
+                   "FICHEROTRASPASOVENTAS = 'LSVEN', EJERCICIOT5 = '2024', CODIGO_EMPRESACONTABLE = '0007'");
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    PanelLsConta& ls = *ventana.LsConta;
+    ASSERT_FALSE(ls.PanelPantillaLsConta->isHidden());
+    EXPECT_FALSE(ls.GroupBoxDatosLsConta->isHidden());
+    EXPECT_EQ(ls.EditNombreFicheroLsConta->text(), "LSVEN");
+    EXPECT_EQ(ventana.EditFicheroTraspaso->text(), "LSVEN");
+    EXPECT_EQ(ls.LabelEjercicicioLsConta->text(), "2024");
+    EXPECT_EQ(ls.CurrencyEditCodigoEmpresaLsConta->text(), "0007");
+    EXPECT_EQ(ls.DBComboBoxEjercicioLsConta->count(), 11 + (qAbs(QDate::currentDate().year() - 2024) > 5));
+    EXPECT_TRUE(ventana.CheckBoxTraspasoCtaAbono->isHidden());
+
+    // Changed for this transfer only: the file and its header record take them.
+    ls.EditNombreFicheroLsConta->setText("PRUEBA");
+    const QString anio = QString::number(QDate::currentDate().year() + 1);
+    ls.DBComboBoxEjercicioLsConta->setCurrentText(anio);
+    EXPECT_EQ(ls.LabelNombreFicheroLsConta->text(), "PRUEBA");
+    EXPECT_EQ(ls.LabelEjercicicioLsConta->text(), anio);
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    QFile f(m_enlace.file("PRUEBA.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << avisos.vistas.size();
+    const QByteArray cabecera = f.readLine();
+    EXPECT_TRUE(cabecera.trimmed().endsWith("PENDIENTE0007" + anio.toLatin1())) << cabecera.toStdString();
+    EXPECT_EQ(Valor("select EJERCICIOT5 from EMPRESAS").toString(), "2024");
+}
+
 // Gextor and Ls-Conta ("Otros"): the file in the link folder, then every line and invoice
 // marked and the closing notice; a file that cannot be written marks nothing.
 TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
@@ -275,6 +320,49 @@ TEST_F(VentanaVentasTest, ThePreviewListsEachInvoiceBalancedAndStoresNothing)
     ASSERT_EQ(avisos.vistas.size(), 1);
     EXPECT_EQ(avisos.vistas[0].texto, "\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas");
     EXPECT_TRUE(ventana.Informe()->Preparar().bands(report::BandKind::Detail).empty());
+}
+
+TEST_F(VentanaVentasTest, TheInvoicePickersFillTheRangeAndKeepItOrdered)
+{
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    EXPECT_FALSE(ventana.RxDBComboEditFacturaInicio->isEnabled());
+    ventana.FacturasTodas->setChecked(false);
+    ASSERT_TRUE(ventana.RxDBComboEditFacturaInicio->isEnabled());
+    const QString serie = Valor("select S.CODIGO from FACTURASVENTA F join SERIESFACTURAS S "
+                                "on F.SERIEFACTURA = S.IDSERIESFACTURAS where F.NUMERO = 2").toString();
+    const QString cliente = Valor("select NOMBRECLIENTE from FACTURASVENTA where NUMERO = 2").toString();
+    const auto ir = [](const char* boton) {
+        return [boton](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Seleccione Facturas");
+            d.findChild<QPushButton*>(QLatin1String(boton))->click();
+        };
+    };
+    ui::GuionDialogos guion;
+    // A start after the end (invoice 2 after 9999999 of no series): the end follows it.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonUltimo")).pulsar("BotonAceptar");
+    ventana.RxDBComboEditFacturaInicio->click();
+    EXPECT_EQ(ventana.FacturasDesde->text(), "2");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesDesde->text(), serie);
+    EXPECT_EQ(ventana.DBTextNombreClienteDesde->text(), cliente);
+    EXPECT_EQ(ventana.FacturasHasta->text(), "2");
+    EXPECT_EQ(ventana.vxDBEditLookupSeriesHasta->text(), serie);
+    EXPECT_FALSE(ventana.SeriesTodas->isChecked());
+    EXPECT_EQ(ventana.Traspaso().Seleccionar(ventana.Opciones()), 1);
+
+    // F2 in the end's number edit is the end's picker; an end before the start moves it too.
+    guion.ventana("wwLookupDialogFacturas").alMostrar(ir("BotonPrimero")).pulsar("BotonAceptar");
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ventana.FacturasHasta->setFocus();
+    QTest::keyClick(ventana.FacturasHasta, Qt::Key_F2);
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_EQ(ventana.FacturasDesde->text(), "1");
+    // Cancelling changes nothing.
+    guion.ventana("wwLookupDialogFacturas").pulsar("BotonCancelar");
+    ventana.RxDBComboEditFacturaFin->click();
+    EXPECT_EQ(ventana.FacturasHasta->text(), "1");
+    EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace db {
 class DataSource;
 }
 
-// The document lookup of the cash windows' range pickers ("Seleccione Facturas"): the rows of
+// The document lookup of the transfer windows' range pickers ("Seleccione Facturas"): the rows of
 // the window's pick list in a grid, "&Primero" and "&Último" to jump to the first and the last
 // row, and the buttons to choose or cancel. Choosing leaves the pick list on the chosen row.
 class DialogoDocumentos : public QDialog {

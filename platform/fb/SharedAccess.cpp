@@ -1,0 +1,166 @@
+// The embedded engine in shared-access mode. A database the engine opens embedded in its default
+// mode (SuperServer) is locked for the whole process: a second program of this machine (another
+// Travesan on the demo, isql-fb inspecting it) is refused with "Database already opened with
+// engine instance, incompatible with current". ServerMode is a setting of the whole engine
+// (firebird.conf; an attachment's own configuration cannot change it), so the process gets a
+// Firebird root of its own: the system's root, entry by entry, with a firebird.conf that
+// includes the system's and sets ServerMode = SuperClassic. Every process that uses that root
+// shares the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...).
+//
+// What the engine checks where it finds it is a real copy: the character sets module (intl/) is
+// looked up under the root and refused when it resolves elsewhere. The rest is linked.
+//
+// Several processes prepare the root at once (tests run in parallel, two programs start
+// together): each builds a complete root in a fresh folder of its own and renames it into
+// place, which is atomic; whoever loses the race removes its own and uses the winner's. The
+// root's name carries a fingerprint of what it is made from (the system root, the files it
+// copies, this file's layout), so a root of another Firebird installation or of another
+// version of this code is never reused and never replaced under a process that uses it. It
+// lives in the temporary folder (the user's cache folder when nothing may run from there):
+// /tmp/travesan-firebird-<uid>-<fingerprint>.
+#include "fb/SharedAccess.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fb {
+
+namespace {
+
+// Bumped whenever the layout of the root changes.
+constexpr char kLayout[] = "travesan-firebird-root 2";
+
+// The system's Firebird 3 root: where its messages, plugins and character sets are.
+QString systemRoot()
+{
+    QStringList candidates{QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
+                           QStringLiteral("/usr/lib/firebird/3.0"), QStringLiteral("/opt/firebird")};
+    const QDir lib(QStringLiteral("/usr/lib"));
+    for (const QFileInfo& arch : lib.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidates << arch.absoluteFilePath() + QStringLiteral("/firebird/3.0");
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c + QStringLiteral("/firebird.msg"))
+            && QFileInfo::exists(c + QStringLiteral("/firebird.conf")))
+            return c;
+    return QString();
+}
+
+QByteArray configuration(const QDir& system)
+{
+    const QByteArray included =
+        QFile::encodeName(QFileInfo(system.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath());
+    return "# The system's configuration, with the embedded engine in shared-access mode.\n"
+           "include " + included + "\n"
+           "ServerMode = SuperClassic\n";
+}
+
+// What the root is made from: the layout, the system root and the configuration it includes,
+// and the files it copies (name, size, time).
+QString fingerprint(const QDir& system, const QByteArray& conf)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(kLayout));
+    hash.addData(QFile::encodeName(system.absolutePath()));
+    hash.addData(conf);
+    const QDir intl(system.filePath(QStringLiteral("intl")));
+    for (const QFileInfo& f : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QFileInfo real(f.canonicalFilePath());
+        hash.addData(QFile::encodeName(f.fileName()));
+        hash.addData(QByteArray::number(real.size()));
+        hash.addData(QByteArray::number(real.lastModified().toMSecsSinceEpoch()));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+// A root made by this user, for this user alone: a real folder (not a link), owned by the user,
+// that nobody else can write, with the configuration in place.
+bool trustworthy(const QString& root, const QByteArray& conf)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(root).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || st.st_uid != ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return false;
+    QFile current(QDir(root).filePath(QStringLiteral("firebird.conf")));
+    return current.open(QIODevice::ReadOnly) && current.readAll() == conf
+           && QFileInfo(QDir(root).filePath(QStringLiteral("intl"))).isDir();
+}
+
+bool build(const QDir& system, const QByteArray& conf, const QString& folder)
+{
+    const QDir root(folder);
+    for (const QFileInfo& entry :
+         system.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String("firebird.conf") || name == QLatin1String("intl"))
+            continue;
+        if (!QFile::link(entry.absoluteFilePath(), root.filePath(name)))
+            return false;
+    }
+    // The character sets: real files (their links resolved) in a real folder.
+    if (!root.mkdir(QStringLiteral("intl")))
+        return false;
+    const QDir intl(system.filePath(QStringLiteral("intl")));
+    for (const QFileInfo& f : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        if (!QFile::copy(f.canonicalFilePath(), root.filePath(QStringLiteral("intl/") + f.fileName())))
+            return false;
+    QFile file(root.filePath(QStringLiteral("firebird.conf")));
+    return file.open(QIODevice::WriteOnly) && file.write(conf) == conf.size() && file.flush();
+}
+
+} // namespace
+
+QString prepareSharedAccessRoot(const QString& parent)
+{
+    const QString system = systemRoot();
+    if (system.isEmpty())
+        return QString();
+    const QDir origin(system);
+    const QByteArray conf = configuration(origin);
+    const QString root = QDir(parent).filePath(
+        QStringLiteral("travesan-firebird-%1-%2").arg(::getuid()).arg(fingerprint(origin, conf)));
+    if (trustworthy(root, conf))
+        return root;
+
+    // A folder of our own (mode 0700), complete before anyone can see it under the root's name.
+    QByteArray pattern = QFile::encodeName(root) + ".XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return QString();
+    const QString staging = QFile::decodeName(pattern);
+    const bool built = build(origin, conf, staging);
+    // rename() of a folder onto an existing, non-empty one fails: the first process wins.
+    if (built && std::rename(pattern.constData(), QFile::encodeName(root).constData()) == 0)
+        return root;
+    QDir(staging).removeRecursively();
+    return trustworthy(root, conf) ? root : QString();
+}
+
+void useSharedAccess()
+{
+    // A root chosen by whoever started the process (FIREBIRD) is kept as it is.
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return;
+    // The character sets module is loaded from the root: not from a folder where nothing may
+    // run (a temporary folder mounted noexec), then the user's cache folder.
+    QString parent = QDir::tempPath();
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(parent).constData(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0)
+        parent = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (parent.isEmpty() || !QDir().mkpath(parent))
+        return;
+    const QString root = prepareSharedAccessRoot(parent);
+    if (!root.isEmpty())
+        ::setenv("FIREBIRD", QFile::encodeName(root).constData(), 1);
+}
+
+} // namespace fb

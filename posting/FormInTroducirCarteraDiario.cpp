@@ -1,0 +1,264 @@
+#include "FormInTroducirCarteraDiario.h"
+
+#include "ModeloVencimientosPendientes.h"
+#include "ModuloDatos.h"
+#include "VencimientosPendientes.h"
+
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
+#include "seam/Dialogs.h"
+#include "ui/Modal.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Asentra {
+
+namespace {
+
+QLabel* etiqueta(const QString& texto, QWidget* padre, const QString& color)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    return l;
+}
+
+QLineEdit* campo(QWidget* padre, const QString& nombre)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes& pendientes,
+                                                           QWidget* parent)
+    : QDialog(parent), m_datos(datos), m_pendientes(pendientes)
+{
+    const bool cobros = pendientes.Cobros();
+    const QString color = cobros ? QStringLiteral("navy") : QStringLiteral("green");
+    setObjectName(QStringLiteral("FormInTroducirCarteraDiario"));
+    setWindowTitle(QStringLiteral("  Mantenimiento Cartera Vtos. Pendientes"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    setMinimumSize(849, 386);
+    setStyleSheet(QStringLiteral("QDialog#FormInTroducirCarteraDiario { background: rgb(245,245,245); }"));
+
+    // Title and the blinking warning.
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(etiqueta(QStringLiteral("Cartera de"), this, color));
+    auto* tipo = etiqueta(cobros ? QStringLiteral("COBROS") : QStringLiteral("PAGOS"), this, color);
+    tipo->setObjectName(QStringLiteral("LabelTipoCartera"));
+    QFont grande = tipo->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    tipo->setFont(grande);
+    titulo->addWidget(tipo);
+    titulo->addWidget(etiqueta(QStringLiteral("PENDIENTES"), this, color));
+    titulo->addStretch();
+    LabelAviso = etiqueta(pendientes.Cobros()
+                              ? QStringLiteral("Importe a Cobrar distinto del importe de los vencimientos,\t\n"
+                                               "seleccionar los vencimientos correspondientes.")
+                              : QStringLiteral("Importe a Pagar distinto del importe de los vencimientos,\t\n"
+                                               "seleccionar los vencimientos correspondientes."),
+                          this, QStringLiteral("red"));
+    LabelAviso->setObjectName(QStringLiteral("LabelAviso"));
+    titulo->addWidget(LabelAviso);
+
+    // The account bar over the heading portfolio row.
+    auto* barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("PanelCuenta"));
+    barra->setStyleSheet(cobros ? QStringLiteral("#PanelCuenta { background: rgb(0,128,192); } QLabel { color: white; }")
+                                : QStringLiteral("#PanelCuenta { background: teal; } QLabel { color: white; }"));
+    auto* rejilla = new QGridLayout(barra);
+    m_cuenta = campo(barra, QStringLiteral("vxDBEditCuenta"));
+    m_nombre = campo(barra, QStringLiteral("vxDBEditNombre"));
+    m_documento = campo(barra, QStringLiteral("vxDBEditDocumento"));
+    m_nif = campo(barra, QStringLiteral("vxDBEditNif"));
+    m_fecha = campo(barra, QStringLiteral("vxDBEditFecha"));
+    auto* importe = campo(barra, QStringLiteral("vxDBEditImporte"));
+    importe->setAlignment(Qt::AlignRight);
+    QFont negrita = importe->font();
+    negrita.setBold(true);
+    importe->setFont(negrita);
+    importe->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), pendientes.ImporteATratar()));
+    const QStringList titulos{QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Documento"),
+                              QStringLiteral("Nif"), QStringLiteral("Fecha Factura"),
+                              QStringLiteral("Importe a Cobrar")};
+    const QList<QLineEdit*> campos{m_cuenta, m_nombre, m_documento, m_nif, m_fecha, importe};
+    for (int i = 0; i < titulos.size(); ++i) {
+        rejilla->addWidget(new QLabel(titulos[i], barra), 0, i);
+        rejilla->addWidget(campos[i], 1, i);
+    }
+    for (int i = 0; i < titulos.size(); ++i)
+        rejilla->setColumnStretch(i, i == 1 ? 4 : (i == 3 ? 2 : 1));
+    auto* otros = new QPushButton(QStringLiteral(">>"), barra);
+    otros->setObjectName(QStringLiteral("vxBotonOtrosDatos"));
+    otros->setToolTip(QStringLiteral("Otros Datos Auxiliares"));
+    rejilla->addWidget(otros, 1, 6);
+    vxBotonEliminarApunte = new QPushButton(QStringLiteral("Eliminar Apunte"), barra);
+    vxBotonEliminarApunte->setObjectName(QStringLiteral("vxBotonEliminarApunte"));
+    rejilla->addWidget(vxBotonEliminarApunte, 1, 7);
+
+    // The maturities with the footers of the amount and settled columns.
+    m_modelo = new ModeloVencimientosPendientes(pendientes, this);
+    vxDBGridCarteraVtos = new QTableView(this);
+    vxDBGridCarteraVtos->setObjectName(QStringLiteral("vxDBGridCarteraVtos"));
+    vxDBGridCarteraVtos->setModel(m_modelo);
+    vxDBGridCarteraVtos->setToolTip(QStringLiteral("Pulsar F8 para Eliminar la Línea seleccionada"));
+    vxDBGridCarteraVtos->setAlternatingRowColors(true);
+    vxDBGridCarteraVtos->setStyleSheet(cobros ? QStringLiteral("QTableView { alternate-background-color: rgb(225,250,255); }")
+                                              : QStringLiteral("QTableView { alternate-background-color: rgb(226,254,239); }"));
+    vxDBGridCarteraVtos->verticalHeader()->hide();
+    vxDBGridCarteraVtos->horizontalHeader()->setStretchLastSection(true);
+    vxDBGridCarteraVtos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                         | QAbstractItemView::AnyKeyPressed);
+    vxDBGridCarteraVtos->setWordWrap(false);
+    const int anchos[] = {3, 20, 12, 20, 12, 4, 12, 10, 9, 12};
+    for (int c = 0; c < ModeloVencimientosPendientes::Columnas; ++c)
+        vxDBGridCarteraVtos->setColumnWidth(c, anchos[c] * fontMetrics().averageCharWidth() + 12);
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(new QLabel(QStringLiteral("F8 Borrar Línea"), this));
+    pie->addStretch();
+    pie->addWidget(new QLabel(QStringLiteral("Importe:"), this));
+    LabelTotalVencimientos = new QLabel(this);
+    LabelTotalVencimientos->setObjectName(QStringLiteral("LabelTotalVencimientos"));
+    pie->addWidget(LabelTotalVencimientos);
+    pie->addWidget(new QLabel(cobros ? QStringLiteral("Cobrado:") : QStringLiteral("Pagado:"), this));
+    LabelImporteACobrar = new QLabel(this);
+    LabelImporteACobrar->setObjectName(QStringLiteral("LabelImporteACobrar"));
+    LabelImporteACobrar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    pie->addWidget(LabelImporteACobrar);
+
+    // Explanation and buttons.
+    LabelInformacion = etiqueta(
+        cobros ? QStringLiteral("Esta venana sólamente se mostrará en el caso que el Importe a Cobrar, no corresponda\t\n"
+                                "con ningún vencimiento del Cliente, debiendo marcar la columna Cobrar e indicar\t\n"
+                                "en la columna Cobrado la cantidad deseada de cada vencimiento.")
+               : QStringLiteral("Esta venana sólamente se mostrará en el caso que el Importe a Pagar, no corresponda\t\n"
+                                "con ningún vencimiento del Proveedor, debiendo marcar la columna Pagar e indicar\t\n"
+                                "en la columna Pagado la cantidad deseada de cada vencimiento."),
+        this, color);
+    LabelInformacion->setObjectName(QStringLiteral("LabelInformacion"));
+    suitempBitBtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    suitempBitBtnAceptar->setObjectName(QStringLiteral("suitempBitBtnAceptar"));
+    suitempBitBtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    suitempBitBtnCancelar->setObjectName(QStringLiteral("suitempBitBtnCancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(LabelInformacion, 1);
+    botones->addWidget(suitempBitBtnAceptar);
+    botones->addWidget(suitempBitBtnCancelar);
+
+    m_estado = new QStatusBar(this);
+    m_estado->setObjectName(QStringLiteral("StatusBar1"));
+    m_estado->setSizeGripEnabled(false);
+    m_estado->showMessage(QStringLiteral("     Estado en que se encuentra el Vencimiento, (F4) Despliega las opciones: "
+                                         "Inicial(Pendiente), Cobrado, Pagado y Devuelto."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(titulo);
+    layout->addWidget(barra);
+    layout->addWidget(vxDBGridCarteraVtos, 1);
+    layout->addLayout(pie);
+    layout->addLayout(botones);
+    layout->addWidget(m_estado);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { LabelAviso->setVisible(!LabelAviso->isVisible()); });
+    connect(this, &QDialog::finished, Timer1, &QTimer::stop);
+    connect(m_modelo, &ModeloVencimientosPendientes::aviso, this, [this](const QString& texto) { m_datos.Aviso(texto); });
+    connect(m_modelo, &ModeloVencimientosPendientes::totalesCambiados, this, &TFormInTroducirCarteraDiario::ActualizarPie);
+    connect(suitempBitBtnAceptar, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick);
+    connect(suitempBitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(vxBotonEliminarApunte, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick);
+
+    MostrarCabecera();
+    ActualizarPie();
+    vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, ModeloVencimientosPendientes::Cobrar));
+    vxDBGridCarteraVtos->setFocus();
+    Timer1->start();
+}
+
+TFormInTroducirCarteraDiario::~TFormInTroducirCarteraDiario() = default;
+
+void TFormInTroducirCarteraDiario::MostrarCabecera()
+{
+    const CabeceraCartera& c = m_pendientes.Cabecera();
+    m_cuenta->setText(c.cuenta);
+    m_nombre->setText(c.nombre);
+    m_documento->setText(c.documento);
+    m_nif->setText(c.nif);
+    m_fecha->setText(c.fechaEmision.isValid() ? fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.fechaEmision)
+                                              : QString());
+}
+
+void TFormInTroducirCarteraDiario::ActualizarPie()
+{
+    const QString formato = m_datos.Decimales > 0
+                                ? QStringLiteral("#,##0.") + QString(m_datos.Decimales, QLatin1Char('0'))
+                                : QStringLiteral("#,###");
+    LabelTotalVencimientos->setText(fmt::FormatFloat(formato, m_pendientes.TotalVencimientos()));
+    LabelImporteACobrar->setText(fmt::FormatFloat(formato, m_pendientes.ImporteACobrar()));
+}
+
+void TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick()
+{
+    const QString rechazo = m_pendientes.Aceptar();
+    if (!rechazo.isEmpty()) {
+        m_datos.Aviso(rechazo);
+        return;
+    }
+    accept();
+}
+
+void TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick()
+{
+    if (ui::pregunta(windowTitle(), QStringLiteral("¿ Desea Borrar el Apunte de la Cartera. ?"),
+                     {ui::Boton::Si, ui::Boton::No}, ui::Boton::No, ui::Icono::Aviso)
+        != ui::Boton::Si)
+        return;
+    m_pendientes.EliminarCartera();
+    m_modelo->Recargar();
+    MostrarCabecera();
+}
+
+void TFormInTroducirCarteraDiario::keyPressEvent(QKeyEvent* evento)
+{
+    const QModelIndex actual = vxDBGridCarteraVtos->currentIndex();
+    if (evento->key() == Qt::Key_F8 && actual.isValid()) {
+        if (ui::pregunta(windowTitle(), QStringLiteral("¿ Desea Borrar la Línea de Vencimiento seleccionada ?"),
+                         {ui::Boton::Si, ui::Boton::No}, ui::Boton::No, ui::Icono::Aviso)
+            == ui::Boton::Si)
+            m_modelo->Quitar(actual.row());
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QString& cuenta, double importe,
+                                 const LineaTraspaso& linea, std::optional<FilaDiario> diario)
+{
+    VencimientosPendientes pendientes(datos, tipo, importe, linea, std::move(diario));
+    pendientes.Cargar(cuenta);
+    if (pendientes.Filas().empty()) {
+        if (!cuenta.isEmpty())
+            datos.Aviso(QStringLiteral("\t\n\t\nLa Cuenta  \"") + cuenta + QStringLiteral("\"  No Tiene Cartera."));
+        return;
+    }
+    TFormInTroducirCarteraDiario ventana(datos, pendientes);
+    ui::ejecutarModal(ventana);
+}
+
+} // namespace Asentra

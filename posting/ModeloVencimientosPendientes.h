@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace Asentra {
+
+class VencimientosPendientes;
+
+// The grid of the pending-maturities window over its maturities: every column read-only but the
+// tick (a check box) and, on a ticked row, the amount settled now. A change the rules refuse is
+// undone and its notice handed to the window through `aviso`.
+class ModeloVencimientosPendientes : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Columna { Linea, Cartera, Banco, Descripcion, FechaVto, Vto, Importe, Estado, Cobrar, ImporteACobrar, Columnas };
+
+    explicit ModeloVencimientosPendientes(VencimientosPendientes& pendientes, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void Quitar(int fila);
+    // After the maturities were reloaded.
+    void Recargar();
+
+signals:
+    void aviso(const QString& texto);
+    void totalesCambiados();
+
+private:
+    void cambiada(int fila);
+
+    VencimientosPendientes& m_pendientes;
+};
+
+} // namespace Asentra

@@ -1,0 +1,256 @@
+#include "VencimientosPendientes.h"
+
+#include "ModuloDatos.h"
+
+#include "fmt/Numbers.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace Asentra {
+
+namespace {
+
+QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+} // namespace
+
+VencimientosPendientes::VencimientosPendientes(TDatos& datos, const QString& tipo, double importe,
+                                               const LineaTraspaso& linea, std::optional<FilaDiario> diario)
+    : m_datos(datos), m_tipo(tipo), m_importeATratar(importe), m_linea(linea), m_diario(std::move(diario))
+{
+}
+
+QString VencimientosPendientes::CobroPago() const
+{
+    return Cobros() ? QStringLiteral("Cobrar") : QStringLiteral("Pagar");
+}
+
+void VencimientosPendientes::Cargar(const QString& cuenta)
+{
+    m_cuenta = cuenta;
+    m_filas.clear();
+    m_cabecera = {};
+    db::IBSQL& c = m_datos.contabilidad(
+        QStringLiteral("SELECT FIRST 1 C.IDCARTERA_CAR, C.CUENTA_CAR, C.DOCUMENTO_CAR, C.FECHAEMISION_CAR, "
+                       "A.NOMBRE_CTA, D.NIF_DAT FROM CARTERA C "
+                       "LEFT OUTER JOIN CUENTASAUXILIARES A ON (C.CUENTA_CAR = A.CODIGO_CTA) "
+                       "LEFT OUTER JOIN DATOSAUXILIARES D ON (A.IDCUENTASAUXILIARES_CTA = D.ID_CUENTASAUXILIARES_DAT) "
+                       "WHERE (C.CUENTA_CAR = :ParCuenta) ORDER BY C.NUMEROVTO_CAR, C.IDCARTERA_CAR"),
+        {{QStringLiteral("ParCuenta"), cuenta}});
+    if (!c.Eof()) {
+        m_cabecera.idCartera = c.FieldByName(QStringLiteral("IDCARTERA_CAR")).AsInteger();
+        m_cabecera.cuenta = c.FieldByName(QStringLiteral("CUENTA_CAR")).AsString().trimmed();
+        m_cabecera.documento = c.FieldByName(QStringLiteral("DOCUMENTO_CAR")).AsString().trimmed();
+        m_cabecera.fechaEmision = c.FieldByName(QStringLiteral("FECHAEMISION_CAR")).AsDate();
+        m_cabecera.nombre = c.FieldByName(QStringLiteral("NOMBRE_CTA")).AsString().trimmed();
+        m_cabecera.nif = c.FieldByName(QStringLiteral("NIF_DAT")).AsString().trimmed();
+    }
+    c.Close();
+
+    db::IBSQL& q = m_datos.contabilidad(
+        QStringLiteral("SELECT CA.IDCARTERA_CAR, CA.ID_DIARIO_CAR, CA.CUENTA_CAR, CA.DOCUMENTO_CAR, "
+                       "VC.IDVTOSCARTERA_VTO, VC.ID_TIPOCARTERA_VTO, VC.ID_DIARIO_VTO, VC.PAGARENUMERO_VTO, "
+                       "VC.FECHAVTO_VTO, VC.IMPORTEVTO_VTO, VC.ESTADO_VTO, VC.CUENTABANCO_VTO, "
+                       "VC.CONCEPTOCODIGO_VTO, VC.CONCEPTODESCRIPCION_VTO, T.CODIGO_TCAR, T.NOMBRE_TCAR "
+                       "FROM VTOSCARTERA VC INNER JOIN CARTERA CA ON (VC.ID_CARTERA_VTO = CA.IDCARTERA_CAR) "
+                       "LEFT OUTER JOIN TIPOCARTERA T ON (VC.ID_TIPOCARTERA_VTO = T.IDTIPOCARTERA_TCAR) "
+                       "WHERE (CA.CUENTA_CAR = :ParCuenta) AND ((VC.ESTADO_VTO = 'I') OR (VC.ESTADO_VTO = 'D')) "
+                       "ORDER BY VC.PAGARENUMERO_VTO, CA.NUMEROVTO_CAR, VC.IDVTOSCARTERA_VTO"),
+        {{QStringLiteral("ParCuenta"), cuenta}});
+    const auto texto = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+    const auto entero = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
+    for (; !q.Eof(); q.Next()) {
+        FilaPendiente f;
+        VencimientoCartera& v = f.vencimiento;
+        v.idCartera = entero("IDCARTERA_CAR");
+        v.idDiarioCartera = entero("ID_DIARIO_CAR");
+        v.cuenta = texto("CUENTA_CAR");
+        v.documento = texto("DOCUMENTO_CAR");
+        v.idVencimiento = entero("IDVTOSCARTERA_VTO");
+        v.idTipoCartera = entero("ID_TIPOCARTERA_VTO");
+        v.idDiario = entero("ID_DIARIO_VTO");
+        v.numero = entero("PAGARENUMERO_VTO");
+        v.fecha = q.FieldByName(QStringLiteral("FECHAVTO_VTO")).AsDate();
+        v.importe = q.FieldByName(QStringLiteral("IMPORTEVTO_VTO")).AsFloat();
+        v.estado = texto("ESTADO_VTO");
+        v.banco = texto("CUENTABANCO_VTO");
+        v.conceptoCodigo = texto("CONCEPTOCODIGO_VTO");
+        v.conceptoDescripcion = q.FieldByName(QStringLiteral("CONCEPTODESCRIPCION_VTO")).AsString();
+        v.codigoCartera = texto("CODIGO_TCAR");
+        v.nombreCartera = texto("NOMBRE_TCAR");
+        f.linea = static_cast<int>(m_filas.size()) + 1;
+        m_filas.push_back(std::move(f));
+    }
+    q.Close();
+}
+
+double VencimientosPendientes::ImporteTotalMarcado() const
+{
+    double total = 0.0;
+    for (const FilaPendiente& f : m_filas) {
+        if (f.cobrar)
+            total += f.vencimiento.importe;
+    }
+    return TDatos::Redondear(total, 2);
+}
+
+double VencimientosPendientes::ImporteACobrar() const
+{
+    double total = 0.0;
+    for (const FilaPendiente& f : m_filas) {
+        if (f.cobrar)
+            total += f.importeACobrar;
+    }
+    return TDatos::Redondear(total, 2);
+}
+
+double VencimientosPendientes::TotalVencimientos() const
+{
+    double total = 0.0;
+    for (const FilaPendiente& f : m_filas)
+        total += f.vencimiento.importe;
+    return TDatos::Redondear(total, 2);
+}
+
+QString VencimientosPendientes::Marcar(int fila, bool cobrar)
+{
+    FilaPendiente& f = m_filas.at(static_cast<std::size_t>(fila));
+    if (f.cobrar == cobrar)
+        return {};
+    if (cobrar) {
+        // A maturity more may be ticked while what is marked does not exceed the amount; a refund
+        // may tick its first whatever its amount.
+        const qint64 marcado = Centimos(ImporteTotalMarcado());
+        const qint64 aTratar = Centimos(m_importeATratar);
+        if (!(aTratar >= marcado || (marcado == 0 && aTratar < 0)))
+            return QStringLiteral("\t\n\t\nEl Importe a cobrar (")
+                   + fmt::FloatToStr(TDatos::Redondear(m_importeATratar, 2))
+                   + QStringLiteral(") seleccionado ya fue supererado en la anterior selección (")
+                   + fmt::FloatToStr(TDatos::Redondear(ImporteTotalMarcado(), 2)) + QStringLiteral(").");
+        f.cobrar = true;
+        f.importeACobrar = f.vencimiento.importe;
+        return {};
+    }
+    f.cobrar = false;
+    f.importeACobrar = 0.0;
+    return {};
+}
+
+QString VencimientosPendientes::FijarImporteACobrar(int fila, double importe)
+{
+    FilaPendiente& f = m_filas.at(static_cast<std::size_t>(fila));
+    if (Centimos(importe) == 0)
+        return Marcar(fila, false);
+    const qint64 vencimiento = Centimos(f.vencimiento.importe);
+    // Settled with the maturity's sign and up to its amount.
+    if (std::llabs(Centimos(importe)) > std::llabs(vencimiento) || (Centimos(importe) < 0) != (vencimiento < 0)) {
+        f.cobrar = true;
+        f.importeACobrar = f.vencimiento.importe;
+        return QStringLiteral("\t\nLa cantidad indicada a ") + CobroPago()
+               + QStringLiteral(" no puede ser superior a la del vencimiento.");
+    }
+    f.cobrar = true;
+    f.importeACobrar = TDatos::Redondear(importe, 2);
+    return {};
+}
+
+void VencimientosPendientes::Quitar(int fila)
+{
+    m_filas.erase(m_filas.begin() + fila);
+}
+
+QString VencimientosPendientes::Aceptar()
+{
+    if (Centimos(ImporteACobrar()) != Centimos(m_importeATratar))
+        return QStringLiteral("\t\n\t\nEl Importe ") + (Cobros() ? QStringLiteral("Cobrado") : QStringLiteral("Pagado"))
+               + QStringLiteral(" (") + fmt::FormatFloat(QStringLiteral("#,##0.00"), ImporteACobrar())
+               + QStringLiteral(") no coincide con el Importe a ") + CobroPago() + QStringLiteral(" (")
+               + fmt::FormatFloat(QStringLiteral("#,##0.00"), m_importeATratar) + QStringLiteral(").");
+    db::IBTransaction& tr = m_datos.IBTContabilidad;
+    tr.ensureStarted();
+    tr.CommitRetaining();
+    try {
+        Escribir();
+        tr.CommitRetaining();
+    } catch (...) {
+        tr.RollbackRetaining();
+        throw;
+    }
+    return {};
+}
+
+void VencimientosPendientes::Escribir()
+{
+    const bool restoPropio = Centimos(m_importeATratar) < Centimos(ImporteTotalMarcado());
+    for (const FilaPendiente& f : m_filas) {
+        if (!f.cobrar)
+            continue;
+        const VencimientoCartera& v = f.vencimiento;
+        const bool parcial = std::llabs(Centimos(f.importeACobrar)) < std::llabs(Centimos(v.importe));
+        m_datos.contabilidad(
+            QStringLiteral("UPDATE VTOSCARTERA SET ESTADO_VTO = :ParEstado, IMPORTEVTO_VTO = :ParImporteVto, "
+                           "CONCEPTOCODIGO_VTO = :ParCodigoConcepto, CONCEPTODESCRIPCION_VTO = :ParDescripcion, "
+                           "FECHAMODIFICACION_VTO = :ParAhora "
+                           "WHERE ((ID_CARTERA_VTO = :ParIdCartera) AND (IDVTOSCARTERA_VTO = :ParIdVencimiento))"),
+            {{QStringLiteral("ParEstado"), m_tipo},
+             {QStringLiteral("ParImporteVto"), parcial ? f.importeACobrar : v.importe},
+             {QStringLiteral("ParCodigoConcepto"), m_linea.CodigoConcepto.left(4)},
+             {QStringLiteral("ParDescripcion"), ConceptoLiquidacion(m_linea)},
+             {QStringLiteral("ParAhora"), QDateTime::currentDateTime()},
+             {QStringLiteral("ParIdCartera"), v.idCartera},
+             {QStringLiteral("ParIdVencimiento"), v.idVencimiento}});
+        if (!parcial)
+            continue;
+        // The rest stays pending, dated and banked by the journal row the window stands on.
+        const QString descripcion =
+            restoPropio ? v.conceptoDescripcion
+                        : QStringLiteral("Vencimiento parcial Generado al ") + CobroPago()
+                              + QStringLiteral(" de Vtos. Doc nº. ") + m_cabecera.documento;
+        db::IBSQL& g = m_datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDVTOSCARTERA, 1) AS ID FROM RDB$DATABASE"));
+        const int id = g.FieldByName(QStringLiteral("ID")).AsInteger();
+        g.Close();
+        m_datos.contabilidad(
+            QStringLiteral("INSERT INTO VTOSCARTERA (IDVTOSCARTERA_VTO, ID_CARTERA_VTO, ID_TIPOCARTERA_VTO, "
+                           "ID_DIARIO_VTO, PAGARENUMERO_VTO, FECHAVTO_VTO, IMPORTEVTO_VTO, ESTADO_VTO, "
+                           "LISTADOSN_VTO, CONCEPTOCODIGO_VTO, CONCEPTODESCRIPCION_VTO, CUENTABANCO_VTO, "
+                           "FECHAALTA_VTO) VALUES (:ID, :IDCARTERA, :IDTIPO, :IDDIARIO, :NUMERO, :FECHAVTO, "
+                           ":IMPORTE, 'I', 0, :CONCEPTOCODIGO, :CONCEPTO, :BANCO, :FECHAALTA)"),
+            {{QStringLiteral("ID"), id},
+             {QStringLiteral("IDCARTERA"), v.idCartera},
+             {QStringLiteral("IDTIPO"), idONulo(v.idTipoCartera)},
+             {QStringLiteral("IDDIARIO"), restoPropio && m_diario ? idONulo(m_diario->idDiario) : QVariant()},
+             {QStringLiteral("NUMERO"), SiguientePagareNumero(m_datos, v.idCartera)},
+             {QStringLiteral("FECHAVTO"), m_diario ? QVariant(m_diario->fecha) : QVariant(v.fecha)},
+             {QStringLiteral("IMPORTE"), TDatos::Redondear(v.importe - f.importeACobrar, 2)},
+             {QStringLiteral("CONCEPTOCODIGO"), textoONulo(v.conceptoCodigo.left(4))},
+             {QStringLiteral("CONCEPTO"), textoONulo(descripcion.left(50))},
+             {QStringLiteral("BANCO"), m_diario ? textoONulo(m_diario->contrapartida.left(12)) : QVariant()},
+             {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+    }
+}
+
+void VencimientosPendientes::EliminarCartera()
+{
+    if (m_cabecera.idCartera == 0)
+        return;
+    db::IBTransaction& tr = m_datos.IBTContabilidad;
+    tr.ensureStarted();
+    tr.CommitRetaining();
+    try {
+        // The maturities go with their row, whatever the database cascades by itself.
+        m_datos.contabilidad(QStringLiteral("DELETE FROM VTOSCARTERA WHERE (ID_CARTERA_VTO = :ParIdCartera)"),
+                             {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
+        m_datos.contabilidad(QStringLiteral("DELETE FROM CARTERA WHERE (IDCARTERA_CAR = :ParIdCartera)"),
+                             {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
+        tr.CommitRetaining();
+    } catch (...) {
+        tr.RollbackRetaining();
+        throw;
+    }
+    Cargar(m_cuenta);
+}
+
+} // namespace Asentra

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Cartera.h"
+#include "LineaTraspaso.h"
+#include "VencimientosCartera.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Asentra {
+
+class TDatos;
+
+// One maturity listed in the pending-maturities window.
+struct FilaPendiente {
+    VencimientoCartera vencimiento;
+    int linea = 0;                 // row number as loaded
+    bool cobrar = false;           // CobrarSN: settled by this collection or payment
+    double importeACobrar = 0.0;   // amount settled now
+};
+
+// The portfolio row the window heads with (the account's first).
+struct CabeceraCartera {
+    int idCartera = 0;
+    QString cuenta;
+    QString nombre;
+    QString documento;
+    QString nif;
+    QDate fechaEmision;
+};
+
+// What the pending-maturities window does, without widgets: the open maturities of a party's
+// account, which of them a collection or payment line settles and by how much, and the writing
+// of that choice. Nothing is written before Aceptar, so leaving without it keeps every maturity
+// as it was loaded. Methods that refuse return the notice to show (empty when done); database
+// failures throw fb::Error.
+class VencimientosPendientes {
+public:
+    // `tipo` "C" collections or "P" payments; `importe` what the line leaves to settle; `diario`
+    // the journal row a split maturity's rest is dated and linked by.
+    VencimientosPendientes(TDatos& datos, const QString& tipo, double importe, const LineaTraspaso& linea,
+                           std::optional<FilaDiario> diario);
+
+    // Reads the open maturities ("I", "D") of every portfolio row of the account, by number.
+    void Cargar(const QString& cuenta);
+
+    const std::vector<FilaPendiente>& Filas() const { return m_filas; }
+    const CabeceraCartera& Cabecera() const { return m_cabecera; }
+    bool Cobros() const { return m_tipo == u"C"; }
+    QString CobroPago() const;   // "Cobrar" or "Pagar"
+
+    double ImporteATratar() const { return m_importeATratar; }
+    double ImporteTotalMarcado() const;   // full amounts of the ticked maturities
+    double ImporteACobrar() const;        // amounts settled now
+    double TotalVencimientos() const;     // amounts of all listed maturities
+
+    QString Marcar(int fila, bool cobrar);
+    // A settled amount beyond the maturity is refused and set back to the maturity's amount;
+    // none unticks the row.
+    QString FijarImporteACobrar(int fila, double importe);
+    // Takes the row off the list (the maturity stays in the database).
+    void Quitar(int fila);
+
+    // Stores the choice in one transaction: ticked maturities settled, each partly settled one
+    // split into its settled part and a pending rest. Refused while the amounts settled differ
+    // from the amount to settle.
+    QString Aceptar();
+    // Deletes the heading portfolio row with its maturities in one transaction and reloads.
+    void EliminarCartera();
+
+private:
+    void Escribir();
+
+    TDatos& m_datos;
+    QString m_tipo;
+    double m_importeATratar = 0.0;
+    LineaTraspaso m_linea;
+    std::optional<FilaDiario> m_diario;
+    QString m_cuenta;
+    CabeceraCartera m_cabecera;
+    std::vector<FilaPendiente> m_filas;
+};
+
+} // namespace Asentra

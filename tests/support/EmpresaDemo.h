@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace test {
+
+// Builds the demo company in a folder: the management database ("gestion.fdb") with a year of
+// documents of every kind the transfer windows deliver, the link folder "enlace", and the
+// accounting administration and fiscal-year databases under "contabilidad". Returns the command
+// line the management program would start Travesan with (arguments 1 to 9; argument 9 opens the
+// sales window). Throws when a database cannot be made.
+QStringList crearEmpresaDemo(const QString& carpeta);
+
+} // namespace test
