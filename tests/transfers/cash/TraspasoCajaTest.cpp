@@ -231,7 +231,9 @@ TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
               "No hay traspaso para el programa contable \"Gextor\".\r\nEl traspaso queda grabado y "
               "pendiente; no se ha marcado nada como contabilizado.");
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(), 2);
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
 
     ventana.ActualizarContabilizado();   // what a writer does after its delivery
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
