@@ -375,6 +375,10 @@ TEST_F(TraspasoCajaTest, CollectionsMarkDocumentsAndMovementsAfterDelivery)
     guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
+    EXPECT_TRUE(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString().isEmpty());
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
+    ASSERT_EQ(avisos.vistas.size(), 1);   // stored, delivered nowhere: the user is told
+    EXPECT_TRUE(avisos.vistas.front().texto.endsWith("no se ha marcado nada como contabilizado."));
     ventana.ActualizarContabilizado();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 1);
     EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString(), "C");
