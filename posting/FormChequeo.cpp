@@ -167,11 +167,26 @@ TFormChequeoGestionContabilidad::TFormChequeoGestionContabilidad(TDatos& datos, 
     panel->addStretch();
     PanelChequeo->setVisible(EsOrigenFacturas(origen));
 
-    connect(SpeedButtonSeleccion, &QPushButton::clicked, this, [this] { SeleccionarDatosChequeo(); });
+    // What the buttons start reports its own failure: nothing may leave an event handler.
+    const auto protegido = [this](void (TFormChequeoGestionContabilidad::*accion)(), const QString& fallo) {
+        return [this, accion, fallo] {
+            try {
+                (this->*accion)();
+            } catch (const std::exception& e) {
+                m_datos.Aviso(fallo + QStringLiteral("\r\n\r\n") + TextoError(e));
+            }
+        };
+    };
+    const QString errorChequeo = QStringLiteral("Error en el chequeo entre Dravena5 SQL y Tevla5 SQL.");
+    connect(SpeedButtonSeleccion, &QPushButton::clicked, this,
+            protegido(&TFormChequeoGestionContabilidad::SeleccionarDatosChequeo, errorChequeo));
     connect(SpeedButtonListado, &QPushButton::clicked, this, [this] { PopupMenuListados->popup(QCursor::pos()); });
-    connect(ListadoCompleto1, &QAction::triggered, this, [this] { ListadoCompleto1Click(true); });
-    connect(Sololoserrneos1, &QAction::triggered, this, [this] { ListadoCompleto1Click(false); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(ListadoCompleto1, &QAction::triggered, this,
+            protegido(&TFormChequeoGestionContabilidad::ListadoCompleto, QStringLiteral("Error en el listado.")));
+    connect(Sololoserrneos1, &QAction::triggered, this,
+            protegido(&TFormChequeoGestionContabilidad::ListadoErroneos, QStringLiteral("Error en el listado.")));
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            protegido(&TFormChequeoGestionContabilidad::SpeedButton1Click, errorChequeo));
     connect(vxBotonCerrar, &QPushButton::clicked, this, [this] {
         RxChequeo.Close();
         accept();
@@ -257,6 +272,9 @@ void TFormChequeoGestionContabilidad::ListadoCompleto1Click(bool completo)
     listado.CompletoSN = completo;
     listado.Preview(this);
 }
+
+void TFormChequeoGestionContabilidad::ListadoCompleto() { ListadoCompleto1Click(true); }
+void TFormChequeoGestionContabilidad::ListadoErroneos() { ListadoCompleto1Click(false); }
 
 void TFormChequeoGestionContabilidad::SpeedButton1Click()
 {

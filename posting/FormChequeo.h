@@ -58,6 +58,8 @@ public:
 
 private:
     void MostrarFilas();
+    void ListadoCompleto();
+    void ListadoErroneos();
 
     TDatos& m_datos;
 };

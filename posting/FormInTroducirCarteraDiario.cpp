@@ -95,7 +95,7 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     importe->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), pendientes.ImporteATratar()));
     const QStringList titulos{QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Documento"),
                               QStringLiteral("Nif"), QStringLiteral("Fecha Factura"),
-                              cobros ? QStringLiteral("Importe a Cobrar") : QStringLiteral("Importe a Pagar")};
+                              QStringLiteral("Importe a Cobrar")};
     const QList<QLineEdit*> campos{m_cuenta, m_nombre, m_documento, m_nif, m_fecha, importe};
     for (int i = 0; i < titulos.size(); ++i) {
         rejilla->addWidget(new QLabel(titulos[i], barra), 0, i);

@@ -4,6 +4,7 @@
 #include "ModuloDatos.h"
 #include "TvxDBEditLookup.h"
 
+#include "fb/Error.h"
 #include "os/Reloj.h"
 
 #include <QButtonGroup>
@@ -338,12 +339,19 @@ void TFormSeleccionDatos::suitempBitBtnAceptarClick()
 
 void TFormSeleccionDatos::suitempsuiButtonActualizarClick()
 {
-    if (m_datos.OrigenDeDatos == u"V")
-        ActualizarDatosAuxiliares(m_datos, QStringLiteral("430"), Criterios.ClienteDesde, Criterios.ClienteHasta,
-                                  ClientesTodos->isChecked());
-    else
-        ActualizarDatosAuxiliares(m_datos, QStringLiteral("400"), Criterios.ProveedorDesde, Criterios.ProveedorHasta,
-                                  ProveedoresTodos->isChecked());
+    try {
+        if (m_datos.OrigenDeDatos == u"V")
+            ActualizarDatosAuxiliares(m_datos, QStringLiteral("430"), Criterios.ClienteDesde, Criterios.ClienteHasta,
+                                      ClientesTodos->isChecked());
+        else
+            ActualizarDatosAuxiliares(m_datos, QStringLiteral("400"), Criterios.ProveedorDesde,
+                                      Criterios.ProveedorHasta, ProveedoresTodos->isChecked());
+    } catch (const std::exception& e) {
+        // Reading the parties failed: nothing was updated. Nothing may leave the click.
+        const auto* error = dynamic_cast<const fb::Error*>(&e);
+        m_datos.Aviso(QStringLiteral("Error en la carga de los Datos Auxiliares de una Cuenta.\r\n")
+                      + (error ? error->message() : QString::fromUtf8(e.what())));
+    }
 }
 
 } // namespace Asentra

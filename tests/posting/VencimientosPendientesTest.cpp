@@ -147,3 +147,35 @@ TEST_F(VencimientosPendientes, DeletingThePortfolioRowTakesItsMaturitiesWithIt)
 }
 
 } // namespace
+
+namespace {
+
+using VentanaDePagos = CarteraFixture;
+
+// The payments side: a payment of 150 against two forecasts of 100 of a purchase invoice.
+TEST_F(VentanaDePagos, APaymentThatMatchesNoMaturityOpensThePayablesWindow)
+{
+    const auto f = compraContabilizada(1, {{165.29, 21.0}}, {100.0, 100.0});
+    fx->ejecutar("UPDATE PREVISIONESPAGO SET NUMEROVENCIMIENTO = 5, IMPORTEPREVISION = 150 "
+                 "WHERE IDPREVISIONESPAGO = :ID",
+                 {{"ID", f.vencimientos[0]}});
+    m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
+        .alMostrar([](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelTipoCartera"))->text(), QStringLiteral("PAGOS"));
+            QAbstractItemModel& m = *d.findChild<QTableView*>(QStringLiteral("vxDBGridCarteraVtos"))->model();
+            EXPECT_EQ(m.headerData(Columna::Cobrar, Qt::Horizontal).toString(), QStringLiteral("¿Pagar?"));
+            EXPECT_EQ(m.headerData(Columna::ImporteACobrar, Qt::Horizontal).toString(), QStringLiteral("PAGADO"));
+            EXPECT_TRUE(m.setData(m.index(0, Columna::Cobrar), Qt::Checked, Qt::CheckStateRole));
+            EXPECT_TRUE(m.setData(m.index(1, Columna::Cobrar), Qt::Checked, Qt::CheckStateRole));
+            EXPECT_TRUE(m.setData(m.index(1, Columna::ImporteACobrar), 50.0));
+        })
+        .pulsar(QStringLiteral("suitempBitBtnAceptar"));
+
+    pagoContabilizado(1, 150.0, {f.vencimientos[0]});
+
+    EXPECT_EQ(vencimientos(), (QStringList{"FC/1|1|100.00|P", "FC/1|2|50.00|P", "FC/1|3|50.00|I"}));
+    EXPECT_EQ(conta("SELECT CONCEPTODESCRIPCION_VTO FROM VTOSCARTERA WHERE ESTADO_VTO = 'P'"),
+              (QStringList{"Pago Doc 1", "Pago Doc 1"}));
+}
+
+} // namespace

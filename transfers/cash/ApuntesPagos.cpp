@@ -2,8 +2,11 @@
 
 #include "ReglasCaja.h"
 
+#include "run/FilasConsulta.h"
+
 #include "db/DataSet.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -64,6 +67,8 @@ public:
     // Columns every line of a document shares.
     ApunteCaja Comun(const FilaPago& f, int NumeroFactura) const
     {
+        if (m_o.VistaPrevia)
+            return ComunVistaPrevia(f, NumeroFactura);
         ApunteCaja a;
         a.Documento = f.Numero;
         a.NumeroFactura = NumeroFactura;
@@ -78,6 +83,42 @@ public:
         const auto textos = ReglasCaja::RepartirAmpliacion(m_o.NombreConcepto, extension);
         a.NombreConcepto = textos.NombreConcepto;
         a.Ampliacion = textos.Ampliacion;
+        a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
+        a.OrigenDatos = QStringLiteral("PA");
+        a.IdDocumento = f.IdDocumento;
+        a.RegimenCriterioCaja = f.RegimenCriterioCaja;
+        return a;
+    }
+
+    // The preview's shared part: the reference R is the supplier's invoice number (or the
+    // series, its last two characters, "/" number) for most programs, and the breakdown row's
+    // own text (or the whole series "/" number) for Golden and Tevla5.
+    ApunteCaja ComunVistaPrevia(const FilaPago& f, int NumeroFactura) const
+    {
+        ApunteCaja a;
+        a.Documento = f.Numero;
+        a.NumeroFactura = NumeroFactura;
+        a.FechaFactura = m_o.FechaFija.value_or(f.Fecha);
+        a.CodigoConcepto = m_o.CodigoConcepto;
+        a.CodigoSerieFactura = f.Serie;
+        a.NombreConcepto = m_o.NombreConcepto.left(20);
+        const bool propia = m_o.ProgramaContable == QLatin1String("Golden")
+                            || m_o.ProgramaContable == QLatin1String("Tevla5")
+                            || m_o.ProgramaContable == QLatin1String("Tevla5 SQL");
+        const QString numero = QLatin1Char('/') + QString::number(f.NumeroFactura);
+        const QString referencia =
+            propia ? (f.Ampliacion.isEmpty() ? f.Serie + numero : f.Ampliacion)
+                   : (f.NumeroFacturaProveedor.isEmpty()
+                          ? (f.Serie.size() > 2 ? f.Serie.right(2) : f.Serie) + numero
+                          : f.NumeroFacturaProveedor);
+        a.Ampliacion = (referencia.left(20) + QLatin1Char(' ') + f.NombreProveedor).left(20);
+        a.AmpliacionTotal =
+            !m_o.Desglose && m_o.FacturasPagadas
+                ? TextoFacturasPagadas(a.NombreConcepto, m_o.FacturasPagadas(f.IdDocumento),
+                                       f.NombreProveedor)
+                : (a.NombreConcepto + QLatin1Char(' ') + referencia + QLatin1Char(' ')
+                   + f.NombreProveedor)
+                      .left(40);
         a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
         a.OrigenDatos = QStringLiteral("PA");
         a.IdDocumento = f.IdDocumento;
@@ -208,4 +249,39 @@ private:
 ApuntesTraspaso GenerarApuntesPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones)
 {
     return Generador(Opciones).Generar(Seleccion);
+}
+
+QString TextoFacturasPagadas(const QString& Concepto, const QStringList& Referencias,
+                             const QString& Proveedor)
+{
+    constexpr int Ancho = 40;
+    QString texto = Concepto;
+    for (const QString& referencia : Referencias) {
+        const bool cabe = texto.size() <= Ancho - 1 && referencia.size() + 1 <= Ancho - texto.size();
+        if (cabe)
+            texto += QLatin1Char(' ') + referencia;
+        texto = (texto + QLatin1Char(' ') + Proveedor).left(Ancho);
+        if (!cabe)
+            break;
+    }
+    return texto;
+}
+
+std::function<QStringList(int IdDocumento)> LectorFacturasPagadas()
+{
+    auto consulta = std::make_shared<ConsultaFilas>(QStringLiteral(
+        "select FC.NUMERO, FC.NUMEROFACTURAPROVEEDOR, SF.CODIGO\n"
+        "from PREVISIONESPAGO PP\n"
+        "join FACTURASCOMPRA FC on FC.IDFACTURASCOMPRA = PP.FACTURA\n"
+        "join SERIESFACTURAS SF on SF.IDSERIESFACTURAS = FC.SERIEFACTURA\n"
+        "where PP.DOCUMENTOPAGO = :IdDocumento order by PP.IDPREVISIONESPAGO"));
+    return [consulta](int IdDocumento) {
+        QStringList referencias;
+        for (const Fila& f : consulta->Leer({{QStringLiteral("IdDocumento"), IdDocumento}}))
+            referencias << (f.Texto(QStringLiteral("NUMEROFACTURAPROVEEDOR")).isEmpty()
+                                ? f.Texto(QStringLiteral("CODIGO")) + QLatin1Char('/')
+                                      + f.Texto(QStringLiteral("NUMERO"))
+                                : f.Texto(QStringLiteral("NUMEROFACTURAPROVEEDOR")));
+        return referencias;
+    };
 }

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -20,6 +23,11 @@ struct OpcionesApuntesPagos {
     std::optional<QDateTime> FechaFija;     // unset: each document's date
     bool Desglose = false;                  // a credit line per document, a debit per maturity
     int MonedaEmpresa = 0;                  // for rows without currency
+    // The preview's texts: the whole series code, the concept as configured, the extension
+    // from the document's reference and the supplier, and (without breakdown) the long text
+    // naming the invoices the document pays, from FacturasPagadas.
+    bool VistaPrevia = false;
+    std::function<QStringList(int IdDocumento)> FacturasPagadas;
 };
 
 // The journal lines of the payments window from its selection table (SeleccionPagos): per
@@ -28,3 +36,14 @@ struct OpcionesApuntesPagos {
 // document and a debit per paid maturity. Every entry balances; a document whose lines would
 // not (or whose account is empty or too wide) is left out with a notice.
 ApuntesTraspaso GenerarApuntesPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones);
+
+// The references of the invoices a payment document pays (the supplier's number, else
+// "series/number"), in the order their maturities were stored; reads on the management
+// connection of Datos.
+std::function<QStringList(int IdDocumento)> LectorFacturasPagadas();
+
+// The preview's long text of a line without breakdown: the concept, then per invoice its
+// reference and the supplier's name while they fit in 40 characters; the first reference that
+// does not fit still gets the name (cut to 40) and ends the text.
+QString TextoFacturasPagadas(const QString& Concepto, const QStringList& Referencias,
+                             const QString& Proveedor);

@@ -317,7 +317,11 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
         descripcion, FicheroTraspaso());
     if (vxRxSeleccionDocumentos.IsEmpty())
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
-    else
-        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones()));
+    else {
+        OpcionesApuntesPagos opciones = Opciones();
+        opciones.VistaPrevia = true;
+        opciones.FacturasPagadas = LectorFacturasPagadas();
+        ListadoCaja::Agregar(vista, GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones));
+    }
     vista.Mostrar(this);
 }

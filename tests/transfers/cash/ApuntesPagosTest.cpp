@@ -243,4 +243,39 @@ TEST_F(ApuntesPagosTest, ThePaymentsListingGroupsByTypeAndDocument)
     }
 }
 
+// The preview's texts: the concept as configured, the reference and the supplier in the
+// extension, and the long text naming the invoices the document pays.
+TEST_F(ApuntesPagosTest, ThePreviewNamesThePaidInvoicesInItsLongText)
+{
+    Pago(1, 100.0);
+    opciones.VistaPrevia = true;
+    opciones.FacturasPagadas = LectorFacturasPagadas();
+    const ApuntesTraspaso r = Generar();
+    ASSERT_EQ(r.Apuntes.size(), 2u);
+    for (const ApunteCaja& a : r.Apuntes) {
+        EXPECT_EQ(a.NombreConcepto, "PAGO DE FACTURAS DEL");
+        EXPECT_EQ(a.Ampliacion, "FC/1 PROVEEDOR DEMO");   // Tevla5: series/number
+        EXPECT_EQ(a.AmpliacionTotal, "PAGO DE FACTURAS DEL P-1 PROVEEDOR DEMO");
+    }
+}
+
+TEST(TextoFacturasPagadas, AsManyReferencesAsFitInFortyCharacters)
+{
+    const struct {
+        const char* concepto;
+        QStringList referencias;
+        const char* texto;
+    } casos[] = {
+        {"PAGO", {"A-1", "A-2"}, "PAGO A-1 PROV A-2 PROV"},
+        {"PAGO DE FACTURAS DEL", {"FRA-2022-0001", "FRA-2022-0002"},
+         "PAGO DE FACTURAS DEL FRA-2022-0001 PROV "},   // the second name cut to its blank
+        {"PAGO DE FACTURAS DEL", {"FRA-2022-0001-ABCDEFGHIJ", "B-1"}, "PAGO DE FACTURAS DEL PROV"},
+        {"PAGO", {}, "PAGO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoFacturasPagadas(c.concepto, c.referencias, "PROV"), c.texto);
+    }
+}
+
 } // namespace
