@@ -29,6 +29,15 @@ GestionFixtures::GestionFixtures(fb::Database& db) : m_db(db), m_tr(db)
 {
 }
 
+int GestionFixtures::altaEnLote(const QString& table, const Columnas& extra,
+                                const std::function<Columnas()>& values)
+{
+    Lote lote(*this);
+    const int id = alta(table, values(), extra);
+    lote.terminar();
+    return id;
+}
+
 int GestionFixtures::alta(const QString& table, Columnas values, const Columnas& extra)
 {
     mezclar(values, extra);
@@ -269,84 +278,74 @@ int GestionFixtures::serieDe(bool ventas)
 
 int GestionFixtures::serie(const SerieData& data)
 {
-    Lote lote(*this);
-    Columnas values{{QStringLiteral("CODIGO"), data.codigo},
-                    {QStringLiteral("NOMBRE"), data.nombre},
-                    {QStringLiteral("FACTURAVENTA"), data.ventas ? 1 : 0},
-                    {QStringLiteral("FACTURACOMPRA"), data.compras ? 1 : 0},
-                    {QStringLiteral("TPV_FACTURATICKETS_SN"), data.tickets ? 1 : 0},
-                    {QStringLiteral("PRIVADOSN"), 0},
-                    {QStringLiteral("EMPRESA"), asegurarEmpresa()}};
-    const auto resultado = alta(QStringLiteral("SERIESFACTURAS"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("SERIESFACTURAS"), data.extra, [&] {
+        return Columnas{{QStringLiteral("CODIGO"), data.codigo},
+                        {QStringLiteral("NOMBRE"), data.nombre},
+                        {QStringLiteral("FACTURAVENTA"), data.ventas ? 1 : 0},
+                        {QStringLiteral("FACTURACOMPRA"), data.compras ? 1 : 0},
+                        {QStringLiteral("TPV_FACTURATICKETS_SN"), data.tickets ? 1 : 0},
+                        {QStringLiteral("PRIVADOSN"), 0},
+                        {QStringLiteral("EMPRESA"), asegurarEmpresa()}};
+    });
 }
 
 int GestionFixtures::tipoIva(const TipoIvaData& data)
 {
-    Lote lote(*this);
-    Columnas values{{QStringLiteral("CODIGO"), data.codigo},
-                    {QStringLiteral("NOMBRE"), data.nombre},
-                    {QStringLiteral("PORCENTAJEIVA"), data.porcentajeIva},
-                    {QStringLiteral("PORCENTAJERECARGO"), data.porcentajeRecargo},
-                    {QStringLiteral("CLASEIVA"), data.claseIva},
-                    {QStringLiteral("CUENTAIVAREPERCUTIDO"), QStringLiteral("4770000")},
-                    {QStringLiteral("CUENTAIVASOPORTADO"), QStringLiteral("4720000")},
-                    {QStringLiteral("CUENTARECARGOREPERCUTIDO"), QStringLiteral("4770001")},
-                    {QStringLiteral("CUENTARECARGOSOPORTADO"), QStringLiteral("4720001")},
-                    {QStringLiteral("CUENTAIVA_REPER_ISP"), QStringLiteral("4770002")},
-                    {QStringLiteral("CUENTAIVA_SOPOR_ISP"), QStringLiteral("4720002")},
-                    {QStringLiteral("CUENTAIVA_REPER_INTRA"), QStringLiteral("4770003")},
-                    {QStringLiteral("CUENTAIVA_SOPOR_INTRA"), QStringLiteral("4720003")},
-                    {QStringLiteral("CONTAPLUS_CTAIVARECARGOREPER"), QStringLiteral("4770004")},
-                    {QStringLiteral("CONTAPLUS_CTAIVARECARGOSOPOR"), QStringLiteral("4720004")},
-                    {QStringLiteral("CODIGO_IVA_CONTA_VENTA"), data.codigoContaVenta},
-                    {QStringLiteral("CODIGO_RECIVA_CONTA_VENTA"), data.codigoContaVenta},
-                    {QStringLiteral("CODIGO_IVA_CONTA_COMPRA"), data.codigoContaCompra},
-                    {QStringLiteral("CODIGO_RECIVA_CONTA_COMPRA"), data.codigoContaCompra},
-                    {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
-    const auto resultado = alta(QStringLiteral("TABLAIVA"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("TABLAIVA"), data.extra, [&] {
+        return Columnas{{QStringLiteral("CODIGO"), data.codigo},
+                        {QStringLiteral("NOMBRE"), data.nombre},
+                        {QStringLiteral("PORCENTAJEIVA"), data.porcentajeIva},
+                        {QStringLiteral("PORCENTAJERECARGO"), data.porcentajeRecargo},
+                        {QStringLiteral("CLASEIVA"), data.claseIva},
+                        {QStringLiteral("CUENTAIVAREPERCUTIDO"), QStringLiteral("4770000")},
+                        {QStringLiteral("CUENTAIVASOPORTADO"), QStringLiteral("4720000")},
+                        {QStringLiteral("CUENTARECARGOREPERCUTIDO"), QStringLiteral("4770001")},
+                        {QStringLiteral("CUENTARECARGOSOPORTADO"), QStringLiteral("4720001")},
+                        {QStringLiteral("CUENTAIVA_REPER_ISP"), QStringLiteral("4770002")},
+                        {QStringLiteral("CUENTAIVA_SOPOR_ISP"), QStringLiteral("4720002")},
+                        {QStringLiteral("CUENTAIVA_REPER_INTRA"), QStringLiteral("4770003")},
+                        {QStringLiteral("CUENTAIVA_SOPOR_INTRA"), QStringLiteral("4720003")},
+                        {QStringLiteral("CONTAPLUS_CTAIVARECARGOREPER"), QStringLiteral("4770004")},
+                        {QStringLiteral("CONTAPLUS_CTAIVARECARGOSOPOR"), QStringLiteral("4720004")},
+                        {QStringLiteral("CODIGO_IVA_CONTA_VENTA"), data.codigoContaVenta},
+                        {QStringLiteral("CODIGO_RECIVA_CONTA_VENTA"), data.codigoContaVenta},
+                        {QStringLiteral("CODIGO_IVA_CONTA_COMPRA"), data.codigoContaCompra},
+                        {QStringLiteral("CODIGO_RECIVA_CONTA_COMPRA"), data.codigoContaCompra},
+                        {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
+    });
 }
 
 int GestionFixtures::regimenIva(const RegimenIvaData& data)
 {
-    Lote lote(*this);
-    Columnas values{{QStringLiteral("CODIGO"), data.codigo},
-                    {QStringLiteral("NOMBRE"), data.nombre},
-                    {QStringLiteral("TIPOREGIMENIVA"), data.tipoRegimenIva},
-                    {QStringLiteral("APLICARIVAIMPORTACION"), data.aplicarIvaImportacion ? 1 : 0},
-                    {QStringLiteral("APLICARRECARGOSN"), data.aplicarRecargo ? 1 : 0}};
-    const auto resultado = alta(QStringLiteral("REGIMENESIVA"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("REGIMENESIVA"), data.extra, [&] {
+        return Columnas{{QStringLiteral("CODIGO"), data.codigo},
+                        {QStringLiteral("NOMBRE"), data.nombre},
+                        {QStringLiteral("TIPOREGIMENIVA"), data.tipoRegimenIva},
+                        {QStringLiteral("APLICARIVAIMPORTACION"), data.aplicarIvaImportacion ? 1 : 0},
+                        {QStringLiteral("APLICARRECARGOSN"), data.aplicarRecargo ? 1 : 0}};
+    });
 }
 
 int GestionFixtures::cartera(const CarteraData& data)
 {
-    Lote lote(*this);
-    Columnas values{{QStringLiteral("CODIGO"), data.codigo},
-                    {QStringLiteral("NOMBRE"), data.nombre},
-                    {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
-                    {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
-    const auto resultado = alta(QStringLiteral("CARTERAS"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("CARTERAS"), data.extra, [&] {
+        return Columnas{{QStringLiteral("CODIGO"), data.codigo},
+                        {QStringLiteral("NOMBRE"), data.nombre},
+                        {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
+                        {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo}};
+    });
 }
 
 int GestionFixtures::banco(const BancoData& data)
 {
-    Lote lote(*this);
-    Columnas values{{QStringLiteral("CODIGO"), data.codigo},
-                    {QStringLiteral("NOMBRE"), data.nombre},
-                    {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
-                    {QStringLiteral("NUMEROCUENTA"), data.numeroCuenta},
-                    {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo},
-                    {QStringLiteral("EMPRESA"), m_empresa.empresa}};
-    const auto resultado = alta(QStringLiteral("BANCOS"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("BANCOS"), data.extra, [&] {
+        return Columnas{{QStringLiteral("CODIGO"), data.codigo},
+                        {QStringLiteral("NOMBRE"), data.nombre},
+                        {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
+                        {QStringLiteral("NUMEROCUENTA"), data.numeroCuenta},
+                        {QStringLiteral("GRUPOEMPRESAS"), m_empresa.grupo},
+                        {QStringLiteral("EMPRESA"), m_empresa.empresa}};
+    });
 }
 
 namespace {

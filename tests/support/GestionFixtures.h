@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -386,6 +387,8 @@ private:
     // `values` with `extra` merged over them, inserted into `table` with the key ID<table> from
     // the generator GENID<table>; returns the new id.
     int alta(const QString& table, Columnas values, const Columnas& extra);
+    // The same inside one batch, the columns built in it (their defaults may add rows).
+    int altaEnLote(const QString& table, const Columnas& extra, const std::function<Columnas()>& values);
 
     int asegurarEmpresa();
     int asegurarCliente();

@@ -284,85 +284,77 @@ int GestionFixtures::facturaGastos(const FacturaGastosData& data)
 
 int GestionFixtures::documentoCobro(const DocumentoCobroData& data)
 {
-    Lote lote(*this);
-    Columnas values{
-        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
-        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
-        {QStringLiteral("NUMERODOCUMENTO"), data.numero},
-        {QStringLiteral("FACTURAVTO"), data.facturaVto},
-        {QStringLiteral("FECHAVTOREAL"), data.fechaVto},
-        {QStringLiteral("IMPORTEDOCUMENTO"), data.importe},
-        {QStringLiteral("ANTICIPOEXCESO"), 0.0},
-        {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
-        {QStringLiteral("CARTERADOCUMENTO"), data.cartera ? data.cartera : m_cartera},
-        {QStringLiteral("BANCOREMESA"), idONulo(data.banco ? data.banco : m_banco)},
-        {QStringLiteral("REMESA"), idONulo(data.remesa)},
-        {QStringLiteral("DIVISA"), m_empresa.moneda},
-        {QStringLiteral("ESTADO"), data.estado},
-        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
-        {QStringLiteral("DOCUMENTOMANUAL"), 0},
-        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
-    };
-    const auto resultado = alta(QStringLiteral("DOCUMENTOSCOBRO"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("DOCUMENTOSCOBRO"), data.extra, [&] {
+        return Columnas{
+            {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+            {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
+            {QStringLiteral("NUMERODOCUMENTO"), data.numero},
+            {QStringLiteral("FACTURAVTO"), data.facturaVto},
+            {QStringLiteral("FECHAVTOREAL"), data.fechaVto},
+            {QStringLiteral("IMPORTEDOCUMENTO"), data.importe},
+            {QStringLiteral("ANTICIPOEXCESO"), 0.0},
+            {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
+            {QStringLiteral("CARTERADOCUMENTO"), data.cartera ? data.cartera : m_cartera},
+            {QStringLiteral("BANCOREMESA"), idONulo(data.banco ? data.banco : m_banco)},
+            {QStringLiteral("REMESA"), idONulo(data.remesa)},
+            {QStringLiteral("DIVISA"), m_empresa.moneda},
+            {QStringLiteral("ESTADO"), data.estado},
+            {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+            {QStringLiteral("DOCUMENTOMANUAL"), 0},
+            {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+        };
+    });
 }
 
 int GestionFixtures::movimientoCobro(const MovimientoCobroData& data)
 {
-    Lote lote(*this);
-    Columnas values{
-        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
-        {QStringLiteral("NUMEROMOVIMIENTO"), data.numero},
-        {QStringLiteral("FECHAMOVIMIENTO"), data.fecha},
-        {QStringLiteral("IMPORTEMOVIMIENTO"), data.importe},
-        {QStringLiteral("DOCUMENTOORIGENCOBRO"), idONulo(data.documentoOrigen)},
-        {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
-        {QStringLiteral("ID_BANCO"), idONulo(data.banco ? data.banco : m_banco)},
-        {QStringLiteral("IDPARTEDECOBRO"), idONulo(data.parteCobro)},
-        {QStringLiteral("ESTADO"), textoONulo(data.estado)},
-        {QStringLiteral("CONTABILIZADO"), textoONulo(data.contabilizado)},
-        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
-    };
-    const auto resultado = alta(QStringLiteral("MOVIMIENTOSCOBRO"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("MOVIMIENTOSCOBRO"), data.extra, [&] {
+        return Columnas{
+            {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+            {QStringLiteral("NUMEROMOVIMIENTO"), data.numero},
+            {QStringLiteral("FECHAMOVIMIENTO"), data.fecha},
+            {QStringLiteral("IMPORTEMOVIMIENTO"), data.importe},
+            {QStringLiteral("DOCUMENTOORIGENCOBRO"), idONulo(data.documentoOrigen)},
+            {QStringLiteral("CLIENTEORIGEN"), data.cliente ? data.cliente : asegurarCliente()},
+            {QStringLiteral("ID_BANCO"), idONulo(data.banco ? data.banco : m_banco)},
+            {QStringLiteral("IDPARTEDECOBRO"), idONulo(data.parteCobro)},
+            {QStringLiteral("ESTADO"), textoONulo(data.estado)},
+            {QStringLiteral("CONTABILIZADO"), textoONulo(data.contabilizado)},
+            {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
+        };
+    });
 }
 
 int GestionFixtures::remesa(const RemesaData& data)
 {
-    Lote lote(*this);
-    Columnas values{
-        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
-        {QStringLiteral("NUMERO"), data.numero},
-        {QStringLiteral("FECHAREMESA"), data.fecha},
-        {QStringLiteral("FECHA_CONTABILIZACION"),
-         data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
-        {QStringLiteral("TOTALREMESA"), data.total},
-        {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
-        {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
-        {QStringLiteral("CONTABILIZADO"), 0},
-        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
-    };
-    const auto resultado = alta(QStringLiteral("REMESAS"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("REMESAS"), data.extra, [&] {
+        return Columnas{
+            {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+            {QStringLiteral("NUMERO"), data.numero},
+            {QStringLiteral("FECHAREMESA"), data.fecha},
+            {QStringLiteral("FECHA_CONTABILIZACION"),
+             data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
+            {QStringLiteral("TOTALREMESA"), data.total},
+            {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
+            {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
+            {QStringLiteral("CONTABILIZADO"), 0},
+            {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+        };
+    });
 }
 
 int GestionFixtures::parteCobro(const ParteCobroData& data)
 {
-    Lote lote(*this);
-    Columnas values{
-        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
-        {QStringLiteral("FECHACOBRO"), data.fechaCobro},
-        {QStringLiteral("TOTALCOBRO"), data.total},
-        {QStringLiteral("IDBANCO"), data.banco ? data.banco : m_banco},
-        {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
-        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
-    };
-    const auto resultado = alta(QStringLiteral("PARTESDECOBRO"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("PARTESDECOBRO"), data.extra, [&] {
+        return Columnas{
+            {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+            {QStringLiteral("FECHACOBRO"), data.fechaCobro},
+            {QStringLiteral("TOTALCOBRO"), data.total},
+            {QStringLiteral("IDBANCO"), data.banco ? data.banco : m_banco},
+            {QStringLiteral("CUENTACONTABLE"), textoONulo(data.cuentaContable)},
+            {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+        };
+    });
 }
 
 int GestionFixtures::documentoPago(const DocumentoPagoData& data)
@@ -399,24 +391,22 @@ int GestionFixtures::documentoPago(const DocumentoPagoData& data)
 
 int GestionFixtures::remesaPago(const RemesaPagoData& data)
 {
-    Lote lote(*this);
-    Columnas values{
-        {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
-        {QStringLiteral("NUMERO"), data.numero},
-        {QStringLiteral("FECHAREMESA"), data.fecha},
-        {QStringLiteral("FECHA_CONFIRMACION"),
-         data.fechaConfirmacion ? QVariant(*data.fechaConfirmacion) : QVariant()},
-        {QStringLiteral("FECHA_CONTABILIZACION"),
-         data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
-        {QStringLiteral("TOTALREMESA"), data.total},
-        {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
-        {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
-        {QStringLiteral("CONFIRMADASN"), data.fechaConfirmacion ? 1 : 0},
-        {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
-    };
-    const auto resultado = alta(QStringLiteral("REMESASPAGO"), values, data.extra);
-    lote.terminar();
-    return resultado;
+    return altaEnLote(QStringLiteral("REMESASPAGO"), data.extra, [&] {
+        return Columnas{
+            {QStringLiteral("EMPRESA"), data.empresa ? data.empresa : asegurarEmpresa()},
+            {QStringLiteral("NUMERO"), data.numero},
+            {QStringLiteral("FECHAREMESA"), data.fecha},
+            {QStringLiteral("FECHA_CONFIRMACION"),
+             data.fechaConfirmacion ? QVariant(*data.fechaConfirmacion) : QVariant()},
+            {QStringLiteral("FECHA_CONTABILIZACION"),
+             data.fechaContabilizacion ? QVariant(*data.fechaContabilizacion) : QVariant()},
+            {QStringLiteral("TOTALREMESA"), data.total},
+            {QStringLiteral("BANCOREMESA"), data.banco ? data.banco : m_banco},
+            {QStringLiteral("CARTERAREMESA"), data.cartera ? data.cartera : m_cartera},
+            {QStringLiteral("CONFIRMADASN"), data.fechaConfirmacion ? 1 : 0},
+            {QStringLiteral("TRASPASADACONTABILIDAD"), data.traspasada},
+        };
+    });
 }
 
 void GestionFixtures::cobrarVencimientos(const std::vector<int>& vencimientos, int documentoCobro)
