@@ -198,6 +198,12 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
     rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton3"), QStringLiteral("Información"),
                                   AyudasTraspaso::AnticiposCobros()),
                        0, 4);
+    SpeedButtonVistaPreviaAnticipos = new QPushButton(QStringLiteral("Vista Previa"), p);
+    SpeedButtonVistaPreviaAnticipos->setObjectName(QStringLiteral("SpeedButtonVistaPreviaAnticipos"));
+    SpeedButtonVistaPreviaAnticipos->setToolTip(QStringLiteral("Imprimir Apuntes"));
+    connect(SpeedButtonVistaPreviaAnticipos, &QPushButton::clicked, this,
+            ui::guarded([this] { vxBotonDetallesClick(); }));
+    rejilla->addWidget(SpeedButtonVistaPreviaAnticipos, n, 0);
     AreaSeleccion()->addWidget(GroupBoxAnticipos);
     AreaSeleccion()->addStretch();
     const auto modo = [this] { GroupBoxAnticipos->setEnabled(!RadioButtonCobros->isChecked()); };

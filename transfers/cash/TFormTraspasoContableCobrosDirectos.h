@@ -55,6 +55,8 @@ public:
     QCheckBox* BancosTodos;
     TvxDBEditLookup* vxDBEditLookupBancoDesde;
     TvxDBEditLookup* vxDBEditLookupBancoHasta;
+    // The advances' own preview: unlike the collections one, it stays usable in a repetition.
+    QPushButton* SpeedButtonVistaPreviaAnticipos;
     // Configuration.
     QLineEdit* EditCodigoConceptoVentas;
     QLineEdit* EditNombreConceptoVentas;
