@@ -73,6 +73,8 @@ std::vector<Fila> ProveedorFilas::Consulta(
     return filas;
 }
 
+// An invoice's bases are sorted on "key + 0": found through the invoice's index and then
+// sorted, rather than by walking the key's index through the whole table for each invoice.
 std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 {
     return Consulta(QStringLiteral("qbasesfacturaVenta"),
@@ -83,7 +85,7 @@ std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
                         "From BasesFacturaVenta B\n"
                         "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
                         "Where B.Factura = :ParFacturaVenta\n"
-                        "Order By B.IdBasesFacturaVenta"),
+                        "Order By B.IdBasesFacturaVenta + 0"),
                     {{QStringLiteral("ParFacturaVenta"), Factura}});
 }
 
@@ -98,7 +100,7 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompra(int Factura)
                         "From BasesFacturaCompra B\n"
                         "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
                         "Where B.Factura = :ParFacturaCompra\n"
-                        "Order By B.IdBasesFacturaCompra"),
+                        "Order By B.IdBasesFacturaCompra + 0"),
                     {{QStringLiteral("ParFacturaCompra"), Factura}});
 }
 
@@ -112,7 +114,7 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
                         "From BasesFacturaCompraIntracom B\n"
                         "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
                         "Where (B.Factura = :ParFacturaCompra) and (B.REBU_SN = 0)\n"
-                        "Order By B.IdBasesFacturaCompraIntra"),
+                        "Order By B.IdBasesFacturaCompraIntra + 0"),
                     {{QStringLiteral("ParFacturaCompra"), Factura}});
 }
 

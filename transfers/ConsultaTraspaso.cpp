@@ -12,3 +12,31 @@ std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QStrin
     q->SQL().SetText(Sql);
     return q;
 }
+
+std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const QString& Sql,
+                                                  const QString& Parametro, int Id)
+{
+    auto q = ConsultaGestion(Nombre, Sql);
+    q->ParamByName(Parametro).SetAsInteger(Id);
+    q->Open();
+    return q;
+}
+
+namespace Campos {
+
+QString Texto(const db::DataSet& Q, const char* Campo)
+{
+    return Q.FieldByName(QLatin1String(Campo)).AsString();
+}
+
+double Numero(const db::DataSet& Q, const char* Campo)
+{
+    return Q.FieldByName(QLatin1String(Campo)).AsFloat();
+}
+
+int Entero(const db::DataSet& Q, const char* Campo)
+{
+    return Q.FieldByName(QLatin1String(Campo)).AsInteger();
+}
+
+} // namespace Campos

@@ -145,6 +145,7 @@ struct Empresa {
     test::TempFolder carpeta;
     QString ruta;
     test::EmpresaIds ids;
+    bool transferida = false;  // the lines of a run are stored (the floor reads them)
 };
 
 Empresa& EmpresaCon(int facturas)
@@ -275,6 +276,7 @@ void BM_TraspasoVentasTevla5(benchmark::State& state)
         auto traspaso = std::make_unique<Traspaso>(e);
         state.ResumeTiming();
         traspasadas = traspaso->Ejecutar();
+        e.transferida = true;
         state.PauseTiming();
         traspaso.reset();
         state.ResumeTiming();
@@ -290,7 +292,8 @@ void BM_TraspasoVentasTevla5(benchmark::State& state)
 void BM_SueloTraspasoVentas(benchmark::State& state)
 {
     Empresa& e = EmpresaCon(static_cast<int>(state.range(0)));
-    Traspaso(e).Ejecutar();
+    if (!e.transferida)
+        Traspaso(e).Ejecutar();
     test::TempFolder enlace;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
     std::size_t lineas = 0;

@@ -1,9 +1,11 @@
 // Builds the demo company in a folder: the management database with a year of documents of
 // every kind the transfer windows deliver, and the accounting administration and fiscal-year
 // databases. Prints the command line the management program would start Travesan with
-// (arguments 1 to 9, one per line).
+// (arguments 1 to 9, one per line). The accounting program the company delivers to is
+// "Tevla5 SQL" unless named ("Tevla5", "Golden", "Conta Plus", "Gextor", "A3 Conta", "Ls-Conta",
+// "Zorun").
 //
-//     travesan_demo_datos <folder>
+//     travesan_demo_datos <folder> [program]
 
 #include "EmpresaDemo.h"
 
@@ -16,12 +18,21 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: travesan_demo_datos <carpeta>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "uso: travesan_demo_datos <carpeta> [programa contable]\n");
+        return 2;
+    }
+    const QStringList programas{"Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",
+                                "A3 Conta", "Ls-Conta", "Zorun"};
+    const QString programa = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Tevla5 SQL");
+    if (!programas.contains(programa)) {
+        std::fprintf(stderr, "Programa contable desconocido: %s (%s)\n", argv[2],
+                     programas.join(QStringLiteral(", ")).toLocal8Bit().constData());
         return 2;
     }
     try {
-        const QStringList argumentos = test::crearEmpresaDemo(QString::fromLocal8Bit(argv[1]));
+        const QStringList argumentos =
+            test::crearEmpresaDemo(QString::fromLocal8Bit(argv[1]), programa);
         QTextStream salida(stdout);
         for (const QString& a : argumentos)
             salida << a << '\n';

@@ -272,7 +272,7 @@ void crearDocumentos(test::GestionFixtures& fx, int anio)
 
 namespace test {
 
-QStringList crearEmpresaDemo(const QString& carpetaDemo)
+QStringList crearEmpresaDemo(const QString& carpetaDemo, const QString& programa)
 {
     const QDir carpeta(carpetaDemo);
     QDir().mkpath(carpeta.path());
@@ -323,7 +323,10 @@ QStringList crearEmpresaDemo(const QString& carpetaDemo)
     fb::Database db = fb::Database::attach(gestion, test::embeddedParams());
     test::GestionFixtures fx(db);
     test::EmpresaData empresa;
-    empresa.programaContable = QStringLiteral("Tevla5 SQL");
+    // "Ls-Conta" and "Zorun" are the company's "Otros".
+    const bool otros = programa == QLatin1String("Ls-Conta") || programa == QLatin1String("Zorun");
+    empresa.programaContable = otros ? QStringLiteral("Otros") : programa;
+    empresa.programaContableOtros = otros ? programa : QString();
     empresa.maquinaCentralT5 = QStringLiteral("./contabilidad");
     empresa.rutaEnlaceContable = carpeta.absoluteFilePath(QStringLiteral("enlace"));
     empresa.nombreEjercicioT5 = opciones.companyName;

@@ -9,7 +9,10 @@ namespace test {
 // documents of every kind the transfer windows deliver, the link folder "enlace", and the
 // accounting administration and fiscal-year databases under "contabilidad". Returns the command
 // line the management program would start Travesan with (arguments 1 to 9; argument 9 opens the
-// sales window). Throws when a database cannot be made.
-QStringList crearEmpresaDemo(const QString& carpeta);
+// sales window). `programa` is the company's accounting program, the target of every transfer
+// window: "Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor", "A3 Conta", "Ls-Conta" or
+// "Zorun". Throws when a database cannot be made.
+QStringList crearEmpresaDemo(const QString& carpeta,
+                             const QString& programa = QStringLiteral("Tevla5 SQL"));
 
 } // namespace test

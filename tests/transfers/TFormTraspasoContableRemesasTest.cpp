@@ -22,6 +22,7 @@
 #include "ui/GuionDialogos.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,75 @@ TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
             EXPECT_EQ(avisos.vistas.front().texto,
                       aviso + TFormTraspasoContable::RutaEnlace(m_enlace.path(), fichero));
         }
+    }
+}
+
+// A target these windows deliver nothing to: the transfer is stored and stays pending, the
+// document is not marked, no file is written, and the user is told so.
+TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPending)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Gextor'"));
+    m_datos->AbrirEmpresas();
+    const struct {
+        const char* ventana;
+        const char* marca;   // the document's own mark
+        std::function<void()> traspasar;
+    } casos[] = {
+        {"remesa de cobros", "SELECT TRASPASADACONTABILIDAD FROM REMESAS",
+         [this] {
+             const int remesa = remesaDeCobros();
+             TFormTraspasoContableRemesas v;
+             v.show();
+             ASSERT_TRUE(v.ElegirRemesa(remesa));
+             traspasar(v);
+         }},
+        {"remesa de pagos", "SELECT TRASPASADACONTABILIDAD FROM REMESASPAGO",
+         [this] {
+             test::RemesaPagoData rp;
+             const int remesa = m_fx->remesaPago(rp);
+             test::DocumentoPagoData d;
+             d.remesa = remesa;
+             d.importe = 80.0;
+             m_fx->documentoPago(d);
+             TFormTraspasoContableRemesasPagos v;
+             v.show();
+             ASSERT_TRUE(v.ElegirRemesa(remesa));
+             traspasar(v);
+         }},
+        {"parte de cobro", "SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO",
+         [this] {
+             test::ParteCobroData p;
+             p.total = 121.0;
+             const int parte = m_fx->parteCobro(p);
+             test::MovimientoCobroData m;
+             m.documentoOrigen = m_fx->documentoCobro({});
+             m.parteCobro = parte;
+             m_fx->movimientoCobro(m);
+             TFormTraspasoContablePartesCobro v;
+             v.show();
+             ASSERT_TRUE(v.ElegirRemesa(parte));
+             traspasar(v);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        m_fx->ejecutar(QStringLiteral("DELETE FROM LINEASTRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
+        m_datos->AbrirDsTraspasos();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        c.traspasar();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto,
+                  "No hay traspaso para el programa contable \"Gextor\".\r\nEl traspaso queda grabado y "
+                  "pendiente; no se ha marcado nada como contabilizado.");
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")), 1);
+        EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0")), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS <> 0")), 0);
+        EXPECT_EQ(contar(QString::fromLatin1(c.marca)), 0);
+        EXPECT_TRUE(QDir(m_enlace.path()).isEmpty());
+        EXPECT_TRUE(argumentos().isEmpty());   // nothing posted directly either
+        EXPECT_TRUE(guion.fallos().isEmpty());
     }
 }
 

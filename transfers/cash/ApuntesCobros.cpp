@@ -117,9 +117,33 @@ private:
         return !f.Serie.isEmpty() || m_o.TratarAnticipoFacturado;
     }
 
-    ApunteCaja Comun(const FilaCobro& f, bool Cobros, bool VistaPrevia = true) const
+    // The long text of a run's line: the advance's origin (delivery note, order or client) and
+    // its number, or the concept, the whole series, the number and the client.
+    static QString TextoTotal(const FilaCobro& f, const QString& concepto)
     {
-        if (VistaPrevia && m_o.VistaPrevia)
+        static const QStringList tiposAnticipo = {QStringLiteral("AA"), QStringLiteral("AP"),
+                                                  QStringLiteral("AL")};
+        if (tiposAnticipo.contains(f.Estado)) {
+            const bool albaran = f.Estado == QLatin1String("AA");
+            const bool pedido = f.Estado == QLatin1String("AP");
+            return concepto.trimmed() + QLatin1Char(' ')
+                   + (albaran  ? QStringLiteral("Albarán")
+                      : pedido ? QStringLiteral("Pedido")
+                               : QStringLiteral("Cliente"))
+                   + QLatin1Char(' ')
+                   + (albaran ? f.SerieAlbaran.trimmed() : pedido ? f.SeriePedido.trimmed() : QString())
+                   + QLatin1Char('/')
+                   + QString::number(albaran ? f.NumeroAlbaran : pedido ? f.NumeroPedido : f.Documento)
+                   + QLatin1Char(' ') + f.NombreCliente.trimmed();
+        }
+        return concepto.trimmed() + QStringLiteral("  ") + f.Serie + QLatin1Char('/')
+               + QString::number(NumeroFactura(f.Numero).value_or(0)) + QLatin1Char(' ')
+               + f.NombreCliente;
+    }
+
+    ApunteCaja Comun(const FilaCobro& f, bool Cobros) const
+    {
+        if (m_o.VistaPrevia)
             return ComunVistaPrevia(f, Cobros);
         ApunteCaja a;
         a.Documento = f.Documento;
@@ -129,28 +153,7 @@ private:
         const QString concepto = Cobros ? m_o.NombreConceptoCobros : m_o.NombreConceptoAnticipos;
         a.CodigoSerieFactura = ReglasCaja::SerieApunte(f.Serie, m_o.ProgramaContable);
         const QString numero = a.NumeroFactura ? QString::number(*a.NumeroFactura) : QString();
-        static const QStringList tiposAnticipo = {QStringLiteral("AA"), QStringLiteral("AP"),
-                                                  QStringLiteral("AL")};
-        if (tiposAnticipo.contains(f.Estado)) {
-            const bool albaran = f.Estado == QLatin1String("AA");
-            const bool pedido = f.Estado == QLatin1String("AP");
-            a.AmpliacionTotal = concepto.trimmed() + QLatin1Char(' ')
-                                + (albaran  ? QStringLiteral("Albarán")
-                                   : pedido ? QStringLiteral("Pedido")
-                                            : QStringLiteral("Cliente"))
-                                + QLatin1Char(' ')
-                                + (albaran ? f.SerieAlbaran.trimmed()
-                                           : pedido ? f.SeriePedido.trimmed() : QString())
-                                + QLatin1Char('/')
-                                + QString::number(albaran  ? f.NumeroAlbaran
-                                                  : pedido ? f.NumeroPedido
-                                                           : f.Documento)
-                                + QLatin1Char(' ') + f.NombreCliente.trimmed();
-        } else {
-            a.AmpliacionTotal = concepto.trimmed() + QStringLiteral("  ") + f.Serie + QLatin1Char('/')
-                                + (numero.isEmpty() ? QStringLiteral("0") : numero)
-                                + QLatin1Char(' ') + f.NombreCliente;
-        }
+        a.AmpliacionTotal = TextoTotal(f, concepto);
         const auto textos = ReglasCaja::RepartirAmpliacion(
             concepto, a.CodigoSerieFactura + QLatin1Char('/') + numero + QLatin1Char(' ') + f.NombreCliente);
         a.NombreConcepto = textos.NombreConcepto;
@@ -185,7 +188,7 @@ private:
         else if (f.Estado == QLatin1String("AL"))
             a.AmpliacionTotal = concepto.trimmed() + QStringLiteral(" Cliente /0 ") + f.NombreCliente.trimmed();
         else
-            a.AmpliacionTotal = Comun(f, Cobros, false).AmpliacionTotal;
+            a.AmpliacionTotal = TextoTotal(f, concepto);
         a.MonedaFactura = f.Divisa != 0 ? f.Divisa : m_o.MonedaEmpresa;
         a.IdDocumento = f.IdDocumento;
         return a;

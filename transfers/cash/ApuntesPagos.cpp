@@ -277,7 +277,8 @@ std::function<QStringList(int IdDocumento)> LectorFacturasPagadas()
         "where PP.DOCUMENTOPAGO = :IdDocumento order by PP.IDPREVISIONESPAGO"));
     return [consulta](int IdDocumento) {
         QStringList referencias;
-        for (const consulta::Fila& f : consulta->Leer({{QStringLiteral("IdDocumento"), IdDocumento}}))
+        for (const consulta::Fila& f :
+             consulta->Leer({{QStringLiteral("IdDocumento"), IdDocumento}}))
             referencias << (f.Texto(QStringLiteral("NUMEROFACTURAPROVEEDOR")).isEmpty()
                                 ? f.Texto(QStringLiteral("CODIGO")) + QLatin1Char('/')
                                       + f.Texto(QStringLiteral("NUMERO"))

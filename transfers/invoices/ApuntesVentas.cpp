@@ -14,21 +14,24 @@ namespace {
 
 using P = std::vector<std::pair<QString, QVariant>>;
 
+// A document's rows are sorted on "key + 0": found through the document's index and then
+// sorted, rather than by walking the key's index through the whole table (which Firebird
+// prefers for "order by key", one full walk per document).
 const QString SqlBases = QStringLiteral(
     "select B.IDBASESFACTURAVENTA, B.IMPORTEIVA, B.IMPORTERECARGO, B.PORCENTAJERECARGO,\n"
     "  B.CLASEIVA, T.IDTABLAIVA, T.CODIGO as CODIGOIVA, T.CUENTAIVAREPERCUTIDO,\n"
     "  T.CUENTARECARGOREPERCUTIDO, T.CONTAPLUS_CTAIVARECARGOREPER, T.CUENTAIVA_REPER_ISP,\n"
     "  T.CUENTAIVA_REPER_INTRA\n"
     "from BASESFACTURAVENTA B left join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
-    "where B.FACTURA = :ParFacturaVenta order by B.IDBASESFACTURAVENTA");
+    "where B.FACTURA = :ParFacturaVenta order by B.IDBASESFACTURAVENTA + 0");
 const QString SqlBasesCuenta = QStringLiteral(
     "select CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE, IMPORTENETO,\n"
     "  IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
     "from BASESIMPONIBLESTRASPASO where FACTURAVENTA = :ParFacturaVenta\n"
-    "order by IDBASESIMPONIBLESTRASPASO");
+    "order by IDBASESIMPONIBLESTRASPASO + 0");
 const QString SqlCentros = QStringLiteral(
     "select CUENTACONTABLE, IMPORTE, CENTROCOSTE from BASESCENTROCOSTE\n"
-    "where IDFACTURAVENTA = :ParFacturaVenta order by IDBASESCENTROCOSTE");
+    "where IDFACTURAVENTA = :ParFacturaVenta order by IDBASESCENTROCOSTE + 0");
 // Families of the articles sold on the invoice's delivery notes; text lines (articles with a
 // TIPOARTICULO) are not sales.
 const QString SqlFamilias = QStringLiteral(

@@ -1,45 +1,26 @@
 #include "FacturaCompraTraspaso.h"
 
 #include "ConsultaTraspaso.h"
+#include "ProveedorFacturaCompra.h"
 
 #include "db/IBQuery.h"
 
 namespace {
 
-const QString ParFactura = QStringLiteral("ParFacturaCompra");
+using namespace Campos;
 
 std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
 {
-    auto q = ConsultaGestion(Nombre, Sql);
-    q->ParamByName(ParFactura).SetAsInteger(IdFactura);
-    q->Open();
-    return q;
-}
-
-QString Texto(const db::DataSet& q, const char* Campo)
-{
-    return q.FieldByName(QLatin1String(Campo)).AsString();
-}
-
-double Numero(const db::DataSet& q, const char* Campo)
-{
-    return q.FieldByName(QLatin1String(Campo)).AsFloat();
-}
-
-int Entero(const db::DataSet& q, const char* Campo)
-{
-    return q.FieldByName(QLatin1String(Campo)).AsInteger();
+    return AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
 }
 
 void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
 {
+    LeerProveedorFacturaCompra(q, F);
     F.IdFacturasCompra = Entero(q, "IDFACTURASCOMPRA");
-    F.Numero = Entero(q, "NUMERO");
     F.FechaAltaFactura = q.FieldByName(QStringLiteral("FECHAALTAFACTURA")).AsDateTime();
     F.TotalFactura = Numero(q, "TOTALFACTURA");
     F.TotalBase = Numero(q, "TOTALBASE");
-    F.Contabilizado = Entero(q, "CONTABILIZADO");
-    F.NombreProveedor = Texto(q, "NOMBREPROVEEDOR");
     F.RazonSocialProveedor = Texto(q, "RAZONSOCIALPROVEEDOR");
     F.NifProveedor = Texto(q, "NIFPROVEEDOR");
     F.CodigoPostalProveedor = Texto(q, "CODIGOPOSTALPROVEEDOR");
@@ -54,20 +35,10 @@ void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
     F.NumeroFacturaProveedor = Texto(q, "NUMEROFACTURAPROVEEDOR");
     F.PorcentajeRetencion = Numero(q, "PORCENTAJERETENCION");
     F.ImporteRetencion = Numero(q, "IMPORTERETENCION");
-    F.AplicarIvaSN = Entero(q, "APLICARIVASN");
-    F.AplicarRecargoSN = Entero(q, "APLICARRECARGOSN");
     F.FacturaRectificativaSN = Entero(q, "FACTURARECTIFICATIVASN");
-    F.TipoRegimenIva = Entero(q, "TIPOREGIMENIVA");
-    F.AplicarIvaImportacion = Entero(q, "APLICARIVAIMPORTACION");
-    F.CodigoCartera = Texto(q, "CODIGOCARTERA");
-    F.CodigoSerie = Texto(q, "CODIGOSERIE");
-    F.CuentaContableProveedor = Texto(q, "CUENTACONTABLEPROVEEDOR");
-    F.CodigoProveedor = Texto(q, "CODIGOPROVEEDOR");
     F.Nif = Texto(q, "NIF");
     F.NifCodigoPais = Texto(q, "NIF_CODIGOPAIS");
     F.NifNumIdentPaisResi = Texto(q, "NIF_NUM_IDENT_PAIS_RESI");
-    F.CuentaContableBanco = Texto(q, "CUENTACONTABLEBANCO");
-    F.CodigoBanco = Texto(q, "CODIGOBANCO");
 }
 
 // VAT bases in the order they were stored: it decides which line is last.

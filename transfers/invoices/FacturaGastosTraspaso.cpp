@@ -1,6 +1,7 @@
 #include "FacturaGastosTraspaso.h"
 
 #include "ConsultaTraspaso.h"
+#include "ProveedorFacturaCompra.h"
 
 #include "db/IBQuery.h"
 
@@ -32,10 +33,7 @@ QString SqlCategoria(const char* Sufijo)
 
 std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int Id)
 {
-    auto q = ConsultaGestion(Nombre, Sql);
-    q->ParamByName(QStringLiteral("ParFacturasGastos")).SetAsInteger(Id);
-    q->Open();
-    return q;
+    return AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturasGastos"), Id);
 }
 
 } // namespace
@@ -75,31 +73,19 @@ std::optional<FacturaGastosTraspaso> LeerFacturaGastos(int IdFacturasGastos)
                    IdFacturasGastos);
     if (q->Eof())
         return std::nullopt;
-    const auto T = [&q](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
-    const auto I = [&q](const char* c) { return q->FieldByName(QLatin1String(c)).AsInteger(); };
+    const auto T = [&q](const char* c) { return Campos::Texto(*q, c); };
+    const auto I = [&q](const char* c) { return Campos::Entero(*q, c); };
     FacturaGastosTraspaso F;
+    LeerProveedorFacturaCompra(*q, F);
     F.IdFacturasGastos = I("IDFACTURASGASTOS");
-    F.Numero = I("NUMERO");
     F.Fecha = q->FieldByName(QStringLiteral("FECHA")).AsDateTime();
-    F.TotalImporteFactura = q->FieldByName(QStringLiteral("TOTALIMPORTEFACTURA")).AsFloat();
-    F.Contabilizado = I("CONTABILIZADO");
+    F.TotalImporteFactura = Campos::Numero(*q, "TOTALIMPORTEFACTURA");
     F.IvaSNFletes = I("IVASNFLETES");
     F.IvaSNArancelIvaImp = I("IVASNARANCELIVAIMP");
     F.IvaSNVario = I("IVASNVARIO");
     F.ClaseIva = I("CLASEIVA");
-    F.NombreProveedor = T("NOMBREPROVEEDOR");
     F.Moneda = I("MONEDA");
     F.FacturaProveedor = T("FACTURAPROVEEDOR");
-    F.AplicarIvaSN = I("APLICARIVASN");
-    F.AplicarRecargoSN = I("APLICARRECARGOSN");
-    F.TipoRegimenIva = I("TIPOREGIMENIVA");
-    F.AplicarIvaImportacion = I("APLICARIVAIMPORTACION");
-    F.CodigoCartera = T("CODIGOCARTERA");
-    F.CodigoSerie = T("CODIGOSERIE");
-    F.CuentaContableProveedor = T("CUENTACONTABLEPROVEEDOR");
-    F.CodigoProveedor = T("CODIGOPROVEEDOR");
-    F.CuentaContableBanco = T("CUENTACONTABLEBANCO");
-    F.CodigoBanco = T("CODIGOBANCO");
     F.Referencia = T("REFERENCIA");
     F.ReferenciaExpedicion = T("REFERENCIAEXPEDICION");
     for (std::size_t i = 0; i < F.Categorias.size(); ++i) {
@@ -107,13 +93,13 @@ std::optional<FacturaGastosTraspaso> LeerFacturaGastos(int IdFacturasGastos)
                        SqlCategoria(Columnas[i].sufijo), IdFacturasGastos);
         CategoriaFacturaGastos& C = F.Categorias[i];
         C.TieneTipoIva = !c->FieldByName(QStringLiteral("IDTABLAIVA")).IsNull();
-        C.ImporteIva = c->FieldByName(QStringLiteral("IMPORTEIVA")).AsFloat();
-        C.ImporteNeto = c->FieldByName(QStringLiteral("IMPORTENETO")).AsFloat();
-        C.Importe = c->FieldByName(QStringLiteral("IMPORTE")).AsFloat();
-        C.CuentaContable = c->FieldByName(QStringLiteral("CUENTACONTABLE")).AsString();
-        C.CuentaIvaSoportado = c->FieldByName(QStringLiteral("CUENTAIVASOPORTADO")).AsString();
-        C.CuentaIvaRepercutido = c->FieldByName(QStringLiteral("CUENTAIVAREPERCUTIDO")).AsString();
-        C.CodigoIva = c->FieldByName(QStringLiteral("CODIGOIVA")).AsString();
+        C.ImporteIva = Campos::Numero(*c, "IMPORTEIVA");
+        C.ImporteNeto = Campos::Numero(*c, "IMPORTENETO");
+        C.Importe = Campos::Numero(*c, "IMPORTE");
+        C.CuentaContable = Campos::Texto(*c, "CUENTACONTABLE");
+        C.CuentaIvaSoportado = Campos::Texto(*c, "CUENTAIVASOPORTADO");
+        C.CuentaIvaRepercutido = Campos::Texto(*c, "CUENTAIVAREPERCUTIDO");
+        C.CodigoIva = Campos::Texto(*c, "CODIGOIVA");
     }
     return F;
 }

@@ -35,31 +35,39 @@ LineaTercero LeerLinea(const DocumentoTraspaso& Documento, int Linea)
     return T;
 }
 
-std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
-{
-    auto q = ConsultaGestion(Nombre, Sql);
-    q->ParamByName(QStringLiteral("ParFacturaCompra")).SetAsInteger(IdFactura);
-    q->Open();
-    return q;
-}
-
-// Adds a side row owned by the line Linea with the columns the step fills from the current
-// row of its query (the run adds its key, the line and the header).
-template <class Rellenar>
-void Alta(DocumentoTraspaso& Documento, const TablaLateral& Tabla, int Linea, Rellenar&& rellenar)
-{
-    FilaLateral Fila;
-    Fila.Tabla = &Tabla;
-    Fila.Linea = Linea;
-    rellenar([&Fila](const char* Columna, const QVariant& Valor) {
-        Fila.Campos.emplace_back(QLatin1String(Columna), Valor);
-    });
-    Documento.Laterales.push_back(std::move(Fila));
-}
-
 QVariant V(const db::DataSet& q, const char* Campo)
 {
     return q.FieldByName(QLatin1String(Campo)).Value();
+}
+
+// A column of a side row copied from a field of its query's row.
+struct Copia {
+    const char* Columna;
+    const char* Campo;
+};
+
+// One side row of Tabla, owned by the line Linea, per row of the query (Nombre, Sql) of the
+// invoice IdFactura: Rellenar(Poner, Fila, Copiar) fills its columns from the query's row
+// Fila, Copiar taking a list of copies (the run adds the key, the line and the header).
+template <class Rellenar>
+void AltaPorFila(DocumentoTraspaso& Documento, const TablaLateral& Tabla, int Linea,
+                 const QString& Nombre, const QString& Sql, int IdFactura, Rellenar&& rellenar)
+{
+    for (auto q = AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
+         !q->Eof(); q->Next()) {
+        FilaLateral Fila;
+        Fila.Tabla = &Tabla;
+        Fila.Linea = Linea;
+        const auto Poner = [&Fila](const char* Columna, const QVariant& Valor) {
+            Fila.Campos.emplace_back(QLatin1String(Columna), Valor);
+        };
+        const auto Copiar = [&](std::initializer_list<Copia> Copias) {
+            for (const Copia& c : Copias)
+                Poner(c.Columna, V(*q, c.Campo));
+        };
+        rellenar(Poner, *q, Copiar);
+        Documento.Laterales.push_back(std::move(Fila));
+    }
 }
 
 } // namespace
@@ -88,8 +96,8 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(DocumentoTraspaso& Documento, i
                                   int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
-    auto q = Abrir(
-        QStringLiteral("qBuscarDatosRegistroIva"),
+    AltaPorFila(
+        Documento, LineasIva, Linea, QStringLiteral("qBuscarDatosRegistroIva"),
         QStringLiteral(
             "SELECT B.IDBASESFACTURACOMPRA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE,\n"
             "  B.CLASEIVA, T.CODIGO AS CODIGOIVA, T.NOMBRE AS NOMBREIVA, T.PORCENTAJEIVA,\n"
@@ -103,69 +111,66 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(DocumentoTraspaso& Documento, i
             "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
             "WHERE B.FACTURA = :ParFacturaCompra\n"
             "ORDER BY B.IDBASESFACTURACOMPRA"),
-        IdFacturaCompra);
-    for (; !q->Eof(); q->Next()) {
-        Alta(Documento, LineasIva, Linea, [&](auto Poner) {
-            Poner("CLASEIVA", V(*q, "CLASEIVA"));
-            Poner("CODIGO_CUENTA_COMUNITARIO", V(*q, "CODIGO_IVA_CONTA_INTRA"));
-            Poner("CODIGO_CUENTA_ISP", V(*q, "CODIGO_IVA_CONTA_ISP"));
-            Poner("CODIGO_IVA", V(*q, "CODIGOIVA"));
-            Poner("TEVLA5_CODIGOIVA_REP", V(*q, "CODIGO_IVA_CONTA_VENTA"));
-            Poner("CONTAPLUS_CUENTA_IVARECARGOSOP", V(*q, "CONTAPLUS_CTAIVARECARGOSOPOR"));
-            Poner("CUENTA_IVACONTRAPUNTECOMUNITA", V(*q, "CUENTAIVA_REPER_INTRA"));
-            Poner("CUENTA_IVASOPORTADO", V(*q, "CUENTAIVASOPORTADO"));
-            Poner("CUENTA_IVASUJETOPASIVO", V(*q, "CUENTAIVA_REPER_ISP"));
-            Poner("CUENTA_RECARGOSOP", V(*q, "CUENTARECARGOSOPORTADO"));
-            Poner("A3_CUENTA_INGRESOS", V(*q, "A3_CUENTA_INGRESOS"));
-            Poner("A3_CUENTA_GASTOS", V(*q, "A3_CUENTA_GASTOS"));
+        IdFacturaCompra, [&](auto Poner, const db::DataSet& q, auto Copiar) {
+            Copiar({{"CLASEIVA", "CLASEIVA"},
+                    {"CODIGO_CUENTA_COMUNITARIO", "CODIGO_IVA_CONTA_INTRA"},
+                    {"CODIGO_CUENTA_ISP", "CODIGO_IVA_CONTA_ISP"},
+                    {"CODIGO_IVA", "CODIGOIVA"},
+                    {"TEVLA5_CODIGOIVA_REP", "CODIGO_IVA_CONTA_VENTA"},
+                    {"CONTAPLUS_CUENTA_IVARECARGOSOP", "CONTAPLUS_CTAIVARECARGOSOPOR"},
+                    {"CUENTA_IVACONTRAPUNTECOMUNITA", "CUENTAIVA_REPER_INTRA"},
+                    {"CUENTA_IVASOPORTADO", "CUENTAIVASOPORTADO"},
+                    {"CUENTA_IVASUJETOPASIVO", "CUENTAIVA_REPER_ISP"},
+                    {"CUENTA_RECARGOSOP", "CUENTARECARGOSOPORTADO"},
+                    {"A3_CUENTA_INGRESOS", "A3_CUENTA_INGRESOS"},
+                    {"A3_CUENTA_GASTOS", "A3_CUENTA_GASTOS"}});
             Poner("FACTURA_SERIENUMERO", Tercero.SerieNumero);
-            Poner("BASEIMPONIBLE", V(*q, "BASEIMPONIBLE"));
-            Poner("IVA_IMPORTE", V(*q, "IMPORTEIVA"));
-            Poner("RECARGO_IMPORTE", V(*q, "IMPORTERECARGO"));
-            Poner("IVA_PORCENTAJE", V(*q, "PORCENTAJEIVA"));
-            Poner("RECARGO_PORCENTAJE", V(*q, "PORCENTAJERECARGO"));
-            if (q->FieldByName(QStringLiteral("PORCENTAJEIVA")).AsFloat() == 0)
+            Copiar({{"BASEIMPONIBLE", "BASEIMPONIBLE"},
+                    {"IVA_IMPORTE", "IMPORTEIVA"},
+                    {"RECARGO_IMPORTE", "IMPORTERECARGO"},
+                    {"IVA_PORCENTAJE", "PORCENTAJEIVA"},
+                    {"RECARGO_PORCENTAJE", "PORCENTAJERECARGO"}});
+            if (q.FieldByName(QStringLiteral("PORCENTAJEIVA")).AsFloat() == 0)
                 Poner("FACTURASII_TIPOEXENCION", QStringLiteral("E1"));
         });
-    }
 }
 
 void TDatosCompras::ProcesoGenerarTablaVTOS(DocumentoTraspaso& Documento, int Linea,
                                   int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
-    auto q = Abrir(QStringLiteral("qBuscarVencimientos"),
-                   QStringLiteral("SELECT P.NUMEROVENCIMIENTO AS NUMEROVTO, P.FECHA AS FECHAVTO,\n"
-                                  "  P.IMPORTEPREVISION AS IMPORTEVTO, D.BANCO AS BANCOREMESA,\n"
-                                  "  P.OBSERVACIONES, C.CODIGO AS CODIGOCARTERA,\n"
-                                  "  C.NOMBRE AS NOMBRECARTERA, B.CODIGO AS CODIGOBANCO,\n"
-                                  "  B.CUENTACONTABLE AS CUENTACONTABLEBANCO\n"
-                                  "FROM PREVISIONESPAGO P\n"
-                                  "LEFT OUTER JOIN DOCUMENTOSPAGO D\n"
-                                  "  ON P.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO\n"
-                                  "LEFT OUTER JOIN CARTERAS C ON D.CARTERA = C.IDCARTERAS\n"
-                                  "LEFT OUTER JOIN BANCOS B ON D.BANCO = B.IDBANCOS\n"
-                                  "WHERE P.FACTURA = :ParFacturaCompra\n"
-                                  "ORDER BY P.NUMEROVENCIMIENTO, P.IDPREVISIONESPAGO"),
-                   IdFacturaCompra);
-    for (; !q->Eof(); q->Next()) {
-        Alta(Documento, Vencimientos, Linea, [&](auto Poner) {
-            Poner("FACTURA_SERIENUMERO", Tercero.SerieNumero);
-            Poner("NUMEROVTO", V(*q, "NUMEROVTO"));
-            Poner("FECHAVTO", V(*q, "FECHAVTO"));
-            Poner("IMPORTEVTO", V(*q, "IMPORTEVTO"));
-            Poner("CARTERA_CODIGO", V(*q, "CODIGOCARTERA"));
-            Poner("CARTERA_NOMBRE", V(*q, "NOMBRECARTERA"));
-        });
-    }
+    AltaPorFila(Documento, Vencimientos, Linea, QStringLiteral("qBuscarVencimientos"),
+                QStringLiteral("SELECT P.NUMEROVENCIMIENTO AS NUMEROVTO, P.FECHA AS FECHAVTO,\n"
+                               "  P.IMPORTEPREVISION AS IMPORTEVTO, D.BANCO AS BANCOREMESA,\n"
+                               "  P.OBSERVACIONES, C.CODIGO AS CODIGOCARTERA,\n"
+                               "  C.NOMBRE AS NOMBRECARTERA, B.CODIGO AS CODIGOBANCO,\n"
+                               "  B.CUENTACONTABLE AS CUENTACONTABLEBANCO\n"
+                               "FROM PREVISIONESPAGO P\n"
+                               "LEFT OUTER JOIN DOCUMENTOSPAGO D\n"
+                               "  ON P.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO\n"
+                               "LEFT OUTER JOIN CARTERAS C ON D.CARTERA = C.IDCARTERAS\n"
+                               "LEFT OUTER JOIN BANCOS B ON D.BANCO = B.IDBANCOS\n"
+                               "WHERE P.FACTURA = :ParFacturaCompra\n"
+                               "ORDER BY P.NUMEROVENCIMIENTO, P.IDPREVISIONESPAGO"),
+                IdFacturaCompra, [&](auto Poner, const db::DataSet&, auto Copiar) {
+                    Poner("FACTURA_SERIENUMERO", Tercero.SerieNumero);
+                    Copiar({{"NUMEROVTO", "NUMEROVTO"},
+                            {"FECHAVTO", "FECHAVTO"},
+                            {"IMPORTEVTO", "IMPORTEVTO"},
+                            {"CARTERA_CODIGO", "CODIGOCARTERA"},
+                            {"CARTERA_NOMBRE", "NOMBRECARTERA"}});
+                });
 }
 
 void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(DocumentoTraspaso& Documento, int Linea,
                                   int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
-    auto q = Abrir(
-        QStringLiteral("qBuscarDatosFacturaProveedor"),
+    const bool RazonSocialComoNombre =
+        Datos->TEmpresas.Active()
+        && Datos->TEmpresas.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger() == 1;
+    AltaPorFila(
+        Documento, DatosAuxiliares, Linea, QStringLiteral("qBuscarDatosFacturaProveedor"),
         QStringLiteral(
             "SELECT F.NOMBREPROVEEDOR, F.NIFPROVEEDOR, F.DOMICILIOPROVEEDOR,\n"
             "  F.PROVINCIAPROVEEDOR, F.LOCALIDADPROVEEDOR, F.CODIGOPOSTALPROVEEDOR,\n"
@@ -180,36 +185,29 @@ void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(DocumentoTraspaso& Docume
             "INNER JOIN REGIMENESIVA R ON F.REGIMENIVA = R.IDREGIMENESIVA\n"
             "LEFT OUTER JOIN BANCOS B ON F.BANCOREMESA = B.IDBANCOS\n"
             "WHERE F.IDFACTURASCOMPRA = :ParFacturaCompra"),
-        IdFacturaCompra);
-    const bool RazonSocialComoNombre =
-        Datos->TEmpresas.Active()
-        && Datos->TEmpresas.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger() == 1;
-    for (; !q->Eof(); q->Next()) {
-        Alta(Documento, DatosAuxiliares, Linea, [&](auto Poner) {
+        IdFacturaCompra, [&](auto Poner, const db::DataSet& q, auto Copiar) {
             Poner("CODIGOCUENTA", Tercero.Cuenta);
-            Poner("NOMBRECUENTA",
-                  V(*q, RazonSocialComoNombre ? "RAZONSOCIAL" : "NOMBREPROVEEDOR"));
-            Poner("RAZONSOCIAL", V(*q, "RAZONSOCIAL"));
-            Poner("BANCO_CODIGO", V(*q, "CODIGOBANCO"));
-            Poner("BANCO_NOMBRE", V(*q, "NOMBREBANCO"));
-            Poner("CODIGOPOSTAL", V(*q, "CODIGOPOSTALPROVEEDOR"));
-            Poner("DIRECCION", V(*q, "DOMICILIOPROVEEDOR"));
-            Poner("LOCALIDAD", V(*q, "LOCALIDADPROVEEDOR"));
-            Poner("PROVINCIA", V(*q, "PROVINCIAPROVEEDOR"));
-            Poner("NIF", V(*q, "NIFPROVEEDOR"));
-            Poner("EMAIL1", V(*q, "EMAIL1"));
-            Poner("EMAIL2", V(*q, "EMAIL2"));
-            Poner("FAX", V(*q, "FAX"));
-            Poner("TELEFONO1", V(*q, "TELEFONO1"));
-            Poner("TELEFONO2", V(*q, "TELEFONO2"));
-            Poner("NIFEXTRANJERO_CLAVEIDENTIFICA", V(*q, "NIF_CLAVE_IDENT_PAIS_RESI"));
-            Poner("NIFEXTRANJERO_NUMIDENTIFICA", V(*q, "NIF_NUM_IDENT_PAIS_RESI"));
-            Poner("NIFEXTRANJERO_SN", V(*q, "NIF_EXTRANJERO"));
-            Poner("NIFEXTRANJERO_CODIGOPAIS", V(*q, "NIF_CODIGOPAIS"));
-            Poner("APLICARRECARGO_SN", V(*q, "APLICARRECARGOSN"));
-            Poner("REGIMENCRITERIOCAJA_SN", V(*q, "REGIMENCRITERIOCAJA_SN"));
+            Poner("NOMBRECUENTA", V(q, RazonSocialComoNombre ? "RAZONSOCIAL" : "NOMBREPROVEEDOR"));
+            Copiar({{"RAZONSOCIAL", "RAZONSOCIAL"},
+                    {"BANCO_CODIGO", "CODIGOBANCO"},
+                    {"BANCO_NOMBRE", "NOMBREBANCO"},
+                    {"CODIGOPOSTAL", "CODIGOPOSTALPROVEEDOR"},
+                    {"DIRECCION", "DOMICILIOPROVEEDOR"},
+                    {"LOCALIDAD", "LOCALIDADPROVEEDOR"},
+                    {"PROVINCIA", "PROVINCIAPROVEEDOR"},
+                    {"NIF", "NIFPROVEEDOR"},
+                    {"EMAIL1", "EMAIL1"},
+                    {"EMAIL2", "EMAIL2"},
+                    {"FAX", "FAX"},
+                    {"TELEFONO1", "TELEFONO1"},
+                    {"TELEFONO2", "TELEFONO2"},
+                    {"NIFEXTRANJERO_CLAVEIDENTIFICA", "NIF_CLAVE_IDENT_PAIS_RESI"},
+                    {"NIFEXTRANJERO_NUMIDENTIFICA", "NIF_NUM_IDENT_PAIS_RESI"},
+                    {"NIFEXTRANJERO_SN", "NIF_EXTRANJERO"},
+                    {"NIFEXTRANJERO_CODIGOPAIS", "NIF_CODIGOPAIS"},
+                    {"APLICARRECARGO_SN", "APLICARRECARGOSN"},
+                    {"REGIMENCRITERIOCAJA_SN", "REGIMENCRITERIOCAJA_SN"}});
             Poner("REGIMEN_INV_SUJETO_PASIVO_SN", 0);
-            Poner("TIPOREGIMENIVA", V(*q, "TIPOREGIMENIVA"));
+            Poner("TIPOREGIMENIVA", V(q, "TIPOREGIMENIVA"));
         });
-    }
 }

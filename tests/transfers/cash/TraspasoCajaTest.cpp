@@ -257,7 +257,9 @@ TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
               "No hay traspaso para el programa contable \"Gextor\".\r\nEl traspaso queda grabado y "
               "pendiente; no se ha marcado nada como contabilizado.");
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0").toInt(), 2);
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
 
     ventana.ActualizarContabilizado();   // what a writer does after its delivery
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 1);
@@ -399,6 +401,10 @@ TEST_F(TraspasoCajaTest, CollectionsMarkDocumentsAndMovementsAfterDelivery)
     guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
+    EXPECT_TRUE(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString().isEmpty());
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
+    ASSERT_EQ(avisos.vistas.size(), 1);   // stored, delivered nowhere: the user is told
+    EXPECT_TRUE(avisos.vistas.front().texto.endsWith("no se ha marcado nada como contabilizado."));
     ventana.ActualizarContabilizado();
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 1);
     EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM MOVIMIENTOSCOBRO").toString(), "C");
