@@ -10,6 +10,109 @@ using detalle::mezclar;
 using detalle::textoONulo;
 using detalle::totalDe;
 
+namespace {
+
+// The party's columns an invoice copies (NOMBRE<Sufijo>, RAZONSOCIAL<Sufijo>…), read from the
+// party's row.
+Columnas columnasTercero(GestionFixtures& f, const QString& tabla, int id, const QString& sufijo)
+{
+    Columnas c;
+    for (const auto& [destino, origen] :
+         {std::pair{"NOMBRE", "NOMBRE"}, std::pair{"RAZONSOCIAL", "RAZONSOCIAL"}, std::pair{"NIF", "NIF"},
+          std::pair{"DOMICILIO", "DIRECCION"}, std::pair{"LOCALIDAD", "LOCALIDAD"},
+          std::pair{"PROVINCIA", "PROVINCIA"}, std::pair{"CODIGOPOSTAL", "CODIGOPOSTAL"}})
+        c.emplace_back(QLatin1String(destino) + sufijo,
+                       f.valor(QStringLiteral("SELECT %1 FROM %2 WHERE ID%2 = :ID")
+                                   .arg(QLatin1String(origen), tabla),
+                               {{QStringLiteral("ID"), id}}));
+    return c;
+}
+
+double totalBaseDe(const FacturaData& data)
+{
+    double total = 0.0;
+    for (const BaseIvaData& base : data.bases)
+        total += base.baseImponible;
+    return total;
+}
+
+// The columns the sales and the purchase invoice tables share.
+Columnas columnasFactura(const FacturaData& data, int empresa, int cartera, int regimenIva,
+                         const QVariant& moneda, const QVariant& usuario, double totalBase, double total)
+{
+    return {
+        {QStringLiteral("EMPRESA"), empresa},
+        {QStringLiteral("NUMERO"), data.numero},
+        {QStringLiteral("FECHAALTAFACTURA"), data.fecha},
+        {QStringLiteral("CARTERA"), cartera},
+        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : regimenIva},
+        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
+        {QStringLiteral("NIF_EXTRANJERO"), 0},
+        {QStringLiteral("NIF_CODIGOPAIS"), QStringLiteral("ES")},
+        {QStringLiteral("MONEDAEMPRESA"), moneda},
+        {QStringLiteral("DIVISA"), moneda},
+        {QStringLiteral("CAMBIODIVISA"), 1.0},
+        {QStringLiteral("TOTALBASE"), centimos(totalBase)},
+        {QStringLiteral("TOTALFACTURA"), total},
+        {QStringLiteral("PORCENTAJERETENCION"), data.porcentajeRetencion},
+        {QStringLiteral("IMPORTERETENCION"), data.importeRetencion},
+        {QStringLiteral("APLICARIVASN"), 1},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("FACTURARECTIFICATIVASN"), 0},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"), 0},
+        {QStringLiteral("USUARIOALTA"), usuario},
+    };
+}
+
+// One row of Tabla (key ID<Tabla>, generator GENID<Tabla>) per VAT base of the invoice, with
+// the columns Adicionales on each; returns their keys.
+std::vector<int> insertarBasesIva(GestionFixtures& f, const QString& tabla,
+                                  const std::vector<BaseIvaData>& bases, int factura,
+                                  int tipoIvaPorDefecto, const Columnas& adicionales)
+{
+    std::vector<int> ids;
+    for (const BaseIvaData& base : bases) {
+        Columnas b{
+            {QStringLiteral("FACTURA"), factura},
+            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : tipoIvaPorDefecto},
+            {QStringLiteral("CLASEIVA"), base.claseIva},
+            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
+            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+            {QStringLiteral("IMPORTEIVA"),
+             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
+            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+            {QStringLiteral("IMPORTERECARGO"),
+             base.importeRecargo.value_or(
+                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
+        };
+        b.insert(b.end(), adicionales.begin(), adicionales.end());
+        mezclar(b, base.extra);
+        ids.push_back(f.insertar(tabla, QStringLiteral("ID") + tabla, QStringLiteral("GENID") + tabla, b));
+    }
+    return ids;
+}
+
+// The account bases of the invoice into Tabla (its column ColumnaFactura naming the invoice);
+// none given: one, PorDefecto, for the whole base.
+void insertarBasesCuenta(GestionFixtures& f, const QString& tabla, const QString& generador,
+                         const QString& columnaFactura, int factura,
+                         std::vector<BaseCuentaData> cuentas, const BaseCuentaData& porDefecto)
+{
+    if (cuentas.empty())
+        cuentas.push_back(porDefecto);
+    for (const BaseCuentaData& cuenta : cuentas)
+        f.insertar(tabla, QStringLiteral("ID") + tabla, generador,
+                   {{columnaFactura, factura},
+                    {QStringLiteral("CUENTACONTABLE"), cuenta.cuentaContable},
+                    {QStringLiteral("NOMBRECUENTACONTABLE"), cuenta.nombreCuentaContable},
+                    {QStringLiteral("ORIGENCUENTACONTABLE"), textoONulo(cuenta.origenCuentaContable)},
+                    {QStringLiteral("IMPORTENETO"), cuenta.importeNeto},
+                    {QStringLiteral("IMPORTEDESCUENTO"), cuenta.importeDescuento},
+                    {QStringLiteral("IMPORTEFINANCIACION"), cuenta.importeFinanciacion}});
+}
+
+} // namespace
+
 int GestionFixtures::asegurarCliente()
 {
     if (m_cliente == 0)
@@ -37,91 +140,28 @@ FacturaIds GestionFixtures::facturaVenta(const FacturaData& data)
     const int carteraId = data.cartera ? data.cartera : m_cartera;
     const double total = totalDe(data);
 
-    auto campo = [&](const char* column) {
-        return valor(QStringLiteral("SELECT %1 FROM CLIENTES WHERE IDCLIENTES = :ID")
-                         .arg(QLatin1String(column)),
-                     {{QStringLiteral("ID"), clienteId}});
-    };
-    double totalBase = 0.0;
-    for (const BaseIvaData& base : data.bases)
-        totalBase += base.baseImponible;
-
-    Columnas values{
-        {QStringLiteral("EMPRESA"), empresaId},
-        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
-        {QStringLiteral("NUMERO"), data.numero},
-        {QStringLiteral("FECHAALTAFACTURA"), data.fecha},
-        {QStringLiteral("CLIENTE"), clienteId},
-        {QStringLiteral("CARTERA"), carteraId},
-        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : m_regimenIva},
-        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
-        {QStringLiteral("NOMBRECLIENTE"), campo("NOMBRE")},
-        {QStringLiteral("RAZONSOCIALCLIENTE"), campo("RAZONSOCIAL")},
-        {QStringLiteral("NIFCLIENTE"), campo("NIF")},
-        {QStringLiteral("DOMICILIOCLIENTE"), campo("DIRECCION")},
-        {QStringLiteral("LOCALIDADCLIENTE"), campo("LOCALIDAD")},
-        {QStringLiteral("PROVINCIACLIENTE"), campo("PROVINCIA")},
-        {QStringLiteral("CODIGOPOSTALCLIENTE"), campo("CODIGOPOSTAL")},
-        {QStringLiteral("NIF_EXTRANJERO"), 0},
-        {QStringLiteral("NIF_CODIGOPAIS"), QStringLiteral("ES")},
-        {QStringLiteral("MONEDAEMPRESA"), m_empresa.moneda},
-        {QStringLiteral("DIVISA"), m_empresa.moneda},
-        {QStringLiteral("CAMBIODIVISA"), 1.0},
-        {QStringLiteral("TOTALBASE"), centimos(totalBase)},
-        {QStringLiteral("TOTALFACTURA"), total},
-        {QStringLiteral("PORCENTAJERETENCION"), data.porcentajeRetencion},
-        {QStringLiteral("IMPORTERETENCION"), data.importeRetencion},
-        {QStringLiteral("APLICARIVASN"), 1},
-        {QStringLiteral("APLICARRECARGOSN"), 0},
-        {QStringLiteral("FACTURARECTIFICATIVASN"), 0},
-        {QStringLiteral("REGIMENCRITERIOCAJA_SN"), 0},
-        {QStringLiteral("BANCOCOBRO"), idONulo(m_banco)},
-        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
-    };
+    const double totalBase = totalBaseDe(data);
+    Columnas values = columnasFactura(data, empresaId, carteraId, m_regimenIva, m_empresa.moneda,
+                                      m_empresa.usuario, totalBase, total);
+    values.insert(values.end(), {{QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(true)},
+                                 {QStringLiteral("CLIENTE"), clienteId},
+                                 {QStringLiteral("BANCOCOBRO"), idONulo(m_banco)}});
+    const Columnas tercero =
+        columnasTercero(*this, QStringLiteral("CLIENTES"), clienteId, QStringLiteral("CLIENTE"));
+    values.insert(values.end(), tercero.begin(), tercero.end());
     mezclar(values, data.extra);
 
     FacturaIds ids;
     ids.factura = insertar(QStringLiteral("FACTURASVENTA"), QStringLiteral("IDFACTURASVENTA"),
                            QStringLiteral("GENIDFACTURASVENTA"), values);
 
-    for (const BaseIvaData& base : data.bases) {
-        Columnas b{
-            {QStringLiteral("FACTURA"), ids.factura},
-            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : m_tipoIva},
-            {QStringLiteral("CLASEIVA"), base.claseIva},
-            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
-            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-            {QStringLiteral("IMPORTEIVA"),
-             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
-            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-            {QStringLiteral("IMPORTERECARGO"),
-             base.importeRecargo.value_or(
-                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
-        };
-        mezclar(b, base.extra);
-        ids.bases.push_back(insertar(QStringLiteral("BASESFACTURAVENTA"),
-                                     QStringLiteral("IDBASESFACTURAVENTA"),
-                                     QStringLiteral("GENIDBASESFACTURAVENTA"), b));
-    }
-
-    std::vector<BaseCuentaData> cuentas = data.basesCuenta;
-    if (cuentas.empty()) {
-        BaseCuentaData unica;
-        unica.importeNeto = centimos(totalBase);
-        cuentas.push_back(unica);
-    }
-    for (const BaseCuentaData& cuenta : cuentas) {
-        insertar(QStringLiteral("BASESIMPONIBLESTRASPASO"),
-                 QStringLiteral("IDBASESIMPONIBLESTRASPASO"),
-                 QStringLiteral("GENIDBASESIMPONIBLESTRASPASO"),
-                 {{QStringLiteral("FACTURAVENTA"), ids.factura},
-                  {QStringLiteral("CUENTACONTABLE"), cuenta.cuentaContable},
-                  {QStringLiteral("NOMBRECUENTACONTABLE"), cuenta.nombreCuentaContable},
-                  {QStringLiteral("ORIGENCUENTACONTABLE"), textoONulo(cuenta.origenCuentaContable)},
-                  {QStringLiteral("IMPORTENETO"), cuenta.importeNeto},
-                  {QStringLiteral("IMPORTEDESCUENTO"), cuenta.importeDescuento},
-                  {QStringLiteral("IMPORTEFINANCIACION"), cuenta.importeFinanciacion}});
-    }
+    ids.bases = insertarBasesIva(*this, QStringLiteral("BASESFACTURAVENTA"), data.bases, ids.factura,
+                                 m_tipoIva, {});
+    BaseCuentaData unica;
+    unica.importeNeto = centimos(totalBase);
+    insertarBasesCuenta(*this, QStringLiteral("BASESIMPONIBLESTRASPASO"),
+                        QStringLiteral("GENIDBASESIMPONIBLESTRASPASO"), QStringLiteral("FACTURAVENTA"),
+                        ids.factura, data.basesCuenta, unica);
 
     for (const VencimientoData& vto : data.vencimientos) {
         Columnas v{
@@ -150,97 +190,33 @@ FacturaIds GestionFixtures::facturaCompra(const FacturaData& data)
     const int carteraId = data.cartera ? data.cartera : m_cartera;
     const double total = totalDe(data);
 
-    auto campo = [&](const char* column) {
-        return valor(QStringLiteral("SELECT %1 FROM PROVEEDORES WHERE IDPROVEEDORES = :ID")
-                         .arg(QLatin1String(column)),
-                     {{QStringLiteral("ID"), proveedorId}});
-    };
-    double totalBase = 0.0;
-    for (const BaseIvaData& base : data.bases)
-        totalBase += base.baseImponible;
-
-    Columnas values{
-        {QStringLiteral("EMPRESA"), empresaId},
-        {QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(false)},
-        {QStringLiteral("NUMERO"), data.numero},
-        {QStringLiteral("NUMEROFACTURAPROVEEDOR"), data.numeroFacturaProveedor.isEmpty()
-                                                       ? QStringLiteral("P-%1").arg(data.numero)
-                                                       : data.numeroFacturaProveedor},
-        {QStringLiteral("FECHAALTAFACTURA"), data.fecha},
-        {QStringLiteral("PROVEEDOR"), proveedorId},
-        {QStringLiteral("CARTERA"), carteraId},
-        {QStringLiteral("REGIMENIVA"), data.regimenIva ? data.regimenIva : m_regimenIva},
-        {QStringLiteral("BANCOREMESA"), idONulo(m_banco)},
-        {QStringLiteral("CONTABILIZADO"), data.contabilizado},
-        {QStringLiteral("NOMBREPROVEEDOR"), campo("NOMBRE")},
-        {QStringLiteral("RAZONSOCIALPROVEEDOR"), campo("RAZONSOCIAL")},
-        {QStringLiteral("NIFPROVEEDOR"), campo("NIF")},
-        {QStringLiteral("DOMICILIOPROVEEDOR"), campo("DIRECCION")},
-        {QStringLiteral("LOCALIDADPROVEEDOR"), campo("LOCALIDAD")},
-        {QStringLiteral("PROVINCIAPROVEEDOR"), campo("PROVINCIA")},
-        {QStringLiteral("CODIGOPOSTALPROVEEDOR"), campo("CODIGOPOSTAL")},
-        {QStringLiteral("NIF_EXTRANJERO"), 0},
-        {QStringLiteral("NIF_CODIGOPAIS"), QStringLiteral("ES")},
-        {QStringLiteral("MONEDAEMPRESA"), m_empresa.moneda},
-        {QStringLiteral("DIVISA"), m_empresa.moneda},
-        {QStringLiteral("CAMBIODIVISA"), 1.0},
-        {QStringLiteral("TOTALBASE"), centimos(totalBase)},
-        {QStringLiteral("TOTALFACTURA"), total},
-        {QStringLiteral("PORCENTAJERETENCION"), data.porcentajeRetencion},
-        {QStringLiteral("IMPORTERETENCION"), data.importeRetencion},
-        {QStringLiteral("APLICARIVASN"), 1},
-        {QStringLiteral("APLICARRECARGOSN"), 0},
-        {QStringLiteral("FACTURARECTIFICATIVASN"), 0},
-        {QStringLiteral("REGIMENCRITERIOCAJA_SN"), 0},
-        {QStringLiteral("USUARIOALTA"), m_empresa.usuario},
-    };
+    const double totalBase = totalBaseDe(data);
+    Columnas values = columnasFactura(data, empresaId, carteraId, m_regimenIva, m_empresa.moneda,
+                                      m_empresa.usuario, totalBase, total);
+    values.insert(values.end(), {{QStringLiteral("SERIEFACTURA"), data.serie ? data.serie : serieDe(false)},
+                                 {QStringLiteral("NUMEROFACTURAPROVEEDOR"),
+                                  data.numeroFacturaProveedor.isEmpty() ? QStringLiteral("P-%1").arg(data.numero)
+                                                                        : data.numeroFacturaProveedor},
+                                 {QStringLiteral("PROVEEDOR"), proveedorId},
+                                 {QStringLiteral("BANCOREMESA"), idONulo(m_banco)}});
+    const Columnas tercero =
+        columnasTercero(*this, QStringLiteral("PROVEEDORES"), proveedorId, QStringLiteral("PROVEEDOR"));
+    values.insert(values.end(), tercero.begin(), tercero.end());
     mezclar(values, data.extra);
 
     FacturaIds ids;
     ids.factura = insertar(QStringLiteral("FACTURASCOMPRA"), QStringLiteral("IDFACTURASCOMPRA"),
                            QStringLiteral("GENIDFACTURASCOMPRA"), values);
 
-    for (const BaseIvaData& base : data.bases) {
-        Columnas b{
-            {QStringLiteral("FACTURA"), ids.factura},
-            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : m_tipoIva},
-            {QStringLiteral("CLASEIVA"), base.claseIva},
-            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
-            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-            {QStringLiteral("IMPORTEIVA"),
-             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
-            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-            {QStringLiteral("IMPORTERECARGO"),
-             base.importeRecargo.value_or(
-                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
-            {QStringLiteral("LINEAREBU_SN"), 0},
-        };
-        mezclar(b, base.extra);
-        ids.bases.push_back(insertar(QStringLiteral("BASESFACTURACOMPRA"),
-                                     QStringLiteral("IDBASESFACTURACOMPRA"),
-                                     QStringLiteral("GENIDBASESFACTURACOMPRA"), b));
-    }
-
-    std::vector<BaseCuentaData> cuentas = data.basesCuenta;
-    if (cuentas.empty()) {
-        BaseCuentaData unica;
-        unica.cuentaContable = QStringLiteral("6000000");
-        unica.nombreCuentaContable = QStringLiteral("COMPRAS DE MERCADERIAS");
-        unica.importeNeto = centimos(totalBase);
-        cuentas.push_back(unica);
-    }
-    for (const BaseCuentaData& cuenta : cuentas) {
-        insertar(QStringLiteral("BASESIMPONIBLESTRASPASOCOMPRA"),
-                 QStringLiteral("IDBASESIMPONIBLESTRASPASOCOMPRA"),
-                 QStringLiteral("GENIDBASESIMPONIBLESTRASPASOCOM"),
-                 {{QStringLiteral("FACTURACOMPRA"), ids.factura},
-                  {QStringLiteral("CUENTACONTABLE"), cuenta.cuentaContable},
-                  {QStringLiteral("NOMBRECUENTACONTABLE"), cuenta.nombreCuentaContable},
-                  {QStringLiteral("ORIGENCUENTACONTABLE"), textoONulo(cuenta.origenCuentaContable)},
-                  {QStringLiteral("IMPORTENETO"), cuenta.importeNeto},
-                  {QStringLiteral("IMPORTEDESCUENTO"), cuenta.importeDescuento},
-                  {QStringLiteral("IMPORTEFINANCIACION"), cuenta.importeFinanciacion}});
-    }
+    ids.bases = insertarBasesIva(*this, QStringLiteral("BASESFACTURACOMPRA"), data.bases, ids.factura,
+                                 m_tipoIva, {{QStringLiteral("LINEAREBU_SN"), 0}});
+    BaseCuentaData unica;
+    unica.cuentaContable = QStringLiteral("6000000");
+    unica.nombreCuentaContable = QStringLiteral("COMPRAS DE MERCADERIAS");
+    unica.importeNeto = centimos(totalBase);
+    insertarBasesCuenta(*this, QStringLiteral("BASESIMPONIBLESTRASPASOCOMPRA"),
+                        QStringLiteral("GENIDBASESIMPONIBLESTRASPASOCOM"), QStringLiteral("FACTURACOMPRA"),
+                        ids.factura, data.basesCuenta, unica);
 
     for (const VencimientoData& vto : data.vencimientos) {
         Columnas v{
