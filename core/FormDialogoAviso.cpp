@@ -6,33 +6,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFormDialogoAviso::TFormDialogoAviso(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormDialogoAviso");
     setFixedSize(461, 271);
 
-    QWidget* panel = PanelBlanco(this);
-    Imagen = new QLabel(panel);
-    Imagen->setObjectName("Imagen");
-    Imagen->setFixedSize(48, 48);
-    LabelMensaje = EtiquetaMensaje(panel, "LabelMensaje");
-    auto* panelLayout = new QHBoxLayout(panel);
-    panelLayout->addWidget(Imagen, 0, Qt::AlignTop);
-    panelLayout->addWidget(LabelMensaje, 1);
+    const CuerpoAviso cuerpo = MontarCuerpoAviso(this);
+    Imagen = cuerpo.Imagen;
+    LabelMensaje = cuerpo.Mensaje;
 
     BotonAceptar = new QPushButton("&Aceptar", this);
     BotonAceptar->setObjectName("BotonAceptar");
     BotonAceptar->setDefault(true);
     connect(BotonAceptar, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BotonAceptar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel, 1);
-    layout->addLayout(botones);
+    cuerpo.Botones->addWidget(BotonAceptar);
 }
 
 void TFormDialogoAviso::setMensaje(const QString& mensaje) { LabelMensaje->setText(mensaje); }

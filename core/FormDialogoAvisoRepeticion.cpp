@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 RespuestaRepeticion RespuestaDe(BotonRepeticion Boton)
 {
@@ -23,28 +22,17 @@ TFormDialogoAvisoRepeticion::TFormDialogoAvisoRepeticion(QWidget* parent) : QDia
     setObjectName("FormDialogoAvisoRepeticion");
     setFixedSize(457, 235);
 
-    QWidget* panel = PanelBlanco(this);
-    Imagen = new QLabel(panel);
-    Imagen->setObjectName("Imagen");
-    Imagen->setFixedSize(48, 48);
-    LabelMensaje = EtiquetaMensaje(panel, "LabelMensaje");
-    auto* panelLayout = new QHBoxLayout(panel);
-    panelLayout->addWidget(Imagen, 0, Qt::AlignTop);
-    panelLayout->addWidget(LabelMensaje, 1);
+    const CuerpoAviso cuerpo = MontarCuerpoAviso(this);
+    Imagen = cuerpo.Imagen;
+    LabelMensaje = cuerpo.Mensaje;
 
     BotonSi = nuevoBoton(QStringLiteral("Sí"), "BotonSi", BotonRepeticion::Si);
     BotonNo = nuevoBoton(QStringLiteral("No"), "BotonNo", BotonRepeticion::No);
     BotonSiATodo = nuevoBoton(QStringLiteral("Sí a Todo"), "BotonSiATodo", BotonRepeticion::SiATodo);
     BotonCancelar = nuevoBoton(QStringLiteral("Cancelar"), "BotonCancelar", BotonRepeticion::Cancelar);
     BotonNo->setDefault(true);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
     for (QPushButton* boton : {BotonSi, BotonNo, BotonSiATodo, BotonCancelar})
-        botones->addWidget(boton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel, 1);
-    layout->addLayout(botones);
+        cuerpo.Botones->addWidget(boton);
 }
 
 QPushButton* TFormDialogoAvisoRepeticion::nuevoBoton(const QString& texto, const QString& nombre,

@@ -1,8 +1,10 @@
 #include "PanelBlanco.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 QWidget* PanelBlanco(QWidget* parent)
 {
@@ -27,4 +29,23 @@ QLabel* EtiquetaMensaje(QWidget* parent, const QString& nombre)
     font.setPixelSize(12);
     label->setFont(font);
     return label;
+}
+
+CuerpoAviso MontarCuerpoAviso(QWidget* Ventana)
+{
+    QWidget* panel = PanelBlanco(Ventana);
+    CuerpoAviso cuerpo{};
+    cuerpo.Imagen = new QLabel(panel);
+    cuerpo.Imagen->setObjectName(QStringLiteral("Imagen"));
+    cuerpo.Imagen->setFixedSize(48, 48);
+    cuerpo.Mensaje = EtiquetaMensaje(panel, QStringLiteral("LabelMensaje"));
+    auto* fila = new QHBoxLayout(panel);
+    fila->addWidget(cuerpo.Imagen, 0, Qt::AlignTop);
+    fila->addWidget(cuerpo.Mensaje, 1);
+    cuerpo.Botones = new QHBoxLayout;
+    cuerpo.Botones->addStretch();
+    auto* layout = new QVBoxLayout(Ventana);
+    layout->addWidget(panel, 1);
+    layout->addLayout(cuerpo.Botones);
+    return cuerpo;
 }

@@ -1,5 +1,6 @@
 #include "SeleccionCobros.h"
 
+#include "CondicionesSeleccion.h"
 #include "ReglasCaja.h"
 #include "SeleccionTerceros.h"
 
@@ -38,30 +39,14 @@ QString Texto(const db::DataSet& Q, const char* Columna)
     return Q.FieldByName(QLatin1String(Columna)).AsString();
 }
 
-void Rango(QStringList& sql, db::IBQuery* q, const RangoCodigos& r, const QString& columna,
-           const QString& nombre)
+// The collection sheet's number of the movements, when one is chosen.
+void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte)
 {
-    if (!r)
-        return;
-    if (!q) {
-        sql << QStringLiteral("  AND %1 BETWEEN :%2Desde AND :%2Hasta").arg(columna, nombre);
-        return;
-    }
-    q->ParamByName(nombre + QStringLiteral("Desde")).SetAsString(r->first);
-    q->ParamByName(nombre + QStringLiteral("Hasta")).SetAsString(r->second);
-}
-
-void Fechas(QStringList& sql, db::IBQuery* q, const std::optional<std::pair<QDate, QDate>>& f)
-{
-    if (!f)
-        return;
-    if (!q) {
-        sql << QStringLiteral("  AND M.FECHAMOVIMIENTO >= :FechaDesde AND M.FECHAMOVIMIENTO < :FechaHasta");
-        return;
-    }
-    q->ParamByName(QStringLiteral("FechaDesde")).SetAsDateTime(QDateTime(f->first, QTime(0, 0)));
-    q->ParamByName(QStringLiteral("FechaHasta"))
-        .SetAsDateTime(QDateTime(f->second.addDays(1), QTime(0, 0)));
+    if (Parte)
+        Condiciones.Agregar(QStringLiteral("  AND M.HOJA_CAJA_NUMERO = :ParteCobro"),
+                            [p = *Parte](db::IBQuery& Q) {
+                                Q.ParamByName(QStringLiteral("ParteCobro")).SetAsInteger(p);
+                            });
 }
 
 bool EsFila(const db::DataSet& Q, const QString& Serie, const QString& Numero)
@@ -267,30 +252,25 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("WHERE D.ESTADO = 'X' AND D.REMESA IS NULL AND D.NUEVODOCPORDEVOLUCION IS NULL"),
         QStringLiteral("  AND D.EMPRESA = :Empresa AND D.CONTABILIZADO = :Contabilizado"),
         QStringLiteral("  AND COALESCE(M.ESTADO, '') NOT IN ('CAA', 'CAP', 'CAL')")};
-    Rango(sql, nullptr, C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
+    CondicionesSeleccion condiciones(sql);
+    condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
     if (C.Numeros)
-        sql << QStringLiteral("  AND D.NUMERODOCUMENTO BETWEEN :NumeroDesde AND :NumeroHasta");
-    Fechas(sql, nullptr, C.Fechas);
-    if (C.ParteCobro)
-        sql << QStringLiteral("  AND M.HOJA_CAJA_NUMERO = :ParteCobro");
-    Rango(sql, nullptr, C.Clientes, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
-    Rango(sql, nullptr, C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
+        condiciones.Agregar(QStringLiteral("  AND D.NUMERODOCUMENTO BETWEEN :NumeroDesde AND :NumeroHasta"),
+                            [n = *C.Numeros](db::IBQuery& Q) {
+                                Q.ParamByName(QStringLiteral("NumeroDesde")).SetAsLargeInt(n.first);
+                                Q.ParamByName(QStringLiteral("NumeroHasta")).SetAsLargeInt(n.second);
+                            });
+    condiciones.Fechas(C.Fechas, QStringLiteral("M.FECHAMOVIMIENTO"));
+    ParteCobro(condiciones, C.ParteCobro);
+    condiciones.Rango(C.Clientes, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
+    condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
     sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO, M.FECHAMOVIMIENTO");
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
     Q.ParamByName(QStringLiteral("Empresa")).SetAsInteger(C.IdEmpresa);
     Q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(C.Contabilizados);
-    Rango(sql, &Q, C.Series, {}, QStringLiteral("Serie"));
-    if (C.Numeros) {
-        Q.ParamByName(QStringLiteral("NumeroDesde")).SetAsLargeInt(C.Numeros->first);
-        Q.ParamByName(QStringLiteral("NumeroHasta")).SetAsLargeInt(C.Numeros->second);
-    }
-    Fechas(sql, &Q, C.Fechas);
-    if (C.ParteCobro)
-        Q.ParamByName(QStringLiteral("ParteCobro")).SetAsInteger(*C.ParteCobro);
-    Rango(sql, &Q, C.Clientes, {}, QStringLiteral("Cliente"));
-    Rango(sql, &Q, C.Carteras, {}, QStringLiteral("Cartera"));
+    condiciones.Aplicar(Q);
 }
 
 void PrepararAnticipos(db::IBQuery& Q, const CriteriosCobros& C)
@@ -321,21 +301,17 @@ void PrepararAnticipos(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("WHERE M.EMPRESA = :Empresa AND M.ESTADO IN (%1)").arg(estados),
         C.AnticiposContabilizados == 0 ? QStringLiteral("  AND M.CONTABILIZADO IS NULL")
                                        : QStringLiteral("  AND M.CONTABILIZADO = 'C'")};
-    Fechas(sql, nullptr, C.FechasAnticipos);
-    if (C.ParteCobro)
-        sql << QStringLiteral("  AND M.HOJA_CAJA_NUMERO = :ParteCobro");
-    Rango(sql, nullptr, C.ClientesAnticipos, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
-    Rango(sql, nullptr, C.Bancos, QStringLiteral("B.CODIGO"), QStringLiteral("Banco"));
+    CondicionesSeleccion condiciones(sql);
+    condiciones.Fechas(C.FechasAnticipos, QStringLiteral("M.FECHAMOVIMIENTO"));
+    ParteCobro(condiciones, C.ParteCobro);
+    condiciones.Rango(C.ClientesAnticipos, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
+    condiciones.Rango(C.Bancos, QStringLiteral("B.CODIGO"), QStringLiteral("Banco"));
     sql << QStringLiteral("ORDER BY M.IDMOVIMIENTOSCOBRO");
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
     Q.ParamByName(QStringLiteral("Empresa")).SetAsInteger(C.IdEmpresa);
-    Fechas(sql, &Q, C.FechasAnticipos);
-    if (C.ParteCobro)
-        Q.ParamByName(QStringLiteral("ParteCobro")).SetAsInteger(*C.ParteCobro);
-    Rango(sql, &Q, C.ClientesAnticipos, {}, QStringLiteral("Cliente"));
-    Rango(sql, &Q, C.Bancos, {}, QStringLiteral("Banco"));
+    condiciones.Aplicar(Q);
 }
 
 QString SqlLineasGiro()

@@ -1,5 +1,6 @@
 #include "SeleccionPagos.h"
 
+#include "CondicionesSeleccion.h"
 #include "SeleccionTerceros.h"
 
 #include "db/IBQuery.h"
@@ -177,39 +178,23 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
         QStringLiteral("  LEFT JOIN FACTURASCOMPRA F ON PP.FACTURA = F.IDFACTURASCOMPRA"),
         QStringLiteral("  INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES"),
         QStringLiteral("WHERE D.ESTADO = :Estado AND F.EMPRESA = :Empresa")};
-    const auto rango = [&sql](const RangoCodigos& r, const QString& columna, const QString& nombre) {
-        if (r)
-            sql << QStringLiteral("  AND %1 BETWEEN :%2Desde AND :%2Hasta").arg(columna, nombre);
-    };
-    rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
-    rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
-    rango(C.Proveedores, QStringLiteral("P.CODIGO"), QStringLiteral("Proveedor"));
+    CondicionesSeleccion condiciones(sql);
+    condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
+    condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
+    condiciones.Rango(C.Proveedores, QStringLiteral("P.CODIGO"), QStringLiteral("Proveedor"));
     if (C.Contabilizados != 2)
-        sql << QStringLiteral("  AND D.CONTABILIZADO = :Contabilizado");
-    if (C.Fechas)
-        sql << QStringLiteral("  AND D.FECHA >= :FechaDesde AND D.FECHA < :FechaHasta");
+        condiciones.Agregar(QStringLiteral("  AND D.CONTABILIZADO = :Contabilizado"),
+                            [c = C.Contabilizados](db::IBQuery& Q) {
+                                Q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(c);
+                            });
+    condiciones.Fechas(C.Fechas, QStringLiteral("D.FECHA"));
     sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO");
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
     Q.ParamByName(QStringLiteral("Estado")).SetAsString(QStringLiteral("C"));
     Q.ParamByName(QStringLiteral("Empresa")).SetAsInteger(C.IdEmpresa);
-    const auto valores = [&Q](const RangoCodigos& r, const QString& nombre) {
-        if (!r)
-            return;
-        Q.ParamByName(nombre + QStringLiteral("Desde")).SetAsString(r->first);
-        Q.ParamByName(nombre + QStringLiteral("Hasta")).SetAsString(r->second);
-    };
-    valores(C.Series, QStringLiteral("Serie"));
-    valores(C.Carteras, QStringLiteral("Cartera"));
-    valores(C.Proveedores, QStringLiteral("Proveedor"));
-    if (C.Contabilizados != 2)
-        Q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(C.Contabilizados);
-    if (C.Fechas) {
-        Q.ParamByName(QStringLiteral("FechaDesde")).SetAsDateTime(QDateTime(C.Fechas->first, QTime(0, 0)));
-        Q.ParamByName(QStringLiteral("FechaHasta"))
-            .SetAsDateTime(QDateTime(C.Fechas->second.addDays(1), QTime(0, 0)));
-    }
+    condiciones.Aplicar(Q);
 }
 
 QString SqlVencimientos()

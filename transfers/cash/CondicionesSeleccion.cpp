@@ -1,0 +1,42 @@
+#include "CondicionesSeleccion.h"
+
+#include "db/IBQuery.h"
+
+#include <QDateTime>
+
+void CondicionesSeleccion::Agregar(const QString& Texto, std::function<void(db::IBQuery&)> Parametros)
+{
+    m_sql << Texto;
+    m_parametros.push_back(std::move(Parametros));
+}
+
+void CondicionesSeleccion::Rango(const std::optional<std::pair<QString, QString>>& Rango,
+                                 const QString& Columna, const QString& Nombre)
+{
+    if (!Rango)
+        return;
+    Agregar(QStringLiteral("  AND %1 BETWEEN :%2Desde AND :%2Hasta").arg(Columna, Nombre),
+            [Nombre, r = *Rango](db::IBQuery& Q) {
+                Q.ParamByName(Nombre + QStringLiteral("Desde")).SetAsString(r.first);
+                Q.ParamByName(Nombre + QStringLiteral("Hasta")).SetAsString(r.second);
+            });
+}
+
+void CondicionesSeleccion::Fechas(const std::optional<std::pair<QDate, QDate>>& Fechas,
+                                  const QString& Columna)
+{
+    if (!Fechas)
+        return;
+    Agregar(QStringLiteral("  AND %1 >= :FechaDesde AND %1 < :FechaHasta").arg(Columna),
+            [f = *Fechas](db::IBQuery& Q) {
+                Q.ParamByName(QStringLiteral("FechaDesde")).SetAsDateTime(QDateTime(f.first, QTime(0, 0)));
+                Q.ParamByName(QStringLiteral("FechaHasta"))
+                    .SetAsDateTime(QDateTime(f.second.addDays(1), QTime(0, 0)));
+            });
+}
+
+void CondicionesSeleccion::Aplicar(db::IBQuery& Q) const
+{
+    for (const auto& parametros : m_parametros)
+        parametros(Q);
+}
