@@ -6,6 +6,7 @@
 #include "invoices/TDatosZorun.h"
 
 #include "os/TerminationSignals.h"
+#include "os/ZonaHoraria.h"
 #include "ui/Application.h"
 #include "ui/Idioma.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     // Before any thread exists, so that every thread inherits it (os/TerminationSignals.h).
     os::blockTerminationSignals();
+    os::leerZonaHorariaUnaVez();
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     ui::usarIdiomaEspanol();

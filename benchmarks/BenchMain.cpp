@@ -1,8 +1,9 @@
 // main() of the benchmarks: the embedded engine in the mode the program runs it (the bare
 // fbclient loops reach the engine before the platform layer would set it), an application
 // object for those that paint windows (offscreen unless a platform is named), then Google
-// Benchmark.
+// Benchmark. The local time zone is read once, as the program does.
 #include "fb/SharedAccess.h"
+#include "os/ZonaHoraria.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    os::leerZonaHorariaUnaVez();
     fb::useSharedAccess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "SelectorDocumentos.h"
 
+#include "ConsultaTraspaso.h"
 #include "DialogoDocumentos.h"
 #include "ModuloDatos.h"
 #include "TvxDBEditLookup.h"
@@ -50,6 +51,23 @@ bool ElegirDocumento(QWidget* Padre, bool Inicio, db::DataSet& Lista, const List
             poner(R.SerieDesde, R.NumeroDesde, R.NombreDesde);
     }
     return true;
+}
+
+void NombrarExtremosGuardados(const QString& ConsultaNombre, int IdDesde, int IdHasta, QLabel* NombreDesde,
+                              QLabel* NombreHasta)
+{
+    const auto nombrar = [&](int Id, QLabel* Etiqueta) {
+        QString nombre;
+        if (Id != 0) {
+            const auto q = AbrirConsultaGestion(QStringLiteral("qNombreExtremo"), ConsultaNombre,
+                                                QStringLiteral("ID"), Id);
+            if (!q->IsEmpty())
+                nombre = q->Fields(0).AsString();
+        }
+        Etiqueta->setText(nombre);
+    };
+    nombrar(IdDesde, NombreDesde);
+    nombrar(IdHasta, NombreHasta);
 }
 
 TvxDBEditLookup* CrearBusquedaSeries(QWidget* Padre, const QString& Nombre)

@@ -40,6 +40,13 @@ struct ListaDocumentos {
 bool ElegirDocumento(QWidget* Padre, bool Inicio, db::DataSet& Lista, const ListaDocumentos& Descripcion,
                      const RangoDocumentos& Rango);
 
+// A repetition's range: the labels NombreDesde and NombreHasta name the party of the stored
+// range's first and last documents (ids IdDesde, IdHasta; 0 when the header has none), read by
+// ConsultaNombre (parameter ID, the name in its first column). An id that finds nothing leaves
+// its label empty.
+void NombrarExtremosGuardados(const QString& ConsultaNombre, int IdDesde, int IdHasta, QLabel* NombreDesde,
+                              QLabel* NombreHasta);
+
 // A lookup edit over the company's invoice series (SERIESFACTURAS: "Código" 4, "Nombre" 35).
 TvxDBEditLookup* CrearBusquedaSeries(QWidget* Padre, const QString& Nombre);
 

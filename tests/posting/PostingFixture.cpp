@@ -199,3 +199,37 @@ int PostingFixture::ventaConLineas(int traspaso, int numero, const QDate& fecha)
     fx->lineaTraspaso(l);
     return factura;
 }
+
+int PostingFixture::compraIntracomunitariaConLineas(int* Factura)
+{
+    ejecutarConta("INSERT INTO TABLAIVA (CODIGO_IVA, SOPOR_REPER_IVA, PORCENTAJEIVA_IVA, CLASEIVA_IVA) "
+                  "VALUES ('I21', 'S', 21, 6)");
+    test::TipoIvaData tipo;
+    tipo.codigo = "IN";
+    tipo.claseIva = 6;
+    tipo.extra = {{"CODIGO_IVA_CONTA_INTRA", "I21"}};
+    const int tipoIntra = fx->tipoIva(tipo);
+    test::FacturaData datos;
+    datos.bases = {};
+    const int factura = fx->facturaCompra(datos).factura;
+    fx->insertar("BASESFACTURACOMPRAINTRACOM", "IDBASESFACTURACOMPRAINTRA", "GENIDBASESFACTURACOMPRAINTRACOM",
+                 {{"FACTURA", factura}, {"IVA", tipoIntra}, {"CLASEIVA", 6}, {"BASEIMPONIBLE", 100.0},
+                  {"PORCENTAJEIVA", 21.0}, {"IMPORTEIVA", 21.0}});
+    const int t = fx->traspaso();
+    test::LineaTraspasoData l;
+    l.traspaso = t;
+    l.origenDatos = "C";
+    l.idDocumento = factura;
+    l.cuentaContable = "4000001";
+    l.debeHaber = 1;
+    l.importe = 100.0;
+    l.soportadoRepercutido = "S";
+    fx->lineaTraspaso(l);
+    l.cuentaContable = "6000000";
+    l.debeHaber = 0;
+    l.soportadoRepercutido.clear();
+    fx->lineaTraspaso(l);
+    if (Factura)
+        *Factura = factura;
+    return t;
+}

@@ -47,6 +47,12 @@ protected:
     // VAT 21 credit) in transfer `traspaso`; returns the invoice id.
     int ventaConLineas(int traspaso, int numero, const QDate& fecha = QDate(2022, 1, 31));
 
+    // An intra-community purchase: a self-assessed VAT type "IN" (class 6, mapped to the
+    // accounting type "I21" of 21 %, which it adds), an invoice whose only base is its
+    // intra-community base of 100 + 21, and a transfer with its supplier (100 credit) and
+    // purchase (100 debit) lines. Returns the transfer id; the invoice id goes to *Factura.
+    int compraIntracomunitariaConLineas(int* Factura = nullptr);
+
     test::TempFolder m_carpeta;
     QString m_rutaGestion;
     QString m_rutaConta;

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QTest>
 
@@ -89,11 +90,19 @@ protected:
 
 TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShowsTheChosenName)
 {
-    for (const Ventana& caso : Ventanas()) {
-        SCOPED_TRACE(caso.nombre);
-        std::unique_ptr<QWidget> ventana = caso.crear();
+    // Every window's journal, and the copy on the collections window's advances group, which
+    // chooses the journal of the run as well.
+    std::vector<std::pair<QString, QString>> casos;
+    for (const Ventana& v : Ventanas())
+        casos.emplace_back(QLatin1String(v.nombre), QStringLiteral("EditDiarioTraspaso"));
+    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso3"));
+    for (const auto& [nombre, edit] : casos) {
+        SCOPED_TRACE((nombre + u' ' + edit).toStdString());
+        std::unique_ptr<QWidget> ventana = Crear(nombre);
         ventana->show();
-        auto* diario = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso"));
+        if (auto* anticipos = ventana->findChild<QRadioButton*>(QStringLiteral("RadioButtonAnticipos")))
+            anticipos->setChecked(true);
+        auto* diario = ventana->findChild<TvxDBEditLookup*>(edit);
         ASSERT_NE(diario, nullptr);
         QStringList listados;
         ui::GuionDialogos guion;
@@ -111,10 +120,15 @@ TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShows
         QTest::keyClick(diario, Qt::Key_F2);
         EXPECT_EQ(listados, (QStringList{QStringLiteral("1 DIARIO GENERAL"), QStringLiteral("9 DIARIO DE CIERRE")}));
         EXPECT_EQ(diario->text(), QStringLiteral("9"));
+        EXPECT_EQ(ventana->findChild<QLineEdit*>(QStringLiteral("EditDiarioTraspaso"))->text(), QStringLiteral("9"));
         bool nombreVisto = false;
         for (const QLineEdit* e : ventana->findChildren<QLineEdit*>())
             nombreVisto = nombreVisto || e->text() == QLatin1String("DIARIO DE CIERRE");
         EXPECT_TRUE(nombreVisto);
+        if (edit == QLatin1String("EditDiarioTraspaso3")) {
+            EXPECT_EQ(ventana->findChild<QLineEdit*>(QStringLiteral("EditNombreDiarioventas"))->text(),
+                      QStringLiteral("DIARIO DE CIERRE"));
+        }
     }
 }
 

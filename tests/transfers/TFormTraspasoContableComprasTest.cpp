@@ -329,6 +329,31 @@ TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
               "\"Retención IRPF\" para un importe de 15,00.");
 }
 
+// Una repetición nombra al proveedor de la primera y de la última factura del rango guardado.
+TEST_F(VentanaCompras, LaRepeticionNombraALosProveedoresDelRangoGuardado)
+{
+    const int primera = Factura(1);
+    test::TerceroData otro;
+    otro.codigo = QStringLiteral("0000002");
+    otro.nombre = QStringLiteral("PROVEEDOR FINAL");
+    test::FacturaData f;
+    f.numero = 2;
+    f.tercero = m_fx->proveedor(otro);
+    const int ultima = m_fx->facturaCompra(f).factura;
+    const int id = m_fx->traspaso({});
+    m_fx->ejecutar("update TRASPASOCONTABLE set FACTURAINICIO = :I, FACTURAFIN = :F", {{"I", primera}, {"F", ultima}});
+    m_datos->TTraspasoContable.Close();
+    m_datos->TTraspasoContable.Open();
+    ASSERT_TRUE(m_datos->TTraspasoContable.Locate("IDTRASPASOCONTABLE", id));
+    ventana = std::make_unique<TFormTraspasoContableCompras>();
+    ventana->RepetirTraspaso = true;
+    ventana->show();
+    EXPECT_EQ(ventana->Compras.DBTextNombreProveedorDesde->text(),
+              Valor("select P.NOMBRE from FACTURASCOMPRA F join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR "
+                    "where F.IDFACTURASCOMPRA = :F", {{"F", primera}}).toString());
+    EXPECT_EQ(ventana->Compras.DBTextNombreProveedorHasta->text(), "PROVEEDOR FINAL");
+}
+
 TEST_F(VentanaCompras, LosSelectoresDeFacturasLlenanElRangoYLoMantienenOrdenado)
 {
     for (int n = 1; n <= 3; ++n)

@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCobrosDirectos.h"
 
 #include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -35,6 +36,19 @@
 QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;
 
 namespace {
+
+// Keeps two edits showing the same text, whichever of them is changed.
+void Enlazar(QLineEdit* a, QLineEdit* b)
+{
+    const auto copiar = [](QLineEdit* destino) {
+        return [destino](const QString& texto) {
+            if (destino->text() != texto)
+                destino->setText(texto);
+        };
+    };
+    QObject::connect(a, &QLineEdit::textChanged, b, copiar(b));
+    QObject::connect(b, &QLineEdit::textChanged, a, copiar(a));
+}
 
 QButtonGroup* GrupoOpciones(QWidget* Padre, QLayout* Fila, const QStringList& Textos)
 {
@@ -198,6 +212,22 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
     rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton3"), QStringLiteral("Información"),
                                   AyudasTraspaso::AnticiposCobros()),
                        0, 4);
+    EditNombreDiario3 = new QLineEdit(p);
+    EditNombreDiario3->setObjectName(QStringLiteral("EditNombreDiario3"));
+    EditNombreDiario3->setReadOnly(true);
+    EditDiarioTraspaso3 = CrearBusquedaDiario(p, QStringLiteral("EditDiarioTraspaso3"), EditNombreDiario3);
+    Enlazar(EditDiarioTraspaso3, EditDiarioTraspaso);
+    Enlazar(EditNombreDiario3, EditNombreDiario);
+    rejilla->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), p), n, 0);
+    rejilla->addWidget(EditDiarioTraspaso3, n, 2);
+    rejilla->addWidget(EditNombreDiario3, n, 3);
+    ++n;
+    SpeedButtonVistaPreviaAnticipos = new QPushButton(QStringLiteral("Vista Previa"), p);
+    SpeedButtonVistaPreviaAnticipos->setObjectName(QStringLiteral("SpeedButtonVistaPreviaAnticipos"));
+    SpeedButtonVistaPreviaAnticipos->setToolTip(QStringLiteral("Imprimir Apuntes"));
+    connect(SpeedButtonVistaPreviaAnticipos, &QPushButton::clicked, this,
+            ui::guarded([this] { vxBotonDetallesClick(); }));
+    rejilla->addWidget(SpeedButtonVistaPreviaAnticipos, n, 0);
     AreaSeleccion()->addWidget(GroupBoxAnticipos);
     AreaSeleccion()->addStretch();
     const auto modo = [this] { GroupBoxAnticipos->setEnabled(!RadioButtonCobros->isChecked()); };

@@ -55,6 +55,12 @@ public:
     QCheckBox* BancosTodos;
     TvxDBEditLookup* vxDBEditLookupBancoDesde;
     TvxDBEditLookup* vxDBEditLookupBancoHasta;
+    // The journal again on the advances group: the same journal as the configuration page's,
+    // kept in step both ways, so a journal chosen here is the one of the run.
+    TvxDBEditLookup* EditDiarioTraspaso3;
+    QLineEdit* EditNombreDiario3;
+    // The advances' own preview: unlike the collections one, it stays usable in a repetition.
+    QPushButton* SpeedButtonVistaPreviaAnticipos;
     // Configuration.
     QLineEdit* EditCodigoConceptoVentas;
     QLineEdit* EditNombreConceptoVentas;

@@ -274,6 +274,15 @@ void TFormTraspasoContableCompras::FormShow()
         EditFicheroTraspaso->setText(Columna("FICHEROTRASPASOCOMPRAS") + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     }
+    if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
+        const db::IBDataSet& cabecera = CabeceraTraspaso();
+        NombrarExtremosGuardados(QStringLiteral("select P.NOMBRE from FACTURASCOMPRA F\n"
+                                                "inner join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR\n"
+                                                "where F.IDFACTURASCOMPRA = :ID"),
+                                 cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
+                                 cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
+                                 Compras.DBTextNombreProveedorDesde, Compras.DBTextNombreProveedorHasta);
+    }
 }
 
 AjustesTraspasoCompras TFormTraspasoContableCompras::Ajustes() const

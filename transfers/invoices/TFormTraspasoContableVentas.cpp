@@ -334,9 +334,16 @@ void TFormTraspasoContableVentas::FormShow()
         RadioButtonFijo->setChecked(true);
         DirectoryEditEnlaceGeneral2->SetText(Empresa(QStringLiteral("RUTAENLACECONTABLE")));
     }
-    if (RepetirTraspaso && CabeceraTraspaso().Active())
-        EditFicheroTraspaso->setText(
-            CabeceraTraspaso().FieldByName(QStringLiteral("NOMBREFICHERO")).AsString());
+    if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
+        const db::IBDataSet& cabecera = CabeceraTraspaso();
+        EditFicheroTraspaso->setText(cabecera.FieldByName(QStringLiteral("NOMBREFICHERO")).AsString());
+        NombrarExtremosGuardados(QStringLiteral("select C.NOMBRE from FACTURASVENTA FV\n"
+                                                "inner join CLIENTES C on C.IDCLIENTES = FV.CLIENTE\n"
+                                                "where FV.IDFACTURASVENTA = :ID"),
+                                 cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
+                                 cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
+                                 DBTextNombreClienteDesde, DBTextNombreClienteHasta);
+    }
 }
 
 ConfiguracionVentas TFormTraspasoContableVentas::configuracion() const

@@ -216,6 +216,32 @@ TEST_F(TraspasoCajaTest, CollectionsPreviewKeepsEachBankLineWithItsCredits)
     EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
+// Each criteria group has its preview: in a repetition window only the collections one is
+// disabled, and the advances one still builds its listing (here empty, after its notice).
+TEST_F(TraspasoCajaTest, TheAdvancesPreviewStaysUsableInARepetition)
+{
+    for (const bool repetir : {false, true}) {
+        SCOPED_TRACE(repetir);
+        TFormTraspasoContableCobrosDirectos ventana;
+        ventana.RepetirTraspaso = repetir;
+        ventana.show();
+        ventana.RadioButtonAnticipos->setChecked(true);
+        EXPECT_EQ(ventana.SpeedButtonVistaPrevia->isEnabled(), !repetir);
+        EXPECT_TRUE(ventana.SpeedButtonVistaPreviaAnticipos->isEnabled());
+        EXPECT_EQ(ventana.SpeedButtonVistaPreviaAnticipos->toolTip(), "Imprimir Apuntes");
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        int listados = 0;
+        guion.ventana(QStringLiteral("QRStandardPreview")).alMostrar([&](QDialog&) { ++listados; }).rechazar();
+        ventana.SpeedButtonVistaPreviaAnticipos->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto, "No hay cobros en ese intervalo o cobros ya traspasados");
+        EXPECT_EQ(listados, 1);
+        EXPECT_TRUE(guion.fallos().isEmpty());
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 0);
+}
+
 TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
 {
     Empresa(QStringLiteral("Gextor"));   // no delivery from the payments window

@@ -322,6 +322,39 @@ TEST_F(VentanaVentasTest, ThePreviewListsEachInvoiceBalancedAndStoresNothing)
     EXPECT_TRUE(ventana.Informe()->Preparar().bands(report::BandKind::Detail).empty());
 }
 
+// A repetition names the client of the stored range's first and last invoice under the
+// pickers; a header without an end leaves that name empty, a new transfer shows none.
+TEST_F(VentanaVentasTest, ARepetitionNamesTheClientsOfTheStoredRange)
+{
+    test::TerceroData otro;
+    otro.codigo = QStringLiteral("0000002");
+    otro.nombre = QStringLiteral("CLIENTE FINAL");
+    test::FacturaData f;
+    f.numero = 3;
+    f.tercero = m_fx->cliente(otro);
+    const int ultima = m_fx->facturaVenta(f).factura;
+    const int id = m_fx->traspaso(test::TraspasoData{});
+    const struct {
+        QVariant inicio, fin;
+        bool repetir;
+        QString desde, hasta;
+    } casos[] = {{m_facturas.front(), ultima, true, "CLIENTE DEMO", "CLIENTE FINAL"},
+                 {QVariant(), m_facturas.front(), true, "", "CLIENTE DEMO"},
+                 {m_facturas.front(), ultima, false, "", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde.toStdString() + "/" + c.hasta.toStdString());
+        m_fx->ejecutar(QStringLiteral("update TRASPASOCONTABLE set FACTURAINICIO = :I, FACTURAFIN = :F"),
+                       {{"I", c.inicio}, {"F", c.fin}});
+        m_datos->AbrirDsTraspasos();
+        ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate("IDTRASPASOCONTABLE", id));
+        TFormTraspasoContableVentas ventana;
+        ventana.RepetirTraspaso = c.repetir;
+        ventana.show();
+        EXPECT_EQ(ventana.DBTextNombreClienteDesde->text(), c.desde);
+        EXPECT_EQ(ventana.DBTextNombreClienteHasta->text(), c.hasta);
+    }
+}
+
 TEST_F(VentanaVentasTest, TheInvoicePickersFillTheRangeAndKeepItOrdered)
 {
     TFormTraspasoContableVentas ventana;
