@@ -5,6 +5,8 @@
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 
+#include "db/IBSQL.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -49,6 +51,7 @@ std::vector<VencimientoSaldado> VencimientosDelDocumento(TDatos& datos, bool cob
     return r;
 }
 
+
 // Every maturity of the portfolio rows of one invoice, in any state; a row without maturities
 // appears once with idVencimiento 0.
 std::vector<VencimientoCartera> VencimientosDeFactura(TDatos& datos, const QString& tipo,
@@ -67,26 +70,8 @@ std::vector<VencimientoCartera> VencimientosDeFactura(TDatos& datos, const QStri
          {QStringLiteral("ParIdFactura"), idFactura},
          {QStringLiteral("ParOrigenDato"), origen}});
     std::vector<VencimientoCartera> r;
-    const auto texto = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
-    const auto entero = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
-    for (; !q.Eof(); q.Next()) {
-        VencimientoCartera v;
-        v.idCartera = entero("IDCARTERA_CAR");
-        v.idDiarioCartera = entero("ID_DIARIO_CAR");
-        v.cuenta = texto("CUENTA_CAR");
-        v.documento = texto("DOCUMENTO_CAR");
-        v.idVencimiento = entero("IDVTOSCARTERA_VTO");
-        v.idTipoCartera = entero("ID_TIPOCARTERA_VTO");
-        v.idDiario = entero("ID_DIARIO_VTO");
-        v.numero = entero("PAGARENUMERO_VTO");
-        v.fecha = q.FieldByName(QStringLiteral("FECHAVTO_VTO")).AsDate();
-        v.importe = q.FieldByName(QStringLiteral("IMPORTEVTO_VTO")).AsFloat();
-        v.estado = texto("ESTADO_VTO");
-        v.banco = texto("CUENTABANCO_VTO");
-        v.conceptoCodigo = texto("CONCEPTOCODIGO_VTO");
-        v.conceptoDescripcion = q.FieldByName(QStringLiteral("CONCEPTODESCRIPCION_VTO")).AsString();
-        r.push_back(std::move(v));
-    }
+    for (; !q.Eof(); q.Next())
+        r.push_back(LeerVencimientoCartera(q));
     q.Close();
     return r;
 }
@@ -101,6 +86,28 @@ QString AvisoSinCartera(const LineaTraspaso& linea, bool cobro)
 }
 
 } // namespace
+
+VencimientoCartera LeerVencimientoCartera(const db::IBSQL& q)
+{
+    const auto texto = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+    const auto entero = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
+    VencimientoCartera v;
+    v.idCartera = entero("IDCARTERA_CAR");
+    v.idDiarioCartera = entero("ID_DIARIO_CAR");
+    v.cuenta = texto("CUENTA_CAR");
+    v.documento = texto("DOCUMENTO_CAR");
+    v.idVencimiento = entero("IDVTOSCARTERA_VTO");
+    v.idTipoCartera = entero("ID_TIPOCARTERA_VTO");
+    v.idDiario = entero("ID_DIARIO_VTO");
+    v.numero = entero("PAGARENUMERO_VTO");
+    v.fecha = q.FieldByName(QStringLiteral("FECHAVTO_VTO")).AsDate();
+    v.importe = q.FieldByName(QStringLiteral("IMPORTEVTO_VTO")).AsFloat();
+    v.estado = texto("ESTADO_VTO");
+    v.banco = texto("CUENTABANCO_VTO");
+    v.conceptoCodigo = texto("CONCEPTOCODIGO_VTO");
+    v.conceptoDescripcion = q.FieldByName(QStringLiteral("CONCEPTODESCRIPCION_VTO")).AsString();
+    return v;
+}
 
 QString ConceptoLiquidacion(const LineaTraspaso& linea)
 {

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace db {
+class IBSQL;
+}
+
 namespace Asentra {
 
 class TDatos;
@@ -32,6 +36,10 @@ struct VencimientoCartera {
     // Pending or returned: a collection or payment may still settle it.
     bool abierto() const { return estado == u"I" || estado == u"D"; }
 };
+
+// The maturity on the current row of a query over CARTERA and VTOSCARTERA that selects their
+// columns under their own names (the portfolio type's code and name are left to the caller).
+VencimientoCartera LeerVencimientoCartera(const db::IBSQL& fila);
 
 // The concept a collection or payment line writes on the maturities it settles: its concept
 // name followed by its extension, cut to the column.

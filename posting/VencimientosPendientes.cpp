@@ -60,27 +60,11 @@ void VencimientosPendientes::Cargar(const QString& cuenta)
                        "WHERE (CA.CUENTA_CAR = :ParCuenta) AND ((VC.ESTADO_VTO = 'I') OR (VC.ESTADO_VTO = 'D')) "
                        "ORDER BY VC.PAGARENUMERO_VTO, CA.NUMEROVTO_CAR, VC.IDVTOSCARTERA_VTO"),
         {{QStringLiteral("ParCuenta"), cuenta}});
-    const auto texto = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
-    const auto entero = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
     for (; !q.Eof(); q.Next()) {
         FilaPendiente f;
-        VencimientoCartera& v = f.vencimiento;
-        v.idCartera = entero("IDCARTERA_CAR");
-        v.idDiarioCartera = entero("ID_DIARIO_CAR");
-        v.cuenta = texto("CUENTA_CAR");
-        v.documento = texto("DOCUMENTO_CAR");
-        v.idVencimiento = entero("IDVTOSCARTERA_VTO");
-        v.idTipoCartera = entero("ID_TIPOCARTERA_VTO");
-        v.idDiario = entero("ID_DIARIO_VTO");
-        v.numero = entero("PAGARENUMERO_VTO");
-        v.fecha = q.FieldByName(QStringLiteral("FECHAVTO_VTO")).AsDate();
-        v.importe = q.FieldByName(QStringLiteral("IMPORTEVTO_VTO")).AsFloat();
-        v.estado = texto("ESTADO_VTO");
-        v.banco = texto("CUENTABANCO_VTO");
-        v.conceptoCodigo = texto("CONCEPTOCODIGO_VTO");
-        v.conceptoDescripcion = q.FieldByName(QStringLiteral("CONCEPTODESCRIPCION_VTO")).AsString();
-        v.codigoCartera = texto("CODIGO_TCAR");
-        v.nombreCartera = texto("NOMBRE_TCAR");
+        f.vencimiento = LeerVencimientoCartera(q);
+        f.vencimiento.codigoCartera = q.FieldByName(QStringLiteral("CODIGO_TCAR")).AsString().trimmed();
+        f.vencimiento.nombreCartera = q.FieldByName(QStringLiteral("NOMBRE_TCAR")).AsString().trimmed();
         f.linea = static_cast<int>(m_filas.size()) + 1;
         m_filas.push_back(std::move(f));
     }
