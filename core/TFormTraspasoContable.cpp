@@ -272,11 +272,11 @@ bool TFormTraspasoContable::FicheroFijo() const { return RadioButtonFijo->isChec
 
 QString TFormTraspasoContable::FicheroSubcuentas() const { return LabelSubCtas->text(); }
 
-QString TFormTraspasoContable::columnaEmpresa(const QString& columna)
+QString TFormTraspasoContable::ValorEmpresa(const QString& Columna)
 {
     if (!Datos || !Datos->TEmpresas.Active())
         return {};
-    const db::Field* f = Datos->TEmpresas.FindField(columna);
+    const db::Field* f = Datos->TEmpresas.FindField(Columna);
     return f ? f->AsString() : QString();
 }
 
@@ -295,7 +295,7 @@ void TFormTraspasoContable::RadioButtonFijoClick()
 void TFormTraspasoContable::RadioButtonConsecutivoClick()
 {
     RadioButtonConsecutivo->setChecked(true);
-    EditFicheroTraspaso->setText(ficheroNumerado(columnaEmpresa(m_descripcion.ColumnaFichero)));
+    EditFicheroTraspaso->setText(ficheroNumerado(ValorEmpresa(m_descripcion.ColumnaFichero)));
     LabelSubCtas->setText(ficheroNumerado(QStringLiteral("XSubC")));
 }
 
@@ -311,11 +311,11 @@ void TFormTraspasoContable::showEvent(QShowEvent* event)
 
 void TFormTraspasoContable::FormShow()
 {
-    const QString enlace = columnaEmpresa(QStringLiteral("RUTAENLACECONTABLE"));
+    const QString enlace = ValorEmpresa(QStringLiteral("RUTAENLACECONTABLE"));
     DirectoryEditEnlaceGeneral2->SetText(enlace);
     DirectoryEditEnlaceGeneral->SetText(enlace);
-    EditFicheroTraspaso->setText(columnaEmpresa(m_descripcion.ColumnaFichero));
-    const bool contaPlus = columnaEmpresa(QStringLiteral("PROGRAMACONTABLE")) == QLatin1String("Conta Plus");
+    EditFicheroTraspaso->setText(ValorEmpresa(m_descripcion.ColumnaFichero));
+    const bool contaPlus = ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")) == QLatin1String("Conta Plus");
     for (QWidget* w : std::initializer_list<QWidget*>{RadioGroupVersionContaPlus, LabelVersionContaPlus,
                                                       RadioButtonFijo, RadioButtonConsecutivo,
                                                       LabelSubCtas, LabelFicheroTraspaso})
@@ -341,7 +341,7 @@ void TFormTraspasoContable::prepararAlias()
 void TFormTraspasoContable::prepararContaPlus()
 {
     if (m_descripcion.ConsecutivoAlMostrar) {
-        const QString fichero = columnaEmpresa(m_descripcion.ColumnaFichero);
+        const QString fichero = ValorEmpresa(m_descripcion.ColumnaFichero);
         RadioButtonConsecutivo->setChecked(true);
         EditFicheroTraspaso->setText(ficheroNumerado(fichero));
         LabelFicheroTraspaso->setText(fichero + QStringLiteral(".dbf"));
@@ -353,7 +353,7 @@ void TFormTraspasoContable::prepararContaPlus()
     LabelFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
     EditFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
     if (m_descripcion.VersionDeLaEmpresa)
-        SetVersionContaPlus(indiceVersion(columnaEmpresa(QStringLiteral("CONTAPLUS_VERSION"))));
+        SetVersionContaPlus(indiceVersion(ValorEmpresa(QStringLiteral("CONTAPLUS_VERSION"))));
 }
 
 void TFormTraspasoContable::BitBtnAceptarClick()
@@ -454,7 +454,7 @@ QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) cons
 
 void TFormTraspasoContable::AvisoTraspasoTerminado()
 {
-    const QString texto = TextoAvisoTerminado(columnaEmpresa(QStringLiteral("PROGRAMACONTABLE")));
+    const QString texto = TextoAvisoTerminado(ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")));
     if (!texto.isEmpty())
         Varios::Aviso(texto);
 }

@@ -77,6 +77,10 @@ struct DescripcionVentanaTraspaso {
 class TFormTraspasoContable : public QWidget, public AnfitrionTraspaso {
     Q_OBJECT
 public:
+    // A column of the company row (TDatos::TEmpresas) as text; empty when the row is not open
+    // or has no such column.
+    static QString ValorEmpresa(const QString& Columna);
+
     TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent);
     ~TFormTraspasoContable() override;
 
@@ -197,7 +201,6 @@ private:
     void prepararAlias();
     void prepararContaPlus();
     QString ficheroNumerado(const QString& prefijo) const;
-    static QString columnaEmpresa(const QString& columna);
 
     DescripcionVentanaTraspaso m_descripcion;
     QWidget* m_area;

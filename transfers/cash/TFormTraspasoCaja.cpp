@@ -126,14 +126,6 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
 
 TFormTraspasoCaja::~TFormTraspasoCaja() = default;
 
-QString TFormTraspasoCaja::ValorEmpresa(const QString& Columna) const
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(Columna);
-    return f ? f->AsString() : QString();
-}
-
 QString TFormTraspasoCaja::ProgramaContable() const
 {
     return ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));

@@ -112,7 +112,6 @@ protected:
     virtual void ElegirFactura(bool Inicio) = 0;
 
     QString ProgramaContable() const;
-    QString ValorEmpresa(const QString& Columna) const;
     // Takes the next run counter as the file extension and names the link file for the
     // program: the company's base name in column ColumnaFichero with that extension, or the
     // Golden journal file.

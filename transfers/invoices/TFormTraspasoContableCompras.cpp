@@ -36,18 +36,6 @@
 
 QPointer<TFormTraspasoContableCompras> FormTraspasoContableCompras;
 
-namespace {
-
-QString Columna(const char* Nombre)
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(QLatin1String(Nombre));
-    return f ? f->AsString() : QString();
-}
-
-} // namespace
-
 int PestanaFacturasCompras::Estado() const
 {
     for (int i = 0; i < 3; ++i)
@@ -235,8 +223,8 @@ void TFormTraspasoContableCompras::cargarAjustes()
     EditCtadppCompras->setText(A.CtadppCompras);
     EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
     EditDiarioTraspaso->setText(A.DiarioTraspaso);
-    EditNombreDiarioCompras->setText(Columna("NOMBREDIARIOCOMPRAS"));
-    CheckBoxUnSoloAsiento->setChecked(Columna("UNSOLOASIENTOCOMPRAS_SN") == QLatin1String("1"));
+    EditNombreDiarioCompras->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBREDIARIOCOMPRAS")));
+    CheckBoxUnSoloAsiento->setChecked(TFormTraspasoContable::ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOMPRAS_SN")) == QLatin1String("1"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
 }
 
@@ -255,7 +243,7 @@ void TFormTraspasoContableCompras::FormShow()
         P->EditReferencia->setVisible(RepetirTraspaso);
     }
     DateTimePickerMismaFecha->setDate(hoy);
-    const QString Programa = Columna("PROGRAMACONTABLE");
+    const QString Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     const bool Tevla5SQL = Programa == QLatin1String("Tevla5 SQL");
     BitBtnAceptar->setVisible(Tevla5SQL);
     CheckBoxUnSoloAsiento->setVisible(Tevla5SQL);
@@ -266,12 +254,12 @@ void TFormTraspasoContableCompras::FormShow()
     }
     if (Golden) {
         const QString Fichero =
-            QStringLiteral("I") + Columna("NOMBRECORTOEMPRESAGOLDEN") + QStringLiteral(".FAC");
+            QStringLiteral("I") + TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN")) + QStringLiteral(".FAC");
         EditFicheroTraspaso->setText(Fichero);
         LabelFicheroTraspaso->setText(Fichero);
     } else if (Programa != QLatin1String("Conta Plus")) {
         // The run counter is the extension of the file name.
-        EditFicheroTraspaso->setText(Columna("FICHEROTRASPASOCOMPRAS") + QLatin1Char('.')
+        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOMPRAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     }
     if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
@@ -288,8 +276,8 @@ void TFormTraspasoContableCompras::FormShow()
 AjustesTraspasoCompras TFormTraspasoContableCompras::Ajustes() const
 {
     AjustesTraspasoCompras A;
-    A.ProgramaContable = Columna("PROGRAMACONTABLE");
-    A.CodigoEmpresaContable = Columna("CODIGO_EMPRESACONTABLE");
+    A.ProgramaContable = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    A.CodigoEmpresaContable = TFormTraspasoContable::ValorEmpresa(QStringLiteral("CODIGO_EMPRESACONTABLE"));
     A.PreProveedores = EditPreProveedores->text();
     A.CtaProveedoresVarios = EditCtaProveedoresVarios->text();
     A.RetencionIRPF = EditRetencionIRPF->text();

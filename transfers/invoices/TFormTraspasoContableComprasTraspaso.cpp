@@ -29,13 +29,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Columna(const char* Nombre)
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(QLatin1String(Nombre));
-    return f ? f->AsString() : QString();
-}
 
 bool EsCompras(const PestanaFacturasCompras& P) { return P.Tipo == TipoFacturasCompras::Compras; }
 
@@ -53,7 +46,7 @@ void TFormTraspasoContableCompras::BitBtnAceptarClick()
 
 void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
 {
-    const QString Programa = Columna("PROGRAMACONTABLE");
+    const QString Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     // Expense invoices go only straight into the Tevla5 SQL accounting database.
     if (!EsCompras(P) && Programa != QLatin1String("Tevla5 SQL")) {
         Varios::Aviso(QStringLiteral("Las facturas de gastos solo se traspasan directamente a "
@@ -142,7 +135,7 @@ ColumnasFila TFormTraspasoContableCompras::ColumnasCabecera(PestanaFacturasCompr
         {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Compras-Factura")},
         {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
         {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
-        {QStringLiteral("PROGRAMAENLACE"), Columna("PROGRAMACONTABLE")},
+        {QStringLiteral("PROGRAMAENLACE"), TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
         {QStringLiteral("SERIEFACTURAINICIO"),
          P.SeriesTodas->isChecked() ? SerieInicio : QVariant(P.SeriesDesde->text())},
         {QStringLiteral("SERIEFACTURAFIN"),
@@ -264,7 +257,7 @@ EntregasTraspaso TFormTraspasoContableCompras::Entregas(PestanaFacturasCompras& 
 
 QString TFormTraspasoContableCompras::AvisoFinal() const
 {
-    const QString Programa = Columna("PROGRAMACONTABLE");
+    const QString Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     const QString Carpeta = DirectorioEnlace();
     const QString Fichero = QDir(Carpeta).filePath(EditFicheroTraspaso->text());
     const QString Terminado = QStringLiteral("Proceso de traspaso terminado\r\n");

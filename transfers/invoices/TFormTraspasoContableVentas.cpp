@@ -40,13 +40,6 @@ QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
 
 namespace {
 
-QString Empresa(const QString& columna)
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(columna);
-    return f ? f->AsString() : QString();
-}
 
 template <class Control>
 Control* Nuevo(QWidget* padre, const char* nombre)
@@ -77,10 +70,10 @@ TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
                                EditFicheroTraspaso, this);
     cargarAjustes();
     cxPageControlTraspaso->setCurrentWidget(seleccion);
-    const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
+    const QString programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Ventas a  ")
                          + (programa == QLatin1String("Otros")
-                                ? Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS"))
+                                ? TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE_OTROS"))
                                 : programa));
 }
 
@@ -289,13 +282,13 @@ void TFormTraspasoContableVentas::cargarAjustes()
                    {EditIRPFV, "CUENTAIRPFVENTAS"},
                    {EditCtaGastosV, "CUENTAGASTOSVENTAS"}};
     for (const auto& a : ajustes)
-        a.edit->setText(Empresa(QLatin1String(a.columna)));
+        a.edit->setText(TFormTraspasoContable::ValorEmpresa(QLatin1String(a.columna)));
     if (EditCtadppVtas->text().isEmpty()) {
-        const int digitos = Empresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt();
+        const int digitos = TFormTraspasoContable::ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt();
         EditCtadppVtas->setText(QStringLiteral("706").leftJustified(qMax(3, digitos), u'0'));
     }
-    CheckBoxTraspasoCtaAbono->setChecked(Empresa(QStringLiteral("TRASPASOABONOSENPOSITIVO")) == QLatin1String("1"));
-    CheckBoxUnSoloAsiento->setChecked(Empresa(QStringLiteral("UNSOLOASIENTOVENTAS_SN")) == QLatin1String("1"));
+    CheckBoxTraspasoCtaAbono->setChecked(TFormTraspasoContable::ValorEmpresa(QStringLiteral("TRASPASOABONOSENPOSITIVO")) == QLatin1String("1"));
+    CheckBoxUnSoloAsiento->setChecked(TFormTraspasoContable::ValorEmpresa(QStringLiteral("UNSOLOASIENTOVENTAS_SN")) == QLatin1String("1"));
 }
 
 void TFormTraspasoContableVentas::FormShow()
@@ -308,7 +301,7 @@ void TFormTraspasoContableVentas::FormShow()
         c->setChecked(true);
     FacturasDesde->setText(QStringLiteral("0"));
     FacturasHasta->setText(QStringLiteral("9999999"));
-    const QString programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
+    const QString programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     CheckBoxUnSoloAsiento->setVisible(programa == QLatin1String("Tevla5 SQL"));
     const bool golden = programa == QLatin1String("Golden");
     LabelAsientoInicial->setVisible(golden);
@@ -317,22 +310,22 @@ void TFormTraspasoContableVentas::FormShow()
     EditReferencia->setVisible(RepetirTraspaso);
     SpeedButtonVistaPrevia->setEnabled(!RepetirTraspaso);
     if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + Empresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".FAC"));
     else if (programa != QLatin1String("Conta Plus") && programa != QLatin1String("Otros"))
-        EditFicheroTraspaso->setText(Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
+        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     // Ls-Conta ("Otros"): its own file name, fiscal year and company code, for this transfer.
     const bool lsConta = programa == QLatin1String("Otros")
-                         && Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS")) == QLatin1String("Ls-Conta");
-    LsConta->Mostrar(lsConta, Empresa(QStringLiteral("FICHEROTRASPASOVENTAS")), Empresa(QStringLiteral("EJERCICIOT5")),
-                     Empresa(QStringLiteral("CODIGO_EMPRESACONTABLE")), hoy.year());
+                         && TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE_OTROS")) == QLatin1String("Ls-Conta");
+    LsConta->Mostrar(lsConta, TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOVENTAS")), TFormTraspasoContable::ValorEmpresa(QStringLiteral("EJERCICIOT5")),
+                     TFormTraspasoContable::ValorEmpresa(QStringLiteral("CODIGO_EMPRESACONTABLE")), hoy.year());
     if (lsConta) {
         CheckBoxTraspasoCtaAbono->hide();
         if (auto* ayuda = findChild<QWidget*>(QStringLiteral("vxBotonAyudaCtaAbono")))
             ayuda->hide();
         RadioButtonFijo->setChecked(true);
-        DirectoryEditEnlaceGeneral2->SetText(Empresa(QStringLiteral("RUTAENLACECONTABLE")));
+        DirectoryEditEnlaceGeneral2->SetText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("RUTAENLACECONTABLE")));
     }
     if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
         const db::IBDataSet& cabecera = CabeceraTraspaso();
@@ -349,10 +342,10 @@ void TFormTraspasoContableVentas::FormShow()
 ConfiguracionVentas TFormTraspasoContableVentas::configuracion() const
 {
     ConfiguracionVentas c;
-    c.Programa = Empresa(QStringLiteral("PROGRAMACONTABLE"));
-    c.ProgramaOtros = Empresa(QStringLiteral("PROGRAMACONTABLE_OTROS"));
-    c.CuentaVentasEmpresa = Empresa(QStringLiteral("CUENTAVENTAS"));
-    c.RazonSocialComoNombre = Empresa(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")) == QLatin1String("1");
+    c.Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    c.ProgramaOtros = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE_OTROS"));
+    c.CuentaVentasEmpresa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("CUENTAVENTAS"));
+    c.RazonSocialComoNombre = TFormTraspasoContable::ValorEmpresa(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")) == QLatin1String("1");
     c.CodigoEmpresaContable = EditCodigoEmpresaContable->text();
     c.Diario = EditDiarioTraspaso->text();
     c.CodigoConcepto = EditCodigoConceptoVentas->text();
@@ -376,7 +369,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     TraspasoVentas::Opciones o;
     o.Configuracion = configuracion();
     FiltroVentas& f = o.Filtro;
-    f.IdEmpresa = Empresa(QStringLiteral("IDEMPRESAS")).toInt();
+    f.IdEmpresa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
     f.Estado = RadioTodas->isChecked() ? 2 : RadioContabilizadas->isChecked() ? 1 : 0;
     f.SerieDesde = vxDBEditLookupSeriesDesde->text();
     f.SerieHasta = vxDBEditLookupSeriesHasta->text();
@@ -408,7 +401,7 @@ EntregasTraspaso TFormTraspasoContableVentas::Entregas(bool Directo)
     // Ls-Conta: the file name and fiscal year of the window's Ls-Conta data when it shows them;
     // otherwise the run's file name (the company's) and the company's fiscal year.
     a.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
-    a.EjercicioLsConta = TextoEtiqueta("LabelEjercicicioLsConta", Empresa(QStringLiteral("EJERCICIOT5")));
+    a.EjercicioLsConta = TextoEtiqueta("LabelEjercicicioLsConta", TFormTraspasoContable::ValorEmpresa(QStringLiteral("EJERCICIOT5")));
     p.Directo = Directo;
     p.Directa.VariosAsientos = CheckBoxUnSoloAsiento->isChecked() ? 1 : 0;
     p.Directa.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;

@@ -30,13 +30,6 @@
 
 namespace {
 
-QString valorEmpresa(const QString& columna)
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(columna);
-    return f ? f->AsString() : QString();
-}
 
 QLineEdit* edit(QWidget* padre, const QString& nombre, bool soloLectura = false)
 {
@@ -92,12 +85,12 @@ TFormTraspasoContableRemesaBase::TFormTraspasoContableRemesaBase(
     construirSeleccion(seleccion);
     construirPie();
 
-    EditCodigoConcepto->setText(valorEmpresa(m_lado.ColumnaConcepto));
-    EditNombreConcepto->setText(valorEmpresa(m_lado.ColumnaNombreConcepto));
-    EditDiarioTraspaso2->setText(valorEmpresa(m_lado.ColumnaDiario));
-    EditNombreDiario2->setText(valorEmpresa(m_lado.ColumnaNombreDiario));
-    EditDiarioTraspaso->setText(valorEmpresa(m_lado.ColumnaDiario));
-    EditNombreDiario->setText(valorEmpresa(m_lado.ColumnaNombreDiario));
+    EditCodigoConcepto->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaConcepto));
+    EditNombreConcepto->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaNombreConcepto));
+    EditDiarioTraspaso2->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaDiario));
+    EditNombreDiario2->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaNombreDiario));
+    EditDiarioTraspaso->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaDiario));
+    EditNombreDiario->setText(TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaNombreDiario));
 
     Parpadeo = new ParpadeoReferencia(EditReferencia, LabelRepetirtraspaso, LabelReferenciaTraspaso, this);
 }
@@ -311,7 +304,7 @@ void TFormTraspasoContableRemesaBase::FormShow()
 {
     TFormTraspasoContable::FormShow();
     PageControl->setCurrentIndex(1);
-    const QString programa = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    const QString programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     LabelTitulo->setText(m_lado.Titulo + programa);
     const bool grupoTevla5 = programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
                              || programa == QLatin1String("Tevla5 SQL");
@@ -321,10 +314,10 @@ void TFormTraspasoContableRemesaBase::FormShow()
         CheckBoxDesglose->setVisible(grupoTevla5 || programa == QLatin1String("Golden")
                                      || programa == QLatin1String("Conta Plus"));
     if (grupoTevla5)
-        EditFicheroTraspaso->setText(valorEmpresa(Descripcion().ColumnaFichero) + QLatin1Char('.')
+        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(Descripcion().ColumnaFichero) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     else if (programa == QLatin1String("Golden"))
-        EditFicheroTraspaso->setText(QStringLiteral("I") + valorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
+        EditFicheroTraspaso->setText(QStringLiteral("I") + TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".ASI"));
 
     m_idRepetido = 0;

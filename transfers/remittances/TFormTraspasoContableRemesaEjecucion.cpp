@@ -21,13 +21,6 @@
 
 namespace {
 
-QString valorEmpresa(const QString& columna)
-{
-    if (!Datos || !Datos->TEmpresas.Active())
-        return {};
-    const db::Field* f = Datos->TEmpresas.FindField(columna);
-    return f ? f->AsString() : QString();
-}
 
 bool marcada(const QCheckBox* c) { return c && !c->isHidden() && c->isChecked(); }
 
@@ -55,14 +48,14 @@ AjustesRemesa TFormTraspasoContableRemesaBase::Ajustes() const
     if (vxDBEditImporteComisiones)
         LeerImporteRemesa(vxDBEditImporteComisiones->text(), a.Comisiones);
     a.CuentaBanco = EditCtaBancos->text();
-    a.PrefijoBancos = valorEmpresa(QStringLiteral("PREFIJOBANCOS"));
-    a.PrefijoTerceros = valorEmpresa(m_lado.ColumnaPrefijo);
-    a.CuentaIntereses = valorEmpresa(QStringLiteral("CUENTAINTERESES"));
-    a.CuentaComisiones = valorEmpresa(QStringLiteral("CUENTACOMISIONES"));
+    a.PrefijoBancos = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
+    a.PrefijoTerceros = TFormTraspasoContable::ValorEmpresa(m_lado.ColumnaPrefijo);
+    a.CuentaIntereses = TFormTraspasoContable::ValorEmpresa(QStringLiteral("CUENTAINTERESES"));
+    a.CuentaComisiones = TFormTraspasoContable::ValorEmpresa(QStringLiteral("CUENTACOMISIONES"));
     a.CodigoConcepto = EditCodigoConcepto->text();
     a.NombreConcepto = EditNombreConcepto->text();
     a.NumeroDiario = EditDiarioTraspaso->text();
-    a.ProgramaContable = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    a.ProgramaContable = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     return a;
 }
 
@@ -129,7 +122,7 @@ ColumnasFila TFormTraspasoContableRemesaBase::ColumnasCabecera() const
         {QStringLiteral("TIPOTRASPASO"), m_lado.TipoTraspaso},
         {QStringLiteral("FECHATRASPASO"), os::ahora()},
         {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
-        {QStringLiteral("PROGRAMAENLACE"), valorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
+        {QStringLiteral("PROGRAMAENLACE"), TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
         {QStringLiteral("SERIEFACTURAINICIO"), primero.CodigoSerieFactura},
         {QStringLiteral("SERIEFACTURAFIN"), primero.CodigoSerieFactura},
         {QStringLiteral("NUMEROFACTURAINICIO"), numero},
@@ -170,7 +163,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
         return;
     }
     Traspaso_Directo_Tevla5 = marcada(CheckBoxTraspasoDirecto);
-    const QString programa = valorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    const QString programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
 
     // The remittance or part is the run's one document.
     db::MemoryData seleccion(QStringLiteral("vxRxSeleccionDatos"));
