@@ -212,11 +212,8 @@ void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
     opciones.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
-        const QString cartera = compras ? QStringLiteral("TRASPASOCARTERACOMPRAS")
-                                        : QStringLiteral("TRASPASOCARTERAVENTAS");
-        RegistroGextor registro(
-            compras, proveedor,
-            proveedor.Empresa(Datos->IdEmpresas).Texto(cartera) == QLatin1String("1"));
+        RegistroGextor registro(compras, proveedor,
+                                proveedor.CarteraActiva(Datos->IdEmpresas, compras));
         ConsultaLineas consulta;
         consulta.IdTraspaso = Anfitrion.IdTraspasoContable();
         consulta.Lineas = variante.Lineas;

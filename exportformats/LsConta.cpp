@@ -270,9 +270,7 @@ void GenerarFicheroLsConta(AnfitrionTraspaso& Anfitrion, const AjustesExportacio
     opciones.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
-        FicheroLsConta ls(proveedor, proveedor.Empresa(Datos->IdEmpresas)
-                                             .Texto(QStringLiteral("TRASPASOCARTERAVENTAS")) ==
-                                         QLatin1String("1"));
+        FicheroLsConta ls(proveedor, proveedor.CarteraActiva(Datos->IdEmpresas, false));
         ConsultaLineas consulta;
         consulta.IdTraspaso = Anfitrion.IdTraspasoContable();
         consulta.Lineas = LineasLeidas::ConFacturaVenta;

@@ -156,6 +156,13 @@ int ProveedorFilas::BancoDocumentoPago(int FacturaCompra)
     return filas.empty() ? 0 : filas.front().Entero(QStringLiteral("BANCO"));
 }
 
+bool ProveedorFilas::CarteraActiva(int IdEmpresa, bool Compras)
+{
+    return Empresa(IdEmpresa).Texto(Compras ? QStringLiteral("TRASPASOCARTERACOMPRAS")
+                                            : QStringLiteral("TRASPASOCARTERAVENTAS"))
+           == QLatin1String("1");
+}
+
 Fila ProveedorFilas::Empresa(int IdEmpresa)
 {
     const std::vector<Fila> filas =

@@ -60,6 +60,8 @@ public:
     int BancoDocumentoPago(int FacturaCompra);
     // The company row.
     Fila Empresa(int IdEmpresa);
+    // Whether the company keeps the accounting portfolio of its purchases (Compras) or sales.
+    bool CarteraActiva(int IdEmpresa, bool Compras);
 
     // Any other query of a writer, by name: prepared on first use with `sql`, then reopened
     // with the parameters.

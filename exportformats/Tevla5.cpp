@@ -313,11 +313,8 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
     opciones.OcultarAntesDeMarcar = variante.Tevla5.OcultarAntesDeMarcar;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
-        const QString cartera = variante.Tevla5.Factura == DatosFacturaTevla5::Compras
-                                    ? QStringLiteral("TRASPASOCARTERACOMPRAS")
-                                    : QStringLiteral("TRASPASOCARTERAVENTAS");
-        const bool carteraActiva =
-            proveedor.Empresa(Datos->IdEmpresas).Texto(cartera) == QLatin1String("1");
+        const bool carteraActiva = proveedor.CarteraActiva(
+            Datos->IdEmpresas, variante.Tevla5.Factura == DatosFacturaTevla5::Compras);
         RegistroTevla5 registro(variante.Tevla5, proveedor, Ajustes.CuentaRetencion, carteraActiva);
 
         ConsultaLineas consulta;
