@@ -5,6 +5,8 @@
 #include "db/IBTransaction.h"
 #include "db/Param.h"
 
+#include <algorithm>
+
 ProveedorFilas::ProveedorFilas(db::IBDatabase& Base, db::IBTransaction& Transaccion)
     : m_base(Base), m_transaccion(Transaccion)
 {
@@ -58,6 +60,81 @@ void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
     q.Close();
 }
 
+void ProveedorFilas::RecorrerLineasPorFacturasVenta(
+    const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
+    std::size_t PorBloque)
+{
+    PorBloque = std::max<std::size_t>(PorBloque, 1);
+    std::vector<Fila> lineas;
+    std::vector<int> facturas;
+    const auto entregar = [&] {
+        leerFacturasVenta(facturas, PorBloque);
+        for (const Fila& l : lineas)
+            porLinea(l);
+        lineas.clear();
+        facturas.clear();
+    };
+    RecorrerLineas(Consulta, [&](const Fila& l) {
+        const int factura = l.Entero(QStringLiteral("FACTURAVENTA"));
+        // Lines of one invoice follow each other: a new id is nearly always at the end.
+        if (std::find(facturas.rbegin(), facturas.rend(), factura) == facturas.rend()) {
+            if (facturas.size() == PorBloque)
+                entregar();
+            facturas.push_back(factura);
+        }
+        lineas.push_back(l);
+    });
+    entregar();
+    leerFacturasVenta({}, PorBloque);
+}
+
+ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombre,
+                                                            const QString& sql,
+                                                            const QString& columna,
+                                                            const std::vector<int>& facturas,
+                                                            std::size_t parametros)
+{
+    FilasPorFactura filas;
+    if (facturas.empty())
+        return filas;
+    // The last block repeats its last id: every block runs the statement prepared first.
+    const std::size_t cuantas = std::max(parametros, facturas.size());
+    std::vector<std::pair<QString, QVariant>> valores;
+    for (std::size_t i = 0; i < cuantas; ++i)
+        valores.emplace_back(QStringLiteral("Id") + QString::number(i),
+                             facturas[std::min(i, facturas.size() - 1)]);
+    const QString lista = db::parameterList(QStringLiteral("Id"), static_cast<int>(cuantas));
+    for (Fila& f : Consulta(nombre + QString::number(cuantas), sql.arg(lista), valores))
+        filas[f.Entero(columna)].push_back(std::move(f));
+    return filas;
+}
+
+// The rows of each invoice in the order of the per-invoice queries below.
+void ProveedorFilas::leerFacturasVenta(const std::vector<int>& facturas, std::size_t parametros)
+{
+    m_facturasLeidas = facturas;
+    m_basesVenta = porFacturas(
+        QStringLiteral("qbasesfacturaVentaBloque"),
+        QStringLiteral("Select B.Factura, B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
+                       "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
+                       "T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_RECIVA_CONTA_VENTA\n"
+                       "From BasesFacturaVenta B\n"
+                       "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
+                       "Where B.Factura in (%1)\n"
+                       "Order By B.IdBasesFacturaVenta + 0"),
+        QStringLiteral("FACTURA"), facturas, parametros);
+    m_girosVenta = porFacturas(
+        QStringLiteral("qLineasGiroBloque"),
+        QStringLiteral("Select G.FacturaVenta, G.NumeroVto, G.FechaVto, G.ImporteVto, "
+                       "G.BancoRemesa, G.Observaciones, B.Codigo As CodigoBanco, "
+                       "B.CuentaContable As CuentaContableBanco, B.Nombre As NombreBanco\n"
+                       "From LineasGirosFacturaVenta G\n"
+                       "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
+                       "Where G.FacturaVenta in (%1)\n"
+                       "Order By G.NumeroVto, G.IdLineasGirosFacturaVenta"),
+        QStringLiteral("FACTURAVENTA"), facturas, parametros);
+}
+
 std::vector<Fila> ProveedorFilas::Consulta(
     const QString& Nombre, const QString& Sql,
     const std::vector<std::pair<QString, QVariant>>& Parametros)
@@ -77,6 +154,10 @@ std::vector<Fila> ProveedorFilas::Consulta(
 // sorted, rather than by walking the key's index through the whole table for each invoice.
 std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 {
+    if (std::find(m_facturasLeidas.begin(), m_facturasLeidas.end(), Factura) != m_facturasLeidas.end()) {
+        const auto it = m_basesVenta.find(Factura);
+        return it == m_basesVenta.end() ? std::vector<Fila>{} : it->second;
+    }
     return Consulta(QStringLiteral("qbasesfacturaVenta"),
                     QStringLiteral(
                         "Select B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
@@ -120,6 +201,10 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
 
 std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
 {
+    if (std::find(m_facturasLeidas.begin(), m_facturasLeidas.end(), Factura) != m_facturasLeidas.end()) {
+        const auto it = m_girosVenta.find(Factura);
+        return it == m_girosVenta.end() ? std::vector<Fila>{} : it->second;
+    }
     return Consulta(QStringLiteral("qLineasGiro"),
                     QStringLiteral(
                         "Select G.NumeroVto, G.FechaVto, G.ImporteVto, G.BancoRemesa, "

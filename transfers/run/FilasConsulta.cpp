@@ -3,6 +3,9 @@
 #include "ModuloDatos.h"
 
 #include "db/IBSQL.h"
+#include "db/Param.h"
+
+#include <algorithm>
 
 ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IBSQL>())
 {
@@ -53,4 +56,37 @@ std::vector<consulta::Fila> ConsultaFilas::Leer(
     }
     m_sql->Close();
     return filas;
+}
+
+ConsultaBloque::ConsultaBloque(QString Sql, QString ColumnaId)
+    : m_sql(std::move(Sql)), m_columnaId(std::move(ColumnaId))
+{
+}
+
+ConsultaBloque::~ConsultaBloque() = default;
+
+void ConsultaBloque::Leer(const std::vector<int>& Ids, std::size_t Parametros)
+{
+    m_filas.clear();
+    if (Ids.empty())
+        return;
+    const std::size_t cuantos = std::max(Ids.size(), Parametros);
+    auto& consulta = m_consultas[cuantos];
+    if (!consulta)
+        consulta = std::make_unique<ConsultaFilas>(
+            m_sql.arg(db::parameterList(QStringLiteral("Id"), static_cast<int>(cuantos))));
+    std::vector<std::pair<QString, QVariant>> parametros;
+    parametros.reserve(cuantos);
+    for (std::size_t i = 0; i < cuantos; ++i)
+        parametros.emplace_back(QStringLiteral("Id") + QString::number(i),
+                                Ids[std::min(i, Ids.size() - 1)]);
+    for (consulta::Fila& f : consulta->Leer(parametros))
+        m_filas[f.Entero(m_columnaId)].push_back(std::move(f));
+}
+
+const std::vector<consulta::Fila>& ConsultaBloque::Filas(int Id) const
+{
+    static const std::vector<consulta::Fila> ninguna;
+    const auto it = m_filas.find(Id);
+    return it == m_filas.end() ? ninguna : it->second;
 }
