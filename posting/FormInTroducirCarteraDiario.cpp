@@ -1,5 +1,6 @@
 #include "FormInTroducirCarteraDiario.h"
 
+#include "AspectoRejilla.h"
 #include "ModeloVencimientosPendientes.h"
 #include "ModuloDatos.h"
 #include "VencimientosPendientes.h"
@@ -9,12 +10,14 @@
 #include "seam/Dialogs.h"
 #include "ui/Modal.h"
 
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -120,8 +123,18 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     vxDBGridCarteraVtos->setAlternatingRowColors(true);
     vxDBGridCarteraVtos->setStyleSheet(cobros ? QStringLiteral("QTableView { alternate-background-color: rgb(225,250,255); }")
                                               : QStringLiteral("QTableView { alternate-background-color: rgb(226,254,239); }"));
-    vxDBGridCarteraVtos->verticalHeader()->hide();
-    vxDBGridCarteraVtos->horizontalHeader()->setStretchLastSection(true);
+    // Two centred title lines in the kind's colours, rows 115 % high, and the row numbers as
+    // the fixed column that stays in place when the grid scrolls sideways.
+    auto* cabecera = new CabeceraRejilla(vxDBGridCarteraVtos);
+    cabecera->setObjectName(QStringLiteral("CabeceraCarteraVtos"));
+    vxDBGridCarteraVtos->setHorizontalHeader(cabecera);
+    cabecera->SetLineasTitulo(2);
+    cabecera->setDefaultAlignment(Qt::AlignCenter);
+    cabecera->setStyleSheet(cobros ? QStringLiteral("QHeaderView::section { background: rgb(140,192,229); color: navy; }")
+                                  : QStringLiteral("QHeaderView::section { background: rgb(192,220,192); color: green; }"));
+    FijarAltoFilas(*vxDBGridCarteraVtos, 115);
+    vxDBGridCarteraVtos->setColumnHidden(ModeloVencimientosPendientes::Linea, true);
+    cabecera->setStretchLastSection(true);
     vxDBGridCarteraVtos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                          | QAbstractItemView::AnyKeyPressed);
     vxDBGridCarteraVtos->setWordWrap(false);
@@ -183,6 +196,22 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     connect(suitempBitBtnAceptar, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick);
     connect(suitempBitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(vxBotonEliminarApunte, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick);
+
+    // A click on a title offers to sort the rows by that column.
+    PopupMenuOrdenar = new QMenu(this);
+    PopupMenuOrdenar->setObjectName(QStringLiteral("PopupMenuOrdenar"));
+    const auto ordenar = [this](bool ascendente) {
+        m_modelo->Ordenar(m_columnaOrden, ascendente);
+        vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, ModeloVencimientosPendientes::Cobrar));
+    };
+    OrdenarelCampoAscendente = PopupMenuOrdenar->addAction(QStringLiteral("    Ordenar el Campo:  Ascendentemente"),
+                                                          this, [ordenar] { ordenar(true); });
+    OrdenarelCampoDescendente = PopupMenuOrdenar->addAction(QStringLiteral("    Ordenar el Campo:  Descendentemente"),
+                                                           this, [ordenar] { ordenar(false); });
+    connect(cabecera, &QHeaderView::sectionClicked, this, [this](int columna) {
+        m_columnaOrden = columna;
+        PopupMenuOrdenar->popup(QCursor::pos());
+    });
 
     MostrarCabecera();
     ActualizarPie();

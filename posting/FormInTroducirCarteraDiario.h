@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableView;
@@ -40,6 +42,10 @@ public:
     QPushButton* suitempBitBtnCancelar = nullptr;
     QPushButton* vxBotonEliminarApunte = nullptr;
     QTimer* Timer1 = nullptr;
+    // The sort menu of the titles, for the column last clicked.
+    QMenu* PopupMenuOrdenar = nullptr;
+    QAction* OrdenarelCampoAscendente = nullptr;
+    QAction* OrdenarelCampoDescendente = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
@@ -59,6 +65,7 @@ private:
     QLineEdit* m_nif = nullptr;
     QLineEdit* m_fecha = nullptr;
     QStatusBar* m_estado = nullptr;
+    int m_columnaOrden = 0;
 };
 
 // Shows the window over the open maturities of `cuenta` for the `importe` that `linea` leaves to

@@ -7,7 +7,8 @@ namespace Asentra {
 class VencimientosPendientes;
 
 // The grid of the pending-maturities window over its maturities: every column read-only but the
-// tick (a check box) and, on a ticked row, the amount settled now. A change the rules refuse is
+// tick (a check box) and, on a ticked row, the amount settled now. The vertical header numbers
+// the rows as they were loaded, whatever their order. A change the rules refuse is
 // undone and its notice handed to the window through `aviso`.
 class ModeloVencimientosPendientes : public QAbstractTableModel {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     void Quitar(int fila);
+    // Sorts the rows by the field of `columna`.
+    void Ordenar(int columna, bool ascendente);
     // After the maturities were reloaded.
     void Recargar();
 

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace Asentra {
 
@@ -16,6 +18,36 @@ QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() 
 QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 } // namespace
+
+void OrdenarFilas(std::vector<FilaPendiente>& filas, CampoVencimiento campo, bool ascendente)
+{
+    // Numbers and dates by value, texts by their letters whatever their case.
+    const auto clave = [campo](const FilaPendiente& f) -> std::variant<double, QDate, QString> {
+        const VencimientoCartera& v = f.vencimiento;
+        switch (campo) {
+        case CampoVencimiento::Linea: return double(f.linea);
+        case CampoVencimiento::CodigoCartera: return v.codigoCartera;
+        case CampoVencimiento::NombreCartera: return v.nombreCartera;
+        case CampoVencimiento::Banco: return v.banco;
+        case CampoVencimiento::Descripcion: return v.conceptoDescripcion;
+        case CampoVencimiento::FechaVto: return v.fecha;
+        case CampoVencimiento::Numero: return double(v.numero);
+        case CampoVencimiento::Importe: return v.importe;
+        case CampoVencimiento::Estado: return v.estado;
+        case CampoVencimiento::Cobrar: return f.cobrar ? 1.0 : 0.0;
+        case CampoVencimiento::ImporteACobrar: return f.importeACobrar;
+        }
+        return 0.0;
+    };
+    const auto menor = [](const std::variant<double, QDate, QString>& a, const std::variant<double, QDate, QString>& b) {
+        if (const auto* texto = std::get_if<QString>(&a))
+            return QString::compare(*texto, std::get<QString>(b), Qt::CaseInsensitive) < 0;
+        return a < b;
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](const FilaPendiente& x, const FilaPendiente& y) {
+        return ascendente ? menor(clave(x), clave(y)) : menor(clave(y), clave(x));
+    });
+}
 
 VencimientosPendientes::VencimientosPendientes(TDatos& datos, const QString& tipo, double importe,
                                                const LineaTraspaso& linea, std::optional<FilaDiario> diario)

@@ -22,6 +22,15 @@ struct FilaPendiente {
     double importeACobrar = 0.0;   // amount settled now
 };
 
+// What the rows of a maturities grid can be sorted by.
+enum class CampoVencimiento {
+    Linea, CodigoCartera, NombreCartera, Banco, Descripcion, FechaVto, Numero, Importe, Estado, Cobrar,
+    ImporteACobrar
+};
+// Sorts `filas` by `campo` (texts ignoring case); rows that tie keep their order. Ticks and
+// settled amounts travel with their rows.
+void OrdenarFilas(std::vector<FilaPendiente>& filas, CampoVencimiento campo, bool ascendente);
+
 // The portfolio row the window heads with (the account's first).
 struct CabeceraCartera {
     int idCartera = 0;
@@ -63,6 +72,7 @@ public:
     QString FijarImporteACobrar(int fila, double importe);
     // Takes the row off the list (the maturity stays in the database).
     void Quitar(int fila);
+    void Ordenar(CampoVencimiento campo, bool ascendente) { OrdenarFilas(m_filas, campo, ascendente); }
 
     // Stores the choice in one transaction: ticked maturities settled, each partly settled one
     // split into its settled part and a pending rest. Refused while the amounts settled differ
