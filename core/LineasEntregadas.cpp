@@ -11,9 +11,8 @@ LineasEntregadas LineasEntregadas::Pendientes()
 
 void LineasEntregadas::Anadir(int IdLinea) { m_ids.push_back(IdLinea); }
 
-std::vector<std::pair<int, int>> LineasEntregadas::Tramos() const
+std::vector<std::pair<int, int>> TramosConsecutivos(std::vector<int> ids)
 {
-    std::vector<int> ids = m_ids;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::vector<std::pair<int, int>> tramos;
@@ -24,4 +23,9 @@ std::vector<std::pair<int, int>> LineasEntregadas::Tramos() const
             tramos.emplace_back(id, id);
     }
     return tramos;
+}
+
+std::vector<std::pair<int, int>> LineasEntregadas::Tramos() const
+{
+    return TramosConsecutivos(m_ids);
 }

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+// `ids` as runs of consecutive ids [first, last], ascending and disjoint (repeats count once).
+std::vector<std::pair<int, int>> TramosConsecutivos(std::vector<int> ids);
+
 // The journal lines of a run that a delivery handed over to the accounting program, so that the
 // marking sets as posted exactly those: every pending line of the run (a direct posting, a
 // companion program, a writer that reads them all) or the lines a writer actually wrote, by id.

@@ -9,10 +9,23 @@ namespace {
 
 constexpr const char* kCodePage = "windows-1252";
 
+// Windows-1252 and Latin-1 agree on every code point below U+0080 and from U+00A0 to U+00FF.
+bool SoloLatin1Comun(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF || (u >= 0x80 && u < 0xA0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray toCp1252(const QString& text)
 {
+    if (SoloLatin1Comun(text))
+        return text.toLatin1();
     QStringEncoder encoder(kCodePage);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())

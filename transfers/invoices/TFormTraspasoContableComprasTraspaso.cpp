@@ -219,12 +219,12 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     D.Programa = A.ProgramaContable;
     D.Directo = Traspaso_Directo_Tevla5 && A.ProgramaContable == QLatin1String("Tevla5 SQL");
     D.TipoVerificacion = QStringLiteral("C");
-    D.SqlMarcarDocumento =
+    D.SqlMarcarTramo =
         EsCompras(P)
             ? QStringLiteral("update FACTURASCOMPRA set CONTABILIZADO = 1 "
-                             "where IDFACTURASCOMPRA = :Id")
+                             "where IDFACTURASCOMPRA between :Desde and :Hasta")
             : QStringLiteral("update FACTURASGASTOS set CONTABILIZADO = 1 "
-                             "where IDFACTURASGASTOS = :Id");
+                             "where IDFACTURASGASTOS between :Desde and :Hasta");
     D.Entregas = Entregas(P);
     D.AvisoFinal = [this] { return AvisoFinal(); };
     return D;

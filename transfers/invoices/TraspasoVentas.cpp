@@ -109,8 +109,8 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.Entregas = Entregas(Directo);
     d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
     d.TipoVerificacion = QStringLiteral("V");
-    d.SqlMarcarDocumento = QStringLiteral(
-        "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+    d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
+                                      "where IDFACTURASVENTA between :Desde and :Hasta");
     d.AvisoFinal = [O] {
         return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
                           QStringLiteral("XSubCta.dbf"));

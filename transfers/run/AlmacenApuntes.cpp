@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <map>
+
 namespace {
 
 const QString TablaLineas = QStringLiteral("LINEASTRASPASOCONTABLE");
@@ -22,18 +24,20 @@ const QSet<QString> ColumnasCuenta = {QStringLiteral("CUENTACONTABLE"),
                                       QStringLiteral("CUENTACONTABLEBANCO"),
                                       QStringLiteral("CODIGOCUENTA")};
 
-// `valores` over `base`: a column named in both takes the value of `valores`.
+// `valores` over `base` (whose names are upper case): a column named in both, in any case,
+// takes the value of `valores`.
 ColumnasFila Sobre(ColumnasFila base, const ColumnasFila& valores)
 {
     for (const auto& [columna, valor] : valores) {
+        const QString nombre = columna.toUpper();
         bool sustituida = false;
-        for (auto& [nombre, actual] : base)
-            if (nombre.compare(columna, Qt::CaseInsensitive) == 0) {
+        for (auto& [existente, actual] : base)
+            if (existente == nombre) {
                 actual = valor;
                 sustituida = true;
             }
         if (!sustituida)
-            base.emplace_back(columna.toUpper(), valor);
+            base.emplace_back(nombre, valor);
     }
     return base;
 }
@@ -191,12 +195,18 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             for (ColumnasFila& linea : lineas)
                 linea.emplace_back(ClaveLineas, id++);
         }
+        // The side rows' ids: one reservation per table, handed out in the document's order.
+        std::map<const TablaLateral*, int> siguienteId;
+        for (const FilaLateral& fila : Documento.Laterales)
+            ++siguienteId[fila.Tabla];
+        for (auto& [tabla, id] : siguienteId)
+            id = reservarIds(tabla->Generador, id);
         for (std::size_t i = 0; i < laterales.size(); ++i) {
             const FilaLateral& fila = Documento.Laterales[i];
             ColumnasFila& campos = laterales[i].second;
             const QVariant idLinea =
                 lineas.at(static_cast<std::size_t>(fila.Linea)).back().second;
-            campos.emplace_back(fila.Tabla->Clave, reservarIds(fila.Tabla->Generador, 1));
+            campos.emplace_back(fila.Tabla->Clave, siguienteId[fila.Tabla]++);
             campos.emplace_back(ClaveLineas, idLinea);
             campos.emplace_back(QStringLiteral("IDTRASPASOCONTABLE"), m_idCabecera);
         }

@@ -193,7 +193,7 @@ void EjecucionTraspaso::marcarDocumentos()
         m_datos.MarcarDocumentos(m_procesados);
         return;
     }
-    if (m_datos.SqlMarcarDocumento.isEmpty())
+    if (m_datos.SqlMarcarDocumento.isEmpty() && m_datos.SqlMarcarTramo.isEmpty())
         return;
     // A document with a line the delivery did not take stays unposted.
     QSet<int> pendientes;
@@ -204,12 +204,23 @@ void EjecucionTraspaso::marcarDocumentos()
     for (p.ExecQuery(); !p.Eof(); p.Next())
         pendientes.insert(p.Fields(0).AsInteger());
     p.Close();
+    std::vector<int> marcables;
+    for (const int id : m_procesados)
+        if (!pendientes.contains(id))
+            marcables.push_back(id);
     db::IBSQL q;
-    Preparar(q, m_datos.SqlMarcarDocumento);
-    for (const int id : m_procesados) {
-        if (pendientes.contains(id))
-            continue;
-        q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
+    if (m_datos.SqlMarcarTramo.isEmpty()) {
+        Preparar(q, m_datos.SqlMarcarDocumento);
+        for (const int id : marcables) {
+            q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
+            q.ExecQuery();
+        }
+        return;
+    }
+    Preparar(q, m_datos.SqlMarcarTramo);
+    for (const auto& [desde, hasta] : TramosConsecutivos(std::move(marcables))) {
+        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
         q.ExecQuery();
     }
 }

@@ -63,6 +63,9 @@ struct DatosEjecucion {
     // Marks one processed document as posted (":Id" = its id), e.g.
     // "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id".
     QString SqlMarcarDocumento;
+    // Preferred to SqlMarcarDocumento when given: marks the documents whose ids lie in
+    // [:Desde, :Hasta], run once per run of consecutive ids to mark (every id in it is one).
+    QString SqlMarcarTramo;
     // Instead of SqlMarcarDocumento, for windows whose selection rows stand for more than one
     // source (an entry of several documents, a document and its movements): marks the sources
     // of the processed ids, inside the marking's transaction.

@@ -1,5 +1,7 @@
 #include "fmt/Cp1252.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,19 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     // A real SUB control character stays itself beside the replaced ones.
     const QString text = QStringLiteral("Łódź \U0001F600 x") + QChar(0x1A);
     EXPECT_EQ(fmt::toCp1252(text), QByteArray("?\xF3""d? ? x\x1A"));
+}
+
+// Texts of Latin-1 characters take a shortcut: it must give the code page's own bytes.
+TEST(Cp1252, EveryCodePointUpToU00FFEncodesAsTheCodePageSays)
+{
+    for (char16_t u = 0; u <= 0xFF; ++u) {
+        const QString texto = QStringLiteral("a") + QChar(u) + QStringLiteral("z");
+        QStringEncoder codificador("windows-1252");
+        QByteArray esperado = codificador.encode(texto);
+        if (codificador.hasError())
+            esperado = QByteArray("a?z");
+        EXPECT_EQ(fmt::toCp1252(texto), esperado) << "U+" << std::hex << int(u);
+    }
 }
 
 } // namespace

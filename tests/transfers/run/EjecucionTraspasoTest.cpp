@@ -399,3 +399,47 @@ TEST_F(EjecucionTraspasoTest, OnlyTheDeliveredLinesAndTheirDocumentsAreMarked)
 }
 
 } // namespace
+
+// Marking by runs of consecutive ids marks exactly the processed documents whose lines were all
+// delivered: not one left out of the selection, refused or with a line still pending, even when
+// its id lies between marked ones.
+TEST_F(EjecucionTraspasoTest, MarkingByIdRangesSkipsEveryDocumentThatMayNotBeMarked)
+{
+    const int a = Factura(1);
+    test::FacturaData fuera;
+    fuera.numero = 2;
+    const int noSeleccionada = m_fx->facturaVenta(fuera).factura;
+    const int b = Factura(3);
+    const int rechazada = Factura(4);
+    const int conPendiente = Factura(5);
+    const int c = Factura(6);
+    ASSERT_EQ(c - a, 5);  // consecutive ids, so the ranges must be cut around the others
+    documentos[rechazada] = ::Factura(QStringLiteral("Factura FV/4"), 150);
+    DatosEjecucion datos = Datos();
+    datos.SqlMarcarDocumento.clear();
+    datos.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
+                                          "where IDFACTURASVENTA between :Desde and :Hasta");
+    std::unique_ptr<EjecucionTraspaso> run;
+    datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+        LineasEntregadas lineas;
+        fb::Transaction tr(m_db);
+        tr.start();
+        fb::Statement q(m_db, tr,
+                        "select IDLINEASTRASPASOCONTABLE from LINEASTRASPASOCONTABLE "
+                        "where TRASPASOCONTABLE = :C and not (FACTURAVENTA = :F and NUMEROLINEA > 0 "
+                        "and CUENTACONTABLE = '7000000')");
+        q.setParameter("C", run->IdCabecera());
+        q.setParameter("F", conPendiente);
+        for (q.execute(tr); q.fetch();)
+            lineas.Anadir(q.value(0).toInt());
+        run->Marcar(lineas);
+    };
+    run = std::make_unique<EjecucionTraspaso>(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run->Ejecutar();
+    const std::map<int, int> esperado = {{a, 1}, {noSeleccionada, 0}, {b, 1},
+                                         {rechazada, 0}, {conPendiente, 0}, {c, 1}};
+    for (const auto& [factura, marcada] : esperado)
+        EXPECT_EQ(Contabilizado(factura), marcada) << "invoice id " << factura;
+}
