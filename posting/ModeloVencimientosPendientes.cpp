@@ -33,7 +33,7 @@ QString estado(const QString& codigo)
 } // namespace
 
 ModeloVencimientosPendientes::ModeloVencimientosPendientes(VencimientosPendientes& pendientes, QObject* parent)
-    : QAbstractTableModel(parent), m_pendientes(pendientes)
+    : ModeloVencimientos(parent), m_pendientes(pendientes)
 {
 }
 
@@ -163,13 +163,6 @@ void ModeloVencimientosPendientes::Ordenar(int columna, bool ascendente)
     beginResetModel();
     m_pendientes.Ordenar(campos[columna], ascendente);
     endResetModel();
-}
-
-void ModeloVencimientosPendientes::Recargar()
-{
-    beginResetModel();
-    endResetModel();
-    emit totalesCambiados();
 }
 
 void ModeloVencimientosPendientes::cambiada(int fila)

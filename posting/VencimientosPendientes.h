@@ -39,7 +39,15 @@ struct CabeceraCartera {
     QString documento;
     QString nif;
     QDate fechaEmision;
+    int idCuentaAuxiliar = 0;
+    double importeFactura = 0.0;
 };
+
+// The first portfolio row of `cuenta` (by number), with the name and tax id of its auxiliary
+// account; idCartera 0 when the account has none.
+CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta);
+// Deletes portfolio row idCartera and its maturities in one transaction.
+void BorrarCartera(TDatos& datos, int idCartera);
 
 // What the pending-maturities window does, without widgets: the open maturities of a party's
 // account, which of them a collection or payment line settles and by how much, and the writing
