@@ -1,6 +1,7 @@
 #include "FormInTroducirCarteraDiario.h"
 
 #include "AspectoRejilla.h"
+#include "DelegadoEntradaCartera.h"
 #include "EntradaCartera.h"
 #include "ModeloEntradaCartera.h"
 #include "ModeloVencimientosPendientes.h"
@@ -225,6 +226,7 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     connect(m_modelo, &ModeloVencimientos::aviso, this, [this](const QString& texto) { m_datos.Aviso(texto); });
     connect(m_modelo, &ModeloVencimientos::totalesCambiados, this, &TFormInTroducirCarteraDiario::ActualizarPie);
     if (!pendiente) {
+        vxDBGridCarteraVtos->setItemDelegate(new DelegadoEntradaCartera(m_datos, vxDBGridCarteraVtos));
         vxDBGridCarteraVtos->installEventFilter(this);
         // Each column of the entry mode tells what it holds.
         connect(vxDBGridCarteraVtos->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,

@@ -5,7 +5,12 @@
 #include "FormInTroducirCarteraDiario.h"
 #include "ModeloEntradaCartera.h"
 #include "ModuloDatos.h"
+#include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
+#include "TvxScan.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +177,50 @@ TEST_F(EntradaCartera, AnExistingRowIsEditedInPlaceAndCancelStoresNothing)
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT IDCARTERA_CAR, IMPORTEFACTURA_CAR FROM CARTERA")), QStringList{"900|121.00"});
     EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.00|I", "FV/1|2|61.00|I"}));
+}
+
+// The type is chosen in the search of its in-grid lookup, the state from its names.
+TEST_F(EntradaCartera, TheGridsEditorsChooseTheTypeInItsSearchAndTheStateByName)
+{
+    m_guion->ventana(QStringLiteral("vxScan"))
+        .alMostrar([](QDialog& d) {
+            TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
+            for (int fila = 0; fila < rejilla.model()->rowCount(); ++fila) {
+                if (rejilla.model()->index(fila, 0).data().toString() == u"PAG")
+                    rejilla.setCurrentIndex(rejilla.model()->index(fila, 0));
+            }
+        })
+        .pulsar(QStringLiteral("BitBtnAceptar"));
+    m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
+        .alMostrar([&](QDialog& d) {
+            auto* rejilla = d.findChild<QTableView*>(QStringLiteral("vxDBGridCarteraVtos"));
+            QAbstractItemModel& m = *rejilla->model();
+            rejilla->setFocus();
+            rejilla->setCurrentIndex(m.index(0, Columna::Codigo));
+            rejilla->edit(m.index(0, Columna::Codigo));
+            auto* tipo = rejilla->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupTipoCartera"));
+            ASSERT_NE(tipo, nullptr);
+            tipo->clear();
+            QTest::keyClick(tipo, Qt::Key_F2);
+            EXPECT_EQ(tipo->text(), QStringLiteral("PAG"));
+            QTest::keyClick(tipo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m.index(0, Columna::Cartera).data().toString(), QStringLiteral("PAGARES"));
+
+            rejilla->setCurrentIndex(m.index(1, Columna::Estado));
+            rejilla->edit(m.index(1, Columna::Estado));
+            auto* estado = rejilla->findChild<QComboBox*>(QStringLiteral("vxDBComboEstado"));
+            ASSERT_NE(estado, nullptr);
+            EXPECT_EQ(estado->currentText(), QStringLiteral("Inicial"));
+            estado->setCurrentIndex(estado->findText(QStringLiteral("Devuelto")));
+            QTest::keyClick(estado, Qt::Key_Return);
+            QCoreApplication::processEvents();   // the grid commits an editor after the key
+            EXPECT_EQ(filas(m).mid(0, 2), (QStringList{"1|PAG|40,33||Inicial", "2|REC|40,33||Devuelto"}));
+        })
+        .pulsar(QStringLiteral("suitempBitBtnCancelar"));
+
+    EXPECT_FALSE(Asentra::AbrirEntradaCartera(*m_datos, QStringLiteral("C"), diarioCliente(), true));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CARTERA")), QStringList{"0"});
 }
 
 // The short ways of typing an account: a ledger account and the number of the auxiliary one,
