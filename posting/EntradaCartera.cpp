@@ -14,9 +14,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
 bool Abierto(const QString& estado) { return estado == u"I" || estado == u"D"; }
 
 } // namespace

@@ -12,13 +12,6 @@
 
 namespace Asentra {
 
-namespace {
-
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
-} // namespace
-
 CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta)
 {
     CabeceraCartera cabecera;
