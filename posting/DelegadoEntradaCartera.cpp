@@ -33,20 +33,16 @@ QWidget* DelegadoEntradaCartera::createEditor(QWidget* parent, const QStyleOptio
                                               const QModelIndex& index) const
 {
     switch (index.column()) {
-    case ModeloEntradaCartera::Codigo: {
-        auto* tipo = new TvxDBEditLookup(parent);
-        tipo->setObjectName(QStringLiteral("vxDBEditLookupTipoCartera"));
-        tipo->Control_En_Rejilla = true;
-        tipo->setMaxLength(4);
-        tipo->SetDataBase(&m_datos.IBDContabilidad);
-        tipo->SetSQL({QStringLiteral("SELECT T.CODIGO_TCAR,"), QStringLiteral("T.NOMBRE_TCAR,"),
-                      QStringLiteral("T.IDTIPOCARTERA_TCAR"), QStringLiteral("FROM TIPOCARTERA T")});
-        tipo->SetFormatoCampos({QStringLiteral("CODIGO_TCAR@4@Cód."), QStringLiteral("NOMBRE_TCAR@35@Nombre")});
-        tipo->OnConfirmarCambios = [](TvxDBEditLookup& l) {
-            l.setText(l.DataSetResultado().FieldByName(QStringLiteral("CODIGO_TCAR")).AsString().trimmed());
-        };
-        return tipo;
-    }
+    case ModeloEntradaCartera::Codigo:
+        return Busqueda(parent, QStringLiteral("vxDBEditLookupTipoCartera"),
+                        {QStringLiteral("SELECT T.CODIGO_TCAR,"), QStringLiteral("T.NOMBRE_TCAR,"),
+                         QStringLiteral("T.IDTIPOCARTERA_TCAR"), QStringLiteral("FROM TIPOCARTERA T")},
+                        {QStringLiteral("CODIGO_TCAR@4@Cód."), QStringLiteral("NOMBRE_TCAR@35@Nombre")}, 4);
+    case ModeloEntradaCartera::Banco:
+        return Busqueda(parent, QStringLiteral("vxDBEditLookupBanco"),
+                        {QStringLiteral("SELECT C.CODIGO_CTA,"), QStringLiteral("C.NOMBRE_CTA,"),
+                         QStringLiteral("C.IDCUENTASAUXILIARES_CTA"), QStringLiteral("FROM CUENTASAUXILIARES C")},
+                        {QStringLiteral("CODIGO_CTA@12@Código"), QStringLiteral("NOMBRE_CTA@50@Nombre")}, 12);
     case ModeloEntradaCartera::FechaVto: {
         auto* fecha = new QDateEdit(parent);
         fecha->setObjectName(QStringLiteral("vxDBDateFechaVto"));
@@ -62,6 +58,23 @@ QWidget* DelegadoEntradaCartera::createEditor(QWidget* parent, const QStyleOptio
     }
     default: return QStyledItemDelegate::createEditor(parent, option, index);
     }
+}
+
+TvxDBEditLookup* DelegadoEntradaCartera::Busqueda(QWidget* parent, const QString& nombre, const QStringList& sql,
+                                                  const QStringList& columnas, int ancho) const
+{
+    auto* busqueda = new TvxDBEditLookup(parent);
+    busqueda->setObjectName(nombre);
+    busqueda->Control_En_Rejilla = true;
+    busqueda->setMaxLength(ancho);
+    busqueda->SetDataBase(&m_datos.IBDContabilidad);
+    busqueda->SetSQL(sql);
+    busqueda->SetFormatoCampos(columnas);
+    // The code of the row chosen; the model checks it.
+    busqueda->OnConfirmarCambios = [](TvxDBEditLookup& l) {
+        l.setText(l.DataSetResultado().Fields(0).AsString().trimmed());
+    };
+    return busqueda;
 }
 
 void DelegadoEntradaCartera::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -2,14 +2,17 @@
 
 #include <QStyledItemDelegate>
 
+class TvxDBEditLookup;
+
 namespace Asentra {
 
 class TDatos;
 
-// The in-grid editors of the entry mode: the portfolio type's code through the lookup over the
-// accounting database's types (F2, F4, F5 or the button search them; a code left empty keeps
-// the row's type), the due date with its calendar and the state from its four names. The other
-// columns take the standard editors.
+// The in-grid editors of the entry mode: the portfolio type's code and the bank account through
+// lookups over the accounting database (F2, F4, F5 or the button search them; a code left
+// empty keeps the row's type; the bank typed goes through the model's completion), the due
+// date with its calendar and the state from its four names. The other columns take the
+// standard editors.
 class DelegadoEntradaCartera : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -23,6 +26,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // A lookup over the accounting database (the first column of `sql` is the code).
+    TvxDBEditLookup* Busqueda(QWidget* parent, const QString& nombre, const QStringList& sql,
+                              const QStringList& columnas, int ancho) const;
+
     TDatos& m_datos;
 };
 

@@ -179,18 +179,23 @@ TEST_F(EntradaCartera, AnExistingRowIsEditedInPlaceAndCancelStoresNothing)
     EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|60.00|I", "FV/1|2|61.00|I"}));
 }
 
-// The type is chosen in the search of its in-grid lookup, the state from its names.
-TEST_F(EntradaCartera, TheGridsEditorsChooseTheTypeInItsSearchAndTheStateByName)
+// The type and the bank are chosen in the search of their in-grid lookups, the state from its
+// names.
+TEST_F(EntradaCartera, TheGridsEditorsChooseTypeAndBankInTheirSearchAndTheStateByName)
 {
-    m_guion->ventana(QStringLiteral("vxScan"))
-        .alMostrar([](QDialog& d) {
-            TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
-            for (int fila = 0; fila < rejilla.model()->rowCount(); ++fila) {
-                if (rejilla.model()->index(fila, 0).data().toString() == u"PAG")
-                    rejilla.setCurrentIndex(rejilla.model()->index(fila, 0));
-            }
-        })
-        .pulsar(QStringLiteral("BitBtnAceptar"));
+    const auto elegir = [this](const QString& codigo) {
+        m_guion->ventana(QStringLiteral("vxScan"))
+            .alMostrar([codigo](QDialog& d) {
+                TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
+                for (int fila = 0; fila < rejilla.model()->rowCount(); ++fila) {
+                    if (rejilla.model()->index(fila, 0).data().toString().trimmed() == codigo)
+                        rejilla.setCurrentIndex(rejilla.model()->index(fila, 0));
+                }
+            })
+            .pulsar(QStringLiteral("BitBtnAceptar"));
+    };
+    elegir(QStringLiteral("PAG"));
+    elegir(QStringLiteral("5720009"));
     m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
         .alMostrar([&](QDialog& d) {
             auto* rejilla = d.findChild<QTableView*>(QStringLiteral("vxDBGridCarteraVtos"));
@@ -206,6 +211,15 @@ TEST_F(EntradaCartera, TheGridsEditorsChooseTheTypeInItsSearchAndTheStateByName)
             QTest::keyClick(tipo, Qt::Key_Return);
             QCoreApplication::processEvents();
             EXPECT_EQ(m.index(0, Columna::Cartera).data().toString(), QStringLiteral("PAGARES"));
+
+            rejilla->setCurrentIndex(m.index(2, Columna::Banco));
+            rejilla->edit(m.index(2, Columna::Banco));
+            auto* banco = rejilla->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupBanco"));
+            ASSERT_NE(banco, nullptr);
+            QTest::keyClick(banco, Qt::Key_F2);
+            QTest::keyClick(banco, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m.index(2, Columna::Banco).data().toString(), QStringLiteral("5720009"));
 
             rejilla->setCurrentIndex(m.index(1, Columna::Estado));
             rejilla->edit(m.index(1, Columna::Estado));
