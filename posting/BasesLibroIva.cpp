@@ -12,8 +12,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-
 const QString AvisoTipoIva = QStringLiteral(
     "\t\n\t\nEl Tipo de Iva indicado en la Tabla de I.V.A. de Dravena5 SQL para los traspasos "
     "contables, debe coincidir con el Código IVA, Porcentaje Iva y Porcentaje Recargo de la Tabla "

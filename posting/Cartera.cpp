@@ -13,9 +13,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
 // The journal row with the permission of the active user on its account (a row of an account
 // the user may not see is not returned).
 const QString SqlDiarioVisible = QStringLiteral(

@@ -11,8 +11,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-
 bool esCliente(const QString& cuenta)
 {
     return cuenta.startsWith(QStringLiteral("43")) || cuenta.startsWith(QStringLiteral("44"));

@@ -13,9 +13,6 @@ namespace {
 // Attempts at writing one entry before it is given up (lock conflicts with other users).
 constexpr int kIntentosAsiento = 3;
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
 // The concept written on the journal row of a line.
 QString ConceptoDiario(const LineaTraspaso& l)
 {

@@ -142,6 +142,8 @@ TFormChequeoGestionContabilidad::TFormChequeoGestionContabilidad(TDatos& datos, 
     vxDBGridChequeo->setObjectName(QStringLiteral("vxDBGridChequeo"));
     vxDBGridChequeo->SetReadOnly(true);
     vxDBGridChequeo->SetFiltrarRejillas(true);
+    vxDBGridChequeo->SetLineasTitulo(2);
+    vxDBGridChequeo->SetAltoFilas(115);
     const QString numero = origen == u"CO" || origen == u"PA" ? QStringLiteral("Nº Documento")
                            : origen == u"AN"                  ? QStringLiteral("Nº Movimiento")
                                                               : QStringLiteral("Nº Factura");

@@ -1,5 +1,9 @@
 #include "FormInTroducirCarteraDiario.h"
 
+#include "AspectoRejilla.h"
+#include "DelegadoEntradaCartera.h"
+#include "EntradaCartera.h"
+#include "ModeloEntradaCartera.h"
 #include "ModeloVencimientosPendientes.h"
 #include "ModuloDatos.h"
 #include "VencimientosPendientes.h"
@@ -9,12 +13,14 @@
 #include "seam/Dialogs.h"
 #include "ui/Modal.h"
 
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -45,12 +51,35 @@ QLineEdit* campo(QWidget* padre, const QString& nombre)
 
 TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes& pendientes,
                                                            QWidget* parent)
-    : QDialog(parent), m_datos(datos), m_pendientes(pendientes)
+    : TFormInTroducirCarteraDiario(datos, &pendientes, nullptr, parent)
 {
-    const bool cobros = pendientes.Cobros();
+}
+
+TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, EntradaCartera& entrada, QWidget* parent)
+    : TFormInTroducirCarteraDiario(datos, nullptr, &entrada, parent)
+{
+}
+
+TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes* pendientes,
+                                                           EntradaCartera* entrada, QWidget* parent)
+    : QDialog(parent), Tipo(pendientes ? 1 : 0), m_datos(datos), m_pendientes(pendientes), m_entrada(entrada)
+{
+    if (m_pendientes) {
+        m_modelo = new ModeloVencimientosPendientes(*m_pendientes, this);
+        Construir(m_pendientes->Cobros(), m_pendientes->ImporteATratar());
+    } else {
+        m_modelo = new ModeloEntradaCartera(*m_entrada, this);
+        Construir(m_entrada->Cobros(), m_entrada->Cabecera().importeFactura);
+    }
+}
+
+void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera)
+{
+    const bool pendiente = Tipo == 1;
     const QString color = cobros ? QStringLiteral("navy") : QStringLiteral("green");
     setObjectName(QStringLiteral("FormInTroducirCarteraDiario"));
-    setWindowTitle(QStringLiteral("  Mantenimiento Cartera Vtos. Pendientes"));
+    setWindowTitle(pendiente ? QStringLiteral("  Mantenimiento Cartera Vtos. Pendientes")
+                             : QStringLiteral("  InTroducir Cartera Diario"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setMinimumSize(849, 386);
     setStyleSheet(QStringLiteral("QDialog#FormInTroducirCarteraDiario { background: rgb(245,245,245); }"));
@@ -65,9 +94,12 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     grande.setBold(true);
     tipo->setFont(grande);
     titulo->addWidget(tipo);
-    titulo->addWidget(etiqueta(QStringLiteral("PENDIENTES"), this, color));
+    auto* pendientes = etiqueta(QStringLiteral("PENDIENTES"), this, color);
+    pendientes->setObjectName(QStringLiteral("LabelPendientes"));
+    pendientes->setVisible(pendiente);
+    titulo->addWidget(pendientes);
     titulo->addStretch();
-    LabelAviso = etiqueta(pendientes.Cobros()
+    LabelAviso = etiqueta(cobros
                               ? QStringLiteral("Importe a Cobrar distinto del importe de los vencimientos,\t\n"
                                                "seleccionar los vencimientos correspondientes.")
                               : QStringLiteral("Importe a Pagar distinto del importe de los vencimientos,\t\n"
@@ -92,10 +124,10 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     QFont negrita = importe->font();
     negrita.setBold(true);
     importe->setFont(negrita);
-    importe->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), pendientes.ImporteATratar()));
+    importe->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), importeCabecera));
     const QStringList titulos{QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Documento"),
                               QStringLiteral("Nif"), QStringLiteral("Fecha Factura"),
-                              QStringLiteral("Importe a Cobrar")};
+                              pendiente ? QStringLiteral("Importe a Cobrar") : QStringLiteral("Total Factura")};
     const QList<QLineEdit*> campos{m_cuenta, m_nombre, m_documento, m_nif, m_fecha, importe};
     for (int i = 0; i < titulos.size(); ++i) {
         rejilla->addWidget(new QLabel(titulos[i], barra), 0, i);
@@ -112,7 +144,6 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     rejilla->addWidget(vxBotonEliminarApunte, 1, 7);
 
     // The maturities with the footers of the amount and settled columns.
-    m_modelo = new ModeloVencimientosPendientes(pendientes, this);
     vxDBGridCarteraVtos = new QTableView(this);
     vxDBGridCarteraVtos->setObjectName(QStringLiteral("vxDBGridCarteraVtos"));
     vxDBGridCarteraVtos->setModel(m_modelo);
@@ -120,13 +151,24 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     vxDBGridCarteraVtos->setAlternatingRowColors(true);
     vxDBGridCarteraVtos->setStyleSheet(cobros ? QStringLiteral("QTableView { alternate-background-color: rgb(225,250,255); }")
                                               : QStringLiteral("QTableView { alternate-background-color: rgb(226,254,239); }"));
-    vxDBGridCarteraVtos->verticalHeader()->hide();
-    vxDBGridCarteraVtos->horizontalHeader()->setStretchLastSection(true);
+    // Two centred title lines in the kind's colours, rows 115 % high, and the row numbers as
+    // the fixed column that stays in place when the grid scrolls sideways.
+    auto* cabecera = new CabeceraRejilla(vxDBGridCarteraVtos);
+    cabecera->setObjectName(QStringLiteral("CabeceraCarteraVtos"));
+    vxDBGridCarteraVtos->setHorizontalHeader(cabecera);
+    cabecera->SetLineasTitulo(2);
+    cabecera->setDefaultAlignment(Qt::AlignCenter);
+    cabecera->setStyleSheet(cobros ? QStringLiteral("QHeaderView::section { background: rgb(140,192,229); color: navy; }")
+                                  : QStringLiteral("QHeaderView::section { background: rgb(192,220,192); color: green; }"));
+    FijarAltoFilas(*vxDBGridCarteraVtos, 115);
+    vxDBGridCarteraVtos->setColumnHidden(0, true);
+    cabecera->setStretchLastSection(true);
     vxDBGridCarteraVtos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                          | QAbstractItemView::AnyKeyPressed);
     vxDBGridCarteraVtos->setWordWrap(false);
-    const int anchos[] = {3, 20, 12, 20, 12, 4, 12, 10, 9, 12};
-    for (int c = 0; c < ModeloVencimientosPendientes::Columnas; ++c)
+    const QList<int> anchos = pendiente ? QList<int>{3, 20, 12, 20, 12, 4, 12, 10, 9, 12}
+                                        : QList<int>{3, 6, 24, 12, 12, 24, 12, 10, 9};
+    for (int c = 0; c < anchos.size(); ++c)
         vxDBGridCarteraVtos->setColumnWidth(c, anchos[c] * fontMetrics().averageCharWidth() + 12);
     auto* pie = new QHBoxLayout;
     pie->addWidget(new QLabel(QStringLiteral("F8 Borrar Línea"), this));
@@ -135,11 +177,14 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     LabelTotalVencimientos = new QLabel(this);
     LabelTotalVencimientos->setObjectName(QStringLiteral("LabelTotalVencimientos"));
     pie->addWidget(LabelTotalVencimientos);
-    pie->addWidget(new QLabel(cobros ? QStringLiteral("Cobrado:") : QStringLiteral("Pagado:"), this));
+    auto* cobrado = new QLabel(cobros ? QStringLiteral("Cobrado:") : QStringLiteral("Pagado:"), this);
+    pie->addWidget(cobrado);
     LabelImporteACobrar = new QLabel(this);
     LabelImporteACobrar->setObjectName(QStringLiteral("LabelImporteACobrar"));
     LabelImporteACobrar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     pie->addWidget(LabelImporteACobrar);
+    cobrado->setVisible(pendiente);
+    LabelImporteACobrar->setVisible(pendiente);
 
     // Explanation and buttons.
     LabelInformacion = etiqueta(
@@ -178,24 +223,54 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { LabelAviso->setVisible(!LabelAviso->isVisible()); });
     connect(this, &QDialog::finished, Timer1, &QTimer::stop);
-    connect(m_modelo, &ModeloVencimientosPendientes::aviso, this, [this](const QString& texto) { m_datos.Aviso(texto); });
-    connect(m_modelo, &ModeloVencimientosPendientes::totalesCambiados, this, &TFormInTroducirCarteraDiario::ActualizarPie);
+    connect(m_modelo, &ModeloVencimientos::aviso, this, [this](const QString& texto) { m_datos.Aviso(texto); });
+    connect(m_modelo, &ModeloVencimientos::totalesCambiados, this, &TFormInTroducirCarteraDiario::ActualizarPie);
+    if (!pendiente) {
+        vxDBGridCarteraVtos->setItemDelegate(new DelegadoEntradaCartera(m_datos, vxDBGridCarteraVtos));
+        vxDBGridCarteraVtos->installEventFilter(this);
+        // Each column of the entry mode tells what it holds.
+        connect(vxDBGridCarteraVtos->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                [this](const QModelIndex& actual) {
+                    m_estado->showMessage(ModeloEntradaCartera::AyudaColumna(actual.column()));
+                });
+    }
     connect(suitempBitBtnAceptar, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick);
     connect(suitempBitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(vxBotonEliminarApunte, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick);
 
+    // A click on a title offers to sort the rows by that column.
+    PopupMenuOrdenar = new QMenu(this);
+    PopupMenuOrdenar->setObjectName(QStringLiteral("PopupMenuOrdenar"));
+    const auto ordenar = [this](bool ascendente) {
+        m_modelo->Ordenar(m_columnaOrden, ascendente);
+        vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, m_modelo->ColumnaInicial()));
+    };
+    OrdenarelCampoAscendente = PopupMenuOrdenar->addAction(QStringLiteral("    Ordenar el Campo:  Ascendentemente"),
+                                                          this, [ordenar] { ordenar(true); });
+    OrdenarelCampoDescendente = PopupMenuOrdenar->addAction(QStringLiteral("    Ordenar el Campo:  Descendentemente"),
+                                                           this, [ordenar] { ordenar(false); });
+    connect(cabecera, &QHeaderView::sectionClicked, this, [this](int columna) {
+        m_columnaOrden = columna;
+        PopupMenuOrdenar->popup(QCursor::pos());
+    });
+
     MostrarCabecera();
     ActualizarPie();
-    vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, ModeloVencimientosPendientes::Cobrar));
+    vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, m_modelo->ColumnaInicial()));
     vxDBGridCarteraVtos->setFocus();
     Timer1->start();
 }
 
 TFormInTroducirCarteraDiario::~TFormInTroducirCarteraDiario() = default;
 
+const CabeceraCartera& TFormInTroducirCarteraDiario::Cabecera() const
+{
+    return m_pendientes ? m_pendientes->Cabecera() : m_entrada->Cabecera();
+}
+
 void TFormInTroducirCarteraDiario::MostrarCabecera()
 {
-    const CabeceraCartera& c = m_pendientes.Cabecera();
+    const CabeceraCartera& c = Cabecera();
     m_cuenta->setText(c.cuenta);
     m_nombre->setText(c.nombre);
     m_documento->setText(c.documento);
@@ -209,13 +284,16 @@ void TFormInTroducirCarteraDiario::ActualizarPie()
     const QString formato = m_datos.Decimales > 0
                                 ? QStringLiteral("#,##0.") + QString(m_datos.Decimales, QLatin1Char('0'))
                                 : QStringLiteral("#,###");
-    LabelTotalVencimientos->setText(fmt::FormatFloat(formato, m_pendientes.TotalVencimientos()));
-    LabelImporteACobrar->setText(fmt::FormatFloat(formato, m_pendientes.ImporteACobrar()));
+    if (m_pendientes) {
+        LabelTotalVencimientos->setText(fmt::FormatFloat(formato, m_pendientes->TotalVencimientos()));
+        LabelImporteACobrar->setText(fmt::FormatFloat(formato, m_pendientes->ImporteACobrar()));
+    } else
+        LabelTotalVencimientos->setText(fmt::FormatFloat(formato, m_entrada->TotalVencimientos()));
 }
 
 void TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick()
 {
-    const QString rechazo = m_pendientes.Aceptar();
+    const QString rechazo = m_pendientes ? m_pendientes->Aceptar() : m_entrada->Aceptar();
     if (!rechazo.isEmpty()) {
         m_datos.Aviso(rechazo);
         return;
@@ -229,7 +307,10 @@ void TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick()
                      {ui::Boton::Si, ui::Boton::No}, ui::Boton::No, ui::Icono::Aviso)
         != ui::Boton::Si)
         return;
-    m_pendientes.EliminarCartera();
+    if (m_pendientes)
+        m_pendientes->EliminarCartera();
+    else
+        m_entrada->EliminarCartera();
     m_modelo->Recargar();
     MostrarCabecera();
 }
@@ -247,6 +328,21 @@ void TFormInTroducirCarteraDiario::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
+bool TFormInTroducirCarteraDiario::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The entry mode takes new maturities: Insert, or Down on the last row.
+    if (objeto == vxDBGridCarteraVtos && !m_pendientes && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const int fila = vxDBGridCarteraVtos->currentIndex().row();
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && fila == m_modelo->rowCount() - 1)) {
+            static_cast<ModeloEntradaCartera*>(m_modelo)->Agregar();
+            vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, m_modelo->ColumnaInicial()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
 void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QString& cuenta, double importe,
                                  const LineaTraspaso& linea, std::optional<FilaDiario> diario)
 {
@@ -259,6 +355,17 @@ void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QStri
     }
     TFormInTroducirCarteraDiario ventana(datos, pendientes);
     ui::ejecutarModal(ventana);
+}
+
+bool AbrirEntradaCartera(TDatos& datos, const QString& tipo, const FilaDiario& diario, bool cargarVtos,
+                         const QString& cuentaBanco)
+{
+    EntradaCartera entrada(datos, tipo, diario, cuentaBanco);
+    entrada.Cargar();
+    if (cargarVtos && entrada.Filas().empty())
+        entrada.GenerarVencimientos(entrada.Cabecera().idCuentaAuxiliar, entrada.Cabecera().importeFactura);
+    TFormInTroducirCarteraDiario ventana(datos, entrada);
+    return ui::ejecutarModal(ventana) == QDialog::Accepted;
 }
 
 } // namespace Asentra

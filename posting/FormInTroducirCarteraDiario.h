@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableView;
@@ -16,20 +18,27 @@ class QTimer;
 
 namespace Asentra {
 
-class ModeloVencimientosPendientes;
+class EntradaCartera;
+class ModeloVencimientos;
 class TDatos;
 class VencimientosPendientes;
+struct CabeceraCartera;
 struct LineaTraspaso;
 
-// The modal window "  Mantenimiento Cartera Vtos. Pendientes": the open maturities of a party's
-// account, for the user to tick those a collection or payment settles and lower what it settles
-// on each. It lays out and forwards; VencimientosPendientes decides and writes. The portfolio
-// entry mode of the accounting program (Tipo 0) is not offered: posting never opens it.
+// The modal maturities window of a party's portfolio. Pending mode (Tipo 1, "  Mantenimiento
+// Cartera Vtos. Pendientes"): the open maturities of the account, for the user to tick those a
+// collection or payment settles and lower what it settles on each (VencimientosPendientes
+// decides and writes). Entry mode (Tipo 0, "  InTroducir Cartera Diario"): the maturities of
+// one portfolio row, planned or typed (EntradaCartera). The window lays out and forwards.
 class TFormInTroducirCarteraDiario : public QDialog {
     Q_OBJECT
 public:
     TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes& pendientes, QWidget* parent = nullptr);
+    TFormInTroducirCarteraDiario(TDatos& datos, EntradaCartera& entrada, QWidget* parent = nullptr);
     ~TFormInTroducirCarteraDiario() override;
+
+    // 1 pending mode, 0 entry mode.
+    const int Tipo;
 
     QTableView* vxDBGridCarteraVtos = nullptr;
     QLabel* LabelAviso = nullptr;
@@ -40,25 +49,36 @@ public:
     QPushButton* suitempBitBtnCancelar = nullptr;
     QPushButton* vxBotonEliminarApunte = nullptr;
     QTimer* Timer1 = nullptr;
+    // The sort menu of the titles, for the column last clicked.
+    QMenu* PopupMenuOrdenar = nullptr;
+    QAction* OrdenarelCampoAscendente = nullptr;
+    QAction* OrdenarelCampoDescendente = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes* pendientes, EntradaCartera* entrada,
+                                 QWidget* parent);
+    void Construir(bool cobros, double importe);
     void suitempBitBtnAceptarClick();
     void vxBotonEliminarApunteClick();
+    const CabeceraCartera& Cabecera() const;
     void MostrarCabecera();
     void ActualizarPie();
 
     TDatos& m_datos;
-    VencimientosPendientes& m_pendientes;
-    ModeloVencimientosPendientes* m_modelo = nullptr;
+    VencimientosPendientes* m_pendientes = nullptr;
+    EntradaCartera* m_entrada = nullptr;
+    ModeloVencimientos* m_modelo = nullptr;
     QLineEdit* m_cuenta = nullptr;
     QLineEdit* m_nombre = nullptr;
     QLineEdit* m_documento = nullptr;
     QLineEdit* m_nif = nullptr;
     QLineEdit* m_fecha = nullptr;
     QStatusBar* m_estado = nullptr;
+    int m_columnaOrden = 0;
 };
 
 // Shows the window over the open maturities of `cuenta` for the `importe` that `linea` leaves to
@@ -66,5 +86,12 @@ private:
 // account without open maturities gets the notice instead.
 void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QString& cuenta, double importe,
                                  const LineaTraspaso& linea, std::optional<FilaDiario> diario);
+
+// Shows the window in its entry mode over the portfolio row of the party's journal row
+// `diario` (`tipo` "C" receivables or "P" payables). With `cargarVtos`, a row without
+// maturities gets those its party's auxiliary data plan, on bank `cuentaBanco`. Returns
+// whether the maturities were stored.
+bool AbrirEntradaCartera(TDatos& datos, const QString& tipo, const FilaDiario& diario, bool cargarVtos,
+                         const QString& cuentaBanco = {});
 
 } // namespace Asentra

@@ -13,8 +13,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-
 // The invoice of the record in the management database, by origin.
 QString SqlFactura(const QString& origen)
 {

@@ -33,7 +33,7 @@ QString estado(const QString& codigo)
 } // namespace
 
 ModeloVencimientosPendientes::ModeloVencimientosPendientes(VencimientosPendientes& pendientes, QObject* parent)
-    : QAbstractTableModel(parent), m_pendientes(pendientes)
+    : ModeloVencimientos(parent), m_pendientes(pendientes)
 {
 }
 
@@ -85,6 +85,8 @@ QVariant ModeloVencimientosPendientes::data(const QModelIndex& index, int role) 
 
 QVariant ModeloVencimientosPendientes::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 && section < rowCount())
+        return m_pendientes.Filas()[static_cast<std::size_t>(section)].linea;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     const bool cobros = m_pendientes.Cobros();
@@ -149,11 +151,18 @@ void ModeloVencimientosPendientes::Quitar(int fila)
     emit totalesCambiados();
 }
 
-void ModeloVencimientosPendientes::Recargar()
+void ModeloVencimientosPendientes::Ordenar(int columna, bool ascendente)
 {
+    static constexpr CampoVencimiento campos[Columnas] = {
+        CampoVencimiento::Linea,   CampoVencimiento::NombreCartera, CampoVencimiento::Banco,
+        CampoVencimiento::Descripcion, CampoVencimiento::FechaVto, CampoVencimiento::Numero,
+        CampoVencimiento::Importe, CampoVencimiento::Estado,        CampoVencimiento::Cobrar,
+        CampoVencimiento::ImporteACobrar};
+    if (columna < 0 || columna >= Columnas)
+        return;
     beginResetModel();
+    m_pendientes.Ordenar(campos[columna], ascendente);
     endResetModel();
-    emit totalesCambiados();
 }
 
 void ModeloVencimientosPendientes::cambiada(int fila)

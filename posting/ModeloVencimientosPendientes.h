@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ModeloVencimientos.h"
 
 namespace Asentra {
 
 class VencimientosPendientes;
 
 // The grid of the pending-maturities window over its maturities: every column read-only but the
-// tick (a check box) and, on a ticked row, the amount settled now. A change the rules refuse is
-// undone and its notice handed to the window through `aviso`.
-class ModeloVencimientosPendientes : public QAbstractTableModel {
+// tick (a check box) and, on a ticked row, the amount settled now. The fixed column numbers
+// the rows as they were loaded, whatever their order.
+class ModeloVencimientosPendientes : public ModeloVencimientos {
     Q_OBJECT
 public:
     enum Columna { Linea, Cartera, Banco, Descripcion, FechaVto, Vto, Importe, Estado, Cobrar, ImporteACobrar, Columnas };
@@ -23,13 +23,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    void Quitar(int fila);
-    // After the maturities were reloaded.
-    void Recargar();
-
-signals:
-    void aviso(const QString& texto);
-    void totalesCambiados();
+    void Quitar(int fila) override;
+    void Ordenar(int columna, bool ascendente) override;
+    int ColumnaInicial() const override { return Cobrar; }
 
 private:
     void cambiada(int fila);

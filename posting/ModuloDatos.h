@@ -24,6 +24,9 @@ class TFormProgreso;
 // A statement parameter: name (without ':') and value (an invalid QVariant is NULL).
 using Parametro = std::pair<QString, QVariant>;
 using Parametros = std::vector<Parametro>;
+// NULL for an empty text or an id below 1, as the accounting database keeps what is absent.
+inline QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+inline QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 // The library's data module: its three connections, the settings of one call and the routines
 // the posting steps share. One instance lives for one call of AbrirBaseDeDatos; nothing of it

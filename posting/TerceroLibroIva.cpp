@@ -4,8 +4,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-
 const char* const ColumnasDireccion[] = {"SG",       "VIAPUBLICA", "NUMERO_DOM",   "ESCALERA",  "PISO",
                                          "PUERTA",   "TELEFONO",   "CODIGOPOSTAL", "POBLACION", "PROVINCIA"};
 

@@ -16,9 +16,6 @@ namespace Asentra {
 
 namespace {
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
 // A management maturity that the collection or payment document settled.
 struct VencimientoSaldado {
     int numero = 0;
@@ -50,7 +47,6 @@ std::vector<VencimientoSaldado> VencimientosDelDocumento(TDatos& datos, bool cob
     q.Close();
     return r;
 }
-
 
 // Every maturity of the portfolio rows of one invoice, in any state; a row without maturities
 // appears once with idVencimiento 0.

@@ -6,16 +6,84 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace Asentra {
 
-namespace {
+CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta)
+{
+    CabeceraCartera cabecera;
+    db::IBSQL& c = datos.contabilidad(
+        QStringLiteral("SELECT FIRST 1 C.IDCARTERA_CAR, C.CUENTA_CAR, C.DOCUMENTO_CAR, C.FECHAEMISION_CAR, "
+                       "C.IMPORTEFACTURA_CAR, A.NOMBRE_CTA, A.IDCUENTASAUXILIARES_CTA, D.NIF_DAT FROM CARTERA C "
+                       "LEFT OUTER JOIN CUENTASAUXILIARES A ON (C.CUENTA_CAR = A.CODIGO_CTA) "
+                       "LEFT OUTER JOIN DATOSAUXILIARES D ON (A.IDCUENTASAUXILIARES_CTA = D.ID_CUENTASAUXILIARES_DAT) "
+                       "WHERE (C.CUENTA_CAR = :ParCuenta) ORDER BY C.NUMEROVTO_CAR, C.IDCARTERA_CAR"),
+        {{QStringLiteral("ParCuenta"), cuenta}});
+    if (!c.Eof()) {
+        const auto texto = [&c](const char* campo) { return c.FieldByName(QString::fromLatin1(campo)).AsString().trimmed(); };
+        cabecera.idCartera = c.FieldByName(QStringLiteral("IDCARTERA_CAR")).AsInteger();
+        cabecera.cuenta = texto("CUENTA_CAR");
+        cabecera.documento = texto("DOCUMENTO_CAR");
+        cabecera.fechaEmision = c.FieldByName(QStringLiteral("FECHAEMISION_CAR")).AsDate();
+        cabecera.importeFactura = c.FieldByName(QStringLiteral("IMPORTEFACTURA_CAR")).AsFloat();
+        cabecera.nombre = texto("NOMBRE_CTA");
+        cabecera.nif = texto("NIF_DAT");
+        cabecera.idCuentaAuxiliar = c.FieldByName(QStringLiteral("IDCUENTASAUXILIARES_CTA")).AsInteger();
+    }
+    c.Close();
+    return cabecera;
+}
 
-QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
-QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+void BorrarCartera(TDatos& datos, int idCartera)
+{
+    db::IBTransaction& tr = datos.IBTContabilidad;
+    tr.ensureStarted();
+    tr.CommitRetaining();
+    try {
+        // The maturities go with their row, whatever the database cascades by itself.
+        datos.contabilidad(QStringLiteral("DELETE FROM VTOSCARTERA WHERE (ID_CARTERA_VTO = :ParIdCartera)"),
+                           {{QStringLiteral("ParIdCartera"), idCartera}});
+        datos.contabilidad(QStringLiteral("DELETE FROM CARTERA WHERE (IDCARTERA_CAR = :ParIdCartera)"),
+                           {{QStringLiteral("ParIdCartera"), idCartera}});
+        tr.CommitRetaining();
+    } catch (...) {
+        tr.RollbackRetaining();
+        throw;
+    }
+}
 
-} // namespace
+void OrdenarFilas(std::vector<FilaPendiente>& filas, CampoVencimiento campo, bool ascendente)
+{
+    // Numbers and dates by value, texts by their letters whatever their case.
+    const auto clave = [campo](const FilaPendiente& f) -> std::variant<double, QDate, QString> {
+        const VencimientoCartera& v = f.vencimiento;
+        switch (campo) {
+        case CampoVencimiento::Linea: return double(f.linea);
+        case CampoVencimiento::CodigoCartera: return v.codigoCartera;
+        case CampoVencimiento::NombreCartera: return v.nombreCartera;
+        case CampoVencimiento::Banco: return v.banco;
+        case CampoVencimiento::Descripcion: return v.conceptoDescripcion;
+        case CampoVencimiento::FechaVto: return v.fecha;
+        case CampoVencimiento::Numero: return double(v.numero);
+        case CampoVencimiento::Importe: return v.importe;
+        case CampoVencimiento::Estado: return v.estado;
+        case CampoVencimiento::Cobrar: return f.cobrar ? 1.0 : 0.0;
+        case CampoVencimiento::ImporteACobrar: return f.importeACobrar;
+        }
+        return 0.0;
+    };
+    const auto menor = [](const std::variant<double, QDate, QString>& a, const std::variant<double, QDate, QString>& b) {
+        if (const auto* texto = std::get_if<QString>(&a))
+            return QString::compare(*texto, std::get<QString>(b), Qt::CaseInsensitive) < 0;
+        return a < b;
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](const FilaPendiente& x, const FilaPendiente& y) {
+        return ascendente ? menor(clave(x), clave(y)) : menor(clave(y), clave(x));
+    });
+}
 
 VencimientosPendientes::VencimientosPendientes(TDatos& datos, const QString& tipo, double importe,
                                                const LineaTraspaso& linea, std::optional<FilaDiario> diario)
@@ -32,23 +100,7 @@ void VencimientosPendientes::Cargar(const QString& cuenta)
 {
     m_cuenta = cuenta;
     m_filas.clear();
-    m_cabecera = {};
-    db::IBSQL& c = m_datos.contabilidad(
-        QStringLiteral("SELECT FIRST 1 C.IDCARTERA_CAR, C.CUENTA_CAR, C.DOCUMENTO_CAR, C.FECHAEMISION_CAR, "
-                       "A.NOMBRE_CTA, D.NIF_DAT FROM CARTERA C "
-                       "LEFT OUTER JOIN CUENTASAUXILIARES A ON (C.CUENTA_CAR = A.CODIGO_CTA) "
-                       "LEFT OUTER JOIN DATOSAUXILIARES D ON (A.IDCUENTASAUXILIARES_CTA = D.ID_CUENTASAUXILIARES_DAT) "
-                       "WHERE (C.CUENTA_CAR = :ParCuenta) ORDER BY C.NUMEROVTO_CAR, C.IDCARTERA_CAR"),
-        {{QStringLiteral("ParCuenta"), cuenta}});
-    if (!c.Eof()) {
-        m_cabecera.idCartera = c.FieldByName(QStringLiteral("IDCARTERA_CAR")).AsInteger();
-        m_cabecera.cuenta = c.FieldByName(QStringLiteral("CUENTA_CAR")).AsString().trimmed();
-        m_cabecera.documento = c.FieldByName(QStringLiteral("DOCUMENTO_CAR")).AsString().trimmed();
-        m_cabecera.fechaEmision = c.FieldByName(QStringLiteral("FECHAEMISION_CAR")).AsDate();
-        m_cabecera.nombre = c.FieldByName(QStringLiteral("NOMBRE_CTA")).AsString().trimmed();
-        m_cabecera.nif = c.FieldByName(QStringLiteral("NIF_DAT")).AsString().trimmed();
-    }
-    c.Close();
+    m_cabecera = LeerCabeceraCartera(m_datos, cuenta);
 
     db::IBSQL& q = m_datos.contabilidad(
         QStringLiteral("SELECT CA.IDCARTERA_CAR, CA.ID_DIARIO_CAR, CA.CUENTA_CAR, CA.DOCUMENTO_CAR, "
@@ -220,20 +272,7 @@ void VencimientosPendientes::EliminarCartera()
 {
     if (m_cabecera.idCartera == 0)
         return;
-    db::IBTransaction& tr = m_datos.IBTContabilidad;
-    tr.ensureStarted();
-    tr.CommitRetaining();
-    try {
-        // The maturities go with their row, whatever the database cascades by itself.
-        m_datos.contabilidad(QStringLiteral("DELETE FROM VTOSCARTERA WHERE (ID_CARTERA_VTO = :ParIdCartera)"),
-                             {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
-        m_datos.contabilidad(QStringLiteral("DELETE FROM CARTERA WHERE (IDCARTERA_CAR = :ParIdCartera)"),
-                             {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
-        tr.CommitRetaining();
-    } catch (...) {
-        tr.RollbackRetaining();
-        throw;
-    }
+    BorrarCartera(m_datos, m_cabecera.idCartera);
     Cargar(m_cuenta);
 }
 

@@ -22,6 +22,15 @@ struct FilaPendiente {
     double importeACobrar = 0.0;   // amount settled now
 };
 
+// What the rows of a maturities grid can be sorted by.
+enum class CampoVencimiento {
+    Linea, CodigoCartera, NombreCartera, Banco, Descripcion, FechaVto, Numero, Importe, Estado, Cobrar,
+    ImporteACobrar
+};
+// Sorts `filas` by `campo` (texts ignoring case); rows that tie keep their order. Ticks and
+// settled amounts travel with their rows.
+void OrdenarFilas(std::vector<FilaPendiente>& filas, CampoVencimiento campo, bool ascendente);
+
 // The portfolio row the window heads with (the account's first).
 struct CabeceraCartera {
     int idCartera = 0;
@@ -30,7 +39,15 @@ struct CabeceraCartera {
     QString documento;
     QString nif;
     QDate fechaEmision;
+    int idCuentaAuxiliar = 0;
+    double importeFactura = 0.0;
 };
+
+// The first portfolio row of `cuenta` (by number), with the name and tax id of its auxiliary
+// account; idCartera 0 when the account has none.
+CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta);
+// Deletes portfolio row idCartera and its maturities in one transaction.
+void BorrarCartera(TDatos& datos, int idCartera);
 
 // What the pending-maturities window does, without widgets: the open maturities of a party's
 // account, which of them a collection or payment line settles and by how much, and the writing
@@ -63,6 +80,7 @@ public:
     QString FijarImporteACobrar(int fila, double importe);
     // Takes the row off the list (the maturity stays in the database).
     void Quitar(int fila);
+    void Ordenar(CampoVencimiento campo, bool ascendente) { OrdenarFilas(m_filas, campo, ascendente); }
 
     // Stores the choice in one transaction: ticked maturities settled, each partly settled one
     // split into its settled part and a pending rest. Refused while the amounts settled differ

@@ -3,7 +3,10 @@
 #include "ModuloDatos.h"
 #include "TvxDBEditLookup.h"
 
+#include <QColor>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre)
 {
@@ -22,4 +25,46 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
             Nombre->setText(l.DataSetResultado().FieldByName(QStringLiteral("NOMBRE_TDIA")).AsString());
     };
     return e;
+}
+
+QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario)
+{
+    auto* etiqueta = new QLabel(Texto, Padre);
+    QPalette paleta = etiqueta->palette();
+    paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    etiqueta->setPalette(paleta);
+    etiqueta->setBuddy(Diario);
+    Diario->SetEtiqueta1(etiqueta);
+    Diario->SetEtiqueta(true);
+    return etiqueta;
+}
+
+void EnlazarTextos(QLineEdit* a, QLineEdit* b)
+{
+    const auto copiar = [](QLineEdit* destino) {
+        return [destino](const QString& texto) {
+            if (destino->text() != texto)
+                destino->setText(texto);
+        };
+    };
+    QObject::connect(a, &QLineEdit::textChanged, b, copiar(b));
+    QObject::connect(b, &QLineEdit::textChanged, a, copiar(a));
+}
+
+CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                             const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre)
+{
+    CopiaDiario copia{};
+    copia.Nombre = new QLineEdit(Padre);
+    copia.Nombre->setObjectName(NombreNombre);
+    // Shown only: the name follows the journal chosen in the code.
+    copia.Nombre->setReadOnly(true);
+    copia.Nombre->setFocusPolicy(Qt::NoFocus);
+    copia.Codigo = CrearBusquedaDiario(Padre, NombreCodigo, copia.Nombre);
+    copia.Codigo->setText(Codigo->text());
+    copia.Nombre->setText(Nombre->text());
+    EnlazarTextos(copia.Codigo, Codigo);
+    EnlazarTextos(copia.Nombre, Nombre);
+    copia.Etiqueta = EtiquetaDiario(Padre, Titulo, copia.Codigo);
+    return copia;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QLineEdit;
 class QString;
 class QWidget;
@@ -11,3 +12,20 @@ class TvxDBEditLookup;
 // code typed by hand still counts. While the fiscal year is not connected it finds nothing and
 // behaves as a plain edit.
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre);
+
+// The label of a journal lookup: navy, red and bold while the lookup has the focus.
+QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario);
+
+// Keeps two edits showing the same text, whichever of them is changed.
+void EnlazarTextos(QLineEdit* a, QLineEdit* b);
+
+// A second journal lookup on another page of a window, with its name edit and its label: it
+// shows the same journal as the page's own pair (Codigo, Nombre), kept in step both ways, so a
+// journal chosen on either page is the one of the run.
+struct CopiaDiario {
+    TvxDBEditLookup* Codigo;
+    QLineEdit* Nombre;
+    QLabel* Etiqueta;
+};
+CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                             const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre);

@@ -1,5 +1,7 @@
 #include "TvxDBGrid.h"
 
+#include "AspectoRejilla.h"
+
 #include "AvisoFichero.h"
 #include "DelegadoRejilla.h"
 #include "FiltroCampo.h"
@@ -29,6 +31,7 @@ constexpr int kMargen = 8;
 TvxDBGrid::TvxDBGrid(QWidget* parent)
     : QTableView(parent), m_model(new ui::DataSetModel(this)), m_pie(new PieRejilla(*this))
 {
+    setHorizontalHeader(new CabeceraRejilla(this));
     setModel(m_model);
     setItemDelegate(new DelegadoRejilla(*this));
     m_model->SyncSelection(selectionModel());
@@ -36,7 +39,7 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultSectionSize(AltoFilaNormal(*this));
     verticalHeader()->setVisible(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
@@ -158,6 +161,21 @@ void TvxDBGrid::SetRowSelect(bool on)
     m_model->SyncSelection(selectionModel(), on ? QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows
                                                 : QItemSelectionModel::ClearAndSelect);
+}
+
+int TvxDBGrid::LineasTitulo() const
+{
+    return static_cast<const CabeceraRejilla*>(horizontalHeader())->LineasTitulo();
+}
+
+void TvxDBGrid::SetLineasTitulo(int lineas)
+{
+    static_cast<CabeceraRejilla*>(horizontalHeader())->SetLineasTitulo(lineas);
+}
+
+void TvxDBGrid::SetAltoFilas(int porcentaje)
+{
+    FijarAltoFilas(*this, porcentaje);
 }
 
 void TvxDBGrid::SetReadOnly(bool readOnly)

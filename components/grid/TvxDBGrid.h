@@ -81,6 +81,11 @@ public:
     void SetRowSelect(bool on);
     void SetReadOnly(bool readOnly);
     int Visor() const { return m_visor; }
+    // Titles over this many lines, wrapped by words (1 by default).
+    int LineasTitulo() const;
+    void SetLineasTitulo(int lineas);
+    // Row height as a percentage of the normal one (100 by default).
+    void SetAltoFilas(int porcentaje);
 
     // ---- layout persistence
     QString SeccionRejillas() const;   // the grid's section of "Rejillas.ini"

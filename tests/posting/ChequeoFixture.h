@@ -73,17 +73,6 @@ protected:
     }
 
     // The library's data module on the test's databases, as a call of the export opens it.
-    std::unique_ptr<Asentra::TDatos> conectar()
-    {
-        auto datos = std::make_unique<Asentra::TDatos>();
-        Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey"));
-        Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey"));
-        datos->LeerEmpresas(fx->ids().empresa);
-        return datos;
-    }
-
     // A journal row of a document.
     void apunte(int id, int asiento, int linea, const char* cuenta, double debe, double haber, const QString& origen,
                 int documento, const QDate& fecha = QDate(2022, 2, 28))

@@ -1,6 +1,7 @@
 #include "ChequeoFixture.h"
 
 #include "ActualizacionAuxiliar.h"
+#include "AspectoRejilla.h"
 #include "AccountingDatabases.h"
 #include "Comprobacion.h"
 #include "FormSeleccionDatos.h"
@@ -226,7 +227,13 @@ TEST_F(Chequeo, ACancelledFirstSelectionEndsTheCheckAndALaterOneKeepsTheResult)
     m_guion->ventana(QStringLiteral("FormChequeoGestionContabilidad"))
         .alMostrar([&](QDialog& d) {
             d.findChild<QPushButton*>(QStringLiteral("SpeedButtonSeleccion"))->click();
-            filas = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"))->model()->rowCount();
+            auto* rejilla = d.findChild<QTableView*>(QStringLiteral("vxDBGridChequeo"));
+            filas = rejilla->model()->rowCount();
+            // Two title lines and rows 115 % high (the grid is the library's own copy).
+            EXPECT_TRUE(rejilla->horizontalHeader()->inherits("CabeceraRejilla"));
+            EXPECT_GE(rejilla->horizontalHeader()->sizeHint().height(),
+                      2 * rejilla->horizontalHeader()->fontMetrics().height());
+            EXPECT_EQ(rejilla->rowHeight(0), AltoFilaNormal(*rejilla) * 115 / 100);
         })
         .pulsar(QStringLiteral("vxBotonCerrar"));
     EXPECT_EQ(contabilizar(0, QStringLiteral("AN"), QStringLiteral("AN"), 5), 1);

@@ -2,6 +2,8 @@
 
 #include "AccountingDatabases.h"
 #include "AsentraAbi.h"
+#include "Conexion.h"
+#include "ModuloDatos.h"
 #include "TestDatabases.h"
 
 #include "fb/Statement.h"
@@ -232,4 +234,15 @@ int PostingFixture::compraIntracomunitariaConLineas(int* Factura)
     if (Factura)
         *Factura = factura;
     return t;
+}
+
+std::unique_ptr<Asentra::TDatos> PostingFixture::conectar()
+{
+    auto datos = std::make_unique<Asentra::TDatos>();
+    Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, m_rutaGestion, QStringLiteral("SYSDBA"),
+                      QStringLiteral("masterkey"));
+    Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, m_rutaConta, QStringLiteral("SYSDBA"),
+                      QStringLiteral("masterkey"));
+    datos->LeerEmpresas(fx->ids().empresa);
+    return datos;
 }

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace Asentra {
+class TDatos;
+}
+
 // A management database with a company and an accounting fiscal year (2022, accounts of 7
 // digits, the VAT types of the management company mapped), both built once per suite and
 // copied for each test; Asentra.so posts into them through its export, as Travesan calls it.
@@ -35,6 +39,10 @@ protected:
     QStringList conta(const QString& sql) { return filas(*m_conta, sql); }
     QStringList gestion(const QString& sql) { return filas(*m_gestion, sql); }
     void ejecutarConta(const QString& sql);
+
+    // The library's data module of this process, connected to both databases of the test as
+    // the company of the fixture.
+    std::unique_ptr<Asentra::TDatos> conectar();
 
     // Texts of the library's notices shown so far.
     const QStringList& avisos() const { return m_avisos; }

@@ -1,11 +1,15 @@
 #include "CarteraFixture.h"
 
+#include "AspectoRejilla.h"
 #include "ModeloVencimientosPendientes.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -129,6 +133,57 @@ TEST_F(VencimientosPendientes, CancelKeepsTheMaturitiesAsLoaded)
         QStringLiteral("suitempBitBtnCancelar"));
 
     EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|100.00|I", "FV/1|2|100.00|I", "FV/1|3|100.00|I"}));
+}
+
+// A click on a title offers the sort menu; the rows follow the column, and each keeps its tick,
+// its settled amount and its number in the fixed column. The grid's look: two centred title
+// lines, rows 115 % high.
+TEST_F(VencimientosPendientes, SortingByATitleKeepsEachRowsTickAndSettledAmount)
+{
+    cobrar(
+        [&](QDialog& d, QAbstractItemModel& m) {
+            auto* rejilla = d.findChild<QTableView*>(QStringLiteral("vxDBGridCarteraVtos"));
+            EXPECT_EQ(rejilla->rowHeight(0), AltoFilaNormal(*rejilla) * 115 / 100);
+            // The window lives inside the library, with its own copy of the grid classes.
+            QHeaderView* titulos = rejilla->horizontalHeader();
+            EXPECT_TRUE(titulos->inherits("CabeceraRejilla"));
+            EXPECT_GE(titulos->sizeHint().height(), 2 * titulos->fontMetrics().height());
+            EXPECT_EQ(titulos->defaultAlignment(), Qt::AlignCenter);
+            EXPECT_TRUE(rejilla->isColumnHidden(Columna::Linea));
+            EXPECT_TRUE(rejilla->verticalHeader()->isVisible());
+
+            EXPECT_TRUE(marcar(m, 0));
+            EXPECT_TRUE(m.setData(m.index(0, Columna::ImporteACobrar), 60.0));
+            const auto ordenar = [&](int columna, int accion) {
+                const QPoint punto(titulos->sectionViewportPosition(columna) + 4, titulos->height() / 2);
+                QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, punto);
+                auto* menu = d.findChild<QMenu*>(QStringLiteral("PopupMenuOrdenar"));
+                ASSERT_NE(menu, nullptr);
+                EXPECT_TRUE(menu->isVisible());
+                EXPECT_EQ(menu->actions().at(accion)->text(),
+                          accion == 0 ? QStringLiteral("    Ordenar el Campo:  Ascendentemente")
+                                      : QStringLiteral("    Ordenar el Campo:  Descendentemente"));
+                menu->actions().at(accion)->trigger();
+                menu->hide();
+            };
+            const auto filas = [&m] {
+                QStringList r;
+                for (int f = 0; f < m.rowCount(); ++f)
+                    r << m.headerData(f, Qt::Vertical).toString() + u'|' + m.index(f, Columna::FechaVto).data().toString()
+                             + u'|' + (m.index(f, Columna::Cobrar).data(Qt::CheckStateRole).toInt() == Qt::Checked ? u'X' : u'-')
+                             + u'|' + m.index(f, Columna::ImporteACobrar).data().toString();
+                return r;
+            };
+            ordenar(Columna::FechaVto, 1);
+            EXPECT_EQ(filas(), (QStringList{"3|30/04/2022|-|0,00", "2|31/03/2022|-|0,00", "1|28/02/2022|X|60,00"}));
+            EXPECT_EQ(rejilla->currentIndex().row(), 0);
+            ordenar(Columna::Cobrar, 1);
+            EXPECT_EQ(filas().value(0), QStringLiteral("1|28/02/2022|X|60,00"));
+            ordenar(Columna::Vto, 0);
+            EXPECT_EQ(filas(), (QStringList{"1|28/02/2022|X|60,00", "2|31/03/2022|-|0,00", "3|30/04/2022|-|0,00"}));
+            EXPECT_EQ(texto(d, "LabelImporteACobrar"), QStringLiteral("60,00"));
+        },
+        QStringLiteral("suitempBitBtnCancelar"));
 }
 
 TEST_F(VencimientosPendientes, DeletingThePortfolioRowTakesItsMaturitiesWithIt)

@@ -95,6 +95,7 @@ TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShows
     std::vector<std::pair<QString, QString>> casos;
     for (const Ventana& v : Ventanas())
         casos.emplace_back(QLatin1String(v.nombre), QStringLiteral("EditDiarioTraspaso"));
+    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso2"));
     casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso3"));
     for (const auto& [nombre, edit] : casos) {
         SCOPED_TRACE((nombre + u' ' + edit).toStdString());
@@ -125,11 +126,50 @@ TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShows
         for (const QLineEdit* e : ventana->findChildren<QLineEdit*>())
             nombreVisto = nombreVisto || e->text() == QLatin1String("DIARIO DE CIERRE");
         EXPECT_TRUE(nombreVisto);
-        if (edit == QLatin1String("EditDiarioTraspaso3")) {
+        if (edit != QLatin1String("EditDiarioTraspaso")) {
             EXPECT_EQ(ventana->findChild<QLineEdit*>(QStringLiteral("EditNombreDiarioventas"))->text(),
                       QStringLiteral("DIARIO DE CIERRE"));
         }
     }
+}
+
+TEST_F(ControlesVentanasTest, TheCollectionsSelectionPageCopiesTheCompanysJournalAndHighlightsItsLabel)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOCOBROS = '7', "
+                                  "NOMBREDIARIOCOBROS = 'DIARIO DE COBROS'"));
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableCobrosDirectos ventana;
+    ventana.show();
+    ventana.PageControl->setCurrentWidget(ventana.TabSeleccion);
+    EXPECT_EQ(ventana.EditDiarioTraspaso2->text(), QStringLiteral("7"));
+    EXPECT_EQ(ventana.EditNombreDiario2->text(), QStringLiteral("DIARIO DE COBROS"));
+    EXPECT_EQ(ventana.EditDiarioTraspaso->text(), QStringLiteral("7"));
+
+    // A code typed on the selection page is the journal of the run, and the other way round.
+    ventana.EditDiarioTraspaso2->setText(QStringLiteral("9"));
+    EXPECT_EQ(ventana.EditDiarioTraspaso->text(), QStringLiteral("9"));
+    EXPECT_EQ(ventana.EditDiarioTraspaso3->text(), QStringLiteral("9"));
+    ventana.EditNombreDiario->setText(QStringLiteral("DIARIO DE CIERRE"));
+    EXPECT_EQ(ventana.EditNombreDiario2->text(), QStringLiteral("DIARIO DE CIERRE"));
+
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : ventana.findChildren<QLabel*>())
+        if (l->buddy() == ventana.EditDiarioTraspaso2)
+            etiqueta = l;
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Diario"));
+    const QColor marino(0, 0, 128);
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
+    ventana.activateWindow();
+    ventana.EditDiarioTraspaso2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana.EditDiarioTraspaso2->hasFocus());
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(etiqueta->font().bold());
+    ventana.RadioButtonTodos->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
+    EXPECT_FALSE(etiqueta->font().bold());
 }
 
 struct Ayuda {

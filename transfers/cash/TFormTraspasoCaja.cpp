@@ -93,7 +93,7 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     auto* diario = new QHBoxLayout;
     diario->addWidget(EditDiarioTraspaso);
     diario->addWidget(EditNombreDiario, 1);
-    config->addRow(QStringLiteral("Diario Traspaso"), diario);
+    config->addRow(EtiquetaDiario(TabConfiguracion, QStringLiteral("Diario Traspaso"), EditDiarioTraspaso), diario);
     config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
     config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
     config->addRow(QString(), CheckBoxUnSoloAsiento);

@@ -37,19 +37,6 @@ QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos
 
 namespace {
 
-// Keeps two edits showing the same text, whichever of them is changed.
-void Enlazar(QLineEdit* a, QLineEdit* b)
-{
-    const auto copiar = [](QLineEdit* destino) {
-        return [destino](const QString& texto) {
-            if (destino->text() != texto)
-                destino->setText(texto);
-        };
-    };
-    QObject::connect(a, &QLineEdit::textChanged, b, copiar(b));
-    QObject::connect(b, &QLineEdit::textChanged, a, copiar(a));
-}
-
 QButtonGroup* GrupoOpciones(QWidget* Padre, QLayout* Fila, const QStringList& Textos)
 {
     auto* grupo = new QButtonGroup(Padre);
@@ -152,6 +139,16 @@ void TFormTraspasoContableCobrosDirectos::construirSeleccion()
                       QStringLiteral("CarterasTodas"), QStringLiteral("  Todas  "));
     fila(QStringLiteral("Carteras"), CarterasTodas, vxDBEditLookupCarterasDesde, vxDBEditLookupCarterasHasta);
 
+    const CopiaDiario copia = CrearCopiaDiario(p, QStringLiteral("EditDiarioTraspaso2"),
+                                               QStringLiteral("EditNombreDiario2"), QStringLiteral("Diario"),
+                                               EditDiarioTraspaso, EditNombreDiario);
+    EditDiarioTraspaso2 = copia.Codigo;
+    EditNombreDiario2 = copia.Nombre;
+    rejilla->addWidget(copia.Etiqueta, n, 0);
+    rejilla->addWidget(EditDiarioTraspaso2, n, 2);
+    rejilla->addWidget(EditNombreDiario2, n, 3);
+    ++n;
+
     CheckBoxDesglose = new QCheckBox(QStringLiteral("  Desglose en contabilidad de los cobros agrupados"), p);
     CheckBoxDesglose->setObjectName(QStringLiteral("CheckBoxDesglose"));
     rejilla->addWidget(CheckBoxDesglose, n, 0, 1, 4);
@@ -212,13 +209,11 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
     rejilla->addWidget(BotonAyuda(p, QStringLiteral("vxBoton3"), QStringLiteral("Información"),
                                   AyudasTraspaso::AnticiposCobros()),
                        0, 4);
-    EditNombreDiario3 = new QLineEdit(p);
-    EditNombreDiario3->setObjectName(QStringLiteral("EditNombreDiario3"));
-    EditNombreDiario3->setReadOnly(true);
-    EditDiarioTraspaso3 = CrearBusquedaDiario(p, QStringLiteral("EditDiarioTraspaso3"), EditNombreDiario3);
-    Enlazar(EditDiarioTraspaso3, EditDiarioTraspaso);
-    Enlazar(EditNombreDiario3, EditNombreDiario);
-    rejilla->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), p), n, 0);
+    CopiaDiario copia = CrearCopiaDiario(p, QStringLiteral("EditDiarioTraspaso3"), QStringLiteral("EditNombreDiario3"),
+                                         QStringLiteral("Diario Traspaso"), EditDiarioTraspaso, EditNombreDiario);
+    EditDiarioTraspaso3 = copia.Codigo;
+    EditNombreDiario3 = copia.Nombre;
+    rejilla->addWidget(copia.Etiqueta, n, 0);
     rejilla->addWidget(EditDiarioTraspaso3, n, 2);
     rejilla->addWidget(EditNombreDiario3, n, 3);
     ++n;

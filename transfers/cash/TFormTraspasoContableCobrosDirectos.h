@@ -41,6 +41,9 @@ public:
     QCheckBox* CarterasTodas;
     TvxDBEditLookup* vxDBEditLookupCarterasDesde;
     TvxDBEditLookup* vxDBEditLookupCarterasHasta;
+    // The journal on the selection page: the configuration page's journal, kept in step both ways.
+    TvxDBEditLookup* EditDiarioTraspaso2;
+    QLineEdit* EditNombreDiario2;
     QCheckBox* CheckBoxDesglose;
     // Advances.
     QGroupBox* GroupBoxAnticipos;
@@ -55,8 +58,7 @@ public:
     QCheckBox* BancosTodos;
     TvxDBEditLookup* vxDBEditLookupBancoDesde;
     TvxDBEditLookup* vxDBEditLookupBancoHasta;
-    // The journal again on the advances group: the same journal as the configuration page's,
-    // kept in step both ways, so a journal chosen here is the one of the run.
+    // The journal again on the advances group, kept in step like EditDiarioTraspaso2.
     TvxDBEditLookup* EditDiarioTraspaso3;
     QLineEdit* EditNombreDiario3;
     // The advances' own preview: unlike the collections one, it stays usable in a repetition.

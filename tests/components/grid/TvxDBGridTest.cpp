@@ -1,6 +1,7 @@
 #include "Captura.h"
 #include "TempFolder.h"
 
+#include "AspectoRejilla.h"
 #include "PopupFiltroRejilla.h"
 #include "TvxDBGrid.h"
 
@@ -286,6 +287,40 @@ TEST_F(TvxDBGridTest, ViewsDisplayLabelsCheckBoxesAndFooters)
     EXPECT_EQ(rejilla->ColumnFooter(QStringLiteral("TOTAL")), QStringLiteral("603"));
     capturar(ventana, QStringLiteral("rejilla_pie"));
     EXPECT_EQ(dibujadas.count(QStringLiteral("MARCA")), 3);   // every row's cell of each column
+}
+
+// Titles over two lines wrap by words within their column (the last line takes the rest), the
+// title row is tall enough for them, and rows take the given share of the normal height.
+TEST_F(TvxDBGridTest, TitlesWrapOverTheirLinesAndRowsTakeTheirHeight)
+{
+    rejilla->SetGuardarColumnas(false);
+    const int altoTitulo = rejilla->horizontalHeader()->sizeHint().height();
+    const int alto = rejilla->rowHeight(0);
+    rejilla->SetLineasTitulo(2);
+    rejilla->SetAltoFilas(115);
+    EXPECT_EQ(rejilla->LineasTitulo(), 2);
+    EXPECT_EQ(rejilla->rowHeight(0), alto * 115 / 100);
+    EXPECT_GE(rejilla->horizontalHeader()->sizeHint().height(),
+              altoTitulo + rejilla->horizontalHeader()->fontMetrics().height());
+
+    auto& cabecera = static_cast<CabeceraRejilla&>(*rejilla->horizontalHeader());
+    const int palabra = cabecera.fontMetrics().horizontalAdvance(QStringLiteral("Importe"));
+    const struct {
+        const char* titulo;
+        int ancho;
+        const char* dibujado;
+    } casos[] = {{"Importe", palabra, "Importe"},
+                 {"Importe Cobrado", palabra, "Importe\nCobrado"},
+                 {"Importe Cobrado Hoy", palabra, "Importe\nCobrado Hoy"},
+                 {"Importe Cobrado", palabra * 4, "Importe Cobrado"},
+                 {"", palabra, ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(cabecera.TituloEnLineas(QString::fromUtf8(c.titulo), c.ancho),
+                  QString::fromUtf8(c.dibujado))
+            << c.titulo;
+    cabecera.SetLineasTitulo(1);
+    EXPECT_EQ(cabecera.TituloEnLineas(QStringLiteral("Importe Cobrado"), palabra), QStringLiteral("Importe Cobrado"));
+    capturar(ventana, QStringLiteral("rejilla_titulos"));
 }
 
 } // namespace
