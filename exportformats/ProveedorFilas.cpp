@@ -3,9 +3,8 @@
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
+#include "db/IdBlock.h"
 #include "db/Param.h"
-
-#include <algorithm>
 
 ProveedorFilas::ProveedorFilas(db::IBDatabase& Base, db::IBTransaction& Transaccion)
     : m_base(Base), m_transaccion(Transaccion)
@@ -64,55 +63,57 @@ void ProveedorFilas::RecorrerLineasPorFacturasVenta(
     const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
     std::size_t PorBloque)
 {
-    PorBloque = std::max<std::size_t>(PorBloque, 1);
     std::vector<Fila> lineas;
-    std::vector<int> facturas;
+    db::IdBlock facturas(PorBloque);
     const auto entregar = [&] {
-        leerFacturasVenta(facturas, PorBloque);
+        leerFacturasVenta(facturas);
         for (const Fila& l : lineas)
             porLinea(l);
         lineas.clear();
         facturas.clear();
     };
-    RecorrerLineas(Consulta, [&](const Fila& l) {
-        const int factura = l.Entero(QStringLiteral("FACTURAVENTA"));
-        // Lines of one invoice follow each other: a new id is nearly always at the end.
-        if (std::find(facturas.rbegin(), facturas.rend(), factura) == facturas.rend()) {
-            if (facturas.size() == PorBloque)
-                entregar();
-            facturas.push_back(factura);
+    db::IBSQL q;
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SQL().SetText(SqlLineas(Consulta));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Consulta.IdTraspaso);
+    Fila::Columnas columnas;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        Fila linea = Fila::DeLaFilaActual(q, columnas);
+        const int factura = linea.Entero(QStringLiteral("FACTURAVENTA"));
+        if (!facturas.add(factura)) {
+            entregar();
+            facturas.add(factura);
         }
-        lineas.push_back(l);
-    });
+        lineas.push_back(std::move(linea));
+    }
+    q.Close();
     entregar();
-    leerFacturasVenta({}, PorBloque);
+    m_facturasLeidas.reset();
 }
 
 ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombre,
                                                             const QString& sql,
                                                             const QString& columna,
-                                                            const std::vector<int>& facturas,
-                                                            std::size_t parametros)
+                                                            const db::IdBlock& bloque)
 {
     FilasPorFactura filas;
-    if (facturas.empty())
+    if (bloque.empty())
         return filas;
-    // The last block repeats its last id: every block runs the statement prepared first.
-    const std::size_t cuantas = std::max(parametros, facturas.size());
-    std::vector<std::pair<QString, QVariant>> valores;
-    for (std::size_t i = 0; i < cuantas; ++i)
-        valores.emplace_back(QStringLiteral("Id") + QString::number(i),
-                             facturas[std::min(i, facturas.size() - 1)]);
-    const QString lista = db::parameterList(QStringLiteral("Id"), static_cast<int>(cuantas));
-    for (Fila& f : Consulta(nombre + QString::number(cuantas), sql.arg(lista), valores))
-        filas[f.Entero(columna)].push_back(std::move(f));
+    for (Fila& f : Consulta(nombre, sql,
+                            {{QStringLiteral("Desde"), bloque.low()},
+                             {QStringLiteral("Hasta"), bloque.high()}})) {
+        const int factura = f.Entero(columna);
+        if (bloque.contains(factura))
+            filas[factura].push_back(std::move(f));
+    }
     return filas;
 }
 
-// The rows of each invoice in the order of the per-invoice queries below.
-void ProveedorFilas::leerFacturasVenta(const std::vector<int>& facturas, std::size_t parametros)
+// Each invoice's rows in the order of the per-invoice queries below.
+void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
 {
-    m_facturasLeidas = facturas;
+    m_facturasLeidas = std::make_unique<db::IdBlock>(bloque);
     m_basesVenta = porFacturas(
         QStringLiteral("qbasesfacturaVentaBloque"),
         QStringLiteral("Select B.Factura, B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
@@ -120,9 +121,9 @@ void ProveedorFilas::leerFacturasVenta(const std::vector<int>& facturas, std::si
                        "T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_RECIVA_CONTA_VENTA\n"
                        "From BasesFacturaVenta B\n"
                        "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
-                       "Where B.Factura in (%1)\n"
+                       "Where B.Factura between :Desde and :Hasta\n"
                        "Order By B.IdBasesFacturaVenta + 0"),
-        QStringLiteral("FACTURA"), facturas, parametros);
+        QStringLiteral("FACTURA"), bloque);
     m_girosVenta = porFacturas(
         QStringLiteral("qLineasGiroBloque"),
         QStringLiteral("Select G.FacturaVenta, G.NumeroVto, G.FechaVto, G.ImporteVto, "
@@ -130,9 +131,9 @@ void ProveedorFilas::leerFacturasVenta(const std::vector<int>& facturas, std::si
                        "B.CuentaContable As CuentaContableBanco, B.Nombre As NombreBanco\n"
                        "From LineasGirosFacturaVenta G\n"
                        "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
-                       "Where G.FacturaVenta in (%1)\n"
+                       "Where G.FacturaVenta between :Desde and :Hasta\n"
                        "Order By G.NumeroVto, G.IdLineasGirosFacturaVenta"),
-        QStringLiteral("FACTURAVENTA"), facturas, parametros);
+        QStringLiteral("FACTURAVENTA"), bloque);
 }
 
 std::vector<Fila> ProveedorFilas::Consulta(
@@ -154,7 +155,7 @@ std::vector<Fila> ProveedorFilas::Consulta(
 // sorted, rather than by walking the key's index through the whole table for each invoice.
 std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 {
-    if (std::find(m_facturasLeidas.begin(), m_facturasLeidas.end(), Factura) != m_facturasLeidas.end()) {
+    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
         const auto it = m_basesVenta.find(Factura);
         return it == m_basesVenta.end() ? std::vector<Fila>{} : it->second;
     }
@@ -201,7 +202,7 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
 
 std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
 {
-    if (std::find(m_facturasLeidas.begin(), m_facturasLeidas.end(), Factura) != m_facturasLeidas.end()) {
+    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
         const auto it = m_girosVenta.find(Factura);
         return it == m_girosVenta.end() ? std::vector<Fila>{} : it->second;
     }

@@ -16,6 +16,7 @@ namespace db {
 class IBDatabase;
 class IBSQL;
 class IBTransaction;
+class IdBlock;
 }
 
 // Which lines of a run a writer reads.
@@ -48,10 +49,10 @@ public:
     // goes and keeping none (a transfer may hold hundreds of thousands).
     void RecorrerLineas(const ConsultaLineas& Consulta,
                         const std::function<void(const Fila&)>& porLinea);
-    // The same walk, holding the lines of a block of sales invoices (column FACTURAVENTA,
-    // PorBloque of them) at a time: their VAT bases and due dates are read with one select
-    // each before the block's lines go to `porLinea`, and BasesIvaVenta and GirosVenta answer
-    // them from there until the next block.
+    // The same walk, holding the lines of a block of sales invoices (column FACTURAVENTA; at
+    // most PorBloque invoices whose ids lie close together, see db::IdBlock) at a time: their
+    // VAT bases and due dates are read with one select each before the block's lines go to
+    // `porLinea`, and BasesIvaVenta and GirosVenta answer them from there until the next block.
     static constexpr std::size_t kFacturasPorBloque = 100;
     void RecorrerLineasPorFacturasVenta(const ConsultaLineas& Consulta,
                                         const std::function<void(const Fila&)>& porLinea,
@@ -86,17 +87,17 @@ private:
     };
     ConsultaPreparada& consulta(const QString& nombre, const QString& sql);
     using FilasPorFactura = std::unordered_map<int, std::vector<Fila>>;
-    // The rows of `sql` ("%1": a list of `parametros` parameters, the invoices' ids, the last
-    // one repeated) by the invoice in `columna`.
+    // The rows of `sql` for the invoices of `bloque` (their range in the parameters Desde and
+    // Hasta), by the invoice in `columna`.
     FilasPorFactura porFacturas(const QString& nombre, const QString& sql, const QString& columna,
-                                const std::vector<int>& facturas, std::size_t parametros);
-    void leerFacturasVenta(const std::vector<int>& facturas, std::size_t parametros);
+                                const db::IdBlock& bloque);
+    void leerFacturasVenta(const db::IdBlock& bloque);
 
     db::IBDatabase& m_base;
     db::IBTransaction& m_transaccion;
     std::map<QString, ConsultaPreparada> m_consultas;
     // The sales invoices of the block being walked, with their bases and due dates.
-    std::vector<int> m_facturasLeidas;
+    std::unique_ptr<db::IdBlock> m_facturasLeidas;
     FilasPorFactura m_basesVenta;
     FilasPorFactura m_girosVenta;
 };

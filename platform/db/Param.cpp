@@ -106,12 +106,4 @@ void bindParameters(const Params& params, fb::Statement& statement)
     }
 }
 
-QString parameterList(const QString& prefix, int count)
-{
-    QStringList markers;
-    for (int i = 0; i < count; ++i)
-        markers << QLatin1Char(':') + prefix + QString::number(i);
-    return markers.join(QStringLiteral(", "));
-}
-
 } // namespace db

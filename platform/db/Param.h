@@ -85,8 +85,4 @@ private:
 // parameter found at its own position is taken without a search.
 void bindParameters(const Params& params, fb::Statement& statement);
 
-// ":Prefix0, :Prefix1, ..." (count markers): the list of an "in (...)" whose values are then
-// given as parameters Prefix0, Prefix1 ..., never written into the SQL.
-QString parameterList(const QString& prefix, int count);
-
 } // namespace db

@@ -7,6 +7,8 @@
 #include "Varios.h"
 #include "run/FilasConsulta.h"
 
+#include "db/IdBlock.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -15,19 +17,19 @@ using consulta::Fila;
 
 namespace {
 
-// The rows of a block of invoices ("%1": the list of their ids as parameters), each select
-// returning the invoice's id. A document's rows are sorted on "key + 0": found through the
+// The rows of the invoices whose ids lie between Desde and Hasta, each select returning the
+// invoice's id. A document's rows are sorted on "key + 0": found through the
 // document's index and then sorted, rather than by walking the key's index through the whole
 // table (which Firebird prefers for "order by key").
 
 const QString SqlBasesCuenta = QStringLiteral(
     "select FACTURAVENTA, CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE,\n"
     "  IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
-    "from BASESIMPONIBLESTRASPASO where FACTURAVENTA in (%1)\n"
+    "from BASESIMPONIBLESTRASPASO where FACTURAVENTA between :Desde and :Hasta\n"
     "order by IDBASESIMPONIBLESTRASPASO + 0");
 const QString SqlCentros = QStringLiteral(
     "select IDFACTURAVENTA, CUENTACONTABLE, IMPORTE, CENTROCOSTE from BASESCENTROCOSTE\n"
-    "where IDFACTURAVENTA in (%1) order by IDBASESCENTROCOSTE + 0");
+    "where IDFACTURAVENTA between :Desde and :Hasta order by IDBASESCENTROCOSTE + 0");
 // Families of the articles sold on the invoice's delivery notes; text lines (articles with a
 // TIPOARTICULO) are not sales.
 const QString SqlFamilias = QStringLiteral(
@@ -36,7 +38,7 @@ const QString SqlFamilias = QStringLiteral(
     "join LINEASALBARANVENTA L on L.ALBARANVENTA = A.IDALBARANESVENTA\n"
     "left join ARTICULOS AR on AR.IDARTICULOS = L.ARTICULO\n"
     "left join FAMILIASARTICULOS FA on FA.IDFAMILIASARTICULOS = AR.FAMILIA\n"
-    "where A.FACTURAVENTA in (%1) and (AR.TIPOARTICULO is null or AR.TIPOARTICULO = '')\n"
+    "where A.FACTURAVENTA between :Desde and :Hasta and (AR.TIPOARTICULO is null or AR.TIPOARTICULO = '')\n"
     "group by A.FACTURAVENTA, FA.NOMBRE order by 3, 2");
 
 bool EmpiezaPor(const QString& cuenta, std::initializer_list<const char*> prefijos)
@@ -74,41 +76,38 @@ ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes D
 {
 }
 
+ApuntesVentas::~ApuntesVentas() = default;
+
 void ApuntesVentas::Previstas(std::vector<int> Ids, std::size_t PorBloque)
 {
     m_previstas = std::move(Ids);
-    m_porBloque = std::max<std::size_t>(PorBloque, 1);
     m_siguiente = 0;
-    m_bloque.clear();
+    m_bloque = db::IdBlock(PorBloque);
 }
 
 void ApuntesVentas::leerBloque(int IdFactura)
 {
-    if (std::find(m_bloque.begin(), m_bloque.end(), IdFactura) != m_bloque.end())
+    if (m_bloque.contains(IdFactura))
         return;
     // The run asks for the announced ids in order, skipping some (refused repetitions).
     const auto inicio = m_previstas.begin();
     auto desde = std::find(inicio + static_cast<std::ptrdiff_t>(m_siguiente), m_previstas.end(), IdFactura);
     if (desde == m_previstas.end())
         desde = std::find(inicio, m_previstas.end(), IdFactura);
-    std::size_t parametros = 1;
-    if (desde == m_previstas.end()) {
-        m_bloque = {IdFactura};
-    } else {
-        parametros = m_porBloque;
-        const auto hasta = desde + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                       m_porBloque, static_cast<std::size_t>(m_previstas.end() - desde)));
-        m_bloque.assign(desde, hasta);
+    m_bloque.clear();
+    m_bloque.add(IdFactura);
+    if (desde != m_previstas.end()) {
+        auto hasta = desde + 1;
+        while (hasta != m_previstas.end() && m_bloque.add(*hasta))
+            ++hasta;
         m_siguiente = static_cast<std::size_t>(hasta - inicio);
     }
     for (ConsultaBloque* c : {m_factura.get(), m_bases.get(), m_basesCuenta.get(), m_centros.get(),
                               m_familias.get()})
-        c->Leer(m_bloque, parametros);
+        c->Leer(m_bloque);
     if (m_laterales)
-        m_laterales->LeerBloque(m_bloque, parametros);
+        m_laterales->LeerBloque(m_bloque);
 }
-
-ApuntesVentas::~ApuntesVentas() = default;
 
 void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const
 {

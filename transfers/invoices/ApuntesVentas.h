@@ -4,6 +4,8 @@
 
 #include "run/DocumentoTraspaso.h"
 
+#include "db/IdBlock.h"
+
 #include <memory>
 #include <vector>
 
@@ -40,7 +42,8 @@ public:
 
     DocumentoTraspaso Construir(int IdFactura);
     // The invoices the caller is going to build, in its order (it may skip some). Their rows
-    // are read ahead, PorBloque invoices at a time, and only one block is held.
+    // are read ahead a block at a time (at most PorBloque invoices whose ids lie close
+    // together, see db::IdBlock), and only one block is held.
     static constexpr std::size_t kFacturasPorBloque = 100;
     void Previstas(std::vector<int> Ids, std::size_t PorBloque = kFacturasPorBloque);
 
@@ -59,9 +62,8 @@ private:
     ConfiguracionVentas m_cfg;
     bool m_previa = false;
     std::vector<int> m_previstas;
-    std::size_t m_porBloque = kFacturasPorBloque;
-    std::size_t m_siguiente = 0; // in m_previstas, after the block read
-    std::vector<int> m_bloque;   // the invoices whose rows are read
+    std::size_t m_siguiente = 0;                  // in m_previstas, after the block read
+    db::IdBlock m_bloque{kFacturasPorBloque};     // the invoices whose rows are read
     std::unique_ptr<class LateralesVentas> m_laterales;
     std::unique_ptr<ConsultaBloque> m_factura; // with the client, portfolio, series, VAT regime
     std::unique_ptr<ConsultaBloque> m_bases;

@@ -33,14 +33,14 @@ QString SqlFacturasVenta(bool ConCobro)
 {
     if (!ConCobro)
         return ColumnasFactura + QStringLiteral("\n") + TablasFactura
-               + QStringLiteral("where FV.IDFACTURASVENTA in (%1)");
+               + QStringLiteral("where FV.IDFACTURASVENTA between :Desde and :Hasta");
     return ColumnasFactura
            + QStringLiteral(",\n  C.EMAIL1, C.EMAIL2, C.FAX, C.TELEFONO2, C.REGIMEN_INV_SUJETO_PASIVO_SN,\n"
                             "  C.REGIMENCRITERIOCAJA_SN as REGIMENCRITERIOCAJA_CLIENTE,\n"
                             "  DC.CODIGOBANCO, DC.NOMBRE as NOMBREBANCO\n")
            + TablasFactura
            + QStringLiteral("left join DOMICILIOSCOBRO DC on DC.CLIENTE = C.IDCLIENTES\n"
-                            "where FV.IDFACTURASVENTA in (%1) order by DC.IDDOMICILIOSCOBRO");
+                            "where FV.IDFACTURASVENTA between :Desde and :Hasta order by DC.IDDOMICILIOSCOBRO");
 }
 
 // Sorted on "key + 0": an invoice's bases are found through its index and then sorted, rather
@@ -55,5 +55,5 @@ QString SqlBasesIvaVenta()
         "  T.CODIGO_IVA_CONTA_ISP, T.CODIGO_IVA_CONTA_INTRA, T.A3_CUENTA_INGRESOS,\n"
         "  T.A3_CUENTA_GASTOS\n"
         "from BASESFACTURAVENTA B left join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
-        "where B.FACTURA in (%1) order by B.IDBASESFACTURAVENTA + 0");
+        "where B.FACTURA between :Desde and :Hasta order by B.IDBASESFACTURAVENTA + 0");
 }

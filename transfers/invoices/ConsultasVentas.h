@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The selects a sales invoice's lines and side rows share, for a block of invoices: "%1"
-// stands for the list of the invoices' ids as parameters (ConsultaBloque fills it in).
+// The selects a sales invoice's lines and side rows share, for the invoices whose ids lie
+// between the parameters Desde and Hasta (a ConsultaBloque).
 
 // The invoices with their client, portfolio, series and VAT regime (an invoice lacking one of
 // them gives no row). ConCobro: once per collection address of the client, by address id

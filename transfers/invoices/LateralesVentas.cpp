@@ -4,6 +4,8 @@
 
 #include "run/FilasConsulta.h"
 
+#include "db/IdBlock.h"
+
 using consulta::Fila;
 
 namespace {
@@ -23,7 +25,7 @@ const QString SqlVencimientos = QStringLiteral(
     "  CA.NOMBRE as NOMBRECARTERA\n"
     "from LINEASGIROSFACTURAVENTA G join CARTERAS CA on G.CARTERAGIRO = CA.IDCARTERAS\n"
     "left join BANCOS BA on G.BANCOREMESA = BA.IDBANCOS\n"
-    "where G.FACTURAVENTA in (%1) order by G.NUMEROVTO, G.IDLINEASGIROSFACTURAVENTA");
+    "where G.FACTURAVENTA between :Desde and :Hasta order by G.NUMEROVTO, G.IDLINEASGIROSFACTURAVENTA");
 
 QVariant CampoDe(const LineaApunte& l, const QString& columna)
 {
@@ -43,9 +45,9 @@ LateralesVentas::LateralesVentas(bool RazonSocialComoNombre)
 
 LateralesVentas::~LateralesVentas() = default;
 
-void LateralesVentas::LeerBloque(const std::vector<int>& Facturas, std::size_t Parametros)
+void LateralesVentas::LeerBloque(const db::IdBlock& Facturas)
 {
-    m_vencimientos->Leer(Facturas, Parametros);
+    m_vencimientos->Leer(Facturas);
 }
 
 void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura)
@@ -55,7 +57,8 @@ void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFac
         m_cliente = std::make_unique<ConsultaBloque>(SqlFacturasVenta(true),
                                                      QStringLiteral("IDFACTURASVENTA"));
     }
-    const std::vector<int> factura = {IdFactura};
+    db::IdBlock factura(1);
+    factura.add(IdFactura);
     m_bases->Leer(factura);
     m_cliente->Leer(factura);
     LeerBloque(factura);

@@ -6,6 +6,9 @@
 #include <vector>
 
 class ConsultaBloque;
+namespace db {
+class IdBlock;
+}
 namespace consulta {
 class Fila;
 }
@@ -25,9 +28,8 @@ public:
     // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea], reading them.
     void Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura);
 
-    // Reads the due dates of a block of invoices (those Agregar takes next); see
-    // ConsultaBloque::Leer for Parametros.
-    void LeerBloque(const std::vector<int>& Facturas, std::size_t Parametros = 0);
+    // Reads the due dates of a block of invoices (those Agregar takes next).
+    void LeerBloque(const db::IdBlock& Facturas);
 
     // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea], its due dates
     // from the block read. Bases: the invoice's VAT bases joined to their VAT type, by id.

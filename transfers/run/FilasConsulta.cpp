@@ -3,9 +3,7 @@
 #include "ModuloDatos.h"
 
 #include "db/IBSQL.h"
-#include "db/Param.h"
-
-#include <algorithm>
+#include "db/IdBlock.h"
 
 ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IBSQL>())
 {
@@ -58,30 +56,24 @@ std::vector<consulta::Fila> ConsultaFilas::Leer(
     return filas;
 }
 
-ConsultaBloque::ConsultaBloque(QString Sql, QString ColumnaId)
-    : m_sql(std::move(Sql)), m_columnaId(std::move(ColumnaId))
+ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId)
+    : m_consulta(Sql), m_columnaId(std::move(ColumnaId))
 {
 }
 
 ConsultaBloque::~ConsultaBloque() = default;
 
-void ConsultaBloque::Leer(const std::vector<int>& Ids, std::size_t Parametros)
+void ConsultaBloque::Leer(const db::IdBlock& Bloque)
 {
     m_filas.clear();
-    if (Ids.empty())
+    if (Bloque.empty())
         return;
-    const std::size_t cuantos = std::max(Ids.size(), Parametros);
-    auto& consulta = m_consultas[cuantos];
-    if (!consulta)
-        consulta = std::make_unique<ConsultaFilas>(
-            m_sql.arg(db::parameterList(QStringLiteral("Id"), static_cast<int>(cuantos))));
-    std::vector<std::pair<QString, QVariant>> parametros;
-    parametros.reserve(cuantos);
-    for (std::size_t i = 0; i < cuantos; ++i)
-        parametros.emplace_back(QStringLiteral("Id") + QString::number(i),
-                                Ids[std::min(i, Ids.size() - 1)]);
-    for (consulta::Fila& f : consulta->Leer(parametros))
-        m_filas[f.Entero(m_columnaId)].push_back(std::move(f));
+    for (consulta::Fila& f : m_consulta.Leer({{QStringLiteral("Desde"), Bloque.low()},
+                                              {QStringLiteral("Hasta"), Bloque.high()}})) {
+        const int id = f.Entero(m_columnaId);
+        if (Bloque.contains(id))
+            m_filas[id].push_back(std::move(f));
+    }
 }
 
 const std::vector<consulta::Fila>& ConsultaBloque::Filas(int Id) const

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QVariant>
 
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace db {
 class IBSQL;
+class IdBlock;
 }
 
 namespace consulta {
@@ -56,27 +56,22 @@ private:
 };
 
 // A select of the line builders run for a block of documents at once: one statement instead
-// of one per document. `Sql` names the block's ids as "%1", which becomes a list of parameters
-// (never of values), and returns each row's document id in column `ColumnaId`. The rows of
-// the last block read are kept by document, each document's in the select's order, until the
-// next block replaces them.
+// of one per document. `Sql` takes the block's range of ids as ":Desde" and ":Hasta" and
+// returns each row's document id in column `ColumnaId`. The rows of the block's documents read
+// last are kept by document, each document's in the select's order, until the next block.
 class ConsultaBloque {
 public:
-    ConsultaBloque(QString Sql, QString ColumnaId);
+    ConsultaBloque(const QString& Sql, QString ColumnaId);
     ~ConsultaBloque();
     ConsultaBloque(const ConsultaBloque&) = delete;
     ConsultaBloque& operator=(const ConsultaBloque&) = delete;
 
-    // At least `Parametros` parameters: the last id is repeated up to that many, so that a
-    // run's blocks of any length share one prepared statement.
-    void Leer(const std::vector<int>& Ids, std::size_t Parametros = 0);
+    void Leer(const db::IdBlock& Bloque);
     // The rows of document Id in the last block read; none when it has none or was not read.
     const std::vector<consulta::Fila>& Filas(int Id) const;
 
 private:
-    QString m_sql;
+    ConsultaFilas m_consulta;
     QString m_columnaId;
-    // Prepared once per number of parameters.
-    std::map<std::size_t, std::unique_ptr<ConsultaFilas>> m_consultas;
     std::unordered_map<int, std::vector<consulta::Fila>> m_filas;
 };

@@ -312,9 +312,10 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
     const int otra = m_fx->facturaVenta(c).factura;
     const int inexistente = otra + 1000;
 
-    const std::vector<int> previstas = {conTodo, inexistente, sinVencimientos, otra, conTodo};
-    // What the run asks for: the second one skipped, an invoice not announced, one again.
-    const std::vector<int> pedidas = {conTodo, sinVencimientos, otra, inexistente + 1, conTodo,
+    // Blocks of invoices whose ids lie close together: the first holds the invoices around
+    // one that is not in it, which is then asked for alone.
+    const std::vector<int> previstas = {conTodo, otra, inexistente, sinVencimientos, conTodo};
+    const std::vector<int> pedidas = {conTodo, otra, sinVencimientos, inexistente + 1, conTodo,
                                       inexistente};
     for (const char* programa : {"A3 Conta", "Conta Plus", "Tevla5"}) {
         for (const bool moduloVentas : {false, true}) {
@@ -328,7 +329,7 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
                 solas.push_back(Volcado(sola, id));
             }
             ApuntesVentas apuntes(Configuracion(programa));
-            apuntes.Previstas(previstas, 2);
+            apuntes.Previstas(previstas, 3);
             for (std::size_t i = 0; i < pedidas.size(); ++i)
                 EXPECT_EQ(Volcado(apuntes, pedidas[i]), solas[i]) << "invoice " << i;
             if (QLatin1String(programa) == QLatin1String("A3 Conta")) {
