@@ -29,3 +29,14 @@ struct CopiaDiario {
 };
 CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre);
+
+// A code and its name on the configuration page that only show the company's setting (the
+// journal or the concept) while the run takes its own from the selection page: two read-only
+// edits, which the caller fills, and their navy label, red and bold while either has the focus.
+struct CopiaMostrada {
+    QLineEdit* Codigo;
+    QLineEdit* Nombre;
+    QLabel* Etiqueta;
+};
+CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                                 const QString& Titulo);

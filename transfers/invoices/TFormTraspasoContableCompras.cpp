@@ -223,7 +223,9 @@ void TFormTraspasoContableCompras::cargarAjustes()
     EditCtadppCompras->setText(A.CtadppCompras);
     EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
     EditDiarioTraspaso->setText(A.DiarioTraspaso);
+    EditDiarioTraspaso2->setText(A.DiarioTraspaso);
     EditNombreDiarioCompras->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBREDIARIOCOMPRAS")));
+    EditNombreDiarioCompras2->setText(EditNombreDiarioCompras->text());
     CheckBoxUnSoloAsiento->setChecked(TFormTraspasoContable::ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOMPRAS_SN")) == QLatin1String("1"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
 }

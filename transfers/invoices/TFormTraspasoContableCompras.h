@@ -106,6 +106,9 @@ public:
     QTabWidget* PageControlDatosTraspaso;
     QLineEdit* EditCodigoConceptoCompras;
     QLineEdit* EditNombreConceptoCompras;
+    // The company's journal, shown only: the run takes the purchase tab's.
+    QLineEdit* EditDiarioTraspaso2;
+    QLineEdit* EditNombreDiarioCompras2;
     QLineEdit* EditPreProveedores;
     QLineEdit* EditPreBancos;
     QLineEdit* EditRetencionIRPF;
