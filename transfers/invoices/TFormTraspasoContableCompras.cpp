@@ -264,14 +264,18 @@ void TFormTraspasoContableCompras::FormShow()
         EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOMPRAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     }
+    // A repetition names the suppliers of the repeated range's ends on the tab that stored it.
     if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
         const db::IBDataSet& cabecera = CabeceraTraspaso();
-        NombrarExtremosGuardados(QStringLiteral("select P.NOMBRE from FACTURASCOMPRA F\n"
-                                                "inner join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR\n"
-                                                "where F.IDFACTURASCOMPRA = :ID"),
-                                 cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
-                                 cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
-                                 Compras.DBTextNombreProveedorDesde, Compras.DBTextNombreProveedorHasta);
+        const auto tipo =
+            PestanaDeTraspasoGuardado(cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger());
+        if (tipo) {
+            PestanaFacturasCompras& P = *tipo == TipoFacturasCompras::Compras ? Compras : Gastos;
+            NombrarExtremosGuardados(ConsultaProveedorFactura(*tipo),
+                                     cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
+                                     cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
+                                     P.DBTextNombreProveedorDesde, P.DBTextNombreProveedorHasta);
+        }
     }
 }
 
