@@ -72,6 +72,12 @@ void EnlazarTextos(QLineEdit* a, QLineEdit* b)
     QObject::connect(b, &QLineEdit::textChanged, a, copiar(a));
 }
 
+void ReflejarTexto(QLineEdit* Origen, QLineEdit* Copia)
+{
+    Copia->setText(Origen->text());
+    QObject::connect(Origen, &QLineEdit::textChanged, Copia, &QLineEdit::setText);
+}
+
 CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre)
 {

@@ -18,6 +18,8 @@ QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Di
 
 // Keeps two edits showing the same text, whichever of them is changed.
 void EnlazarTextos(QLineEdit* a, QLineEdit* b);
+// Makes Copia show Origen's text, now and whenever it changes.
+void ReflejarTexto(QLineEdit* Origen, QLineEdit* Copia);
 
 // A second journal lookup on another page of a window, with its name edit and its label: it
 // shows the same journal as the page's own pair (Codigo, Nombre), kept in step both ways, so a

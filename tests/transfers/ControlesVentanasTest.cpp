@@ -214,25 +214,45 @@ TEST_F(ControlesVentanasTest, TheCashWindowsCopyTheCompanysJournalOnTheirOtherPa
     EXPECT_EQ(cobros.EditDiarioTraspaso3->text(), QStringLiteral("9"));
 }
 
-TEST_F(ControlesVentanasTest, TheInvoiceWindowsConfigurationPageOnlyShowsTheCompanysJournalAndConcept)
+TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesReadOnly)
 {
     m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOVENTAS = '5', "
                                   "NOMBREDIARIOVENTAS = 'DIARIO DE VENTAS', CONCEPTOVENTAS = '12', "
                                   "NOMBRECONCEPTOVENTAS = 'N/FRA.', DIARIOTRASPASOCOMPRAS = '6', "
-                                  "NOMBREDIARIOCOMPRAS = 'DIARIO DE COMPRAS'"));
+                                  "NOMBREDIARIOCOMPRAS = 'DIARIO DE COMPRAS', CONCEPTOCOMPRAS = '13', "
+                                  "NOMBRECONCEPTOCOMPRAS = 'S/FRA.'"));
     m_datos->AbrirEmpresas();
+    const char* configuracion = "cxTabSheetConfiguracion";
+    const char* seleccion = "cxTabSheetSeleccionDatos";
+    // The configuration page's copies only show the company's setting; the purchase tab's
+    // concept copy shows the concept of the run, which the configuration page holds.
     const struct {
         const char* ventana;
         const char* copia;
-        const char* original;  // the edit the run reads, on the selection page
+        const char* original;  // the edit the run reads
         const char* valor;
+        const char* paginaCopia;
+        const char* paginaOriginal;
+        bool sigue;            // the copy follows what is typed in the original
         const char* etiqueta;  // the copy's label, for the code copies
-    } casos[] = {{"Ventas", "EditDiarioTraspaso2", "EditDiarioTraspaso", "5", "Diario Traspaso"},
-                 {"Ventas", "EditNombreDiarioventas2", "EditNombreDiarioventas", "DIARIO DE VENTAS", nullptr},
-                 {"Ventas", "EditCodigoConceptoVentas2", "EditCodigoConceptoVentas", "12", "Código Concepto"},
-                 {"Ventas", "EditNombreConceptoVentas2", "EditNombreConceptoVentas", "N/FRA.", nullptr},
-                 {"Compras", "EditDiarioTraspaso2", "EditDiarioTraspaso", "6", "Diario Traspaso"},
-                 {"Compras", "EditNombreDiarioCompras2", "EditNombreDiarioCompras", "DIARIO DE COMPRAS", nullptr}};
+    } casos[] = {
+        {"Ventas", "EditDiarioTraspaso2", "EditDiarioTraspaso", "5", configuracion, seleccion, false,
+         "Diario Traspaso"},
+        {"Ventas", "EditNombreDiarioventas2", "EditNombreDiarioventas", "DIARIO DE VENTAS", configuracion,
+         seleccion, false, nullptr},
+        {"Ventas", "EditCodigoConceptoVentas2", "EditCodigoConceptoVentas", "12", configuracion, seleccion,
+         false, "Código Concepto"},
+        {"Ventas", "EditNombreConceptoVentas2", "EditNombreConceptoVentas", "N/FRA.", configuracion, seleccion,
+         false, nullptr},
+        {"Compras", "EditDiarioTraspaso2", "EditDiarioTraspaso", "6", configuracion, seleccion, false,
+         "Diario Traspaso"},
+        {"Compras", "EditNombreDiarioCompras2", "EditNombreDiarioCompras", "DIARIO DE COMPRAS", configuracion,
+         seleccion, false, nullptr},
+        {"Compras", "EditCodigoConceptoCompras2", "EditCodigoConceptoCompras", "13", seleccion, configuracion,
+         true, "Código Concepto "},
+        {"Compras", "EditNombreConceptoCompras2", "EditNombreConceptoCompras", "S/FRA.", seleccion,
+         configuracion, true, nullptr},
+    };
     const auto enPagina = [](const QWidget* w, const char* pagina) {
         for (; w; w = w->parentWidget())
             if (w->objectName() == QLatin1String(pagina))
@@ -246,14 +266,13 @@ TEST_F(ControlesVentanasTest, TheInvoiceWindowsConfigurationPageOnlyShowsTheComp
         auto* copia = ventana->findChild<QLineEdit*>(QLatin1String(c.copia));
         auto* original = ventana->findChild<QLineEdit*>(QLatin1String(c.original));
         ASSERT_TRUE(copia && original);
-        EXPECT_TRUE(enPagina(copia, "cxTabSheetConfiguracion"));
-        EXPECT_TRUE(enPagina(original, "cxTabSheetSeleccionDatos"));
+        EXPECT_TRUE(enPagina(copia, c.paginaCopia));
+        EXPECT_TRUE(enPagina(original, c.paginaOriginal));
         EXPECT_EQ(copia->text(), QLatin1String(c.valor));
         EXPECT_EQ(original->text(), QLatin1String(c.valor));
         EXPECT_TRUE(copia->isReadOnly());
-        // What the user chooses for this transfer is not the company's setting.
         original->setText(QStringLiteral("99"));
-        EXPECT_EQ(copia->text(), QLatin1String(c.valor));
+        EXPECT_EQ(copia->text(), c.sigue ? QStringLiteral("99") : QLatin1String(c.valor));
         if (c.etiqueta)
             ComprobarEtiquetaResaltada(*ventana, copia, QString::fromUtf8(c.etiqueta));
     }

@@ -105,6 +105,18 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
+    const CopiaMostrada concepto = CrearCopiaMostrada(Compras.Pagina, QStringLiteral("EditCodigoConceptoCompras2"),
+                                                      QStringLiteral("EditNombreConceptoCompras2"),
+                                                      QStringLiteral("Código Concepto "));
+    EditCodigoConceptoCompras2 = concepto.Codigo;
+    EditNombreConceptoCompras2 = concepto.Nombre;
+    ReflejarTexto(EditCodigoConceptoCompras, EditCodigoConceptoCompras2);
+    ReflejarTexto(EditNombreConceptoCompras, EditNombreConceptoCompras2);
+    auto* filaConcepto = new QHBoxLayout;
+    filaConcepto->addWidget(concepto.Etiqueta);
+    filaConcepto->addWidget(EditCodigoConceptoCompras2);
+    filaConcepto->addWidget(EditNombreConceptoCompras2, 1);
+    qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaConcepto, 21, 0, 1, 4);
     EditFechaFijaGastos = new QLineEdit(Gastos.Pagina);
     EditFechaFijaGastos->setObjectName(QStringLiteral("EditFechaFijaGastos"));
     auto* filaGastos = new QHBoxLayout;

@@ -121,6 +121,9 @@ public:
     QCheckBox* CheckBoxUnSoloAsiento;
     TvxDBEditLookup* EditDiarioTraspaso;
     QLineEdit* EditNombreDiarioCompras;
+    // The concept of the lines, shown on the purchase tab as the configuration page holds it.
+    QLineEdit* EditCodigoConceptoCompras2;
+    QLineEdit* EditNombreConceptoCompras2;
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;
