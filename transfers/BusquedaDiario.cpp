@@ -1,6 +1,7 @@
 #include "BusquedaDiario.h"
 
 #include "ModuloDatos.h"
+#include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 
 #include <QColor>
@@ -27,13 +28,33 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
     return e;
 }
 
-QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario)
+namespace {
+
+QLabel* EtiquetaMarino(QWidget* Padre, const QString& Texto, QWidget* Companero)
 {
     auto* etiqueta = new QLabel(Texto, Padre);
     QPalette paleta = etiqueta->palette();
     paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
     etiqueta->setPalette(paleta);
-    etiqueta->setBuddy(Diario);
+    etiqueta->setBuddy(Companero);
+    return etiqueta;
+}
+
+TvxDBEdit* EditMostrado(QWidget* Padre, const QString& Nombre, QLabel* Etiqueta)
+{
+    auto* e = new TvxDBEdit(Padre);
+    e->setObjectName(Nombre);
+    e->SetReadOnly(true);
+    e->SetEtiqueta1(Etiqueta);
+    e->SetEtiqueta(true);
+    return e;
+}
+
+} // namespace
+
+QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario)
+{
+    QLabel* etiqueta = EtiquetaMarino(Padre, Texto, Diario);
     Diario->SetEtiqueta1(etiqueta);
     Diario->SetEtiqueta(true);
     return etiqueta;
@@ -51,6 +72,12 @@ void EnlazarTextos(QLineEdit* a, QLineEdit* b)
     QObject::connect(b, &QLineEdit::textChanged, a, copiar(a));
 }
 
+void ReflejarTexto(QLineEdit* Origen, QLineEdit* Copia)
+{
+    Copia->setText(Origen->text());
+    QObject::connect(Origen, &QLineEdit::textChanged, Copia, &QLineEdit::setText);
+}
+
 CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre)
 {
@@ -66,5 +93,16 @@ CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const 
     EnlazarTextos(copia.Codigo, Codigo);
     EnlazarTextos(copia.Nombre, Nombre);
     copia.Etiqueta = EtiquetaDiario(Padre, Titulo, copia.Codigo);
+    return copia;
+}
+
+CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                                 const QString& Titulo)
+{
+    CopiaMostrada copia{};
+    copia.Etiqueta = EtiquetaMarino(Padre, Titulo, nullptr);
+    copia.Codigo = EditMostrado(Padre, NombreCodigo, copia.Etiqueta);
+    copia.Nombre = EditMostrado(Padre, NombreNombre, copia.Etiqueta);
+    copia.Etiqueta->setBuddy(copia.Codigo);
     return copia;
 }

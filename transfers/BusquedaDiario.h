@@ -18,6 +18,8 @@ QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Di
 
 // Keeps two edits showing the same text, whichever of them is changed.
 void EnlazarTextos(QLineEdit* a, QLineEdit* b);
+// Makes Copia show Origen's text, now and whenever it changes.
+void ReflejarTexto(QLineEdit* Origen, QLineEdit* Copia);
 
 // A second journal lookup on another page of a window, with its name edit and its label: it
 // shows the same journal as the page's own pair (Codigo, Nombre), kept in step both ways, so a
@@ -29,3 +31,14 @@ struct CopiaDiario {
 };
 CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre);
+
+// A code and its name on the configuration page that only show the company's setting (the
+// journal or the concept) while the run takes its own from the selection page: two read-only
+// edits, which the caller fills, and their navy label, red and bold while either has the focus.
+struct CopiaMostrada {
+    QLineEdit* Codigo;
+    QLineEdit* Nombre;
+    QLabel* Etiqueta;
+};
+CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                                 const QString& Titulo);

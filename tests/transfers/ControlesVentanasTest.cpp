@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,18 @@ protected:
 
 TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShowsTheChosenName)
 {
-    // Every window's journal, and the copy on the collections window's advances group, which
-    // chooses the journal of the run as well.
-    std::vector<std::pair<QString, QString>> casos;
+    // Every window's journal, and the copies on the other pages of the cash windows, which
+    // choose the journal of the run as well (the run's name edit is the third member).
+    std::vector<std::tuple<QString, QString, QString>> casos;
     for (const Ventana& v : Ventanas())
-        casos.emplace_back(QLatin1String(v.nombre), QStringLiteral("EditDiarioTraspaso"));
-    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso2"));
-    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso3"));
-    for (const auto& [nombre, edit] : casos) {
+        casos.emplace_back(QLatin1String(v.nombre), QStringLiteral("EditDiarioTraspaso"), QString());
+    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso2"),
+                       QStringLiteral("EditNombreDiarioventas"));
+    casos.emplace_back(QStringLiteral("CobrosDirectos"), QStringLiteral("EditDiarioTraspaso3"),
+                       QStringLiteral("EditNombreDiarioventas"));
+    casos.emplace_back(QStringLiteral("Pagos"), QStringLiteral("EditDiarioTraspaso2"),
+                       QStringLiteral("EditNombreDiarioPagos"));
+    for (const auto& [nombre, edit, nombreDelRun] : casos) {
         SCOPED_TRACE((nombre + u' ' + edit).toStdString());
         std::unique_ptr<QWidget> ventana = Crear(nombre);
         ventana->show();
@@ -126,50 +131,151 @@ TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShows
         for (const QLineEdit* e : ventana->findChildren<QLineEdit*>())
             nombreVisto = nombreVisto || e->text() == QLatin1String("DIARIO DE CIERRE");
         EXPECT_TRUE(nombreVisto);
-        if (edit != QLatin1String("EditDiarioTraspaso")) {
-            EXPECT_EQ(ventana->findChild<QLineEdit*>(QStringLiteral("EditNombreDiarioventas"))->text(),
-                      QStringLiteral("DIARIO DE CIERRE"));
+        if (!nombreDelRun.isEmpty()) {
+            EXPECT_EQ(ventana->findChild<QLineEdit*>(nombreDelRun)->text(), QStringLiteral("DIARIO DE CIERRE"));
         }
     }
 }
 
-TEST_F(ControlesVentanasTest, TheCollectionsSelectionPageCopiesTheCompanysJournalAndHighlightsItsLabel)
+// Brings the tab page holding w to the front, so that w can take the focus.
+void MostrarPagina(QWidget* w)
 {
-    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOCOBROS = '7', "
-                                  "NOMBREDIARIOCOBROS = 'DIARIO DE COBROS'"));
-    m_datos->AbrirEmpresas();
-    TFormTraspasoContableCobrosDirectos ventana;
-    ventana.show();
-    ventana.PageControl->setCurrentWidget(ventana.TabSeleccion);
-    EXPECT_EQ(ventana.EditDiarioTraspaso2->text(), QStringLiteral("7"));
-    EXPECT_EQ(ventana.EditNombreDiario2->text(), QStringLiteral("DIARIO DE COBROS"));
-    EXPECT_EQ(ventana.EditDiarioTraspaso->text(), QStringLiteral("7"));
+    for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+        if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+            pestanas->setCurrentWidget(p);
+}
 
-    // A code typed on the selection page is the journal of the run, and the other way round.
-    ventana.EditDiarioTraspaso2->setText(QStringLiteral("9"));
-    EXPECT_EQ(ventana.EditDiarioTraspaso->text(), QStringLiteral("9"));
-    EXPECT_EQ(ventana.EditDiarioTraspaso3->text(), QStringLiteral("9"));
-    ventana.EditNombreDiario->setText(QStringLiteral("DIARIO DE CIERRE"));
-    EXPECT_EQ(ventana.EditNombreDiario2->text(), QStringLiteral("DIARIO DE CIERRE"));
-
+// The label whose buddy is the edit: navy, red and bold while the edit has the focus.
+void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, const QString& texto)
+{
     QLabel* etiqueta = nullptr;
     for (QLabel* l : ventana.findChildren<QLabel*>())
-        if (l->buddy() == ventana.EditDiarioTraspaso2)
+        if (l->buddy() == edit)
             etiqueta = l;
     ASSERT_NE(etiqueta, nullptr);
-    EXPECT_EQ(etiqueta->text(), QStringLiteral("Diario"));
+    EXPECT_EQ(etiqueta->text(), texto);
     const QColor marino(0, 0, 128);
     EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
+    MostrarPagina(edit);
     ventana.activateWindow();
-    ventana.EditDiarioTraspaso2->setFocus(Qt::TabFocusReason);
+    edit->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    ASSERT_TRUE(ventana.EditDiarioTraspaso2->hasFocus());
+    ASSERT_TRUE(edit->hasFocus());
     EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_TRUE(etiqueta->font().bold());
-    ventana.RadioButtonTodos->setFocus(Qt::TabFocusReason);
+    edit->clearFocus();
     QApplication::processEvents();
     EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
     EXPECT_FALSE(etiqueta->font().bold());
+}
+
+TEST_F(ControlesVentanasTest, TheCashWindowsCopyTheCompanysJournalOnTheirOtherPageInStep)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOCOBROS = '7', "
+                                  "NOMBREDIARIOCOBROS = 'DIARIO DE COBROS', DIARIOTRASPASOPAGOS = '8', "
+                                  "NOMBREDIARIOPAGOS = 'DIARIO DE PAGOS'"));
+    m_datos->AbrirEmpresas();
+    const struct {
+        const char* ventana;
+        const char* nombre;    // the copy's name edit
+        const char* delRun;    // the run's name edit
+        const char* pagina;    // the page of the copy
+        const char* codigo;
+        const char* texto;
+    } casos[] = {{"CobrosDirectos", "EditNombreDiario2", "EditNombreDiarioventas", "TabSeleccion", "7",
+                  "DIARIO DE COBROS"},
+                 {"Pagos", "EditNombreDiarioPagos2", "EditNombreDiarioPagos", "TabConfiguracion", "8",
+                  "DIARIO DE PAGOS"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
+        ventana->show();
+        auto* copia = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso2"));
+        auto* diario = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso"));
+        auto* nombreCopia = ventana->findChild<QLineEdit*>(QLatin1String(c.nombre));
+        auto* nombreRun = ventana->findChild<QLineEdit*>(QLatin1String(c.delRun));
+        ASSERT_TRUE(copia && diario && nombreCopia && nombreRun);
+        EXPECT_EQ(copia->parentWidget()->objectName(), QLatin1String(c.pagina));
+        EXPECT_NE(diario->parentWidget(), copia->parentWidget());
+        EXPECT_EQ(copia->text(), QLatin1String(c.codigo));
+        EXPECT_EQ(nombreCopia->text(), QLatin1String(c.texto));
+        EXPECT_EQ(diario->text(), QLatin1String(c.codigo));
+
+        // A code typed on either page is the journal of the run, and the other way round.
+        copia->setText(QStringLiteral("9"));
+        EXPECT_EQ(diario->text(), QStringLiteral("9"));
+        nombreRun->setText(QStringLiteral("DIARIO DE CIERRE"));
+        EXPECT_EQ(nombreCopia->text(), QStringLiteral("DIARIO DE CIERRE"));
+        ComprobarEtiquetaResaltada(*ventana, copia, QStringLiteral("Diario"));
+    }
+    // The advances group's copy follows too.
+    TFormTraspasoContableCobrosDirectos cobros;
+    cobros.EditDiarioTraspaso2->setText(QStringLiteral("9"));
+    EXPECT_EQ(cobros.EditDiarioTraspaso3->text(), QStringLiteral("9"));
+}
+
+TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesReadOnly)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOVENTAS = '5', "
+                                  "NOMBREDIARIOVENTAS = 'DIARIO DE VENTAS', CONCEPTOVENTAS = '12', "
+                                  "NOMBRECONCEPTOVENTAS = 'N/FRA.', DIARIOTRASPASOCOMPRAS = '6', "
+                                  "NOMBREDIARIOCOMPRAS = 'DIARIO DE COMPRAS', CONCEPTOCOMPRAS = '13', "
+                                  "NOMBRECONCEPTOCOMPRAS = 'S/FRA.'"));
+    m_datos->AbrirEmpresas();
+    const char* configuracion = "cxTabSheetConfiguracion";
+    const char* seleccion = "cxTabSheetSeleccionDatos";
+    // The configuration page's copies only show the company's setting; the purchase tab's
+    // concept copy shows the concept of the run, which the configuration page holds.
+    const struct {
+        const char* ventana;
+        const char* copia;
+        const char* original;  // the edit the run reads
+        const char* valor;
+        const char* paginaCopia;
+        const char* paginaOriginal;
+        bool sigue;            // the copy follows what is typed in the original
+        const char* etiqueta;  // the copy's label, for the code copies
+    } casos[] = {
+        {"Ventas", "EditDiarioTraspaso2", "EditDiarioTraspaso", "5", configuracion, seleccion, false,
+         "Diario Traspaso"},
+        {"Ventas", "EditNombreDiarioventas2", "EditNombreDiarioventas", "DIARIO DE VENTAS", configuracion,
+         seleccion, false, nullptr},
+        {"Ventas", "EditCodigoConceptoVentas2", "EditCodigoConceptoVentas", "12", configuracion, seleccion,
+         false, "Código Concepto"},
+        {"Ventas", "EditNombreConceptoVentas2", "EditNombreConceptoVentas", "N/FRA.", configuracion, seleccion,
+         false, nullptr},
+        {"Compras", "EditDiarioTraspaso2", "EditDiarioTraspaso", "6", configuracion, seleccion, false,
+         "Diario Traspaso"},
+        {"Compras", "EditNombreDiarioCompras2", "EditNombreDiarioCompras", "DIARIO DE COMPRAS", configuracion,
+         seleccion, false, nullptr},
+        {"Compras", "EditCodigoConceptoCompras2", "EditCodigoConceptoCompras", "13", seleccion, configuracion,
+         true, "Código Concepto "},
+        {"Compras", "EditNombreConceptoCompras2", "EditNombreConceptoCompras", "S/FRA.", seleccion,
+         configuracion, true, nullptr},
+    };
+    const auto enPagina = [](const QWidget* w, const char* pagina) {
+        for (; w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String(pagina))
+                return true;
+        return false;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((QLatin1String(c.ventana) + u' ' + QLatin1String(c.copia)).toStdString());
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
+        ventana->show();
+        auto* copia = ventana->findChild<QLineEdit*>(QLatin1String(c.copia));
+        auto* original = ventana->findChild<QLineEdit*>(QLatin1String(c.original));
+        ASSERT_TRUE(copia && original);
+        EXPECT_TRUE(enPagina(copia, c.paginaCopia));
+        EXPECT_TRUE(enPagina(original, c.paginaOriginal));
+        EXPECT_EQ(copia->text(), QLatin1String(c.valor));
+        EXPECT_EQ(original->text(), QLatin1String(c.valor));
+        EXPECT_TRUE(copia->isReadOnly());
+        original->setText(QStringLiteral("99"));
+        EXPECT_EQ(copia->text(), c.sigue ? QStringLiteral("99") : QLatin1String(c.valor));
+        if (c.etiqueta)
+            ComprobarEtiquetaResaltada(*ventana, copia, QString::fromUtf8(c.etiqueta));
+    }
 }
 
 struct Ayuda {

@@ -329,29 +329,75 @@ TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
               "\"Retención IRPF\" para un importe de 15,00.");
 }
 
-// Una repetición nombra al proveedor de la primera y de la última factura del rango guardado.
-TEST_F(VentanaCompras, LaRepeticionNombraALosProveedoresDelRangoGuardado)
+// Una repetición nombra al proveedor de la primera y de la última factura del rango guardado,
+// en la pestaña que lo guardó: las cabeceras de ambas son "Compras-Factura" y los ids de
+// facturas de compra y de gastos se solapan, pero las líneas dicen de dónde vienen.
+TEST_F(VentanaCompras, LaRepeticionNombraALosProveedoresDelRangoGuardadoEnSuPestana)
 {
     const int primera = Factura(1);
     test::TerceroData otro;
     otro.codigo = QStringLiteral("0000002");
     otro.nombre = QStringLiteral("PROVEEDOR FINAL");
+    const int proveedorFinal = m_fx->proveedor(otro);
     test::FacturaData f;
     f.numero = 2;
-    f.tercero = m_fx->proveedor(otro);
+    f.tercero = proveedorFinal;
     const int ultima = m_fx->facturaCompra(f).factura;
-    const int id = m_fx->traspaso({});
-    m_fx->ejecutar("update TRASPASOCONTABLE set FACTURAINICIO = :I, FACTURAFIN = :F", {{"I", primera}, {"F", ultima}});
-    m_datos->TTraspasoContable.Close();
-    m_datos->TTraspasoContable.Open();
-    ASSERT_TRUE(m_datos->TTraspasoContable.Locate("IDTRASPASOCONTABLE", id));
-    ventana = std::make_unique<TFormTraspasoContableCompras>();
-    ventana->RepetirTraspaso = true;
-    ventana->show();
-    EXPECT_EQ(ventana->Compras.DBTextNombreProveedorDesde->text(),
-              Valor("select P.NOMBRE from FACTURASCOMPRA F join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR "
-                    "where F.IDFACTURASCOMPRA = :F", {{"F", primera}}).toString());
-    EXPECT_EQ(ventana->Compras.DBTextNombreProveedorHasta->text(), "PROVEEDOR FINAL");
+    test::TerceroData transportista;
+    transportista.codigo = QStringLiteral("0000003");
+    transportista.nombre = QStringLiteral("TRANSPORTES DEL RANGO");
+    test::FacturaGastosData g;
+    g.proveedor = m_fx->proveedor(transportista);
+    const int primeraGastos = m_fx->facturaGastos(g);
+    g.numero = 2;
+    g.proveedor = proveedorFinal;
+    const int ultimaGastos = m_fx->facturaGastos(g);
+    const QString proveedorPrimera =
+        Valor("select P.NOMBRE from FACTURASCOMPRA F join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR "
+              "where F.IDFACTURASCOMPRA = :F", {{"F", primera}}).toString();
+
+    const struct {
+        const char* caso;
+        QStringList origenes;  // ORIGENDATOS of the stored lines
+        int inicio;
+        int fin;
+        QStringList compras;   // names on the purchase tab, then on the expense tab
+        QStringList gastos;
+    } casos[] = {
+        {"compras", {"C", "C"}, primera, ultima, {proveedorPrimera, "PROVEEDOR FINAL"}, {"", ""}},
+        {"gastos", {"I", "I"}, primeraGastos, ultimaGastos, {"", ""},
+         {"TRANSPORTES DEL RANGO", "PROVEEDOR FINAL"}},
+        {"sin líneas", {}, primera, ultima, {"", ""}, {"", ""}},
+        {"líneas de ambas", {"C", "I"}, primera, ultima, {"", ""}, {"", ""}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        test::TraspasoData t;
+        t.tipoTraspaso = QStringLiteral("Compras-Factura");
+        const int id = m_fx->traspaso(t);
+        for (const QString& origen : c.origenes) {
+            test::LineaTraspasoData l;
+            l.traspaso = id;
+            l.origenDatos = origen;
+            l.facturaCompra = c.inicio;
+            l.idDocumento = c.inicio;
+            m_fx->lineaTraspaso(l);
+        }
+        m_fx->ejecutar("update TRASPASOCONTABLE set FACTURAINICIO = :I, FACTURAFIN = :F where IDTRASPASOCONTABLE = :T",
+                       {{"I", c.inicio}, {"F", c.fin}, {"T", id}});
+        m_datos->TTraspasoContable.Close();
+        m_datos->TTraspasoContable.Open();
+        ASSERT_TRUE(m_datos->TTraspasoContable.Locate("IDTRASPASOCONTABLE", id));
+        ventana = std::make_unique<TFormTraspasoContableCompras>();
+        ventana->RepetirTraspaso = true;
+        ventana->show();
+        EXPECT_EQ((QStringList{ventana->Compras.DBTextNombreProveedorDesde->text(),
+                               ventana->Compras.DBTextNombreProveedorHasta->text()}),
+                  c.compras);
+        EXPECT_EQ((QStringList{ventana->Gastos.DBTextNombreProveedorDesde->text(),
+                               ventana->Gastos.DBTextNombreProveedorHasta->text()}),
+                  c.gastos);
+    }
 }
 
 TEST_F(VentanaCompras, LosSelectoresDeFacturasLlenanElRangoYLoMantienenOrdenado)

@@ -90,14 +90,12 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     EditFechaFija->setToolTip(QStringLiteral("formato dd/mm/aa   o dd/mm/aaaa"));
     CheckBoxUnSoloAsiento = new QCheckBox(QStringLiteral("Generar un solo Asiento "), TabConfiguracion);
     CheckBoxUnSoloAsiento->setObjectName(QStringLiteral("CheckBoxUnSoloAsiento"));
-    auto* diario = new QHBoxLayout;
-    diario->addWidget(EditDiarioTraspaso);
-    diario->addWidget(EditNombreDiario, 1);
-    config->addRow(EtiquetaDiario(TabConfiguracion, QStringLiteral("Diario Traspaso"), EditDiarioTraspaso), diario);
+    LabelDiarioTraspaso = EtiquetaDiario(TabConfiguracion, QStringLiteral("Diario Traspaso"), EditDiarioTraspaso);
     config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
     config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
     config->addRow(QString(), CheckBoxUnSoloAsiento);
     m_areaConfiguracion->addLayout(config);
+    m_formConfiguracion = config;
 
     auto* pie = new QHBoxLayout;
     SpeedButtonVistaPrevia = new QPushButton(QStringLiteral("Vista Previa"), AreaVentana());

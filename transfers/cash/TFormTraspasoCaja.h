@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -60,9 +61,11 @@ public:
     QLineEdit* EditReferencia;
     QLineEdit* EditContrapartidaFija;
     QLineEdit* EditFechaFija;
-    // The journal of the lines and its name (lookup on the accounting database).
+    // The journal of the lines and its name (lookup on the accounting database) with its label
+    // "Diario Traspaso"; each window puts them on the page where its journal lives.
     TvxDBEditLookup* EditDiarioTraspaso;
     QLineEdit* EditNombreDiario;
+    QLabel* LabelDiarioTraspaso;
     QCheckBox* CheckBoxUnSoloAsiento;
     QPushButton* SpeedButtonVistaPrevia;
     QPushButton* BitBtnAceptar2;
@@ -190,6 +193,8 @@ protected:
     // Area of the selection page and of the configuration page.
     QVBoxLayout* AreaSeleccion() const { return m_areaSeleccion; }
     QVBoxLayout* AreaConfiguracion() const { return m_areaConfiguracion; }
+    // The configuration page's settings: the fixed counterpart, the fixed date, the single entry.
+    QFormLayout* FormConfiguracion() const { return m_formConfiguracion; }
 
 private:
     // The deliveries this window knows, by target program.
@@ -203,6 +208,7 @@ private:
     ControlesNumeroDocumento m_filaNumeros{};
     QVBoxLayout* m_areaSeleccion;
     QVBoxLayout* m_areaConfiguracion;
+    QFormLayout* m_formConfiguracion;
     // The lines of the current run, their entries (first line of each) and the entries as the
     // run walks them.
     ApuntesTraspaso m_apuntes;

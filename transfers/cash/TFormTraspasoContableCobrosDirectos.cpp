@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -234,6 +235,10 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
 void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
 {
     EditNombreDiario->setObjectName(QStringLiteral("EditNombreDiarioventas"));
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiario, 1);
+    FormConfiguracion()->insertRow(0, LabelDiarioTraspaso, diario);
     auto* rejilla = new QGridLayout;
     const auto edit = [this](const char* nombre) {
         auto* e = new QLineEdit(TabConfiguracion);

@@ -1,6 +1,7 @@
 #include "TFormTraspasoContablePagos.h"
 
 #include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -106,6 +108,10 @@ void TFormTraspasoContablePagos::construirSeleccion()
     fila(5, QStringLiteral(" Proveedor "), ProveedoresTodos, vxDBEditLookupProveedorDesde,
          vxDBEditLookupProveedorHasta);
 
+    rejilla->addWidget(LabelDiarioTraspaso, 7, 0);
+    rejilla->addWidget(EditDiarioTraspaso, 7, 2);
+    rejilla->addWidget(EditNombreDiario, 7, 3);
+
     CheckBoxDesglosePagos = new QCheckBox(QStringLiteral("Desglose en contabilidad de los pagos agrupados"), p);
     CheckBoxDesglosePagos->setObjectName(QStringLiteral("CheckBoxDesglosePagos"));
     rejilla->addWidget(CheckBoxDesglosePagos, 6, 0, 1, 4);
@@ -134,6 +140,15 @@ void TFormTraspasoContablePagos::construirConfiguracion()
     fila->addWidget(EditCodigoConceptoPagos);
     fila->addWidget(EditNombreConceptoPagos, 1);
     AreaConfiguracion()->insertLayout(0, fila);
+    const CopiaDiario copia = CrearCopiaDiario(TabConfiguracion, QStringLiteral("EditDiarioTraspaso2"),
+                                               QStringLiteral("EditNombreDiarioPagos2"), QStringLiteral("Diario"),
+                                               EditDiarioTraspaso, EditNombreDiario);
+    EditDiarioTraspaso2 = copia.Codigo;
+    EditNombreDiarioPagos2 = copia.Nombre;
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso2);
+    diario->addWidget(EditNombreDiarioPagos2, 1);
+    FormConfiguracion()->insertRow(0, copia.Etiqueta, diario);
     auto* prefijo = new QHBoxLayout;
     prefijo->addWidget(new QLabel(QStringLiteral("Prefijo  Proveedores"), TabConfiguracion));
     prefijo->addWidget(EditEmpresa(TabConfiguracion, QStringLiteral("vxDBEditPrefijoProveedores"),

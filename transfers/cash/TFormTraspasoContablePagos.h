@@ -38,6 +38,10 @@ public:
     QCheckBox* CheckBoxDesglosePagos;
     QLineEdit* EditCodigoConceptoPagos;
     QLineEdit* EditNombreConceptoPagos;
+    // The journal again on the configuration page ("Diario"), kept in step with the selection
+    // page's EditDiarioTraspaso: a journal chosen on either page is the run's.
+    TvxDBEditLookup* EditDiarioTraspaso2;
+    QLineEdit* EditNombreDiarioPagos2;
 
     // The selection query, the maturities of one document and the writers' pending lines.
     std::unique_ptr<db::IBQuery> qDocumentosLookup;

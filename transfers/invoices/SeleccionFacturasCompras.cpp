@@ -200,3 +200,31 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
     Seleccion.First();
     Seleccion.EnableControls();
 }
+
+std::optional<TipoFacturasCompras> PestanaDeTraspasoGuardado(int IdTraspaso)
+{
+    const auto q = AbrirConsultaGestion(QStringLiteral("qOrigenTraspaso"),
+                                        QStringLiteral("select distinct ORIGENDATOS from LINEASTRASPASOCONTABLE\n"
+                                                       "where TRASPASOCONTABLE = :ID and ORIGENDATOS in ('C', 'I')"),
+                                        QStringLiteral("ID"), IdTraspaso);
+    std::optional<TipoFacturasCompras> pestana;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (pestana)
+            return std::nullopt;
+        pestana = q->Fields(0).AsString() == QLatin1String("I") ? TipoFacturasCompras::Gastos
+                                                                 : TipoFacturasCompras::Compras;
+    }
+    return pestana;
+}
+
+QString ConsultaProveedorFactura(TipoFacturasCompras Tipo)
+{
+    return Tipo == TipoFacturasCompras::Compras
+               ? QStringLiteral("select P.NOMBRE from FACTURASCOMPRA F\n"
+                                "inner join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR\n"
+                                "where F.IDFACTURASCOMPRA = :ID")
+               : QStringLiteral("select P.NOMBRE from FACTURASGASTOS G\n"
+                                "inner join EXPEDICIONES X on X.IDEXPEDICIONES = G.EXPEDICIONES\n"
+                                "inner join PROVEEDORES P on P.IDPROVEEDORES = X.PROVEEDOR\n"
+                                "where G.IDFACTURASGASTOS = :ID");
+}

@@ -54,3 +54,13 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
                              TipoFacturasCompras Tipo, const QString& SerieDesde,
                              const QString& NumeroDesde, const QString& SerieHasta,
                              const QString& NumeroHasta);
+
+// The tab whose run stored the purchase transfer IdTraspaso. Both tabs write their headers
+// alike ("Compras-Factura"), so the header's invoice ids alone could be either kind; the stored
+// lines tell, as each names the source of its document ("C" purchase invoices, "I" expense
+// invoices). None when the transfer has no such lines, or lines of both kinds.
+std::optional<TipoFacturasCompras> PestanaDeTraspasoGuardado(int IdTraspaso);
+
+// The query (parameter ID) that names the supplier of one invoice of the tab, as its invoice
+// pickers show it.
+QString ConsultaProveedorFactura(TipoFacturasCompras Tipo);

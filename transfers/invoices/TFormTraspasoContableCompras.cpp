@@ -105,6 +105,18 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
     filaCompras->addWidget(DateTimePickerMismaFecha);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
+    const CopiaMostrada concepto = CrearCopiaMostrada(Compras.Pagina, QStringLiteral("EditCodigoConceptoCompras2"),
+                                                      QStringLiteral("EditNombreConceptoCompras2"),
+                                                      QStringLiteral("Código Concepto "));
+    EditCodigoConceptoCompras2 = concepto.Codigo;
+    EditNombreConceptoCompras2 = concepto.Nombre;
+    ReflejarTexto(EditCodigoConceptoCompras, EditCodigoConceptoCompras2);
+    ReflejarTexto(EditNombreConceptoCompras, EditNombreConceptoCompras2);
+    auto* filaConcepto = new QHBoxLayout;
+    filaConcepto->addWidget(concepto.Etiqueta);
+    filaConcepto->addWidget(EditCodigoConceptoCompras2);
+    filaConcepto->addWidget(EditNombreConceptoCompras2, 1);
+    qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaConcepto, 21, 0, 1, 4);
     EditFechaFijaGastos = new QLineEdit(Gastos.Pagina);
     EditFechaFijaGastos->setObjectName(QStringLiteral("EditFechaFijaGastos"));
     auto* filaGastos = new QHBoxLayout;
@@ -223,7 +235,9 @@ void TFormTraspasoContableCompras::cargarAjustes()
     EditCtadppCompras->setText(A.CtadppCompras);
     EditCtaAumentoFinan->setText(A.CtaAumentoFinan);
     EditDiarioTraspaso->setText(A.DiarioTraspaso);
+    EditDiarioTraspaso2->setText(A.DiarioTraspaso);
     EditNombreDiarioCompras->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBREDIARIOCOMPRAS")));
+    EditNombreDiarioCompras2->setText(EditNombreDiarioCompras->text());
     CheckBoxUnSoloAsiento->setChecked(TFormTraspasoContable::ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOMPRAS_SN")) == QLatin1String("1"));
     LabelTitulo->setText(QStringLiteral("Traspaso de Compras a ") + A.ProgramaContable);
 }
@@ -262,14 +276,18 @@ void TFormTraspasoContableCompras::FormShow()
         EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOMPRAS")) + QLatin1Char('.')
                                      + QString::number(ExtensionFichero()));
     }
+    // A repetition names the suppliers of the repeated range's ends on the tab that stored it.
     if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
         const db::IBDataSet& cabecera = CabeceraTraspaso();
-        NombrarExtremosGuardados(QStringLiteral("select P.NOMBRE from FACTURASCOMPRA F\n"
-                                                "inner join PROVEEDORES P on P.IDPROVEEDORES = F.PROVEEDOR\n"
-                                                "where F.IDFACTURASCOMPRA = :ID"),
-                                 cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
-                                 cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
-                                 Compras.DBTextNombreProveedorDesde, Compras.DBTextNombreProveedorHasta);
+        const auto tipo =
+            PestanaDeTraspasoGuardado(cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger());
+        if (tipo) {
+            PestanaFacturasCompras& P = *tipo == TipoFacturasCompras::Compras ? Compras : Gastos;
+            NombrarExtremosGuardados(ConsultaProveedorFactura(*tipo),
+                                     cabecera.FieldByName(QStringLiteral("FACTURAINICIO")).AsInteger(),
+                                     cabecera.FieldByName(QStringLiteral("FACTURAFIN")).AsInteger(),
+                                     P.DBTextNombreProveedorDesde, P.DBTextNombreProveedorHasta);
+        }
     }
 }
 

@@ -106,6 +106,9 @@ public:
     QTabWidget* PageControlDatosTraspaso;
     QLineEdit* EditCodigoConceptoCompras;
     QLineEdit* EditNombreConceptoCompras;
+    // The company's journal, shown only: the run takes the purchase tab's.
+    QLineEdit* EditDiarioTraspaso2;
+    QLineEdit* EditNombreDiarioCompras2;
     QLineEdit* EditPreProveedores;
     QLineEdit* EditPreBancos;
     QLineEdit* EditRetencionIRPF;
@@ -118,6 +121,9 @@ public:
     QCheckBox* CheckBoxUnSoloAsiento;
     TvxDBEditLookup* EditDiarioTraspaso;
     QLineEdit* EditNombreDiarioCompras;
+    // The concept of the lines, shown on the purchase tab as the configuration page holds it.
+    QLineEdit* EditCodigoConceptoCompras2;
+    QLineEdit* EditNombreConceptoCompras2;
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;

@@ -3,6 +3,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "AyudaTraspaso.h"
+#include "BusquedaDiario.h"
 #include "ModuloDatos.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
@@ -69,6 +70,16 @@ void TFormTraspasoContableCompras::construirConfiguracion(QWidget* pagina)
     concepto->addWidget(EditCodigoConceptoCompras);
     concepto->addWidget(EditNombreConceptoCompras, 1);
     form->addRow(QStringLiteral("Código Concepto "), concepto);
+    const CopiaMostrada diario = CrearCopiaMostrada(grupo, QStringLiteral("EditDiarioTraspaso2"),
+                                                    QStringLiteral("EditNombreDiarioCompras2"),
+                                                    QStringLiteral("Diario Traspaso"));
+    diario.Etiqueta->setObjectName(QStringLiteral("LabelDiarioTCompras"));
+    EditDiarioTraspaso2 = diario.Codigo;
+    EditNombreDiarioCompras2 = diario.Nombre;
+    auto* filaDiario = new QHBoxLayout;
+    filaDiario->addWidget(EditDiarioTraspaso2);
+    filaDiario->addWidget(EditNombreDiarioCompras2, 1);
+    form->addRow(diario.Etiqueta, filaDiario);
     EditPreProveedores = Edit(grupo, "EditPreProveedores", 10);
     form->addRow(QStringLiteral("Proveedores"), EditPreProveedores);
     EditPreBancos = Edit(grupo, "EditPreBancos", 10);

@@ -82,21 +82,31 @@ TFormTraspasoContableVentas::~TFormTraspasoContableVentas() = default;
 void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
 {
     auto* form = new QFormLayout(pagina);
-    EditNombreDiarioventas = Nuevo<QLineEdit>(pagina, "EditNombreDiarioventas");
-    EditNombreDiarioventas->setReadOnly(true);
-    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"),
-                                             EditNombreDiarioventas);
-    auto* diario = new QHBoxLayout;
-    diario->addWidget(EditDiarioTraspaso);
-    diario->addWidget(EditNombreDiarioventas, 1);
-    form->addRow(QStringLiteral("Diario Traspaso"), diario);
+    const struct {
+        QLineEdit** codigo;
+        QLineEdit** nombre;
+        const char* nombreCodigo;
+        const char* nombreNombre;
+        const char* etiqueta;
+    } copias[] = {{&EditDiarioTraspaso2, &EditNombreDiarioventas2, "EditDiarioTraspaso2",
+                   "EditNombreDiarioventas2", "Diario Traspaso"},
+                  {&EditCodigoConceptoVentas2, &EditNombreConceptoVentas2, "EditCodigoConceptoVentas2",
+                   "EditNombreConceptoVentas2", "Código Concepto"}};
+    for (const auto& c : copias) {
+        const CopiaMostrada copia = CrearCopiaMostrada(pagina, QLatin1String(c.nombreCodigo),
+                                                       QLatin1String(c.nombreNombre), QString::fromUtf8(c.etiqueta));
+        *c.codigo = copia.Codigo;
+        *c.nombre = copia.Nombre;
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(copia.Codigo);
+        fila->addWidget(copia.Nombre, 1);
+        form->addRow(copia.Etiqueta, fila);
+    }
     const struct {
         QLineEdit** edit;
         const char* nombre;
         const char* etiqueta;
-    } edits[] = {{&EditCodigoConceptoVentas, "EditCodigoConceptoVentas", "Código Concepto"},
-                 {&EditNombreConceptoVentas, "EditNombreConceptoVentas", ""},
-                 {&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
+    } edits[] = {{&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
                  {&EditPreClientes, "EditPreClientes", "Clientes"},
                  {&EditPreAbonos, "EditPreAbonos", "Abonos "},
                  {&EditCtaClientesVarios, "EditCtaClientesVarios", "Clientes Varios"},
@@ -142,6 +152,22 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
         radios->addWidget(r);
     RadioSinContabilizar->setChecked(true);
     form->addRow(estado);
+
+    // The journal and the concept of the lines.
+    EditNombreDiarioventas = Nuevo<QLineEdit>(pagina, "EditNombreDiarioventas");
+    EditNombreDiarioventas->setReadOnly(true);
+    EditDiarioTraspaso = CrearBusquedaDiario(pagina, QStringLiteral("EditDiarioTraspaso"),
+                                             EditNombreDiarioventas);
+    auto* diario = new QHBoxLayout;
+    diario->addWidget(EditDiarioTraspaso);
+    diario->addWidget(EditNombreDiarioventas, 1);
+    form->addRow(EtiquetaDiario(pagina, QStringLiteral("Diario Traspaso"), EditDiarioTraspaso), diario);
+    EditCodigoConceptoVentas = Nuevo<QLineEdit>(pagina, "EditCodigoConceptoVentas");
+    EditNombreConceptoVentas = Nuevo<QLineEdit>(pagina, "EditNombreConceptoVentas");
+    auto* concepto = new QHBoxLayout;
+    concepto->addWidget(EditCodigoConceptoVentas);
+    concepto->addWidget(EditNombreConceptoVentas, 1);
+    form->addRow(QStringLiteral("Código Concepto"), concepto);
 
     const auto rango = [&](QLineEdit*& desde, const char* nDesde, QLineEdit*& hasta,
                            const char* nHasta, QCheckBox*& todas, const char* nTodas,
@@ -268,9 +294,13 @@ void TFormTraspasoContableVentas::cargarAjustes()
         QLineEdit* edit;
         const char* columna;
     } ajustes[] = {{EditDiarioTraspaso, "DIARIOTRASPASOVENTAS"},
+                   {EditDiarioTraspaso2, "DIARIOTRASPASOVENTAS"},
                    {EditNombreDiarioventas, "NOMBREDIARIOVENTAS"},
+                   {EditNombreDiarioventas2, "NOMBREDIARIOVENTAS"},
                    {EditCodigoConceptoVentas, "CONCEPTOVENTAS"},
+                   {EditCodigoConceptoVentas2, "CONCEPTOVENTAS"},
                    {EditNombreConceptoVentas, "NOMBRECONCEPTOVENTAS"},
+                   {EditNombreConceptoVentas2, "NOMBRECONCEPTOVENTAS"},
                    {EditCodigoEmpresaContable, "CODIGO_EMPRESACONTABLE"},
                    {EditPreClientes, "PREFIJOCLIENTES"},
                    {EditPreAbonos, "PREFIJO_CUENTA_ABONO"},

@@ -42,11 +42,12 @@ public:
     void CerrarDataset() override;
 
     QTabWidget* cxPageControlTraspaso;
-    // Configuration page.
-    TvxDBEditLookup* EditDiarioTraspaso;
-    QLineEdit* EditNombreDiarioventas;
-    QLineEdit* EditCodigoConceptoVentas;
-    QLineEdit* EditNombreConceptoVentas;
+    // Configuration page. The journal and the concept there only show the company's; the run
+    // takes those of the selection page.
+    QLineEdit* EditDiarioTraspaso2;
+    QLineEdit* EditNombreDiarioventas2;
+    QLineEdit* EditCodigoConceptoVentas2;
+    QLineEdit* EditNombreConceptoVentas2;
     QLineEdit* EditCodigoEmpresaContable;
     QLineEdit* EditPreClientes;
     QLineEdit* EditPreAbonos;
@@ -60,6 +61,10 @@ public:
     QCheckBox* CheckBoxAplicarCuentaVentas;
     QCheckBox* CheckBoxUnSoloAsiento;
     // Selection page.
+    TvxDBEditLookup* EditDiarioTraspaso;
+    QLineEdit* EditNombreDiarioventas;
+    QLineEdit* EditCodigoConceptoVentas;
+    QLineEdit* EditNombreConceptoVentas;
     QRadioButton* RadioSinContabilizar;
     QRadioButton* RadioContabilizadas;
     QRadioButton* RadioTodas;
