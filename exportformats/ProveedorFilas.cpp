@@ -15,7 +15,9 @@ ProveedorFilas::~ProveedorFilas() = default;
 
 QString ProveedorFilas::SqlLineas(const ConsultaLineas& Consulta)
 {
-    QString select = QStringLiteral("Select L.*");
+    QString select = Consulta.ColumnasLinea.isEmpty()
+                         ? QStringLiteral("Select L.*")
+                         : QStringLiteral("Select L.") + Consulta.ColumnasLinea.join(QStringLiteral(", L."));
     QString join;
     if (Consulta.Lineas != LineasLeidas::Todas) {
         for (const QString& c : Consulta.ColumnasFactura)

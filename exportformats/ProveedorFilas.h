@@ -28,6 +28,9 @@ struct ConsultaLineas {
     // Columns of the joined invoice read beside the line's ("PORCENTAJERETENCION" ...); only
     // with ConFacturaVenta and ConFacturaCompra.
     QStringList ColumnasFactura;
+    // The line's columns the writer reads; empty: all of them. Each column costs Firebird
+    // work on every line, and a line has some seventy.
+    QStringList ColumnasLinea;
 };
 
 // The rows the writers read, by queries on the management database: the run's journal lines

@@ -41,6 +41,25 @@ QString codigoIva(const QString& codigo)
 
 } // namespace
 
+QStringList RegistroTevla5::ColumnasLinea()
+{
+    return {QStringLiteral("IDLINEASTRASPASOCONTABLE"), QStringLiteral("FACTURAVENTA"),
+            QStringLiteral("FACTURACOMPRA"), QStringLiteral("DOCUMENTO"),
+            QStringLiteral("NUMEROFACTURA"), QStringLiteral("TIPOFACTURA"),
+            QStringLiteral("FECHAFACTURA"), QStringLiteral("NUMERODIARIO"),
+            QStringLiteral("DEBEHABER"), QStringLiteral("RETENCION"),
+            QStringLiteral("CUENTACONTABLE"), QStringLiteral("NOMBRECUENTACONTABLE"),
+            QStringLiteral("CODIGOCONCEPTO"), QStringLiteral("NOMBRECONCEPTO"),
+            QStringLiteral("AMPLIACION"), QStringLiteral("IMPORTEAPUNTE"),
+            QStringLiteral("CONTRAPARTIDA"), QStringLiteral("REGISTROIVA"),
+            QStringLiteral("SOPORTADOREPERCUTIDO"), QStringLiteral("CODIGOSERIEFACTURA"),
+            QStringLiteral("NOMBREIVA"), QStringLiteral("CLASEIVA"),
+            QStringLiteral("APLICARIVASN"), QStringLiteral("APLICARRECARGOSN"),
+            QStringLiteral("COMUNITARIA"), QStringLiteral("REGISTROCARTERA"),
+            QStringLiteral("COBROSPAGOS"), QStringLiteral("CUENTACONTABLEBANCO"),
+            QStringLiteral("TIPOCARTERA")};
+}
+
 RegistroTevla5::RegistroTevla5(const VarianteTevla5& Variante, ProveedorFilas& Proveedor,
                                const QString& CuentaRetencion, bool CarteraActiva)
     : m_variante(Variante),
@@ -326,6 +345,7 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
                                     QStringLiteral("TIPORETENCIONIRPF")};
         if (variante.Lineas == LineasLeidas::ConFacturaCompra)
             consulta.ColumnasFactura << QStringLiteral("NUMEROFACTURAPROVEEDOR");
+        consulta.ColumnasLinea = RegistroTevla5::ColumnasLinea();
 
         FicheroTexto fichero(destino);
         const auto escribir = [&](const Fila& linea) {

@@ -5,6 +5,7 @@
 #include "VariantesExportacion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // `CarteraActiva`: the company's portfolio setting of the window's side is "1".
     RegistroTevla5(const VarianteTevla5& Variante, ProveedorFilas& Proveedor,
                    const QString& CuentaRetencion, bool CarteraActiva);
+
+    // The line's columns a record reads (besides the invoice's withholding data).
+    static QStringList ColumnasLinea();
 
     QString Formar(const Fila& Linea);
 
