@@ -3,6 +3,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
+#include "db/IdBlock.h"
 #include "db/Param.h"
 
 ProveedorFilas::ProveedorFilas(db::IBDatabase& Base, db::IBTransaction& Transaccion)
@@ -58,6 +59,83 @@ void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
     q.Close();
 }
 
+void ProveedorFilas::RecorrerLineasPorFacturasVenta(
+    const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
+    std::size_t PorBloque)
+{
+    std::vector<Fila> lineas;
+    db::IdBlock facturas(PorBloque);
+    const auto entregar = [&] {
+        leerFacturasVenta(facturas);
+        for (const Fila& l : lineas)
+            porLinea(l);
+        lineas.clear();
+        facturas.clear();
+    };
+    db::IBSQL q;
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SQL().SetText(SqlLineas(Consulta));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Consulta.IdTraspaso);
+    Fila::Columnas columnas;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        Fila linea = Fila::DeLaFilaActual(q, columnas);
+        const int factura = linea.Entero(QStringLiteral("FACTURAVENTA"));
+        if (!facturas.add(factura)) {
+            entregar();
+            facturas.add(factura);
+        }
+        lineas.push_back(std::move(linea));
+    }
+    q.Close();
+    entregar();
+    m_facturasLeidas.reset();
+}
+
+ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombre,
+                                                            const QString& sql,
+                                                            const QString& columna,
+                                                            const db::IdBlock& bloque)
+{
+    FilasPorFactura filas;
+    if (bloque.empty())
+        return filas;
+    for (Fila& f : Consulta(nombre, sql,
+                            {{QStringLiteral("Desde"), bloque.low()},
+                             {QStringLiteral("Hasta"), bloque.high()}})) {
+        const int factura = f.Entero(columna);
+        if (bloque.contains(factura))
+            filas[factura].push_back(std::move(f));
+    }
+    return filas;
+}
+
+// Each invoice's rows in the order of the per-invoice queries below.
+void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
+{
+    m_facturasLeidas = std::make_unique<db::IdBlock>(bloque);
+    m_basesVenta = porFacturas(
+        QStringLiteral("qbasesfacturaVentaBloque"),
+        QStringLiteral("Select B.Factura, B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
+                       "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
+                       "T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_RECIVA_CONTA_VENTA\n"
+                       "From BasesFacturaVenta B\n"
+                       "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
+                       "Where B.Factura between :Desde and :Hasta\n"
+                       "Order By B.IdBasesFacturaVenta + 0"),
+        QStringLiteral("FACTURA"), bloque);
+    m_girosVenta = porFacturas(
+        QStringLiteral("qLineasGiroBloque"),
+        QStringLiteral("Select G.FacturaVenta, G.NumeroVto, G.FechaVto, G.ImporteVto, "
+                       "G.BancoRemesa, G.Observaciones, B.Codigo As CodigoBanco, "
+                       "B.CuentaContable As CuentaContableBanco, B.Nombre As NombreBanco\n"
+                       "From LineasGirosFacturaVenta G\n"
+                       "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
+                       "Where G.FacturaVenta between :Desde and :Hasta\n"
+                       "Order By G.NumeroVto, G.IdLineasGirosFacturaVenta"),
+        QStringLiteral("FACTURAVENTA"), bloque);
+}
+
 std::vector<Fila> ProveedorFilas::Consulta(
     const QString& Nombre, const QString& Sql,
     const std::vector<std::pair<QString, QVariant>>& Parametros)
@@ -77,6 +155,10 @@ std::vector<Fila> ProveedorFilas::Consulta(
 // sorted, rather than by walking the key's index through the whole table for each invoice.
 std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 {
+    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
+        const auto it = m_basesVenta.find(Factura);
+        return it == m_basesVenta.end() ? std::vector<Fila>{} : it->second;
+    }
     return Consulta(QStringLiteral("qbasesfacturaVenta"),
                     QStringLiteral(
                         "Select B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
@@ -120,6 +202,10 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
 
 std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
 {
+    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
+        const auto it = m_girosVenta.find(Factura);
+        return it == m_girosVenta.end() ? std::vector<Fila>{} : it->second;
+    }
     return Consulta(QStringLiteral("qLineasGiro"),
                     QStringLiteral(
                         "Select G.NumeroVto, G.FechaVto, G.ImporteVto, G.BancoRemesa, "

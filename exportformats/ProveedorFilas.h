@@ -9,12 +9,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
 class IBDatabase;
 class IBSQL;
 class IBTransaction;
+class IdBlock;
 }
 
 // Which lines of a run a writer reads.
@@ -30,7 +32,8 @@ struct ConsultaLineas {
 
 // The rows the writers read, by queries on the management database: the run's journal lines
 // and, per invoice, its VAT bases and due dates. Each query is prepared once and reopened per
-// invoice; every value reaches the SQL as a parameter. Rows that a layout takes "in order" come
+// invoice (or per block of invoices, see RecorrerLineasPorFacturas); every value reaches the
+// SQL as a parameter. Rows that a layout takes "in order" come
 // in the order they were stored (bases by id, due dates by number). Errors of Firebird reach
 // the caller as fb::Error. Database and transaction are not owned and must outlive it.
 class ProveedorFilas {
@@ -46,6 +49,14 @@ public:
     // goes and keeping none (a transfer may hold hundreds of thousands).
     void RecorrerLineas(const ConsultaLineas& Consulta,
                         const std::function<void(const Fila&)>& porLinea);
+    // The same walk, holding the lines of a block of sales invoices (column FACTURAVENTA; at
+    // most PorBloque invoices whose ids lie close together, see db::IdBlock) at a time: their
+    // VAT bases and due dates are read with one select each before the block's lines go to
+    // `porLinea`, and BasesIvaVenta and GirosVenta answer them from there until the next block.
+    static constexpr std::size_t kFacturasPorBloque = 100;
+    void RecorrerLineasPorFacturasVenta(const ConsultaLineas& Consulta,
+                                        const std::function<void(const Fila&)>& porLinea,
+                                        std::size_t PorBloque = kFacturasPorBloque);
 
     // VAT bases of a sales invoice joined to their VAT type (the base's CLASEIVA).
     std::vector<Fila> BasesIvaVenta(int Factura);
@@ -75,8 +86,18 @@ private:
         Fila::Columnas columnas;
     };
     ConsultaPreparada& consulta(const QString& nombre, const QString& sql);
+    using FilasPorFactura = std::unordered_map<int, std::vector<Fila>>;
+    // The rows of `sql` for the invoices of `bloque` (their range in the parameters Desde and
+    // Hasta), by the invoice in `columna`.
+    FilasPorFactura porFacturas(const QString& nombre, const QString& sql, const QString& columna,
+                                const db::IdBlock& bloque);
+    void leerFacturasVenta(const db::IdBlock& bloque);
 
     db::IBDatabase& m_base;
     db::IBTransaction& m_transaccion;
     std::map<QString, ConsultaPreparada> m_consultas;
+    // The sales invoices of the block being walked, with their bases and due dates.
+    std::unique_ptr<db::IdBlock> m_facturasLeidas;
+    FilasPorFactura m_basesVenta;
+    FilasPorFactura m_girosVenta;
 };

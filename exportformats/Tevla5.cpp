@@ -328,7 +328,7 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
             consulta.ColumnasFactura << QStringLiteral("NUMEROFACTURAPROVEEDOR");
 
         FicheroTexto fichero(destino);
-        proveedor.RecorrerLineas(consulta, [&](const Fila& linea) {
+        const auto escribir = [&](const Fila& linea) {
             const QString referencia = registro.Referencia(linea);
             Anfitrion.Progreso(variante.Tevla5.Progreso + referencia + QLatin1Char(')'));
             try {
@@ -338,7 +338,11 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
                                                 QStringLiteral(": ") + e.Mensaje());
             }
             lineas.Anadir(linea.Entero(QStringLiteral("IDLINEASTRASPASOCONTABLE")));
-        });
+        };
+        if (variante.Tevla5.Factura == DatosFacturaTevla5::Ventas)
+            proveedor.RecorrerLineasPorFacturasVenta(consulta, escribir);
+        else
+            proveedor.RecorrerLineas(consulta, escribir);
         fichero.Entregar();
     });
 }

@@ -1,4 +1,5 @@
 #include "EntornoEscritores.h"
+#include "ProveedorFilas.h"
 #include "Tevla5.h"
 
 #include "seam/SilentAbort.h"
@@ -187,6 +188,65 @@ TEST_F(Tevla5, SalesBlockChoiceAndPortfolioDetails)
         if (casos[i].cartera) {
             EXPECT_EQ(r[i].mid(420, 2), casos[i].tipo);
         }
+    }
+}
+
+// The sales walk holds the lines of a block of invoices at a time: each line's invoice still
+// gets the VAT bases and due dates it gets read alone, in their order, across the blocks'
+// edges, for an invoice whose lines are apart and one with more bases than the slots.
+TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnBasesAndDueDates)
+{
+    const int dosBases = facturaVenta();
+    test::FacturaData f;
+    f.numero = 8;
+    f.bases.resize(4);
+    for (std::size_t i = 0; i < f.bases.size(); ++i)
+        f.bases[i].baseImponible = 10.0 * static_cast<double>(i + 1);
+    f.vencimientos = {};
+    const int cuatroBases = m_fx->facturaVenta(f).factura;
+    f.numero = 9;
+    f.bases = {test::BaseIvaData{}};
+    test::VencimientoData segundo;
+    segundo.numero = 2;
+    segundo.importe = 21;
+    test::VencimientoData primero;
+    primero.importe = 100;
+    f.vencimientos = {segundo, primero};
+    const int otra = m_fx->facturaVenta(f).factura;
+    const std::vector<int> lineas = {dosBases, dosBases, cuatroBases, otra, dosBases, cuatroBases};
+    for (const int factura : lineas)
+        m_fx->lineaTraspaso(linea(factura));
+
+    const auto texto = [](const std::vector<Fila>& filas, std::initializer_list<const char*> columnas) {
+        QStringList r;
+        for (const Fila& fila : filas)
+            for (const char* c : columnas)
+                r << fila.Texto(QLatin1String(c));
+        return r.join(QLatin1Char(' '));
+    };
+    const auto datos = [&](ProveedorFilas& p, int factura) {
+        return texto(p.BasesIvaVenta(factura),
+                     {"IDBASESFACTURAVENTA", "BASEIMPONIBLE", "IMPORTEIVA", "CODIGO_IVA_CONTA_VENTA"})
+               + " | " + texto(p.GirosVenta(factura), {"NUMEROVTO", "FECHAVTO", "IMPORTEVTO", "CODIGOBANCO"});
+    };
+    QStringList esperados;
+    ProveedorFilas sola(Datos->IBDatabase, Datos->Transaccion);
+    for (const int factura : lineas)
+        esperados << datos(sola, factura);
+    ASSERT_NE(esperados[0], esperados[2]);
+
+    ConsultaLineas consulta;
+    consulta.IdTraspaso = traspaso;
+    consulta.Lineas = LineasLeidas::ConFacturaVenta;
+    for (const std::size_t porBloque : {1, 2, 100}) {
+        SCOPED_TRACE(porBloque);
+        ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
+        QStringList leidos;
+        proveedor.RecorrerLineasPorFacturasVenta(
+            consulta,
+            [&](const Fila& l) { leidos << datos(proveedor, l.Entero(QStringLiteral("FACTURAVENTA"))); },
+            porBloque);
+        EXPECT_EQ(leidos, esperados);
     }
 }
 

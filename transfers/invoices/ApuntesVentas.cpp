@@ -1,47 +1,45 @@
 #include "ApuntesVentas.h"
 
+#include "ConsultasVentas.h"
 #include "LateralesVentas.h"
 #include "TDatosVentas.h"
 
 #include "Varios.h"
 #include "run/FilasConsulta.h"
 
+#include "db/IdBlock.h"
+
 #include <QDateTime>
+
+#include <algorithm>
 
 using consulta::Fila;
 
 namespace {
 
-using P = std::vector<std::pair<QString, QVariant>>;
+// The rows of the invoices whose ids lie between Desde and Hasta, each select returning the
+// invoice's id. A document's rows are sorted on "key + 0": found through the
+// document's index and then sorted, rather than by walking the key's index through the whole
+// table (which Firebird prefers for "order by key").
 
-// A document's rows are sorted on "key + 0": found through the document's index and then
-// sorted, rather than by walking the key's index through the whole table (which Firebird
-// prefers for "order by key", one full walk per document).
-const QString SqlBases = QStringLiteral(
-    "select B.IDBASESFACTURAVENTA, B.IMPORTEIVA, B.IMPORTERECARGO, B.PORCENTAJERECARGO,\n"
-    "  B.CLASEIVA, T.IDTABLAIVA, T.CODIGO as CODIGOIVA, T.CUENTAIVAREPERCUTIDO,\n"
-    "  T.CUENTARECARGOREPERCUTIDO, T.CONTAPLUS_CTAIVARECARGOREPER, T.CUENTAIVA_REPER_ISP,\n"
-    "  T.CUENTAIVA_REPER_INTRA\n"
-    "from BASESFACTURAVENTA B left join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
-    "where B.FACTURA = :ParFacturaVenta order by B.IDBASESFACTURAVENTA + 0");
 const QString SqlBasesCuenta = QStringLiteral(
-    "select CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE, IMPORTENETO,\n"
-    "  IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
-    "from BASESIMPONIBLESTRASPASO where FACTURAVENTA = :ParFacturaVenta\n"
+    "select FACTURAVENTA, CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE,\n"
+    "  IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
+    "from BASESIMPONIBLESTRASPASO where FACTURAVENTA between :Desde and :Hasta\n"
     "order by IDBASESIMPONIBLESTRASPASO + 0");
 const QString SqlCentros = QStringLiteral(
-    "select CUENTACONTABLE, IMPORTE, CENTROCOSTE from BASESCENTROCOSTE\n"
-    "where IDFACTURAVENTA = :ParFacturaVenta order by IDBASESCENTROCOSTE + 0");
+    "select IDFACTURAVENTA, CUENTACONTABLE, IMPORTE, CENTROCOSTE from BASESCENTROCOSTE\n"
+    "where IDFACTURAVENTA between :Desde and :Hasta order by IDBASESCENTROCOSTE + 0");
 // Families of the articles sold on the invoice's delivery notes; text lines (articles with a
 // TIPOARTICULO) are not sales.
 const QString SqlFamilias = QStringLiteral(
-    "select FA.NOMBRE, min(A.FECHAALBARAN) as FECHAOPERACION\n"
+    "select A.FACTURAVENTA, FA.NOMBRE, min(A.FECHAALBARAN) as FECHAOPERACION\n"
     "from ALBARANESVENTA A\n"
     "join LINEASALBARANVENTA L on L.ALBARANVENTA = A.IDALBARANESVENTA\n"
     "left join ARTICULOS AR on AR.IDARTICULOS = L.ARTICULO\n"
     "left join FAMILIASARTICULOS FA on FA.IDFAMILIASARTICULOS = AR.FAMILIA\n"
-    "where A.FACTURAVENTA = :ParFacturaVenta and (AR.TIPOARTICULO is null or AR.TIPOARTICULO = '')\n"
-    "group by FA.NOMBRE order by 2, 1");
+    "where A.FACTURAVENTA between :Desde and :Hasta and (AR.TIPOARTICULO is null or AR.TIPOARTICULO = '')\n"
+    "group by A.FACTURAVENTA, FA.NOMBRE order by 3, 2");
 
 bool EmpiezaPor(const QString& cuenta, std::initializer_list<const char*> prefijos)
 {
@@ -55,33 +53,6 @@ double Centimos(double importe) { return Varios::RedondearValor(importe, 0.01); 
 
 } // namespace
 
-QString SqlFacturaVentaCliente()
-{
-    return QStringLiteral(
-        "select FV.IDFACTURASVENTA, FV.NUMERO, FV.FECHAALTAFACTURA, FV.TOTALFACTURA,\n"
-        "  FV.CONTABILIZADO, FV.NOMBRECLIENTE, FV.NIFCLIENTE, FV.DOMICILIOCLIENTE,\n"
-        "  FV.PROVINCIACLIENTE, FV.LOCALIDADCLIENTE, FV.CODIGOPOSTALCLIENTE, FV.MONEDAEMPRESA,\n"
-        "  FV.PORCENTAJERETENCION, FV.IMPORTERETENCION, FV.TIPORETENCIONIRPF,\n"
-        "  FV.IMPORTEDESCUENTOPRONTOPAG, FV.DESCUENTOPRONTOPAGO, FV.IMPORTEINCREMENTOFINANCIA,\n"
-        "  FV.CAMBIODIVISA, FV.DIVISA, FV.IMPORTEDTOCOMERCIALPIE, FV.TOTALPORTES, FV.TOTALGASTOS,\n"
-        "  FV.APLICARIVASN, FV.APLICARRECARGOSN, FV.FACTURARECTIFICATIVASN,\n"
-        "  FV.REGIMENCRITERIOCAJA_SN, FV.NIF_CLAVE_IDENT_PAIS_RESI, FV.NIF_CODIGOPAIS,\n"
-        "  FV.NIF_EXTRANJERO, FV.NIF_NUM_IDENT_PAIS_RESI, FV.RAZONSOCIALCLIENTE,\n"
-        "  R.TIPOREGIMENIVA, CA.CODIGO as CODIGOCARTERA, S.CODIGO as CODIGOSERIE,\n"
-        "  S.TPV_FACTURATICKETS_SN, C.CUENTACONTABLE as CUENTACONTABLECLIENTES,\n"
-        "  C.CODIGO as CODIGOCLIENTE, C.TELEFONO1,\n"
-        "  C.NIF_CLAVE_IDENT_PAIS_RESI as NIF_CLAVE_IDENT_PAIS_CLIENTE,\n"
-        "  C.NIF_EXTRANJERO as NIF_EXTRANJERO_CLIENTE, C.NIF,\n"
-        "  C.NIF_CODIGOPAIS as NIF_CODIGOPAIS_CLIENTE,\n"
-        "  C.NIF_NUM_IDENT_PAIS_RESI as NIF_NUM_IDENT_CLIENTE, C.RAZONSOCIAL, C.NOMBRE\n"
-        "from FACTURASVENTA FV\n"
-        "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
-        "join CARTERAS CA on FV.CARTERA = CA.IDCARTERAS\n"
-        "join SERIESFACTURAS S on FV.SERIEFACTURA = S.IDSERIESFACTURAS\n"
-        "join REGIMENESIVA R on FV.REGIMENIVA = R.IDREGIMENESIVA\n"
-        "where FV.IDFACTURASVENTA = :ParFacturaVenta");
-}
-
 struct ApuntesVentas::Factura {
     const Fila& fila;
     int id = 0;
@@ -93,18 +64,50 @@ struct ApuntesVentas::Factura {
 ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes Destino)
     : m_cfg(std::move(Configuracion)),
       m_previa(Destino == DestinoApuntes::VistaPrevia),
-      m_factura(std::make_unique<ConsultaFilas>(SqlFacturaVentaCliente())),
-      m_bases(std::make_unique<ConsultaFilas>(SqlBases)),
-      m_basesCuenta(std::make_unique<ConsultaFilas>(SqlBasesCuenta)),
-      m_centros(std::make_unique<ConsultaFilas>(SqlCentros)),
-      m_familias(std::make_unique<ConsultaFilas>(SqlFamilias)),
       m_laterales(!m_previa && m_cfg.ConTablasLaterales() && !DatosVentas
                       ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
-                      : nullptr)
+                      : nullptr),
+      m_factura(std::make_unique<ConsultaBloque>(SqlFacturasVenta(m_laterales != nullptr),
+                                                 QStringLiteral("IDFACTURASVENTA"))),
+      m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"))),
+      m_basesCuenta(std::make_unique<ConsultaBloque>(SqlBasesCuenta, QStringLiteral("FACTURAVENTA"))),
+      m_centros(std::make_unique<ConsultaBloque>(SqlCentros, QStringLiteral("IDFACTURAVENTA"))),
+      m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURAVENTA")))
 {
 }
 
 ApuntesVentas::~ApuntesVentas() = default;
+
+void ApuntesVentas::Previstas(std::vector<int> Ids, std::size_t PorBloque)
+{
+    m_previstas = std::move(Ids);
+    m_siguiente = 0;
+    m_bloque = db::IdBlock(PorBloque);
+}
+
+void ApuntesVentas::leerBloque(int IdFactura)
+{
+    if (m_bloque.contains(IdFactura))
+        return;
+    // The run asks for the announced ids in order, skipping some (refused repetitions).
+    const auto inicio = m_previstas.begin();
+    auto desde = std::find(inicio + static_cast<std::ptrdiff_t>(m_siguiente), m_previstas.end(), IdFactura);
+    if (desde == m_previstas.end())
+        desde = std::find(inicio, m_previstas.end(), IdFactura);
+    m_bloque.clear();
+    m_bloque.add(IdFactura);
+    if (desde != m_previstas.end()) {
+        auto hasta = desde + 1;
+        while (hasta != m_previstas.end() && m_bloque.add(*hasta))
+            ++hasta;
+        m_siguiente = static_cast<std::size_t>(hasta - inicio);
+    }
+    for (ConsultaBloque* c : {m_factura.get(), m_bases.get(), m_basesCuenta.get(), m_centros.get(),
+                              m_familias.get()})
+        c->Leer(m_bloque);
+    if (m_laterales)
+        m_laterales->LeerBloque(m_bloque);
+}
 
 void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const
 {
@@ -213,7 +216,7 @@ void ApuntesVentas::parteFijaVistaPrevia(LineaApunte& l, const Factura& f) const
 QString ApuntesVentas::descripcionOperacion(int IdFactura)
 {
     QStringList familias;
-    for (const Fila& f : m_familias->Leer({{QStringLiteral("ParFacturaVenta"), IdFactura}}))
+    for (const Fila& f : m_familias->Filas(IdFactura))
         familias << f.Texto(QStringLiteral("NOMBRE"));
     if (familias.isEmpty())
         return {};
@@ -222,8 +225,8 @@ QString ApuntesVentas::descripcionOperacion(int IdFactura)
 
 DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
 {
-    const P parametro = {{QStringLiteral("ParFacturaVenta"), IdFactura}};
-    const std::vector<Fila> facturas = m_factura->Leer(parametro);
+    leerBloque(IdFactura);
+    const std::vector<Fila>& facturas = m_factura->Filas(IdFactura);
     DocumentoTraspaso doc;
     doc.Nombre = QStringLiteral("La factura ") + QString::number(IdFactura);
     if (facturas.empty())
@@ -236,12 +239,12 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
     doc.Nombre = QStringLiteral("La factura ") + serie + QLatin1Char('/') + QString::number(numero)
                  + QStringLiteral(" (") + nombreCliente + QLatin1Char(')');
 
-    const std::vector<Fila> bases = m_bases->Leer(parametro);
+    const std::vector<Fila>& bases = m_bases->Filas(IdFactura);
     for (const Fila& b : bases)
         if (b.Nulo(QStringLiteral("IDTABLAIVA")))
             throw RechazoDocumento{QStringLiteral("una base de IVA no tiene tipo de IVA")};
-    const std::vector<Fila> basesCuenta = m_basesCuenta->Leer(parametro);
-    const std::vector<Fila> centros = m_centros->Leer(parametro);
+    const std::vector<Fila>& basesCuenta = m_basesCuenta->Filas(IdFactura);
+    const std::vector<Fila>& centros = m_centros->Filas(IdFactura);
 
     Factura f{fv, IdFactura, {}, {}, 1};
     const QString corta = serie.size() <= 2 ? serie : serie.right(2);
@@ -359,7 +362,7 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
                 DatosVentas->ProcesoGenerarTablasAdicionesVentas(doc, 0, IdFactura,
                                                                  m_cfg.RazonSocialComoNombre);
             else if (m_laterales)
-                m_laterales->Agregar(doc, 0, IdFactura);
+                m_laterales->Agregar(doc, 0, IdFactura, bases, facturas);
         }
     }
 

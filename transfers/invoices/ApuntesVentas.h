@@ -4,9 +4,12 @@
 
 #include "run/DocumentoTraspaso.h"
 
-#include <memory>
+#include "db/IdBlock.h"
 
-class ConsultaFilas;
+#include <memory>
+#include <vector>
+
+class ConsultaBloque;
 namespace consulta {
 class Fila;
 }
@@ -19,7 +22,9 @@ class Fila;
 // except the VAT and surcharge lines the accounting programs expect (VAT for every target but
 // "Tevla5 SQL"). VAT bases and revenue bases are taken in the order they were stored.
 //
-// Reads the invoice on the management connection of Datos. Throws RechazoDocumento when the
+// Reads the invoice on the management connection of Datos: the invoices announced with
+// Previstas a block at a time (a few selects per block, not per invoice), any other alone.
+// Throws RechazoDocumento when the
 // invoice lacks its client, portfolio, series or VAT regime, or a VAT base lacks its VAT type.
 //
 // For the preview ("Vista Previa") the lines follow the preview's own rules, kept apart on
@@ -36,6 +41,11 @@ public:
     ~ApuntesVentas();
 
     DocumentoTraspaso Construir(int IdFactura);
+    // The invoices the caller is going to build, in its order (it may skip some). Their rows
+    // are read ahead a block at a time (at most PorBloque invoices whose ids lie close
+    // together, see db::IdBlock), and only one block is held.
+    static constexpr std::size_t kFacturasPorBloque = 100;
+    void Previstas(std::vector<int> Ids, std::size_t PorBloque = kFacturasPorBloque);
 
     const ConfiguracionVentas& Configuracion() const { return m_cfg; }
 
@@ -46,17 +56,18 @@ private:
     void lado(LineaApunte& l, int normal, double importe) const;
     QString cuentaCliente(const consulta::Fila& f) const;
     QString descripcionOperacion(int IdFactura);
+    // Reads the rows of the block that holds IdFactura, unless they are read already.
+    void leerBloque(int IdFactura);
 
     ConfiguracionVentas m_cfg;
     bool m_previa = false;
-    std::unique_ptr<ConsultaFilas> m_factura;
-    std::unique_ptr<ConsultaFilas> m_bases;
-    std::unique_ptr<ConsultaFilas> m_basesCuenta;
-    std::unique_ptr<ConsultaFilas> m_centros;
-    std::unique_ptr<ConsultaFilas> m_familias;
+    std::vector<int> m_previstas;
+    std::size_t m_siguiente = 0;                  // in m_previstas, after the block read
+    db::IdBlock m_bloque{kFacturasPorBloque};     // the invoices whose rows are read
     std::unique_ptr<class LateralesVentas> m_laterales;
+    std::unique_ptr<ConsultaBloque> m_factura; // with the client, portfolio, series, VAT regime
+    std::unique_ptr<ConsultaBloque> m_bases;
+    std::unique_ptr<ConsultaBloque> m_basesCuenta;
+    std::unique_ptr<ConsultaBloque> m_centros;
+    std::unique_ptr<ConsultaBloque> m_familias;
 };
-
-// The invoice query of the sales run, the writers and the preview: one invoice by id with its
-// client, portfolio, series and VAT regime (parameter ParFacturaVenta).
-QString SqlFacturaVentaCliente();

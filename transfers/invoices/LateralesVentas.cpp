@@ -1,6 +1,10 @@
 #include "LateralesVentas.h"
 
+#include "ConsultasVentas.h"
+
 #include "run/FilasConsulta.h"
+
+#include "db/IdBlock.h"
 
 using consulta::Fila;
 
@@ -16,31 +20,12 @@ const TablaLateral DatosAuxiliares{QStringLiteral("DATOSAUXILIARES_TRASPASOCONTA
                                    QStringLiteral("IDDATOSAUXILIARES_TRAPASO"),
                                    QStringLiteral("GENIDDATOSAUXILIARES_TRAPASO")};
 
-const QString SqlIva = QStringLiteral(
-    "select B.IDBASESFACTURAVENTA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
-    "  B.PORCENTAJEIVA, B.PORCENTAJERECARGO, T.CODIGO as CODIGOIVA, T.CUENTAIVAREPERCUTIDO,\n"
-    "  T.CUENTARECARGOREPERCUTIDO, T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_IVA_CONTA_ISP,\n"
-    "  T.CODIGO_IVA_CONTA_INTRA, T.CONTAPLUS_CTAIVARECARGOREPER, T.CUENTAIVA_REPER_ISP,\n"
-    "  T.CUENTAIVA_REPER_INTRA, T.A3_CUENTA_INGRESOS, T.A3_CUENTA_GASTOS\n"
-    "from BASESFACTURAVENTA B join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
-    "where B.FACTURA = :ParFacturaVenta order by B.IDBASESFACTURAVENTA + 0");
 const QString SqlVencimientos = QStringLiteral(
-    "select G.NUMEROVTO, G.FECHAVTO, G.IMPORTEVTO, CA.CODIGO as CODIGOCARTERA,\n"
+    "select G.FACTURAVENTA, G.NUMEROVTO, G.FECHAVTO, G.IMPORTEVTO, CA.CODIGO as CODIGOCARTERA,\n"
     "  CA.NOMBRE as NOMBRECARTERA\n"
     "from LINEASGIROSFACTURAVENTA G join CARTERAS CA on G.CARTERAGIRO = CA.IDCARTERAS\n"
     "left join BANCOS BA on G.BANCOREMESA = BA.IDBANCOS\n"
-    "where G.FACTURAVENTA = :ParFacturaVenta order by G.NUMEROVTO, G.IDLINEASGIROSFACTURAVENTA");
-const QString SqlCliente = QStringLiteral(
-    "select C.RAZONSOCIAL, FV.NOMBRECLIENTE, DC.CODIGOBANCO, DC.NOMBRE as NOMBREBANCO,\n"
-    "  FV.CODIGOPOSTALCLIENTE, FV.DOMICILIOCLIENTE, FV.LOCALIDADCLIENTE, FV.PROVINCIACLIENTE,\n"
-    "  FV.NIFCLIENTE, C.EMAIL1, C.EMAIL2, C.FAX, C.TELEFONO1, C.TELEFONO2,\n"
-    "  C.NIF_CLAVE_IDENT_PAIS_RESI, C.NIF_NUM_IDENT_PAIS_RESI, C.NIF_EXTRANJERO,\n"
-    "  C.NIF_CODIGOPAIS, C.REGIMEN_INV_SUJETO_PASIVO_SN, C.REGIMENCRITERIOCAJA_SN,\n"
-    "  FV.APLICARRECARGOSN, R.TIPOREGIMENIVA\n"
-    "from FACTURASVENTA FV join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
-    "left join DOMICILIOSCOBRO DC on DC.CLIENTE = C.IDCLIENTES\n"
-    "join REGIMENESIVA R on FV.REGIMENIVA = R.IDREGIMENESIVA\n"
-    "where FV.IDFACTURASVENTA = :ParFacturaVenta order by DC.IDDOMICILIOSCOBRO");
+    "where G.FACTURAVENTA between :Desde and :Hasta order by G.NUMEROVTO, G.IDLINEASGIROSFACTURAVENTA");
 
 QVariant CampoDe(const LineaApunte& l, const QString& columna)
 {
@@ -54,22 +39,41 @@ QVariant CampoDe(const LineaApunte& l, const QString& columna)
 
 LateralesVentas::LateralesVentas(bool RazonSocialComoNombre)
     : m_razonSocial(RazonSocialComoNombre),
-      m_iva(std::make_unique<ConsultaFilas>(SqlIva)),
-      m_vencimientos(std::make_unique<ConsultaFilas>(SqlVencimientos)),
-      m_cliente(std::make_unique<ConsultaFilas>(SqlCliente))
+      m_vencimientos(std::make_unique<ConsultaBloque>(SqlVencimientos, QStringLiteral("FACTURAVENTA")))
 {
 }
 
 LateralesVentas::~LateralesVentas() = default;
 
+void LateralesVentas::LeerBloque(const db::IdBlock& Facturas)
+{
+    m_vencimientos->Leer(Facturas);
+}
+
 void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura)
 {
-    const std::vector<std::pair<QString, QVariant>> parametro = {
-        {QStringLiteral("ParFacturaVenta"), IdFactura}};
+    if (!m_bases) {
+        m_bases = std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"));
+        m_cliente = std::make_unique<ConsultaBloque>(SqlFacturasVenta(true),
+                                                     QStringLiteral("IDFACTURASVENTA"));
+    }
+    db::IdBlock factura(1);
+    factura.add(IdFactura);
+    m_bases->Leer(factura);
+    m_cliente->Leer(factura);
+    LeerBloque(factura);
+    Agregar(Documento, Linea, IdFactura, m_bases->Filas(IdFactura), m_cliente->Filas(IdFactura));
+}
+
+void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura,
+                              const std::vector<Fila>& Bases, const std::vector<Fila>& Cliente) const
+{
     const LineaApunte& linea = Documento.Lineas.at(static_cast<std::size_t>(Linea));
     const QVariant serieNumero = CampoDe(linea, QStringLiteral("FACTURA_SERIENUMERO"));
 
-    for (const Fila& b : m_iva->Leer(parametro)) {
+    for (const Fila& b : Bases) {
+        if (b.Nulo(QStringLiteral("IDTABLAIVA")))
+            continue; // a base without its VAT type has no VAT row
         const double recargo = b.Numero(QStringLiteral("IMPORTERECARGO"));
         ColumnasFila c = {
             {QStringLiteral("CLASEIVA"), b.Valor(QStringLiteral("CLASEIVA"))},
@@ -97,7 +101,7 @@ void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFac
         Documento.Laterales.push_back({&LineasIva, Linea, std::move(c)});
     }
 
-    for (const Fila& v : m_vencimientos->Leer(parametro))
+    for (const Fila& v : m_vencimientos->Filas(IdFactura))
         Documento.Laterales.push_back(
             {&Vencimientos, Linea,
              {{QStringLiteral("FACTURA_SERIENUMERO"), serieNumero},
@@ -107,7 +111,7 @@ void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFac
               {QStringLiteral("CARTERA_CODIGO"), v.Valor(QStringLiteral("CODIGOCARTERA"))},
               {QStringLiteral("CARTERA_NOMBRE"), v.Valor(QStringLiteral("NOMBRECARTERA"))}}});
 
-    for (const Fila& d : m_cliente->Leer(parametro))
+    for (const Fila& d : Cliente)
         Documento.Laterales.push_back(
             {&DatosAuxiliares, Linea,
              {{QStringLiteral("CODIGOCUENTA"), linea.CuentaContable},
@@ -127,13 +131,13 @@ void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFac
               {QStringLiteral("TELEFONO1"), d.Valor(QStringLiteral("TELEFONO1"))},
               {QStringLiteral("TELEFONO2"), d.Valor(QStringLiteral("TELEFONO2"))},
               {QStringLiteral("NIFEXTRANJERO_CLAVEIDENTIFICA"),
-               d.Valor(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"))},
+               d.Valor(QStringLiteral("NIF_CLAVE_IDENT_PAIS_CLIENTE"))},
               {QStringLiteral("NIFEXTRANJERO_NUMIDENTIFICA"),
-               d.Valor(QStringLiteral("NIF_NUM_IDENT_PAIS_RESI"))},
-              {QStringLiteral("NIFEXTRANJERO_SN"), d.Valor(QStringLiteral("NIF_EXTRANJERO"))},
-              {QStringLiteral("NIFEXTRANJERO_CODIGOPAIS"), d.Valor(QStringLiteral("NIF_CODIGOPAIS"))},
+               d.Valor(QStringLiteral("NIF_NUM_IDENT_CLIENTE"))},
+              {QStringLiteral("NIFEXTRANJERO_SN"), d.Valor(QStringLiteral("NIF_EXTRANJERO_CLIENTE"))},
+              {QStringLiteral("NIFEXTRANJERO_CODIGOPAIS"), d.Valor(QStringLiteral("NIF_CODIGOPAIS_CLIENTE"))},
               {QStringLiteral("APLICARRECARGO_SN"), d.Valor(QStringLiteral("APLICARRECARGOSN"))},
-              {QStringLiteral("REGIMENCRITERIOCAJA_SN"), d.Valor(QStringLiteral("REGIMENCRITERIOCAJA_SN"))},
+              {QStringLiteral("REGIMENCRITERIOCAJA_SN"), d.Valor(QStringLiteral("REGIMENCRITERIOCAJA_CLIENTE"))},
               {QStringLiteral("REGIMEN_INV_SUJETO_PASIVO_SN"),
                d.Valor(QStringLiteral("REGIMEN_INV_SUJETO_PASIVO_SN"))},
               {QStringLiteral("TIPOREGIMENIVA"), d.Valor(QStringLiteral("TIPOREGIMENIVA"))}}});

@@ -3,8 +3,15 @@
 #include "run/DocumentoTraspaso.h"
 
 #include <memory>
+#include <vector>
 
-class ConsultaFilas;
+class ConsultaBloque;
+namespace db {
+class IdBlock;
+}
+namespace consulta {
+class Fila;
+}
 
 // The side rows of a sales invoice's customer line, read by the companion programs of
 // "A3 Conta", "Conta Plus" and "Zorun": one per VAT base (LINEASIVA_TRASPASOCONTABLE, in the
@@ -18,12 +25,24 @@ public:
     explicit LateralesVentas(bool RazonSocialComoNombre);
     ~LateralesVentas();
 
-    // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea].
+    // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea], reading them.
     void Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura);
+
+    // Reads the due dates of a block of invoices (those Agregar takes next).
+    void LeerBloque(const db::IdBlock& Facturas);
+
+    // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea], its due dates
+    // from the block read. Bases: the invoice's VAT bases joined to their VAT type, by id.
+    // Cliente: the invoice with its client's data, once per collection address of the client
+    // (once, without bank, when it has none), by address id.
+    void Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura,
+                 const std::vector<consulta::Fila>& Bases,
+                 const std::vector<consulta::Fila>& Cliente) const;
 
 private:
     bool m_razonSocial;
-    std::unique_ptr<ConsultaFilas> m_iva;
-    std::unique_ptr<ConsultaFilas> m_vencimientos;
-    std::unique_ptr<ConsultaFilas> m_cliente;
+    std::unique_ptr<ConsultaBloque> m_vencimientos;
+    // Only for the invoice read alone.
+    std::unique_ptr<ConsultaBloque> m_bases;
+    std::unique_ptr<ConsultaBloque> m_cliente;
 };

@@ -50,6 +50,17 @@ QString TraspasoVentas::AvisoFinal(const ConfiguracionVentas& C, const QString& 
     return {};
 }
 
+std::vector<int> TraspasoVentas::facturasSeleccionadas()
+{
+    std::vector<int> ids;
+    vxRxSeleccionFacturas.DisableControls();
+    for (vxRxSeleccionFacturas.First(); !vxRxSeleccionFacturas.Eof(); vxRxSeleccionFacturas.Next())
+        ids.push_back(vxRxSeleccionFacturas.FieldByName(QStringLiteral("IdFacturasVenta")).AsInteger());
+    vxRxSeleccionFacturas.First();
+    vxRxSeleccionFacturas.EnableControls();
+    return ids;
+}
+
 QString TraspasoVentas::preguntaRepeticion() const
 {
     const auto& s = vxRxSeleccionFacturas;
@@ -88,6 +99,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
         {QStringLiteral("NOTAS"), Directo ? QStringLiteral("Traspaso Directo a Tevla5")
                                           : QStringLiteral("Traspaso a Fichero")}};
     vxRxSeleccionFacturas.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
+    apuntes->Previstas(facturasSeleccionadas());
     d.Seleccion = &vxRxSeleccionFacturas;
     d.CampoId = QStringLiteral("IdFacturasVenta");
     d.CampoContabilizado = QStringLiteral("Contabilizado");
@@ -124,6 +136,7 @@ int TraspasoVentas::VistaPrevia(const Opciones& O, VistaPreviaApuntes& Vista,
 {
     const int filas = Seleccionar(O);
     ApuntesVentas apuntes(O.Configuracion, DestinoApuntes::VistaPrevia);
+    apuntes.Previstas(facturasSeleccionadas());
     const auto texto = [this](const char* campo) {
         return vxRxSeleccionFacturas.FieldByName(QLatin1String(campo)).AsString();
     };

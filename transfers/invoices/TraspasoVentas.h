@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The sales transfer without its window: the selection of invoices, a run over the confirmed
 // selection through the shared run (EjecucionTraspaso) with the sales lines (ApuntesVentas),
@@ -68,6 +69,8 @@ public:
 
 private:
     QString preguntaRepeticion() const;
+    // The ids of the selection in its order (the line builder reads them ahead).
+    std::vector<int> facturasSeleccionadas();
 
     db::IBQuery qFacturasVentaTCV{QStringLiteral("qFacturasVentaTCV")};
     db::MemoryData vxRxSeleccionFacturas{QStringLiteral("vxRxSeleccionFacturas")};

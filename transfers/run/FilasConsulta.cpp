@@ -3,6 +3,7 @@
 #include "ModuloDatos.h"
 
 #include "db/IBSQL.h"
+#include "db/IdBlock.h"
 
 ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IBSQL>())
 {
@@ -53,4 +54,31 @@ std::vector<consulta::Fila> ConsultaFilas::Leer(
     }
     m_sql->Close();
     return filas;
+}
+
+ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId)
+    : m_consulta(Sql), m_columnaId(std::move(ColumnaId))
+{
+}
+
+ConsultaBloque::~ConsultaBloque() = default;
+
+void ConsultaBloque::Leer(const db::IdBlock& Bloque)
+{
+    m_filas.clear();
+    if (Bloque.empty())
+        return;
+    for (consulta::Fila& f : m_consulta.Leer({{QStringLiteral("Desde"), Bloque.low()},
+                                              {QStringLiteral("Hasta"), Bloque.high()}})) {
+        const int id = f.Entero(m_columnaId);
+        if (Bloque.contains(id))
+            m_filas[id].push_back(std::move(f));
+    }
+}
+
+const std::vector<consulta::Fila>& ConsultaBloque::Filas(int Id) const
+{
+    static const std::vector<consulta::Fila> ninguna;
+    const auto it = m_filas.find(Id);
+    return it == m_filas.end() ? ninguna : it->second;
 }

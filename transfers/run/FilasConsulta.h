@@ -5,10 +5,12 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
 class IBSQL;
+class IdBlock;
 }
 
 namespace consulta {
@@ -51,4 +53,25 @@ public:
 private:
     std::unique_ptr<db::IBSQL> m_sql;
     consulta::Fila::Columnas m_columnas;
+};
+
+// A select of the line builders run for a block of documents at once: one statement instead
+// of one per document. `Sql` takes the block's range of ids as ":Desde" and ":Hasta" and
+// returns each row's document id in column `ColumnaId`. The rows of the block's documents read
+// last are kept by document, each document's in the select's order, until the next block.
+class ConsultaBloque {
+public:
+    ConsultaBloque(const QString& Sql, QString ColumnaId);
+    ~ConsultaBloque();
+    ConsultaBloque(const ConsultaBloque&) = delete;
+    ConsultaBloque& operator=(const ConsultaBloque&) = delete;
+
+    void Leer(const db::IdBlock& Bloque);
+    // The rows of document Id in the last block read; none when it has none or was not read.
+    const std::vector<consulta::Fila>& Filas(int Id) const;
+
+private:
+    ConsultaFilas m_consulta;
+    QString m_columnaId;
+    std::unordered_map<int, std::vector<consulta::Fila>> m_filas;
 };

@@ -1,8 +1,11 @@
 #include "invoices/ApuntesVentas.h"
+#include "invoices/TDatosVentas.h"
 
 #include "DatosPrueba.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -245,6 +248,97 @@ TEST_F(ApuntesVentasTest, SideRowsForTheCompanionPrograms)
 } // namespace
 
 namespace {
+
+// A whole document: every line with all its columns, then every side row.
+QStringList Volcado(const DocumentoTraspaso& d)
+{
+    QStringList r;
+    for (const LineaApunte& l : d.Lineas) {
+        QString texto = QStringLiteral("%1 %2 %3").arg(l.CuentaContable).arg(l.DebeHaber).arg(l.Importe, 0, 'f', 2);
+        for (const auto& [c, v] : l.Campos)
+            texto += ' ' + c + '=' + v.toString();
+        r << texto;
+    }
+    for (const FilaLateral& l : d.Laterales) {
+        QString texto = l.Tabla->Tabla + ' ' + QString::number(l.Linea);
+        for (const auto& [c, v] : l.Campos)
+            texto += ' ' + c + '=' + v.toString();
+        r << texto;
+    }
+    return r;
+}
+
+QStringList Volcado(ApuntesVentas& apuntes, int id)
+{
+    try {
+        return Volcado(apuntes.Construir(id));
+    } catch (const RechazoDocumento& r) {
+        return {QStringLiteral("rechazada: ") + r.Causa};
+    }
+}
+
+// Invoices read ahead in blocks give the documents they give read one by one: across the
+// blocks' edges, with invoices skipped, missing or asked for again, and with the program's
+// own side-row module in place.
+TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
+{
+    test::TerceroData t;
+    t.codigo = "000009";
+    const int conCobros = m_fx->cliente(t);
+    m_fx->domicilioCobro(conCobros, "0049", "BANCO UNO");
+    m_fx->domicilioCobro(conCobros, "2100", "BANCO DOS");
+    // More bases than the common three, due dates stored out of their order, a cost-centre
+    // split and delivery notes.
+    test::FacturaData a;
+    a.numero = 1;
+    a.tercero = conCobros;
+    a.bases = {Base(100, 21), Base(50, 10, 1.4), Base(20, 4), Base(10, 0)};
+    test::VencimientoData segundo;
+    segundo.numero = 2;
+    segundo.importe = 50;
+    test::VencimientoData primero;
+    primero.importe = 72.8;
+    a.vencimientos = {segundo, primero};
+    const int conTodo = m_fx->facturaVenta(a).factura;
+    m_fx->centroCoste(conTodo, "7590000", 10, "CC1");
+    m_fx->albaranVenta(conTodo, QDateTime(QDate(2022, 1, 20), QTime(0, 0)), {"TUERCAS", "TORNILLOS"});
+    test::FacturaData b;
+    b.numero = 2;
+    b.vencimientos = {};
+    const int sinVencimientos = m_fx->facturaVenta(b).factura;
+    test::FacturaData c;
+    c.numero = 3;
+    c.tercero = conCobros;
+    const int otra = m_fx->facturaVenta(c).factura;
+    const int inexistente = otra + 1000;
+
+    // Blocks of invoices whose ids lie close together: the first holds the invoices around
+    // one that is not in it, which is then asked for alone.
+    const std::vector<int> previstas = {conTodo, otra, inexistente, sinVencimientos, conTodo};
+    const std::vector<int> pedidas = {conTodo, otra, sinVencimientos, inexistente + 1, conTodo,
+                                      inexistente};
+    for (const char* programa : {"A3 Conta", "Conta Plus", "Tevla5"}) {
+        for (const bool moduloVentas : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(programa).arg(moduloVentas).toStdString());
+            std::optional<TDatosVentas> datosVentas;
+            if (moduloVentas)
+                datosVentas.emplace();
+            std::vector<QStringList> solas;
+            for (const int id : pedidas) {
+                ApuntesVentas sola(Configuracion(programa));
+                solas.push_back(Volcado(sola, id));
+            }
+            ApuntesVentas apuntes(Configuracion(programa));
+            apuntes.Previstas(previstas, 3);
+            for (std::size_t i = 0; i < pedidas.size(); ++i)
+                EXPECT_EQ(Volcado(apuntes, pedidas[i]), solas[i]) << "invoice " << i;
+            if (QLatin1String(programa) == QLatin1String("A3 Conta")) {
+                EXPECT_EQ(solas[0].filter(QStringLiteral("DATOSAUXILIARES")).size(), 2);
+                EXPECT_EQ(solas[0].filter(QStringLiteral("VTOS_TRASPASOCONTABLE")).size(), 2);
+            }
+        }
+    }
+}
 
 QStringList LineasVistaPrevia(const ConfiguracionVentas& c, int id)
 {

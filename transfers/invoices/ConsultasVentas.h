@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The selects a sales invoice's lines and side rows share, for the invoices whose ids lie
+// between the parameters Desde and Hasta (a ConsultaBloque).
+
+// The invoices with their client, portfolio, series and VAT regime (an invoice lacking one of
+// them gives no row). ConCobro: once per collection address of the client, by address id
+// (once, without bank, when it has none), with the client's columns of the side rows
+// (EMAIL1, EMAIL2, FAX, TELEFONO2, REGIMEN_INV_SUJETO_PASIVO_SN, REGIMENCRITERIOCAJA_CLIENTE,
+// CODIGOBANCO, NOMBREBANCO).
+QString SqlFacturasVenta(bool ConCobro);
+
+// The invoices' VAT bases with their VAT type (IDTABLAIVA NULL when it is missing), each
+// invoice's by id; FACTURA is the invoice.
+QString SqlBasesIvaVenta();
