@@ -40,11 +40,10 @@ QLabel* EtiquetaMarino(QWidget* Padre, const QString& Texto, QWidget* Companero)
     return etiqueta;
 }
 
-TvxDBEdit* EditMostrado(QWidget* Padre, const QString& Nombre, QLabel* Etiqueta)
+TvxDBEdit* EditEtiquetado(QWidget* Padre, const QString& Nombre, QLabel* Etiqueta)
 {
     auto* e = new TvxDBEdit(Padre);
     e->setObjectName(Nombre);
-    e->SetReadOnly(true);
     e->SetEtiqueta1(Etiqueta);
     e->SetEtiqueta(true);
     return e;
@@ -96,13 +95,22 @@ CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const 
     return copia;
 }
 
+ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                                 const QString& Titulo)
+{
+    ParEtiquetado par{};
+    par.Etiqueta = EtiquetaMarino(Padre, Titulo, nullptr);
+    par.Codigo = EditEtiquetado(Padre, NombreCodigo, par.Etiqueta);
+    par.Nombre = EditEtiquetado(Padre, NombreNombre, par.Etiqueta);
+    par.Etiqueta->setBuddy(par.Codigo);
+    return par;
+}
+
 CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                                  const QString& Titulo)
 {
-    CopiaMostrada copia{};
-    copia.Etiqueta = EtiquetaMarino(Padre, Titulo, nullptr);
-    copia.Codigo = EditMostrado(Padre, NombreCodigo, copia.Etiqueta);
-    copia.Nombre = EditMostrado(Padre, NombreNombre, copia.Etiqueta);
-    copia.Etiqueta->setBuddy(copia.Codigo);
+    const CopiaMostrada copia = CrearParEtiquetado(Padre, NombreCodigo, NombreNombre, Titulo);
+    copia.Codigo->setReadOnly(true);
+    copia.Nombre->setReadOnly(true);
     return copia;
 }

@@ -32,13 +32,19 @@ struct CopiaDiario {
 CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre);
 
-// A code and its name on the configuration page that only show the company's setting (the
-// journal or the concept) while the run takes its own from the selection page: two read-only
-// edits, which the caller fills, and their navy label, red and bold while either has the focus.
-struct CopiaMostrada {
+// A code and its name edit with their navy label, red and bold while either edit has the focus
+// (the edits' own label highlighting, as the journal lookups do).
+struct ParEtiquetado {
     QLineEdit* Codigo;
     QLineEdit* Nombre;
     QLabel* Etiqueta;
 };
+ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
+                                 const QString& Titulo);
+
+// A code and its name on the configuration page that only show the company's setting (the
+// journal or the concept) while the run takes its own from the selection page: a labelled pair
+// whose edits are read-only and filled by the caller.
+using CopiaMostrada = ParEtiquetado;
 CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                                  const QString& Titulo);

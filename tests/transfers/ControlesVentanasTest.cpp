@@ -21,6 +21,7 @@
 #include "TvxDBEditLookup.h"
 #include "TvxDBGrid.h"
 #include "TvxScan.h"
+#include "Varios.h"
 
 #include "ui/GuionDialogos.h"
 
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QTest>
 
@@ -91,8 +93,9 @@ protected:
 
 TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShowsTheChosenName)
 {
-    // Every window's journal, and the copies on the other pages of the cash windows, which
-    // choose the journal of the run as well (the run's name edit is the third member).
+    // Every window's journal, and the copies on other pages (the cash windows', the purchases
+    // window's expense tab), which choose the journal of the run as well (the run's name edit is
+    // the third member).
     std::vector<std::tuple<QString, QString, QString>> casos;
     for (const Ventana& v : Ventanas())
         casos.emplace_back(QLatin1String(v.nombre), QStringLiteral("EditDiarioTraspaso"), QString());
@@ -102,6 +105,8 @@ TEST_F(ControlesVentanasTest, TheJournalLookupListsTheAccountingJournalsAndShows
                        QStringLiteral("EditNombreDiarioventas"));
     casos.emplace_back(QStringLiteral("Pagos"), QStringLiteral("EditDiarioTraspaso2"),
                        QStringLiteral("EditNombreDiarioPagos"));
+    casos.emplace_back(QStringLiteral("Compras"), QStringLiteral("EditDiarioTraspaso3"),
+                       QStringLiteral("EditNombreDiarioCompras"));
     for (const auto& [nombre, edit, nombreDelRun] : casos) {
         SCOPED_TRACE((nombre + u' ' + edit).toStdString());
         std::unique_ptr<QWidget> ventana = Crear(nombre);
@@ -145,13 +150,9 @@ void MostrarPagina(QWidget* w)
             pestanas->setCurrentWidget(p);
 }
 
-// The label whose buddy is the edit: navy, red and bold while the edit has the focus.
-void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, const QString& texto)
+// The edit's label: navy, red and bold while the edit has the focus.
+void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, QLabel* etiqueta, const QString& texto)
 {
-    QLabel* etiqueta = nullptr;
-    for (QLabel* l : ventana.findChildren<QLabel*>())
-        if (l->buddy() == edit)
-            etiqueta = l;
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), texto);
     const QColor marino(0, 0, 128);
@@ -169,28 +170,46 @@ void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, const QString& 
     EXPECT_FALSE(etiqueta->font().bold());
 }
 
-TEST_F(ControlesVentanasTest, TheCashWindowsCopyTheCompanysJournalOnTheirOtherPageInStep)
+// The same, for the label whose buddy is the edit.
+void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, const QString& texto)
+{
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : ventana.findChildren<QLabel*>())
+        if (l->buddy() == edit)
+            etiqueta = l;
+    ComprobarEtiquetaResaltada(ventana, edit, etiqueta, texto);
+}
+
+TEST_F(ControlesVentanasTest, TheJournalCopiesOnAnotherPageChooseTheRunsJournalInStep)
 {
     m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET DIARIOTRASPASOCOBROS = '7', "
                                   "NOMBREDIARIOCOBROS = 'DIARIO DE COBROS', DIARIOTRASPASOPAGOS = '8', "
-                                  "NOMBREDIARIOPAGOS = 'DIARIO DE PAGOS'"));
+                                  "NOMBREDIARIOPAGOS = 'DIARIO DE PAGOS', DIARIOTRASPASOCOMPRAS = '6', "
+                                  "NOMBREDIARIOCOMPRAS = 'DIARIO DE COMPRAS'"));
     m_datos->AbrirEmpresas();
+    // The purchases window shows its expense tab only with expense invoices enabled.
+    Varios::Trabajar_con_Facturas_Gastos = true;
+    const auto sinGastos = qScopeGuard([] { Varios::Trabajar_con_Facturas_Gastos = false; });
     const struct {
         const char* ventana;
+        const char* copia;
         const char* nombre;    // the copy's name edit
         const char* delRun;    // the run's name edit
         const char* pagina;    // the page of the copy
         const char* codigo;
         const char* texto;
-    } casos[] = {{"CobrosDirectos", "EditNombreDiario2", "EditNombreDiarioventas", "TabSeleccion", "7",
-                  "DIARIO DE COBROS"},
-                 {"Pagos", "EditNombreDiarioPagos2", "EditNombreDiarioPagos", "TabConfiguracion", "8",
-                  "DIARIO DE PAGOS"}};
+        const char* etiqueta;
+    } casos[] = {{"CobrosDirectos", "EditDiarioTraspaso2", "EditNombreDiario2", "EditNombreDiarioventas",
+                  "TabSeleccion", "7", "DIARIO DE COBROS", "Diario"},
+                 {"Pagos", "EditDiarioTraspaso2", "EditNombreDiarioPagos2", "EditNombreDiarioPagos",
+                  "TabConfiguracion", "8", "DIARIO DE PAGOS", "Diario"},
+                 {"Compras", "EditDiarioTraspaso3", "EditNombreDiarioCompras3", "EditNombreDiarioCompras",
+                  "TabSheetFacturasGastos", "6", "DIARIO DE COMPRAS", "Diario Traspaso"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ventana);
         std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
         ventana->show();
-        auto* copia = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso2"));
+        auto* copia = ventana->findChild<TvxDBEditLookup*>(QLatin1String(c.copia));
         auto* diario = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("EditDiarioTraspaso"));
         auto* nombreCopia = ventana->findChild<QLineEdit*>(QLatin1String(c.nombre));
         auto* nombreRun = ventana->findChild<QLineEdit*>(QLatin1String(c.delRun));
@@ -206,7 +225,7 @@ TEST_F(ControlesVentanasTest, TheCashWindowsCopyTheCompanysJournalOnTheirOtherPa
         EXPECT_EQ(diario->text(), QStringLiteral("9"));
         nombreRun->setText(QStringLiteral("DIARIO DE CIERRE"));
         EXPECT_EQ(nombreCopia->text(), QStringLiteral("DIARIO DE CIERRE"));
-        ComprobarEtiquetaResaltada(*ventana, copia, QStringLiteral("Diario"));
+        ComprobarEtiquetaResaltada(*ventana, copia, QString::fromUtf8(c.etiqueta));
     }
     // The advances group's copy follows too.
     TFormTraspasoContableCobrosDirectos cobros;
@@ -225,7 +244,8 @@ TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesR
     const char* configuracion = "cxTabSheetConfiguracion";
     const char* seleccion = "cxTabSheetSeleccionDatos";
     // The configuration page's copies only show the company's setting; the purchase tab's
-    // concept copy shows the concept of the run, which the configuration page holds.
+    // concept copy shows the concept of the run, which the configuration page holds. The sales
+    // concept of the run colours its label from either edit.
     const struct {
         const char* ventana;
         const char* copia;
@@ -235,15 +255,16 @@ TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesR
         const char* paginaOriginal;
         bool sigue;            // the copy follows what is typed in the original
         const char* etiqueta;  // the copy's label, for the code copies
+        const char* etiquetaOriginal = nullptr;  // the label the original colours, by name
     } casos[] = {
         {"Ventas", "EditDiarioTraspaso2", "EditDiarioTraspaso", "5", configuracion, seleccion, false,
          "Diario Traspaso"},
         {"Ventas", "EditNombreDiarioventas2", "EditNombreDiarioventas", "DIARIO DE VENTAS", configuracion,
          seleccion, false, nullptr},
         {"Ventas", "EditCodigoConceptoVentas2", "EditCodigoConceptoVentas", "12", configuracion, seleccion,
-         false, "Código Concepto"},
+         false, "Código Concepto", "LabelCodConceptoVta"},
         {"Ventas", "EditNombreConceptoVentas2", "EditNombreConceptoVentas", "N/FRA.", configuracion, seleccion,
-         false, nullptr},
+         false, nullptr, "LabelCodConceptoVta"},
         {"Compras", "EditDiarioTraspaso2", "EditDiarioTraspaso", "6", configuracion, seleccion, false,
          "Diario Traspaso"},
         {"Compras", "EditNombreDiarioCompras2", "EditNombreDiarioCompras", "DIARIO DE COMPRAS", configuracion,
@@ -275,6 +296,10 @@ TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesR
         EXPECT_EQ(copia->text(), c.sigue ? QStringLiteral("99") : QLatin1String(c.valor));
         if (c.etiqueta)
             ComprobarEtiquetaResaltada(*ventana, copia, QString::fromUtf8(c.etiqueta));
+        if (c.etiquetaOriginal)
+            ComprobarEtiquetaResaltada(*ventana, original,
+                                       ventana->findChild<QLabel*>(QLatin1String(c.etiquetaOriginal)),
+                                       QStringLiteral("Código Concepto"));
     }
 }
 

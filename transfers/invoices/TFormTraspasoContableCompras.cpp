@@ -124,6 +124,17 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     filaGastos->addWidget(EditFechaFijaGastos);
     filaGastos->addStretch();
     qobject_cast<QGridLayout*>(Gastos.Pagina->layout())->addLayout(filaGastos, 20, 0, 1, 4);
+    const CopiaDiario diarioGastos = CrearCopiaDiario(Gastos.Pagina, QStringLiteral("EditDiarioTraspaso3"),
+                                                      QStringLiteral("EditNombreDiarioCompras3"),
+                                                      QStringLiteral("Diario Traspaso"), EditDiarioTraspaso,
+                                                      EditNombreDiarioCompras);
+    EditDiarioTraspaso3 = diarioGastos.Codigo;
+    EditNombreDiarioCompras3 = diarioGastos.Nombre;
+    auto* filaDiarioGastos = new QHBoxLayout;
+    filaDiarioGastos->addWidget(diarioGastos.Etiqueta);
+    filaDiarioGastos->addWidget(EditDiarioTraspaso3);
+    filaDiarioGastos->addWidget(EditNombreDiarioCompras3, 1);
+    qobject_cast<QGridLayout*>(Gastos.Pagina->layout())->addLayout(filaDiarioGastos, 21, 0, 1, 4);
     area->addWidget(cxPageControlTraspasos, 1);
 
     auto* panel2 = new QHBoxLayout;

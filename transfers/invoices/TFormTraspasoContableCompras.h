@@ -127,6 +127,9 @@ public:
     QCheckBox* CheckBoxApuntesMismaFecha;
     QDateEdit* DateTimePickerMismaFecha;
     QLineEdit* EditFechaFijaGastos;
+    // The journal of the lines on the expense tab too, in step with the purchase tab's.
+    TvxDBEditLookup* EditDiarioTraspaso3;
+    QLineEdit* EditNombreDiarioCompras3;
     QPushButton* SpeedButtonCerrar;
     QPushButton* BitBtnAceptar2;
 

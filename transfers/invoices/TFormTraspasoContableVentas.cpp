@@ -162,12 +162,16 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     diario->addWidget(EditDiarioTraspaso);
     diario->addWidget(EditNombreDiarioventas, 1);
     form->addRow(EtiquetaDiario(pagina, QStringLiteral("Diario Traspaso"), EditDiarioTraspaso), diario);
-    EditCodigoConceptoVentas = Nuevo<QLineEdit>(pagina, "EditCodigoConceptoVentas");
-    EditNombreConceptoVentas = Nuevo<QLineEdit>(pagina, "EditNombreConceptoVentas");
-    auto* concepto = new QHBoxLayout;
-    concepto->addWidget(EditCodigoConceptoVentas);
-    concepto->addWidget(EditNombreConceptoVentas, 1);
-    form->addRow(QStringLiteral("Código Concepto"), concepto);
+    const ParEtiquetado concepto = CrearParEtiquetado(pagina, QStringLiteral("EditCodigoConceptoVentas"),
+                                                      QStringLiteral("EditNombreConceptoVentas"),
+                                                      QStringLiteral("Código Concepto"));
+    concepto.Etiqueta->setObjectName(QStringLiteral("LabelCodConceptoVta"));
+    EditCodigoConceptoVentas = concepto.Codigo;
+    EditNombreConceptoVentas = concepto.Nombre;
+    auto* filaConcepto = new QHBoxLayout;
+    filaConcepto->addWidget(EditCodigoConceptoVentas);
+    filaConcepto->addWidget(EditNombreConceptoVentas, 1);
+    form->addRow(concepto.Etiqueta, filaConcepto);
 
     const auto rango = [&](QLineEdit*& desde, const char* nDesde, QLineEdit*& hasta,
                            const char* nHasta, QCheckBox*& todas, const char* nTodas,
