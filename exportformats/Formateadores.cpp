@@ -127,14 +127,20 @@ QString RellernarCerosIzda(const QString& Texto, int L)
     return alinearDerecha(Texto, L);
 }
 
+// Every record carries two or three dates: one conversion of the day number, no format string.
 QString FechaDDMMAA(const QDate& Fecha)
 {
     if (!Fecha.isValid())
         return QStringLiteral("000000");
-    return QStringLiteral("%1%2%3")
-        .arg(Fecha.day(), 2, 10, QLatin1Char('0'))
-        .arg(Fecha.month(), 2, 10, QLatin1Char('0'))
-        .arg(((Fecha.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    int anio = 0;
+    int mes = 0;
+    int dia = 0;
+    Fecha.getDate(&anio, &mes, &dia);
+    const int aa = ((anio % 100) + 100) % 100;
+    const char16_t cifras[] = {char16_t(u'0' + dia / 10),   char16_t(u'0' + dia % 10),
+                               char16_t(u'0' + mes / 10),   char16_t(u'0' + mes % 10),
+                               char16_t(u'0' + aa / 10),    char16_t(u'0' + aa % 10)};
+    return QString(reinterpret_cast<const QChar*>(cifras), 6);
 }
 
 QString FechaDDMMAAAA(const QDate& Fecha)

@@ -92,6 +92,8 @@ TEST(Formateadores, TextsDigitsAndDates)
     EXPECT_EQ(RellernarCerosIzda("SERIE", 4), "ERIE");
     EXPECT_EQ(FechaDDMMAA(QDate(2020, 3, 5)), "050320");
     EXPECT_EQ(FechaDDMMAA(QDate(2021, 12, 31)), "311221");
+    EXPECT_EQ(FechaDDMMAA(QDate(1999, 1, 9)), "090199");
+    EXPECT_EQ(FechaDDMMAA(QDate(2000, 10, 10)), "101000");
     EXPECT_EQ(FechaDDMMAAAA(QDate(2020, 3, 5)), "05032020");
     EXPECT_EQ(FechaDDMMAA(QDate()), "000000");
 }
