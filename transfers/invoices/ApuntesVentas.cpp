@@ -18,10 +18,9 @@ using consulta::Fila;
 namespace {
 
 // The rows of the invoices whose ids lie between Desde and Hasta, each select returning the
-// invoice's id. A document's rows are sorted on "key + 0": found through the
-// document's index and then sorted, rather than by walking the key's index through the whole
-// table (which Firebird prefers for "order by key").
-
+// invoice's id. A document's rows are sorted on "key + 0": found through the document's index
+// and then sorted, rather than by walking the key's index through the whole table (which
+// Firebird prefers for "order by key").
 const QString SqlBasesCuenta = QStringLiteral(
     "select FACTURAVENTA, CUENTACONTABLE, NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE,\n"
     "  IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION\n"
@@ -67,7 +66,7 @@ ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes D
       m_laterales(!m_previa && m_cfg.ConTablasLaterales() && !DatosVentas
                       ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
                       : nullptr),
-      m_factura(std::make_unique<ConsultaBloque>(SqlFacturasVenta(m_laterales != nullptr),
+      m_factura(std::make_unique<ConsultaBloque>(SqlFacturasVenta(!m_previa && m_cfg.ConTablasLaterales()),
                                                  QStringLiteral("IDFACTURASVENTA"))),
       m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"))),
       m_basesCuenta(std::make_unique<ConsultaBloque>(SqlBasesCuenta, QStringLiteral("FACTURAVENTA"))),
@@ -107,6 +106,8 @@ void ApuntesVentas::leerBloque(int IdFactura)
         c->Leer(m_bloque);
     if (m_laterales)
         m_laterales->LeerBloque(m_bloque);
+    else if (DatosVentas && !m_previa && m_cfg.ConTablasLaterales())
+        DatosVentas->LeerBloqueVentas(m_bloque, m_cfg.RazonSocialComoNombre);
 }
 
 void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const
@@ -359,8 +360,8 @@ DocumentoTraspaso ApuntesVentas::Construir(int IdFactura)
         if (l.Importe != 0) {
             doc.Lineas.push_back(std::move(l));
             if (DatosVentas && m_cfg.ConTablasLaterales())
-                DatosVentas->ProcesoGenerarTablasAdicionesVentas(doc, 0, IdFactura,
-                                                                 m_cfg.RazonSocialComoNombre);
+                DatosVentas->ProcesoGenerarTablasAdicionesVentas(
+                    doc, 0, IdFactura, m_cfg.RazonSocialComoNombre, bases, facturas);
             else if (m_laterales)
                 m_laterales->Agregar(doc, 0, IdFactura, bases, facturas);
         }

@@ -66,8 +66,14 @@ void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFac
 }
 
 void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura,
-                              const std::vector<Fila>& Bases, const std::vector<Fila>& Cliente) const
+                              const std::vector<Fila>& Bases, const std::vector<Fila>& Cliente)
 {
+    // The block read last may be another caller's (the program keeps one instance).
+    if (!m_vencimientos->Leido(IdFactura)) {
+        db::IdBlock sola(1);
+        sola.add(IdFactura);
+        m_vencimientos->Leer(sola);
+    }
     const LineaApunte& linea = Documento.Lineas.at(static_cast<std::size_t>(Linea));
     const QVariant serieNumero = CampoDe(linea, QStringLiteral("FACTURA_SERIENUMERO"));
 

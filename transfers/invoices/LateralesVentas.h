@@ -32,12 +32,12 @@ public:
     void LeerBloque(const db::IdBlock& Facturas);
 
     // Adds the side rows of invoice IdFactura owned by Documento.Lineas[Linea], its due dates
-    // from the block read. Bases: the invoice's VAT bases joined to their VAT type, by id.
+    // from the block read (or read now when the invoice is not in it). Bases: the invoice's VAT bases joined to their VAT type, by id.
     // Cliente: the invoice with its client's data, once per collection address of the client
     // (once, without bank, when it has none), by address id.
     void Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura,
                  const std::vector<consulta::Fila>& Bases,
-                 const std::vector<consulta::Fila>& Cliente) const;
+                 const std::vector<consulta::Fila>& Cliente);
 
 private:
     bool m_razonSocial;

@@ -5,8 +5,15 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class LateralesVentas;
+namespace consulta {
+class Fila;
+}
+namespace db {
+class IdBlock;
+}
 
 // The data module of the sales window's side tables: for the companion programs of
 // "A3 Conta", "Conta Plus" and "Zorun", the customer line of each sales invoice of a run gets
@@ -25,8 +32,17 @@ public:
     // RazonSocialComoNombre: EMPRESAS.T5_RAZONSOCIALCOMONOMBRESN = 1.
     void ProcesoGenerarTablasAdicionesVentas(DocumentoTraspaso& Documento, int Linea,
                                              int IdFactura, bool RazonSocialComoNombre);
+    // The same from rows the line builder read for a block of invoices: the due dates of the
+    // block are read first with LeerBloqueVentas (see LateralesVentas).
+    void LeerBloqueVentas(const db::IdBlock& Facturas, bool RazonSocialComoNombre);
+    void ProcesoGenerarTablasAdicionesVentas(DocumentoTraspaso& Documento, int Linea,
+                                             int IdFactura, bool RazonSocialComoNombre,
+                                             const std::vector<consulta::Fila>& Bases,
+                                             const std::vector<consulta::Fila>& Cliente);
 
 private:
+    LateralesVentas& laterales(bool RazonSocialComoNombre);
+
     std::unique_ptr<LateralesVentas> m_laterales[2];
 };
 

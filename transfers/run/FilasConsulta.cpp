@@ -3,7 +3,6 @@
 #include "ModuloDatos.h"
 
 #include "db/IBSQL.h"
-#include "db/IdBlock.h"
 
 ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IBSQL>())
 {
@@ -66,6 +65,7 @@ ConsultaBloque::~ConsultaBloque() = default;
 void ConsultaBloque::Leer(const db::IdBlock& Bloque)
 {
     m_filas.clear();
+    m_bloque = Bloque;
     if (Bloque.empty())
         return;
     for (consulta::Fila& f : m_consulta.Leer({{QStringLiteral("Desde"), Bloque.low()},

@@ -8,9 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/IdBlock.h"
+
 namespace db {
 class IBSQL;
-class IdBlock;
 }
 
 namespace consulta {
@@ -69,9 +70,12 @@ public:
     void Leer(const db::IdBlock& Bloque);
     // The rows of document Id in the last block read; none when it has none or was not read.
     const std::vector<consulta::Fila>& Filas(int Id) const;
+    // Whether document Id was in the last block read.
+    bool Leido(int Id) const { return m_bloque.contains(Id); }
 
 private:
     ConsultaFilas m_consulta;
     QString m_columnaId;
+    db::IdBlock m_bloque{1};
     std::unordered_map<int, std::vector<consulta::Fila>> m_filas;
 };

@@ -330,8 +330,12 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
             }
             ApuntesVentas apuntes(Configuracion(programa));
             apuntes.Previstas(previstas, 3);
-            for (std::size_t i = 0; i < pedidas.size(); ++i)
+            for (std::size_t i = 0; i < pedidas.size(); ++i) {
                 EXPECT_EQ(Volcado(apuntes, pedidas[i]), solas[i]) << "invoice " << i;
+                // Another builder in between: the program's side-row module is shared.
+                if (i == 0)
+                    ApuntesVentas(Configuracion(programa)).Construir(sinVencimientos);
+            }
             if (QLatin1String(programa) == QLatin1String("A3 Conta")) {
                 EXPECT_EQ(solas[0].filter(QStringLiteral("DATOSAUXILIARES")).size(), 2);
                 EXPECT_EQ(solas[0].filter(QStringLiteral("VTOS_TRASPASOCONTABLE")).size(), 2);
