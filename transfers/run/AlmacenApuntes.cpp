@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -103,21 +104,29 @@ ColumnasFila AlmacenApuntes::ajustar(const QString& tabla, ColumnasFila campos) 
 
 int AlmacenApuntes::reservarIds(const QString& generador, int cuantos)
 {
-    // One round trip per document and table: the ids last - cuantos + 1 ... last are ours.
-    auto& q = m_generadores[generador];
-    if (!q) {
-        q = std::make_unique<db::IBSQL>();
-        q->SetDatabase(&m_base);
-        q->SetTransaction(&m_transaccion);
-        q->SQL().SetText(
-            QStringLiteral("select gen_id(%1, cast(:Cuantos as integer)) from RDB$DATABASE")
-                .arg(generador));
+    constexpr int Bloque = 256;
+    Reserva& r = m_generadores[generador];
+    if (r.libres < cuantos) {
+        if (!r.sql) {
+            r.sql = std::make_unique<db::IBSQL>();
+            r.sql->SetDatabase(&m_base);
+            r.sql->SetTransaction(&m_transaccion);
+            r.sql->SQL().SetText(
+                QStringLiteral("select gen_id(%1, cast(:Cuantos as integer)) from RDB$DATABASE")
+                    .arg(generador));
+        }
+        // One round trip per block: the ids last - reserved + 1 ... last are ours.
+        const int reservadas = std::max(cuantos, Bloque);
+        r.sql->ParamByName(QStringLiteral("Cuantos")).SetAsInteger(reservadas);
+        r.sql->ExecQuery();
+        r.siguiente = r.sql->Fields(0).AsInteger() - reservadas + 1;
+        r.libres = reservadas;
+        r.sql->Close();
     }
-    q->ParamByName(QStringLiteral("Cuantos")).SetAsInteger(cuantos);
-    q->ExecQuery();
-    const int ultimo = q->Fields(0).AsInteger();
-    q->Close();
-    return ultimo - cuantos + 1;
+    const int primera = r.siguiente;
+    r.siguiente += cuantos;
+    r.libres -= cuantos;
+    return primera;
 }
 
 AlmacenApuntes::Insercion& AlmacenApuntes::insercion(const QString& tabla,

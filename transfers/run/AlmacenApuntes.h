@@ -50,6 +50,9 @@ private:
     const Anchos& anchosDe(const QString& tabla);
     ColumnasFila ajustar(const QString& tabla, ColumnasFila campos) const;
     void insertar(const QString& tabla, const ColumnasFila& campos);
+    // `cuantos` consecutive new ids of `generador`, the first returned. Ids are reserved from
+    // the generator in blocks shared by the run's documents: a run leaves at most one block's
+    // tail unused, as a rolled-back document leaves its ids.
     int reservarIds(const QString& generador, int cuantos);
 
     db::IBDatabase& m_base;
@@ -67,5 +70,11 @@ private:
     Insercion& insercion(const QString& tabla, const ColumnasFila& campos);
 
     std::map<QString, std::vector<Insercion>> m_inserciones;  // by table
-    std::map<QString, std::unique_ptr<db::IBSQL>> m_generadores;
+    // A generator's query and the ids reserved from it and not yet handed out.
+    struct Reserva {
+        std::unique_ptr<db::IBSQL> sql;
+        int siguiente = 0;
+        int libres = 0;
+    };
+    std::map<QString, Reserva> m_generadores;
 };

@@ -443,3 +443,54 @@ TEST_F(EjecucionTraspasoTest, MarkingByIdRangesSkipsEveryDocumentThatMayNotBeMar
     for (const auto& [factura, marcada] : esperado)
         EXPECT_EQ(Contabilizado(factura), marcada) << "invoice id " << factura;
 }
+
+// Line ids are reserved in blocks shared by the documents of a run: a document longer than a
+// block, and a second run, still give every line its own id, in line order within a document.
+TEST_F(EjecucionTraspasoTest, LineIdsStayUniqueAcrossDocumentsLongerThanAReservation)
+{
+    const int corta = Factura(1);
+    const int larga = Factura(2);
+    Factura(3);
+    DocumentoTraspaso muchas;
+    muchas.Nombre = QStringLiteral("Factura FV/2");
+    for (int i = 0; i < 150; ++i) {
+        muchas.Lineas.push_back(Linea("4300001", 0, 1, "CLIENTE"));
+        muchas.Lineas.push_back(Linea("7000000", 1, 1, "VENTAS"));
+    }
+    documentos[larga] = muchas;
+    std::vector<int> cabeceras;
+    for (int run = 0; run < 2; ++run) {
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        EjecucionTraspaso ejecucion(Datos());
+        ejecucion.Ejecutar();
+        ASSERT_EQ(ejecucion.Procesados().size(), 3U);
+        cabeceras.push_back(ejecucion.IdCabecera());
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+    }
+    std::map<int, std::vector<int>> idsPorFactura;
+    int lineas = 0;
+    fb::Transaction tr(m_db);
+    tr.start();
+    fb::Statement q(m_db, tr,
+                    "select FACTURAVENTA, IDLINEASTRASPASOCONTABLE from LINEASTRASPASOCONTABLE "
+                    "where TRASPASOCONTABLE = :A or TRASPASOCONTABLE = :B "
+                    "order by TRASPASOCONTABLE, NUMEROLINEA");
+    q.setParameter("A", cabeceras[0]);
+    q.setParameter("B", cabeceras[1]);
+    for (q.execute(tr); q.fetch(); ++lineas)
+        idsPorFactura[q.value(0).toInt()].push_back(q.value(1).toInt());
+    EXPECT_EQ(lineas, 2 * (3 + 300 + 3));
+    EXPECT_EQ(Valor("select count(distinct IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE", {})
+                  .toInt(),
+              lineas);
+    for (const auto& [factura, ids] : idsPorFactura) {
+        SCOPED_TRACE(factura);
+        EXPECT_EQ(ids.size(), factura == larga ? 600U : 6U);
+        // Each run's lines of a document follow one another.
+        for (std::size_t i = 1; i < ids.size(); ++i)
+            if (i != ids.size() / 2)
+                EXPECT_EQ(ids[i], ids[i - 1] + 1);
+    }
+    EXPECT_EQ(idsPorFactura.count(corta), 1U);
+}
