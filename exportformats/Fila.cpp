@@ -45,6 +45,22 @@ Fila Fila::DeLaFilaActual(const db::IBSQL& consulta, Columnas& columnas)
     return f;
 }
 
+Fila Fila::Unir(Fila fila, const Fila& otra, Columnas& columnas)
+{
+    const int propias = static_cast<int>(fila.m_valores.size());
+    if (!columnas) {
+        auto unidas = fila.m_columnas ? std::make_shared<QHash<QString, int>>(*fila.m_columnas)
+                                      : std::make_shared<QHash<QString, int>>();
+        if (otra.m_columnas)
+            for (auto it = otra.m_columnas->constBegin(); it != otra.m_columnas->constEnd(); ++it)
+                unidas->insert(it.key(), propias + it.value());
+        columnas = std::move(unidas);
+    }
+    fila.m_columnas = columnas;
+    fila.m_valores.insert(fila.m_valores.end(), otra.m_valores.begin(), otra.m_valores.end());
+    return fila;
+}
+
 void Fila::Poner(const QString& columna, const QVariant& valor)
 {
     const QString nombre = columna.toUpper();

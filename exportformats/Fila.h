@@ -30,6 +30,10 @@ public:
     // the following rows of the same select (empty it when the select changes).
     static Fila DeLaFilaActual(const db::IBSQL& consulta, Columnas& columnas);
 
+    // `fila` with the columns of `otra` after its own (on a clash `otra`'s value is read).
+    // `columnas` is shared by the rows joined alike: made by the first join, reused after.
+    static Fila Unir(Fila fila, const Fila& otra, Columnas& columnas);
+
     void Poner(const QString& columna, const QVariant& valor);
     bool Tiene(const QString& columna) const;
 

@@ -61,28 +61,57 @@ void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
     q.Close();
 }
 
+// The invoice's columns come with the block's selects instead of a join to every line (which
+// fetches the invoice once per line); a line whose invoice is missing is left out, as the join
+// leaves it out.
 void ProveedorFilas::RecorrerLineasPorFacturasVenta(
     const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
     std::size_t PorBloque)
 {
+    const bool conFactura = Consulta.Lineas == LineasLeidas::ConFacturaVenta;
+    ConsultaLineas soloLineas = Consulta;
+    if (conFactura)
+        soloLineas.Lineas = LineasLeidas::Todas;
+    const QString sqlFacturas =
+        QStringLiteral("Select IdFacturasVenta")
+        + (Consulta.ColumnasFactura.isEmpty()
+               ? QString()
+               : QStringLiteral(", ") + Consulta.ColumnasFactura.join(QStringLiteral(", ")))
+        + QStringLiteral("\nFrom FacturasVenta Where IdFacturasVenta between :Desde and :Hasta");
+    const QString columnaFactura = QStringLiteral("FACTURAVENTA");
+
     std::vector<Fila> lineas;
     db::IdBlock facturas(PorBloque);
+    Fila::Columnas unidas;
     const auto entregar = [&] {
         leerFacturasVenta(facturas);
-        for (const Fila& l : lineas)
-            porLinea(l);
+        if (!conFactura) {
+            for (const Fila& l : lineas)
+                porLinea(l);
+        } else {
+            const FilasPorFactura datos =
+                porFacturas(QStringLiteral("qFacturasVentaBloque"), sqlFacturas,
+                            QStringLiteral("IDFACTURASVENTA"), facturas);
+            for (Fila& l : lineas) {
+                const auto it = datos.find(l.Entero(columnaFactura));
+                if (it != datos.end())
+                    porLinea(Fila::Unir(std::move(l), it->second.front(), unidas));
+            }
+        }
         lineas.clear();
         facturas.clear();
     };
     db::IBSQL q;
     q.SetDatabase(&m_base);
     q.SetTransaction(&m_transaccion);
-    q.SQL().SetText(SqlLineas(Consulta));
+    q.SQL().SetText(SqlLineas(soloLineas));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Consulta.IdTraspaso);
     Fila::Columnas columnas;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         Fila linea = Fila::DeLaFilaActual(q, columnas);
-        const int factura = linea.Entero(QStringLiteral("FACTURAVENTA"));
+        if (conFactura && linea.EsNulo(columnaFactura))
+            continue;
+        const int factura = linea.Entero(columnaFactura);
         if (!facturas.add(factura)) {
             entregar();
             facturas.add(factura);

@@ -191,10 +191,12 @@ TEST_F(Tevla5, SalesBlockChoiceAndPortfolioDetails)
     }
 }
 
-// The sales walk holds the lines of a block of invoices at a time: each line's invoice still
-// gets the VAT bases and due dates it gets read alone, in their order, across the blocks'
-// edges, for an invoice whose lines are apart and one with more bases than the slots.
-TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnBasesAndDueDates)
+// The sales walk holds the lines of a block of invoices at a time and reads their invoices'
+// data with the block: each line still gets its invoice's withholding data, VAT bases and due
+// dates, in their order, across the blocks' edges (an invoice whose lines are apart, one with
+// more bases than the slots); a line whose invoice is missing or unnamed is left out, as the
+// joined walk leaves it out.
+TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
 {
     const int dosBases = facturaVenta();
     test::FacturaData f;
@@ -212,9 +214,11 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnBasesAndDueDates)
     test::VencimientoData primero;
     primero.importe = 100;
     f.vencimientos = {segundo, primero};
+    f.porcentajeRetencion = 7;
+    f.importeRetencion = 7;
     const int otra = m_fx->facturaVenta(f).factura;
-    const std::vector<int> lineas = {dosBases, dosBases, cuatroBases, otra, dosBases, cuatroBases};
-    for (const int factura : lineas)
+    const int inexistente = otra + 1;
+    for (const int factura : {dosBases, dosBases, cuatroBases, inexistente, otra, 0, dosBases, cuatroBases})
         m_fx->lineaTraspaso(linea(factura));
 
     const auto texto = [](const std::vector<Fila>& filas, std::initializer_list<const char*> columnas) {
@@ -224,28 +228,31 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnBasesAndDueDates)
                 r << fila.Texto(QLatin1String(c));
         return r.join(QLatin1Char(' '));
     };
-    const auto datos = [&](ProveedorFilas& p, int factura) {
-        return texto(p.BasesIvaVenta(factura),
-                     {"IDBASESFACTURAVENTA", "BASEIMPONIBLE", "IMPORTEIVA", "CODIGO_IVA_CONTA_VENTA"})
+    const auto datos = [&](ProveedorFilas& p, const Fila& l) {
+        const int factura = l.Entero(QStringLiteral("FACTURAVENTA"));
+        return texto({l}, {"IDLINEASTRASPASOCONTABLE", "FACTURAVENTA", "PORCENTAJERETENCION",
+                           "IMPORTERETENCION", "TIPORETENCIONIRPF"})
+               + " | " + texto(p.BasesIvaVenta(factura),
+                               {"IDBASESFACTURAVENTA", "BASEIMPONIBLE", "IMPORTEIVA", "CODIGO_IVA_CONTA_VENTA"})
                + " | " + texto(p.GirosVenta(factura), {"NUMEROVTO", "FECHAVTO", "IMPORTEVTO", "CODIGOBANCO"});
     };
-    QStringList esperados;
-    ProveedorFilas sola(Datos->IBDatabase, Datos->Transaccion);
-    for (const int factura : lineas)
-        esperados << datos(sola, factura);
-    ASSERT_NE(esperados[0], esperados[2]);
-
     ConsultaLineas consulta;
     consulta.IdTraspaso = traspaso;
     consulta.Lineas = LineasLeidas::ConFacturaVenta;
+    consulta.ColumnasFactura = {QStringLiteral("PORCENTAJERETENCION"), QStringLiteral("IMPORTERETENCION"),
+                                QStringLiteral("TIPORETENCIONIRPF")};
+    QStringList esperados;
+    ProveedorFilas sola(Datos->IBDatabase, Datos->Transaccion);
+    sola.RecorrerLineas(consulta, [&](const Fila& l) { esperados << datos(sola, l); });
+    ASSERT_EQ(esperados.size(), 6);
+    ASSERT_NE(esperados[0].section(" | ", 1), esperados[2].section(" | ", 1));
+
     for (const std::size_t porBloque : {1, 2, 100}) {
         SCOPED_TRACE(porBloque);
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
         QStringList leidos;
         proveedor.RecorrerLineasPorFacturasVenta(
-            consulta,
-            [&](const Fila& l) { leidos << datos(proveedor, l.Entero(QStringLiteral("FACTURAVENTA"))); },
-            porBloque);
+            consulta, [&](const Fila& l) { leidos << datos(proveedor, l); }, porBloque);
         EXPECT_EQ(leidos, esperados);
     }
 }
