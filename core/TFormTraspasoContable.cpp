@@ -1,6 +1,7 @@
 #include "TFormTraspasoContable.h"
 
 #include "FormProgreso.h"
+#include "MarcadoLineas.h"
 #include "ModuloDatos.h"
 #include "TvxBoton.h"
 #include "Varios.h"
@@ -376,26 +377,7 @@ int TFormTraspasoContable::IdTraspasoActual() const
 
 void TFormTraspasoContable::MarcarLineasTraspaso(const LineasEntregadas& Lineas)
 {
-    db::IBQuery q(QStringLiteral("qMarcarLineas"));
-    q.SetDatabase(&Datos->IBDatabase);
-    q.SetTransaction(&Datos->Transaccion);
-    if (Lineas.TodasPendientes()) {
-        q.SQL().SetText(QStringLiteral("UPDATE LineastraspasoContable SET Status = 1\n"
-                                       "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)"));
-        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
-        q.ExecSQL();
-        return;
-    }
-    // The lines a writer wrote come in id order, so a few runs of consecutive ids cover them.
-    q.SQL().SetText(QStringLiteral("UPDATE LineastraspasoContable SET Status = 1\n"
-                                   "WHERE (Status = 0) AND (TRASPASOCONTABLE = :IdTraspaso)\n"
-                                   "AND IDLINEASTRASPASOCONTABLE BETWEEN :Desde AND :Hasta"));
-    for (const auto& [desde, hasta] : Lineas.Tramos()) {
-        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspasoActual());
-        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
-        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
-        q.ExecSQL();
-    }
+    MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, IdTraspasoActual(), Lineas);
 }
 
 void TFormTraspasoContable::ActualizarContabilizado(const LineasEntregadas& Lineas)

@@ -1,6 +1,7 @@
 #include "EjecucionTraspaso.h"
 
 #include "AlmacenApuntes.h"
+#include "MarcadoLineas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 
@@ -167,22 +168,7 @@ void EjecucionTraspaso::entregar()
 
 void EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 {
-    db::IBSQL q;
-    const QString sql = QStringLiteral("update LINEASTRASPASOCONTABLE set STATUS = 1\n"
-                                       "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)");
-    if (Lineas.TodasPendientes()) {
-        Preparar(q, sql);
-        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-        q.ExecQuery();
-        return;
-    }
-    Preparar(q, sql + QStringLiteral("\nand IDLINEASTRASPASOCONTABLE between :Desde and :Hasta"));
-    for (const auto& [desde, hasta] : Lineas.Tramos()) {
-        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
-        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
-        q.ExecQuery();
-    }
+    MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Lineas);
 }
 
 void EjecucionTraspaso::marcarDocumentos()

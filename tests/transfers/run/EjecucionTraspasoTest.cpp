@@ -1,5 +1,7 @@
 #include "run/EjecucionTraspaso.h"
 
+#include "MarcadoLineas.h"
+
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 
@@ -493,4 +495,35 @@ TEST_F(EjecucionTraspasoTest, LineIdsStayUniqueAcrossDocumentsLongerThanAReserva
                 EXPECT_EQ(ids[i], ids[i - 1] + 1);
     }
     EXPECT_EQ(idsPorFactura.count(corta), 1U);
+}
+
+// Marking every pending line of a transfer goes by the range of its line ids: a line of
+// another transfer inside that range stays as it is.
+TEST_F(EjecucionTraspasoTest, MarkingAllPendingLinesLeavesAnotherTransfersLineInTheirRange)
+{
+    Factura(1);
+    std::vector<int> cabeceras;
+    for (int run = 0; run < 2; ++run) {
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        EjecucionTraspaso ejecucion(Datos());
+        ejecucion.Ejecutar();
+        cabeceras.push_back(ejecucion.IdCabecera());
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+    }
+    const int a = cabeceras[0];
+    const int b = cabeceras[1];
+    // Transfer a's lines pending again, its middle line moved to transfer b (pending too).
+    m_fx->ejecutar("update LINEASTRASPASOCONTABLE set STATUS = 0 where TRASPASOCONTABLE = :A",
+                   {{"A", a}});
+    m_fx->ejecutar("update LINEASTRASPASOCONTABLE set STATUS = 0, TRASPASOCONTABLE = :B "
+                   "where TRASPASOCONTABLE = :A and NUMEROLINEA = 2",
+                   {{"A", a}, {"B", b}});
+    MarcarLineasEntregadas(m_datos->IBDatabase, m_datos->Transaccion, a, LineasEntregadas::Pendientes());
+    m_datos->Transaccion.CommitRetaining();
+    EXPECT_EQ(Lineas(a).filter(" s1 ").size(), 2);
+    EXPECT_EQ(Lineas(a).filter(" s0 ").size(), 0);
+    EXPECT_EQ(Lineas(b).filter(" s0 ").size(), 1);
+    // Nothing pending: nothing to do.
+    MarcarLineasEntregadas(m_datos->IBDatabase, m_datos->Transaccion, a, LineasEntregadas::Pendientes());
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "LineasEntregadas.h"
+
+namespace db {
+class IBDatabase;
+class IBTransaction;
+}
+
+// Sets STATUS 1 on the journal lines of transfer `IdTraspaso` that a delivery handed over and
+// are still pending: all its pending lines, or those `Lineas` names. Leaves the commit to the
+// caller; database errors throw.
+void MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
+                            const LineasEntregadas& Lineas);
