@@ -204,16 +204,7 @@ QString EntradaCartera::Aceptar()
                + fmt::FormatFloat(QStringLiteral("#,##0.00"), TotalVencimientos())
                + QStringLiteral(") no coincide con el Total Factura (")
                + fmt::FormatFloat(QStringLiteral("#,##0.00"), m_cabecera.importeFactura) + QStringLiteral(").");
-    db::IBTransaction& tr = m_datos.IBTContabilidad;
-    tr.ensureStarted();
-    tr.CommitRetaining();
-    try {
-        Escribir();
-        tr.CommitRetaining();
-    } catch (...) {
-        tr.RollbackRetaining();
-        throw;
-    }
+    m_datos.EscribirContabilidad([this] { Escribir(); });
     Cargar();
     return {};
 }

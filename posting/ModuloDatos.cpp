@@ -200,6 +200,19 @@ void TDatos::ConfirmarContabilidad()
         IBTContabilidad.CommitRetaining();
 }
 
+void TDatos::EscribirContabilidad(const std::function<void()>& escribir)
+{
+    IBTContabilidad.ensureStarted();
+    IBTContabilidad.CommitRetaining();
+    try {
+        escribir();
+        IBTContabilidad.CommitRetaining();
+    } catch (...) {
+        IBTContabilidad.RollbackRetaining();
+        throw;
+    }
+}
+
 db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)
 {
     return ejecutar(m_contabilidad, IBDContabilidad, IBTContabilidad, sql, parametros);

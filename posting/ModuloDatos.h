@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -139,6 +140,9 @@ public:
     // back as a whole.
     void ConfirmarContabilidad();
     int RetenerConfirmaciones = 0;
+    // Runs `escribir` as one transaction of the accounting database: what was pending is
+    // committed first; its writes are committed together, or undone when it throws.
+    void EscribirContabilidad(const std::function<void()>& escribir);
 
 private:
     QString CompletarTrasMayor(const QString& cuenta);

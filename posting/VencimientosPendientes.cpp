@@ -39,20 +39,13 @@ CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta)
 
 void BorrarCartera(TDatos& datos, int idCartera)
 {
-    db::IBTransaction& tr = datos.IBTContabilidad;
-    tr.ensureStarted();
-    tr.CommitRetaining();
-    try {
+    datos.EscribirContabilidad([&] {
         // The maturities go with their row, whatever the database cascades by itself.
         datos.contabilidad(QStringLiteral("DELETE FROM VTOSCARTERA WHERE (ID_CARTERA_VTO = :ParIdCartera)"),
                            {{QStringLiteral("ParIdCartera"), idCartera}});
         datos.contabilidad(QStringLiteral("DELETE FROM CARTERA WHERE (IDCARTERA_CAR = :ParIdCartera)"),
                            {{QStringLiteral("ParIdCartera"), idCartera}});
-        tr.CommitRetaining();
-    } catch (...) {
-        tr.RollbackRetaining();
-        throw;
-    }
+    });
 }
 
 void OrdenarFilas(std::vector<FilaPendiente>& filas, CampoVencimiento campo, bool ascendente)
@@ -205,16 +198,7 @@ QString VencimientosPendientes::Aceptar()
                + QStringLiteral(" (") + fmt::FormatFloat(QStringLiteral("#,##0.00"), ImporteACobrar())
                + QStringLiteral(") no coincide con el Importe a ") + CobroPago() + QStringLiteral(" (")
                + fmt::FormatFloat(QStringLiteral("#,##0.00"), m_importeATratar) + QStringLiteral(").");
-    db::IBTransaction& tr = m_datos.IBTContabilidad;
-    tr.ensureStarted();
-    tr.CommitRetaining();
-    try {
-        Escribir();
-        tr.CommitRetaining();
-    } catch (...) {
-        tr.RollbackRetaining();
-        throw;
-    }
+    m_datos.EscribirContabilidad([this] { Escribir(); });
     return {};
 }
 
