@@ -1,5 +1,6 @@
 #include "BusquedaDiario.h"
 
+#include "EtiquetaFoco.h"
 #include "ModuloDatos.h"
 #include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
@@ -34,18 +35,16 @@ QLabel* EtiquetaMarino(QWidget* Padre, const QString& Texto, QWidget* Companero)
 {
     auto* etiqueta = new QLabel(Texto, Padre);
     QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    paleta.setColor(QPalette::WindowText, ColorEtiqueta::Marino());
     etiqueta->setPalette(paleta);
     etiqueta->setBuddy(Companero);
     return etiqueta;
 }
 
-TvxDBEdit* EditEtiquetado(QWidget* Padre, const QString& Nombre, QLabel* Etiqueta)
+TvxDBEdit* EditDeDatos(QWidget* Padre, const QString& Nombre)
 {
     auto* e = new TvxDBEdit(Padre);
     e->setObjectName(Nombre);
-    e->SetEtiqueta1(Etiqueta);
-    e->SetEtiqueta(true);
     return e;
 }
 
@@ -99,10 +98,9 @@ ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, co
                                  const QString& Titulo)
 {
     ParEtiquetado par{};
-    par.Etiqueta = EtiquetaMarino(Padre, Titulo, nullptr);
-    par.Codigo = EditEtiquetado(Padre, NombreCodigo, par.Etiqueta);
-    par.Nombre = EditEtiquetado(Padre, NombreNombre, par.Etiqueta);
-    par.Etiqueta->setBuddy(par.Codigo);
+    par.Codigo = EditDeDatos(Padre, NombreCodigo);
+    par.Nombre = EditDeDatos(Padre, NombreNombre);
+    par.Etiqueta = CrearEtiquetaFoco(Padre, Titulo, {par.Codigo, par.Nombre}, ColorEtiqueta::Marino());
     return par;
 }
 
