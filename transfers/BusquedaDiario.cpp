@@ -5,10 +5,8 @@
 #include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 
-#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre)
 {
@@ -31,16 +29,6 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
 
 namespace {
 
-QLabel* EtiquetaMarino(QWidget* Padre, const QString& Texto, QWidget* Companero)
-{
-    auto* etiqueta = new QLabel(Texto, Padre);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, ColorEtiqueta::Marino());
-    etiqueta->setPalette(paleta);
-    etiqueta->setBuddy(Companero);
-    return etiqueta;
-}
-
 TvxDBEdit* EditDeDatos(QWidget* Padre, const QString& Nombre)
 {
     auto* e = new TvxDBEdit(Padre);
@@ -52,10 +40,7 @@ TvxDBEdit* EditDeDatos(QWidget* Padre, const QString& Nombre)
 
 QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario)
 {
-    QLabel* etiqueta = EtiquetaMarino(Padre, Texto, Diario);
-    Diario->SetEtiqueta1(etiqueta);
-    Diario->SetEtiqueta(true);
-    return etiqueta;
+    return CrearEtiquetaFoco(Padre, Texto, {Diario}, ColorEtiqueta::Marino());
 }
 
 void EnlazarTextos(QLineEdit* a, QLineEdit* b)
