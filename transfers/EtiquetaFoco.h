@@ -17,7 +17,7 @@ inline QColor Negro() { return QColor(Qt::black); }
 } // namespace ColorEtiqueta
 
 // Links Etiqueta to the focus of Edits and paints it in Reposo now. The link lives as long as
-// the label; an edit may be linked to only one label.
+// the label.
 void ResaltarConFoco(QLabel* Etiqueta, const QList<QWidget*>& Edits, const QColor& Reposo);
 
 // A new label with Texto, linked to the focus of Edits (the first is its buddy).
