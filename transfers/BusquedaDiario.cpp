@@ -1,13 +1,12 @@
 #include "BusquedaDiario.h"
 
+#include "EtiquetaFoco.h"
 #include "ModuloDatos.h"
 #include "TvxDBEdit.h"
 #include "TvxDBEditLookup.h"
 
-#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre)
 {
@@ -30,22 +29,10 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
 
 namespace {
 
-QLabel* EtiquetaMarino(QWidget* Padre, const QString& Texto, QWidget* Companero)
-{
-    auto* etiqueta = new QLabel(Texto, Padre);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    etiqueta->setPalette(paleta);
-    etiqueta->setBuddy(Companero);
-    return etiqueta;
-}
-
-TvxDBEdit* EditEtiquetado(QWidget* Padre, const QString& Nombre, QLabel* Etiqueta)
+TvxDBEdit* EditDeDatos(QWidget* Padre, const QString& Nombre)
 {
     auto* e = new TvxDBEdit(Padre);
     e->setObjectName(Nombre);
-    e->SetEtiqueta1(Etiqueta);
-    e->SetEtiqueta(true);
     return e;
 }
 
@@ -53,10 +40,7 @@ TvxDBEdit* EditEtiquetado(QWidget* Padre, const QString& Nombre, QLabel* Etiquet
 
 QLabel* EtiquetaDiario(QWidget* Padre, const QString& Texto, TvxDBEditLookup* Diario)
 {
-    QLabel* etiqueta = EtiquetaMarino(Padre, Texto, Diario);
-    Diario->SetEtiqueta1(etiqueta);
-    Diario->SetEtiqueta(true);
-    return etiqueta;
+    return CrearEtiquetaFoco(Padre, Texto, {Diario}, ColorEtiqueta::Marino());
 }
 
 void EnlazarTextos(QLineEdit* a, QLineEdit* b)
@@ -99,10 +83,9 @@ ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, co
                                  const QString& Titulo)
 {
     ParEtiquetado par{};
-    par.Etiqueta = EtiquetaMarino(Padre, Titulo, nullptr);
-    par.Codigo = EditEtiquetado(Padre, NombreCodigo, par.Etiqueta);
-    par.Nombre = EditEtiquetado(Padre, NombreNombre, par.Etiqueta);
-    par.Etiqueta->setBuddy(par.Codigo);
+    par.Codigo = EditDeDatos(Padre, NombreCodigo);
+    par.Nombre = EditDeDatos(Padre, NombreNombre);
+    par.Etiqueta = CrearEtiquetaFoco(Padre, Titulo, {par.Codigo, par.Nombre}, ColorEtiqueta::Marino());
     return par;
 }
 

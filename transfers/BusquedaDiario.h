@@ -33,7 +33,7 @@ CopiaDiario CrearCopiaDiario(QWidget* Padre, const QString& NombreCodigo, const 
                              const QString& Titulo, QLineEdit* Codigo, QLineEdit* Nombre);
 
 // A code and its name edit with their navy label, red and bold while either edit has the focus
-// (the edits' own label highlighting, as the journal lookups do).
+// (CrearEtiquetaFoco).
 struct ParEtiquetado {
     QLineEdit* Codigo;
     QLineEdit* Nombre;

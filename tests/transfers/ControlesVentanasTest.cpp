@@ -150,13 +150,14 @@ void MostrarPagina(QWidget* w)
             pestanas->setCurrentWidget(p);
 }
 
-// The edit's label: navy, red and bold while the edit has the focus.
-void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, QLabel* etiqueta, const QString& texto)
+// The edit's label: navy (or Reposo), red and bold while the edit has the focus.
+void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, QLabel* etiqueta, const QString& texto,
+                                const QColor& reposo = QColor(0, 0, 128))
 {
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), texto);
-    const QColor marino(0, 0, 128);
-    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), reposo);
+    EXPECT_FALSE(etiqueta->font().bold());
     MostrarPagina(edit);
     ventana.activateWindow();
     edit->setFocus(Qt::TabFocusReason);
@@ -166,7 +167,7 @@ void ComprobarEtiquetaResaltada(QWidget& ventana, QWidget* edit, QLabel* etiquet
     EXPECT_TRUE(etiqueta->font().bold());
     edit->clearFocus();
     QApplication::processEvents();
-    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), marino);
+    EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), reposo);
     EXPECT_FALSE(etiqueta->font().bold());
 }
 
@@ -300,6 +301,52 @@ TEST_F(ControlesVentanasTest, TheInvoiceWindowsShowTheirJournalAndConceptCopiesR
             ComprobarEtiquetaResaltada(*ventana, original,
                                        ventana->findChild<QLabel*>(QLatin1String(c.etiquetaOriginal)),
                                        QStringLiteral("Código Concepto"));
+    }
+}
+
+TEST_F(ControlesVentanasTest, ConfigurationCaptionsLightWhileAnyOfTheirEditsHasTheFocus)
+{
+    const QColor marino(0, 0, 128);
+    const QColor negro(Qt::black);
+    // Captions of two edits stay lit while the focus moves from one (`antes`) to the other.
+    const struct {
+        const char* ventana;
+        const char* edit;
+        const char* etiqueta;
+        const char* texto;
+        QColor reposo;
+        const char* antes = nullptr;
+    } casos[] = {
+        {"Ventas", "EditPreClientes", "LabelPreClientes", "Clientes", marino},
+        {"Ventas", "EditCtaGastosV", "LabelCtaGastos", "Gastos", marino},
+        {"Compras", "EditNombreConceptoCompras", "LabelCodConceptoCompra", "Código Concepto ", negro,
+         "EditCodigoConceptoCompras"},
+        {"Compras", "EditCtaProveedoresVarios", "LabelCtaProveedoresVarios", "Proveed. Varios", negro},
+        {"Pagos", "EditNombreConceptoPagos", "LabelConceptoPagos", "Concepto ", marino, "EditCodigoConceptoPagos"},
+        {"Pagos", "EditContrapartidaFija", "LabelContrapartidaFija", "Contrapartida ", negro},
+        {"CobrosDirectos", "EditFechaFija", "LabelFechaFija", "Fecha Fija", negro},
+        {"CobrosDirectos", "EditNombreConceptoAnticipos", "LabelConceptoAnticipos", "Concepto Anticipos", marino},
+        {"Remesas", "EditNombreConcepto", "LabelConcepto", "Concepto ", negro, "EditCodigoConcepto"},
+        {"PartesCobro", "EditDiarioTraspaso2", "LabelDiario", "Diario", negro},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((QLatin1String(c.ventana) + u' ' + QLatin1String(c.edit)).toStdString());
+        std::unique_ptr<QWidget> ventana = Crear(QLatin1String(c.ventana));
+        ventana->show();
+        auto* edit = ventana->findChild<QLineEdit*>(QLatin1String(c.edit));
+        auto* etiqueta = ventana->findChild<QLabel*>(QLatin1String(c.etiqueta));
+        ASSERT_TRUE(edit && etiqueta);
+        ComprobarEtiquetaResaltada(*ventana, edit, etiqueta, QString::fromUtf8(c.texto), c.reposo);
+        if (!c.antes)
+            continue;
+        auto* antes = ventana->findChild<QLineEdit*>(QLatin1String(c.antes));
+        ASSERT_NE(antes, nullptr);
+        antes->setFocus(Qt::TabFocusReason);
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_TRUE(etiqueta->font().bold());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TFormTraspasoCaja.h"
 
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "FormFacturasTraspaso.h"
 #include "ListadoCaja.h"
 #include "ModuloDatos.h"
@@ -94,6 +95,9 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     config->addRow(QStringLiteral("Contrapartida "), EditContrapartidaFija);
     config->addRow(QStringLiteral("Fecha Fija"), EditFechaFija);
     config->addRow(QString(), CheckBoxUnSoloAsiento);
+    ResaltarFilas(config,
+                  {{"LabelContrapartidaFija", {EditContrapartidaFija}}, {"LabelFechaFija", {EditFechaFija}}},
+                  ColorEtiqueta::Negro());
     m_areaConfiguracion->addLayout(config);
     m_formConfiguracion = config;
 

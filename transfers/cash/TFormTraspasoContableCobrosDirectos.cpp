@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -249,12 +250,24 @@ void TFormTraspasoContableCobrosDirectos::construirConfiguracion()
     EditNombreConceptoVentas = edit("EditNombreConceptoVentas");
     EditCodigoConceptoAnticipos = edit("EditCodigoConceptoAnticipos");
     EditNombreConceptoAnticipos = edit("EditNombreConceptoAnticipos");
-    rejilla->addWidget(new QLabel(QStringLiteral("Concepto Cobros"), TabConfiguracion), 0, 0);
-    rejilla->addWidget(EditCodigoConceptoVentas, 0, 1);
-    rejilla->addWidget(EditNombreConceptoVentas, 0, 2);
-    rejilla->addWidget(new QLabel(QStringLiteral("Concepto Anticipos"), TabConfiguracion), 1, 0);
-    rejilla->addWidget(EditCodigoConceptoAnticipos, 1, 1);
-    rejilla->addWidget(EditNombreConceptoAnticipos, 1, 2);
+    const struct {
+        QLineEdit* codigo;
+        QLineEdit* nombre;
+        const char* texto;
+        const char* etiqueta;
+    } conceptos[] = {{EditCodigoConceptoVentas, EditNombreConceptoVentas, "Concepto Cobros",
+                      "LabelConceptoCobros"},
+                     {EditCodigoConceptoAnticipos, EditNombreConceptoAnticipos, "Concepto Anticipos",
+                      "LabelConceptoAnticipos"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = conceptos[i];
+        QLabel* etiqueta = CrearEtiquetaFoco(TabConfiguracion, QLatin1String(c.texto), {c.codigo, c.nombre},
+                                             ColorEtiqueta::Marino());
+        etiqueta->setObjectName(QLatin1String(c.etiqueta));
+        rejilla->addWidget(etiqueta, i, 0);
+        rejilla->addWidget(c.codigo, i, 1);
+        rejilla->addWidget(c.nombre, i, 2);
+    }
     CheckBoxUnApuntePorBanco = new QCheckBox(QStringLiteral(" Generar un Apunte por Banco "), TabConfiguracion);
     CheckBoxUnApuntePorBanco->setObjectName(QStringLiteral("CheckBoxUnApuntePorBanco"));
     rejilla->addWidget(CheckBoxUnApuntePorBanco, 2, 0, 1, 3);

@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -136,7 +137,11 @@ void TFormTraspasoContablePagos::construirConfiguracion()
     EditCodigoConceptoPagos->setObjectName(QStringLiteral("EditCodigoConceptoPagos"));
     EditNombreConceptoPagos = new QLineEdit(TabConfiguracion);
     EditNombreConceptoPagos->setObjectName(QStringLiteral("EditNombreConceptoPagos"));
-    fila->addWidget(new QLabel(QStringLiteral("Concepto "), TabConfiguracion));
+    QLabel* concepto = CrearEtiquetaFoco(TabConfiguracion, QStringLiteral("Concepto "),
+                                         {EditCodigoConceptoPagos, EditNombreConceptoPagos},
+                                         ColorEtiqueta::Marino());
+    concepto->setObjectName(QStringLiteral("LabelConceptoPagos"));
+    fila->addWidget(concepto);
     fila->addWidget(EditCodigoConceptoPagos);
     fila->addWidget(EditNombreConceptoPagos, 1);
     AreaConfiguracion()->insertLayout(0, fila);

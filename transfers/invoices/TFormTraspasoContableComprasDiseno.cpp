@@ -4,6 +4,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "ModuloDatos.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
@@ -115,6 +116,16 @@ void TFormTraspasoContableCompras::construirConfiguracion(QWidget* pagina)
         "Generar un solo Asiento contable para todas las Facturas a traspasar"));
     CheckBoxUnSoloAsiento->hide();
     form->addRow(QString(), CheckBoxUnSoloAsiento);
+    ResaltarFilas(form,
+                  {{"LabelCodConceptoCompra", {EditCodigoConceptoCompras, EditNombreConceptoCompras}},
+                   {"LabelPreProveedores", {EditPreProveedores}},
+                   {"LabelRetencionIRPF", {EditRetencionIRPF}},
+                   {"LabelCtaCompras", {EditCtaCompras}},
+                   {"LabelCtaPortes", {EditCtaPortesC}},
+                   {"LabelCtaDtoPp", {EditCtadppCompras}},
+                   {"LabelCtaAumentoFinan", {EditCtaAumentoFinan}},
+                   {"LabelCtaProveedoresVarios", {EditCtaProveedoresVarios}}},
+                  ColorEtiqueta::Negro());
     caja->addWidget(grupo);
     GroupBoxEnlace->setParent(pagina);
     caja->addWidget(GroupBoxEnlace);

@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -106,19 +107,24 @@ void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
         QLineEdit** edit;
         const char* nombre;
         const char* etiqueta;
-    } edits[] = {{&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa"},
-                 {&EditPreClientes, "EditPreClientes", "Clientes"},
-                 {&EditPreAbonos, "EditPreAbonos", "Abonos "},
-                 {&EditCtaClientesVarios, "EditCtaClientesVarios", "Clientes Varios"},
-                 {&EditCtaVentas, "EditCtaVentas", "Ventas"},
-                 {&EditCtadppVtas, "EditCtadppVtas", "Dto. Pronto Pago"},
-                 {&EditIncFinancieroV, "EditIncFinancieroV", "Inc. Financiero"},
-                 {&EditCtaPortesV, "EditCtaPortesV", "Portes"},
-                 {&EditIRPFV, "EditIRPFV", "IRPF"},
-                 {&EditCtaGastosV, "EditCtaGastosV", "Gastos"}};
+        const char* nombreEtiqueta;
+    } edits[] = {{&EditCodigoEmpresaContable, "EditCodigoEmpresaContable", "Código Empresa",
+                  "LabelCodigoEmpresaContable"},
+                 {&EditPreClientes, "EditPreClientes", "Clientes", "LabelPreClientes"},
+                 {&EditPreAbonos, "EditPreAbonos", "Abonos ", "Label6"},
+                 {&EditCtaClientesVarios, "EditCtaClientesVarios", "Clientes Varios", "LabelCtaClientesVentas"},
+                 {&EditCtaVentas, "EditCtaVentas", "Ventas", "LabelCtaVentas"},
+                 {&EditCtadppVtas, "EditCtadppVtas", "Dto. Pronto Pago", "LabelCtaDtoPp"},
+                 {&EditIncFinancieroV, "EditIncFinancieroV", "Inc. Financiero", "LabelIncFinanciero"},
+                 {&EditCtaPortesV, "EditCtaPortesV", "Portes", "LabelCtaPortes"},
+                 {&EditIRPFV, "EditIRPFV", "IRPF", "LabelIRPF"},
+                 {&EditCtaGastosV, "EditCtaGastosV", "Gastos", "LabelCtaGastos"}};
     for (const auto& e : edits) {
         *e.edit = Nuevo<QLineEdit>(pagina, e.nombre);
-        form->addRow(QString::fromUtf8(e.etiqueta), *e.edit);
+        QLabel* etiqueta =
+            CrearEtiquetaFoco(pagina, QString::fromUtf8(e.etiqueta), {*e.edit}, ColorEtiqueta::Marino());
+        etiqueta->setObjectName(QLatin1String(e.nombreEtiqueta));
+        form->addRow(etiqueta, *e.edit);
     }
     EditCtadppVtas->setToolTip(QStringLiteral(
         "Si tiene cta. contable, mostrará en el DEBE el importe correspondiente\r\nal Dto. por "

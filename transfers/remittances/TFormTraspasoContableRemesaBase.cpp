@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "EtiquetaFoco.h"
 #include "ConsultaTraspaso.h"
 #include "EditEmpresa.h"
 #include "ReferenciaRepeticion.h"
@@ -116,6 +117,10 @@ void TFormTraspasoContableRemesaBase::construirConfiguracion(QWidget* pagina)
     EditDiarioTraspaso2 = edit(pagina, QStringLiteral("EditDiarioTraspaso2"));
     EditNombreDiario2 = edit(pagina, QStringLiteral("EditNombreDiario2"));
     form->addRow(QStringLiteral("Diario"), fila(EditDiarioTraspaso2, EditNombreDiario2));
+    ResaltarFilas(form,
+                  {{"LabelConcepto", {EditCodigoConcepto, EditNombreConcepto}},
+                   {"LabelDiario", {EditDiarioTraspaso2, EditNombreDiario2}}},
+                  ColorEtiqueta::Negro());
     const bool cobros = m_lado.Parte == Tercero::Cliente;
     vxDBEditPrefijo = EditEmpresa(pagina, cobros ? QStringLiteral("vxDBEditPrefijoClientes")
                                                  : QStringLiteral("vxDBEditPrefijoProveedores"),
