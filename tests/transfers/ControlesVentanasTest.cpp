@@ -309,6 +309,8 @@ TEST_F(ControlesVentanasTest, ConfigurationCaptionsLightWhileAnyOfTheirEditsHasT
     const QColor marino(0, 0, 128);
     const QColor negro(Qt::black);
     // Captions of two edits stay lit while the focus moves from one (`antes`) to the other.
+    // `valor`: what the edit shows of the company row. A disabled edit never lights its caption
+    // and says why in its hint.
     const struct {
         const char* ventana;
         const char* edit;
@@ -316,9 +318,15 @@ TEST_F(ControlesVentanasTest, ConfigurationCaptionsLightWhileAnyOfTheirEditsHasT
         const char* texto;
         QColor reposo;
         const char* antes = nullptr;
+        const char* valor = nullptr;
+        bool desactivado = false;
     } casos[] = {
         {"Ventas", "EditPreClientes", "LabelPreClientes", "Clientes", marino},
         {"Ventas", "EditCtaGastosV", "LabelCtaGastos", "Gastos", marino},
+        {"Ventas", "EditPreBancos", "LabelPreBancos", "Bancos", marino, nullptr, "572"},
+        {"Ventas", "EditPreAgen", "LabelPreAgentes", "Agentes", marino, nullptr, "410"},
+        {"Ventas", "EditCtaContadoVentas", "LabelCtaContadoVentas", "Clientes de Caja", marino, nullptr, "5700000"},
+        {"Compras", "EditPreDevolucion", "LabelPreDevolucion", "Cta. Devolución", negro, nullptr, nullptr, true},
         {"Compras", "EditNombreConceptoCompras", "LabelCodConceptoCompra", "Código Concepto ", negro,
          "EditCodigoConceptoCompras"},
         {"Compras", "EditCtaProveedoresVarios", "LabelCtaProveedoresVarios", "Proveed. Varios", negro},
@@ -336,6 +344,16 @@ TEST_F(ControlesVentanasTest, ConfigurationCaptionsLightWhileAnyOfTheirEditsHasT
         auto* edit = ventana->findChild<QLineEdit*>(QLatin1String(c.edit));
         auto* etiqueta = ventana->findChild<QLabel*>(QLatin1String(c.etiqueta));
         ASSERT_TRUE(edit && etiqueta);
+        if (c.valor) {
+            EXPECT_EQ(edit->text(), QLatin1String(c.valor));
+        }
+        if (c.desactivado) {
+            EXPECT_FALSE(edit->isEnabled());
+            EXPECT_EQ(edit->toolTip(), QStringLiteral("Esta opción de momento no está implementada."));
+            EXPECT_EQ(etiqueta->text(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), c.reposo);
+            continue;
+        }
         ComprobarEtiquetaResaltada(*ventana, edit, etiqueta, QString::fromUtf8(c.texto), c.reposo);
         if (!c.antes)
             continue;

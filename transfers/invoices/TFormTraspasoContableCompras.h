@@ -118,6 +118,8 @@ public:
     QLineEdit* EditCtaAumentoFinan;
     QLineEdit* EditCtaProveedoresVarios;
     QCheckBox* CheckBoxAplicarCuentaCompras;
+    QCheckBox* CheckBoxCtaDevoluciones;
+    QLineEdit* EditPreDevolucion;
     QCheckBox* CheckBoxUnSoloAsiento;
     TvxDBEditLookup* EditDiarioTraspaso;
     QLineEdit* EditNombreDiarioCompras;

@@ -110,6 +110,18 @@ void TFormTraspasoContableCompras::construirConfiguracion(QWidget* pagina)
     form->addRow(QStringLiteral("Aumento Financiac."), EditCtaAumentoFinan);
     EditCtaProveedoresVarios = Edit(grupo, "EditCtaProveedoresVarios", 10);
     form->addRow(QStringLiteral("Proveed. Varios"), EditCtaProveedoresVarios);
+    // Returns account: not available yet, so the box changes nothing and its account stays
+    // disabled; both say so in their hints.
+    const QString sinDevoluciones = QStringLiteral("Esta opción de momento no está implementada.");
+    CheckBoxCtaDevoluciones = Casilla(grupo, "CheckBoxCtaDevoluciones", QString());
+    CheckBoxCtaDevoluciones->setToolTip(sinDevoluciones);
+    EditPreDevolucion = Edit(grupo, "EditPreDevolucion", 10);
+    EditPreDevolucion->setToolTip(sinDevoluciones);
+    EditPreDevolucion->setEnabled(false);
+    auto* devolucion = new QHBoxLayout;
+    devolucion->addWidget(CheckBoxCtaDevoluciones);
+    devolucion->addWidget(EditPreDevolucion, 1);
+    form->addRow(QStringLiteral("Cta. Devolución"), devolucion);
     CheckBoxUnSoloAsiento =
         Casilla(grupo, "CheckBoxUnSoloAsiento", QStringLiteral("Generar un solo Asiento "));
     CheckBoxUnSoloAsiento->setToolTip(QStringLiteral(
@@ -124,7 +136,8 @@ void TFormTraspasoContableCompras::construirConfiguracion(QWidget* pagina)
                    {"LabelCtaPortes", {EditCtaPortesC}},
                    {"LabelCtaDtoPp", {EditCtadppCompras}},
                    {"LabelCtaAumentoFinan", {EditCtaAumentoFinan}},
-                   {"LabelCtaProveedoresVarios", {EditCtaProveedoresVarios}}},
+                   {"LabelCtaProveedoresVarios", {EditCtaProveedoresVarios}},
+                   {"LabelPreDevolucion", {EditPreDevolucion}}},
                   ColorEtiqueta::Negro());
     caja->addWidget(grupo);
     GroupBoxEnlace->setParent(pagina);

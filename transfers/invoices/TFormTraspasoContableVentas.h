@@ -51,6 +51,11 @@ public:
     QLineEdit* EditCodigoEmpresaContable;
     QLineEdit* EditPreClientes;
     QLineEdit* EditPreAbonos;
+    // The company's bank and agent prefixes and cash customers' account, shown for reference:
+    // the sales lines do not use them.
+    QLineEdit* EditPreBancos;
+    QLineEdit* EditPreAgen;
+    QLineEdit* EditCtaContadoVentas;
     QLineEdit* EditCtaClientesVarios;
     QLineEdit* EditCtaVentas;
     QLineEdit* EditCtadppVtas;
