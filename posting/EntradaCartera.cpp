@@ -48,25 +48,9 @@ void EntradaCartera::Cargar()
     m_cabecera.importeFactura = TDatos::Redondear(m_diario.debe > 0.0 ? m_diario.debe : m_diario.haber, 2);
     if (m_cabecera.idCartera == 0)
         return;
-    db::IBSQL& q = m_datos.contabilidad(
-        QStringLiteral("SELECT CA.IDCARTERA_CAR, CA.ID_DIARIO_CAR, CA.CUENTA_CAR, CA.DOCUMENTO_CAR, "
-                       "VC.IDVTOSCARTERA_VTO, VC.ID_TIPOCARTERA_VTO, VC.ID_DIARIO_VTO, VC.PAGARENUMERO_VTO, "
-                       "VC.FECHAVTO_VTO, VC.IMPORTEVTO_VTO, VC.ESTADO_VTO, VC.CUENTABANCO_VTO, "
-                       "VC.CONCEPTOCODIGO_VTO, VC.CONCEPTODESCRIPCION_VTO, T.CODIGO_TCAR, T.NOMBRE_TCAR "
-                       "FROM VTOSCARTERA VC INNER JOIN CARTERA CA ON (VC.ID_CARTERA_VTO = CA.IDCARTERA_CAR) "
-                       "LEFT OUTER JOIN TIPOCARTERA T ON (VC.ID_TIPOCARTERA_VTO = T.IDTIPOCARTERA_TCAR) "
-                       "WHERE (VC.ID_CARTERA_VTO = :ParIdCartera) ORDER BY VC.FECHAVTO_VTO, VC.PAGARENUMERO_VTO"),
-        {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
-    for (; !q.Eof(); q.Next()) {
-        FilaPendiente f;
-        f.vencimiento = LeerVencimientoCartera(q);
-        f.vencimiento.codigoCartera = q.FieldByName(QStringLiteral("CODIGO_TCAR")).AsString().trimmed();
-        f.vencimiento.nombreCartera = q.FieldByName(QStringLiteral("NOMBRE_TCAR")).AsString().trimmed();
-        f.linea = static_cast<int>(m_filas.size()) + 1;
-        f.cobrar = !Abierto(f.vencimiento.estado);
-        m_filas.push_back(std::move(f));
-    }
-    q.Close();
+    m_filas = LeerFilasVencimientos(m_datos, QStringLiteral("(VC.ID_CARTERA_VTO = :ParIdCartera)"),
+                                    QStringLiteral("VC.FECHAVTO_VTO, VC.PAGARENUMERO_VTO"),
+                                    {{QStringLiteral("ParIdCartera"), m_cabecera.idCartera}});
 }
 
 void EntradaCartera::GenerarVencimientos(int idCuentaAuxiliar, double importe)

@@ -37,6 +37,34 @@ CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta)
     return cabecera;
 }
 
+std::vector<FilaPendiente> LeerFilasVencimientos(TDatos& datos, const QString& condicion,
+                                                 const QString& orden,
+                                                 const std::vector<std::pair<QString, QVariant>>& parametros)
+{
+    db::IBSQL& q = datos.contabilidad(
+        QStringLiteral("SELECT CA.IDCARTERA_CAR, CA.ID_DIARIO_CAR, CA.CUENTA_CAR, CA.DOCUMENTO_CAR, "
+                       "VC.IDVTOSCARTERA_VTO, VC.ID_TIPOCARTERA_VTO, VC.ID_DIARIO_VTO, VC.PAGARENUMERO_VTO, "
+                       "VC.FECHAVTO_VTO, VC.IMPORTEVTO_VTO, VC.ESTADO_VTO, VC.CUENTABANCO_VTO, "
+                       "VC.CONCEPTOCODIGO_VTO, VC.CONCEPTODESCRIPCION_VTO, T.CODIGO_TCAR, T.NOMBRE_TCAR "
+                       "FROM VTOSCARTERA VC INNER JOIN CARTERA CA ON (VC.ID_CARTERA_VTO = CA.IDCARTERA_CAR) "
+                       "LEFT OUTER JOIN TIPOCARTERA T ON (VC.ID_TIPOCARTERA_VTO = T.IDTIPOCARTERA_TCAR) "
+                       "WHERE ")
+            + condicion + QStringLiteral(" ORDER BY ") + orden,
+        parametros);
+    std::vector<FilaPendiente> filas;
+    for (; !q.Eof(); q.Next()) {
+        FilaPendiente f;
+        f.vencimiento = LeerVencimientoCartera(q);
+        f.vencimiento.codigoCartera = q.FieldByName(QStringLiteral("CODIGO_TCAR")).AsString().trimmed();
+        f.vencimiento.nombreCartera = q.FieldByName(QStringLiteral("NOMBRE_TCAR")).AsString().trimmed();
+        f.linea = static_cast<int>(filas.size()) + 1;
+        f.cobrar = f.vencimiento.estado != u"I" && f.vencimiento.estado != u"D";
+        filas.push_back(std::move(f));
+    }
+    q.Close();
+    return filas;
+}
+
 void BorrarCartera(TDatos& datos, int idCartera)
 {
     datos.EscribirContabilidad([&] {
@@ -95,25 +123,11 @@ void VencimientosPendientes::Cargar(const QString& cuenta)
     m_filas.clear();
     m_cabecera = LeerCabeceraCartera(m_datos, cuenta);
 
-    db::IBSQL& q = m_datos.contabilidad(
-        QStringLiteral("SELECT CA.IDCARTERA_CAR, CA.ID_DIARIO_CAR, CA.CUENTA_CAR, CA.DOCUMENTO_CAR, "
-                       "VC.IDVTOSCARTERA_VTO, VC.ID_TIPOCARTERA_VTO, VC.ID_DIARIO_VTO, VC.PAGARENUMERO_VTO, "
-                       "VC.FECHAVTO_VTO, VC.IMPORTEVTO_VTO, VC.ESTADO_VTO, VC.CUENTABANCO_VTO, "
-                       "VC.CONCEPTOCODIGO_VTO, VC.CONCEPTODESCRIPCION_VTO, T.CODIGO_TCAR, T.NOMBRE_TCAR "
-                       "FROM VTOSCARTERA VC INNER JOIN CARTERA CA ON (VC.ID_CARTERA_VTO = CA.IDCARTERA_CAR) "
-                       "LEFT OUTER JOIN TIPOCARTERA T ON (VC.ID_TIPOCARTERA_VTO = T.IDTIPOCARTERA_TCAR) "
-                       "WHERE (CA.CUENTA_CAR = :ParCuenta) AND ((VC.ESTADO_VTO = 'I') OR (VC.ESTADO_VTO = 'D')) "
-                       "ORDER BY VC.PAGARENUMERO_VTO, CA.NUMEROVTO_CAR, VC.IDVTOSCARTERA_VTO"),
+    m_filas = LeerFilasVencimientos(
+        m_datos,
+        QStringLiteral("(CA.CUENTA_CAR = :ParCuenta) AND ((VC.ESTADO_VTO = 'I') OR (VC.ESTADO_VTO = 'D'))"),
+        QStringLiteral("VC.PAGARENUMERO_VTO, CA.NUMEROVTO_CAR, VC.IDVTOSCARTERA_VTO"),
         {{QStringLiteral("ParCuenta"), cuenta}});
-    for (; !q.Eof(); q.Next()) {
-        FilaPendiente f;
-        f.vencimiento = LeerVencimientoCartera(q);
-        f.vencimiento.codigoCartera = q.FieldByName(QStringLiteral("CODIGO_TCAR")).AsString().trimmed();
-        f.vencimiento.nombreCartera = q.FieldByName(QStringLiteral("NOMBRE_TCAR")).AsString().trimmed();
-        f.linea = static_cast<int>(m_filas.size()) + 1;
-        m_filas.push_back(std::move(f));
-    }
-    q.Close();
 }
 
 double VencimientosPendientes::ImporteTotalMarcado() const

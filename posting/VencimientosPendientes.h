@@ -48,6 +48,12 @@ struct CabeceraCartera {
 CabeceraCartera LeerCabeceraCartera(TDatos& datos, const QString& cuenta);
 // Deletes portfolio row idCartera and its maturities in one transaction.
 void BorrarCartera(TDatos& datos, int idCartera);
+// The maturities `condicion` selects (a WHERE clause on VTOSCARTERA VC joined to CARTERA CA),
+// in `orden`, with their portfolio type's code and name, numbered from 1 as loaded and ticked
+// when settled (neither pending "I" nor returned "D").
+std::vector<FilaPendiente> LeerFilasVencimientos(TDatos& datos, const QString& condicion,
+                                                 const QString& orden,
+                                                 const std::vector<std::pair<QString, QVariant>>& parametros);
 
 // What the pending-maturities window does, without widgets: the open maturities of a party's
 // account, which of them a collection or payment line settles and by how much, and the writing

@@ -1,6 +1,7 @@
 #include "PanelLsConta.h"
 
 #include "AyudaTraspaso.h"
+#include "ControlNombrado.h"
 #include "TvxBoton.h"
 #include "Varios.h"
 
@@ -10,18 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-template <class Control>
-Control* Nuevo(QWidget* padre, const char* nombre)
-{
-    auto* c = new Control(padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
-} // namespace
 
 PanelLsConta::PanelLsConta(QFormLayout* Configuracion, QFormLayout* Seleccion, QLineEdit* CodigoEmpresaContable,
                            QLineEdit* FicheroTraspaso, QObject* parent)

@@ -2,6 +2,7 @@
 
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "ControlNombrado.h"
 #include "EtiquetaFoco.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
@@ -38,19 +39,6 @@
 #include <QVBoxLayout>
 
 QPointer<TFormTraspasoContableVentas> FormTraspasoContableVentas;
-
-namespace {
-
-
-template <class Control>
-Control* Nuevo(QWidget* padre, const char* nombre)
-{
-    auto* c = new Control(padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
-} // namespace
 
 TFormTraspasoContableVentas::TFormTraspasoContableVentas(QWidget* parent)
     : TFormTraspasoContable(DescripcionVentana(TipoVentanaTraspaso::Ventas), parent)
