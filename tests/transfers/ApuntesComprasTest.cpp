@@ -211,6 +211,26 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          },
          {ProveedorHaber(100), D("4720002", 21, "Iva Soportado"),
           H("4770002", 21, "Iva Repercutido"), D("6000000", 100, Mercaderias)}},
+        {"inversión del sujeto pasivo con una base que ya lleva su IVA",
+         [](ApuntesCompras& t) {
+             FacturaData f;
+             f.regimenIva = t.Regimen(5);
+             BaseIvaData isp = Iva(100);
+             isp.importeIva = 0.0;
+             isp.claseIva = 5;
+             test::TipoIvaData reducido;
+             reducido.codigo = QStringLiteral("R");
+             reducido.porcentajeIva = 10;
+             BaseIvaData conIva = Iva(50, 10);
+             conIva.tipoIva = t.fx().tipoIva(reducido);
+             f.bases = {isp, conIva};
+             return f;
+         },
+         // The self-assessed VAT is the base at the rate of its VAT type; a base that carries
+         // its VAT is only input VAT, on the ordinary account.
+         {ProveedorHaber(155), D("4720002", 21, "Iva Soportado"),
+          H("4770002", 21, "Iva Repercutido"), D("4720000", 5, "Iva Soportado"),
+          D("6000000", 150, Mercaderias)}},
         {"retención",
          [](ApuntesCompras&) {
              FacturaData f;
@@ -274,6 +294,16 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          {ProveedorHaber(116.61), D("4720000", 12.6, "Iva Soportado"),
           D("4720000", 4, "Iva Soportado"), D("6000000", 60, Mercaderias),
           D("6000000", 40.01, Mercaderias)}},
+        {"la base total de la factura ajusta la última base",
+         [](ApuntesCompras&) {
+             // TOTALBASE 100.01 against purchase bases of 100.00: the last one takes the cent.
+             FacturaData f;
+             f.bases = {Iva(100.01)};
+             f.basesCuenta = {Compra(60), Compra(40)};
+             return f;
+         },
+         {ProveedorHaber(121.01), D("4720000", 21, "Iva Soportado"),
+          D("6000000", 60, Mercaderias), D("6000000", 40.01, Mercaderias)}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -207,6 +208,166 @@ TEST_F(ApuntesVentasTest, CustomerAccountRules)
     }
 }
 
+// One line as Texto gives it, with its cost centre and, on the customer line, the operation
+// description when there is one.
+QString TextoCompleto(const LineaApunte& l)
+{
+    QString texto = Texto(l);
+    if (const QString centro = Campo(l, "CENTROCOSTE"); !centro.isEmpty())
+        texto += QStringLiteral(" cc ") + centro;
+    if (const QString descripcion = Campo(l, "FACTURASII_DESCRIPCIONOPE"); !descripcion.isEmpty())
+        texto += QStringLiteral(" [") + descripcion + QLatin1Char(']');
+    return texto;
+}
+
+test::BaseCuentaData Revenue(const char* cuenta, const char* nombre, double neto,
+                             double descuento = 0, double financiacion = 0)
+{
+    test::BaseCuentaData b;
+    b.cuentaContable = QString::fromLatin1(cuenta);
+    b.nombreCuentaContable = QString::fromLatin1(nombre);
+    b.importeNeto = neto;
+    b.importeDescuento = descuento;
+    b.importeFinanciacion = financiacion;
+    return b;
+}
+
+// One invoice per branch of the sales rules, the lines written out from the rules: the
+// customer debit, the discount (one from the bases, or one per cost centre of its account),
+// the financial increment, VAT, freight and expenses (from the totals, or one per cost centre
+// of another account), withholding and revenue, in that order.
+TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
+{
+    struct CentroCoste {
+        const char* cuenta;
+        double importe;
+        const char* centro;
+    };
+    struct Caso {
+        const char* nombre;
+        test::FacturaData factura;
+        std::function<void(ConfiguracionVentas&)> ajustes;
+        QStringList lineas;
+        std::vector<CentroCoste> centros = {};
+        QStringList familias = {};
+    };
+    const auto conDescuento = [](ConfiguracionVentas& c) { c.CtaDtoProntoPago = "7060000"; };
+    test::FacturaData descuento;
+    descuento.bases = {Base(98, 21)};
+    descuento.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100, 2)};
+    test::FacturaData financiacion;
+    financiacion.bases = {Base(103, 21)};
+    financiacion.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100, 0, 3)};
+    test::FacturaData portes;
+    portes.bases = {Base(115, 21)};
+    portes.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100)};
+    portes.extra = {{"TOTALPORTES", 10.0}, {"TOTALGASTOS", 5.0}};
+    test::FacturaData cuentaVentas;
+    cuentaVentas.basesCuenta = {Revenue("7010000", "VENTAS DE PRODUCTOS", 110),
+                                Revenue("6780000", "GASTOS EXCEPCIONALES", 10)};
+    test::FacturaData tickets;
+    test::SerieData serieTickets;
+    serieTickets.codigo = "FT";
+    serieTickets.tickets = true;
+    tickets.serie = m_fx->serie(serieTickets);
+    test::FacturaData rectificativaTickets = tickets;
+    rectificativaTickets.bases = {Base(-100, 21)};
+    rectificativaTickets.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    test::FacturaData abono4759;
+    abono4759.bases = {Base(-110, 21)};
+    abono4759.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", -100),
+                             Revenue("4759000", "H.P. ACREEDORA", -10)};
+    const auto ninguno = [](ConfiguracionVentas&) {};
+    const auto iva = [](const char* importe) {
+        return QStringLiteral("4770000 H %1 Iva Repercutido | 1   ").arg(QLatin1String(importe));
+    };
+    const QString ventas = "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   ";
+    const Caso casos[] = {
+        {"early-payment discount from the bases", descuento, conDescuento,
+         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0",
+          "7060000 D 2.00 Descuento Pronto Pago | 1   ", iva("20.58"), ventas}},
+        {"early-payment discount per cost centre of its account, none from the bases",
+         descuento, conDescuento,
+         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0",
+          "7060000 D 1.50 Descuento Pronto Pago | 1    cc CC1",
+          "7060000 D 0.50 Descuento Pronto Pago | 1    cc CC2", iva("20.58"), ventas},
+         {{"7060000", 1.5, "CC1"}, {"7060000", 0.5, "CC2"}}},
+        {"no discount account: no discount line", descuento, ninguno,
+         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0", iva("20.58"), ventas}},
+        {"financial increment", financiacion,
+         [](ConfiguracionVentas& c) { c.CtaIncFinanciero = "7690000"; },
+         {"4300000001 D 124.63 CLIENTE DEMO | 1 01 F1 0", "7690000 H 3.00  | 1   ",
+          iva("21.63"), ventas}},
+        {"expenses then freight from the totals, both to the freight account", portes,
+         [](ConfiguracionVentas& c) { c.CtaGastos = "7591000"; },
+         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"),
+          "7590000 H 5.00 Gastos | 1   ", "7590000 H 10.00 Portes | 1   ", ventas}},
+        {"without a freight account they go to the sales account", portes,
+         [](ConfiguracionVentas& c) { c.CtaPortes.clear(); },
+         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"),
+          "7000000 H 5.00 Gastos | 1   ", "7000000 H 10.00 Portes | 1   ", ventas}},
+        {"without freight and sales accounts there are no such lines", portes,
+         [](ConfiguracionVentas& c) {
+             c.CtaPortes.clear();
+             c.CtaVentas.clear();
+         },
+         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"), ventas}},
+        {"freight and expenses per cost centre replace the totals", portes,
+         [](ConfiguracionVentas& c) {
+             c.CtaGastos = "7591000";
+             c.CtaDtoProntoPago = "7060000";
+         },
+         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0",
+          "7060000 D 1.00 Descuento Pronto Pago | 1    cc CC2", iva("24.15"),
+          "7590000 H 10.00 Portes | 1    cc CC1", "7591000 H 3.00 Gastos | 1    cc CC2",
+          "7599000 H 3.00  Cuenta No asignada | 1    cc CC1", ventas},
+         {{"7590000", 10, "CC1"}, {"7060000", 1, "CC2"}, {"7591000", 3, "CC2"},
+          {"7599000", 0, "CC2"}, {"7599000", 3, "CC1"}}},
+        {"\"Aplicar Cuenta de Ventas\": every base to the sales account, a 678 one debited",
+         cuentaVentas,
+         [](ConfiguracionVentas& c) {
+             c.AplicarCuentaVentas = true;
+             c.CtaVentas = "7050000";
+         },
+         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F1 0", iva("21.00"),
+          "7050000 H 110.00 VENTAS DE PRODUCTOS | 1   ",
+          "7050000 D 10.00 GASTOS EXCEPCIONALES | 1   "}},
+        {"ticket series", tickets, ninguno,
+         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F2 0", iva("21.00"), ventas}},
+        {"a corrective invoice of a ticket series", rectificativaTickets, ninguno,
+         {"4300000001 D -121.00 CLIENTE DEMO | 1 01 R1 0", iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"operation description from the families sold, text lines left out", {}, ninguno,
+         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F1 0 [Venta de: TORNILLOS, TUERCAS]",
+          iva("21.00"), ventas},
+         {},
+         {"TUERCAS", "", "TORNILLOS"}},
+        {"a credit note posted positive keeps the prefix of a 4759 account", abono4759,
+         [](ConfiguracionVentas& c) { c.TraspasoCtaAbono = true; },
+         {"4300000001 H 133.10 CLIENTE DEMO | 1 01 F1 0", "4770000 D 23.10 Iva Repercutido | 1   ",
+          "7080000 D 100.00 VENTAS DE MERCADERIAS | 1   ",
+          "4759000 D 10.00 H.P. ACREEDORA | 1   "}},
+    };
+    int numero = 100;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        test::FacturaData f = caso.factura;
+        f.numero = ++numero;
+        const int id = m_fx->facturaVenta(f).factura;
+        for (const CentroCoste& c : caso.centros)
+            m_fx->centroCoste(id, c.cuenta, c.importe, c.centro);
+        if (!caso.familias.isEmpty())
+            m_fx->albaranVenta(id, QDateTime(QDate(2022, 1, 20), QTime(0, 0)), caso.familias);
+        ConfiguracionVentas c = Configuracion();
+        caso.ajustes(c);
+        const DocumentoTraspaso doc = ApuntesVentas(c).Construir(id);
+        QStringList lineas;
+        for (const LineaApunte& l : doc.Lineas)
+            lineas << TextoCompleto(l);
+        EXPECT_EQ(lineas, caso.lineas);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -335,6 +496,27 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
                 // Another builder in between: the program's side-row module is shared.
                 if (i == 0)
                     ApuntesVentas(Configuracion(programa)).Construir(sinVencimientos);
+            }
+            if (!moduloVentas) {
+                // The invoice with everything, by the rules: a zero VAT line for the file
+                // targets, the surcharge of its rate (for Conta Plus its VAT on the surcharge
+                // account), the freight from its cost centre instead of the totals.
+                const bool contaPlus = QLatin1String(programa) == QLatin1String("Conta Plus");
+                QStringList lineas;
+                for (const LineaApunte& l :
+                     ApuntesVentas(Configuracion(programa)).Construir(conTodo).Lineas)
+                    lineas << TextoCompleto(l);
+                EXPECT_EQ(lineas,
+                          (QStringList{"430000009 D 207.50 CLIENTE DEMO | 1 01 F1 0 "
+                                       "[Venta de: TORNILLOS, TUERCAS]",
+                                       "4770000 H 21.00 Iva Repercutido | 1   ",
+                                       QStringLiteral("%1 H 5.00 Iva Repercutido | 1   ")
+                                           .arg(QLatin1String(contaPlus ? "4770004" : "4770000")),
+                                       "4770001 H 0.70 Recargo Equivalencia | 1   ",
+                                       "4770000 H 0.80 Iva Repercutido | 1   ",
+                                       "4770000 H 0.00 Iva Repercutido | 1   ",
+                                       "7590000 H 10.00 Portes | 1    cc CC1",
+                                       "7000000 H 180.00 VENTAS DE MERCADERIAS | 1   "}));
             }
             if (QLatin1String(programa) == QLatin1String("A3 Conta")) {
                 EXPECT_EQ(solas[0].filter(QStringLiteral("DATOSAUXILIARES")).size(), 2);
