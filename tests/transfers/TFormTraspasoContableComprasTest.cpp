@@ -315,6 +315,30 @@ TEST_F(VentanaCompras, FacturasDeGastosSoloATevla5SQL)
     EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
 }
 
+// An expense invoice's lines, stored before the direct posting (here without a library, so
+// nothing more happens), carry the purchase-side line dataset's marks on every line: its
+// supplier line sets neither.
+TEST_F(VentanaCompras, LasLineasDeGastosLlevanLasMarcasDeLasLineasDeCompras)
+{
+    ASSERT_TRUE(QDir().mkpath(m_carpeta.file("programa")));
+    os::setProgramFolder(m_carpeta.file("programa"));
+    Varios::Trabajar_con_Facturas_Gastos = true;
+    Programa(QStringLiteral("Tevla5 SQL"));
+    m_fx->facturaGastos();
+    ventana->PageControlDatosTraspaso->setCurrentWidget(ventana->Gastos.Pagina);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtn1");
+    ventana->BitBtnAceptar2->click();
+    Varios::Trabajar_con_Facturas_Gastos = false;
+    os::setProgramFolder(QString());
+    EXPECT_EQ(Valor("select list(ORIGENDATOS || ANALITICASN || FACTURA_TIPORECTIFICATIVA) from "
+                    "(select ORIGENDATOS, ANALITICASN, FACTURA_TIPORECTIFICATIVA from "
+                    "LINEASTRASPASOCONTABLE order by NUMEROLINEA)")
+                  .toString(),
+              "I00,I00,I00");
+}
+
 // A refused invoice is told by name and left out; the others are stored.
 TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
 {
