@@ -277,6 +277,14 @@ TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
     abono4759.bases = {Base(-110, 21)};
     abono4759.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", -100),
                              Revenue("4759000", "H.P. ACREEDORA", -10)};
+    const auto deClase = [](test::BaseIvaData b, int clase) {
+        b.claseIva = clase;
+        return b;
+    };
+    test::FacturaData clases;
+    clases.bases = {deClase(Base(100, 21), 2), deClase(Base(50, 10), 4)};
+    test::FacturaData claseSinClave;
+    claseSinClave.bases = {deClase(Base(100, 21), 6)};
     const auto ninguno = [](ConfiguracionVentas&) {};
     const auto iva = [](const char* importe) {
         return QStringLiteral("4770000 H %1 Iva Repercutido | 1   ").arg(QLatin1String(importe));
@@ -332,6 +340,14 @@ TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
          {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F1 0", iva("21.00"),
           "7050000 H 110.00 VENTAS DE PRODUCTOS | 1   ",
           "7050000 D 10.00 GASTOS EXCEPCIONALES | 1   "}},
+        {"each line carries the VAT class of the base in hand; the first one gives the SII key",
+         clases, ninguno,
+         {"4300000001 D 176.00 CLIENTE DEMO | 2 08 F1 0", "4770000 H 21.00 Iva Repercutido | 2   ",
+          "4770000 H 5.00 Iva Repercutido | 4   ",
+          "7000000 H 150.00 VENTAS DE MERCADERIAS | 4   "}},
+        {"a VAT class without an SII key leaves the key empty", claseSinClave, ninguno,
+         {"4300000001 D 121.00 CLIENTE DEMO | 6  F1 0", "4770000 H 21.00 Iva Repercutido | 6   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 6   "}},
         {"ticket series", tickets, ninguno,
          {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F2 0", iva("21.00"), ventas}},
         {"a corrective invoice of a ticket series", rectificativaTickets, ninguno,
