@@ -391,6 +391,30 @@ TEST_F(ApuntesCompras, ParteFijaYLineaDelProveedor)
     EXPECT_EQ(V("CONTRAPARTIDA"), Proveedor);
 }
 
+// "Aplicar Cta de Compras " sends every base to the purchases account, each under its own
+// name; a fixed date goes to every line while the VAT date stays the invoice's.
+TEST_F(ApuntesCompras, CuentaDeComprasParaTodasLasBasesYFechaFija)
+{
+    m_ajustes.MismaFecha = QDate(2022, 3, 15);
+    m_ajustes.AplicarCuentaCompras = true;
+    m_ajustes.CtaCompras = QStringLiteral("6010000");
+    BaseCuentaData materias = Compra(40);
+    materias.cuentaContable = QStringLiteral("6020000");
+    materias.nombreCuentaContable = QStringLiteral("COMPRAS DE MATERIAS PRIMAS");
+    FacturaData f;
+    f.basesCuenta = {Compra(60), materias};
+    ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+    EXPECT_EQ(Apuntes(), (std::vector<Apunte>{ProveedorHaber(121), D("4720000", 21, "Iva Soportado"),
+                                              D("6010000", 60, Mercaderias),
+                                              D("6010000", 40, "COMPRAS DE MATERIAS PRIMAS")}));
+    QList<QDate> fechas;
+    for (auto q = Lineas(); !q->Eof(); q->Next())
+        fechas << q->FieldByName("FECHAFACTURA").AsDate();
+    EXPECT_EQ(fechas, QList<QDate>(4, QDate(2022, 3, 15)));
+    EXPECT_EQ(Valor("select FECHAIVA from LINEASTRASPASOCONTABLE where NUMEROLINEA = 1").toDate(),
+              QDate(2022, 1, 31));
+}
+
 // The series code and the extension text follow the target program.
 TEST_F(ApuntesCompras, SerieYAmpliacionSegunElPrograma)
 {
