@@ -147,6 +147,15 @@ BaseIvaData Iva(double base, double porcentaje = 21.0, double recargo = 0.0)
     return b;
 }
 
+// A reverse-charge base: class 5, no VAT of its own on the invoice.
+BaseIvaData IvaAutoliquidado(double base)
+{
+    BaseIvaData b = Iva(base);
+    b.importeIva = 0.0;
+    b.claseIva = 5;
+    return b;
+}
+
 BaseCuentaData Compra(double neto, double financiacion = 0.0)
 {
     BaseCuentaData b;
@@ -202,10 +211,7 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          [](ApuntesCompras& t) {
              FacturaData f;
              f.regimenIva = t.Regimen(5);
-             BaseIvaData b = Iva(100);
-             b.importeIva = 0.0;
-             b.claseIva = 5;
-             f.bases = {b};
+             f.bases = {IvaAutoliquidado(100)};
              f.totalFactura = 100.0;
              return f;
          },
@@ -215,15 +221,12 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          [](ApuntesCompras& t) {
              FacturaData f;
              f.regimenIva = t.Regimen(5);
-             BaseIvaData isp = Iva(100);
-             isp.importeIva = 0.0;
-             isp.claseIva = 5;
              test::TipoIvaData reducido;
              reducido.codigo = QStringLiteral("R");
              reducido.porcentajeIva = 10;
              BaseIvaData conIva = Iva(50, 10);
              conIva.tipoIva = t.fx().tipoIva(reducido);
-             f.bases = {isp, conIva};
+             f.bases = {IvaAutoliquidado(100), conIva};
              return f;
          },
          // The self-assessed VAT is the base at the rate of its VAT type; a base that carries

@@ -58,81 +58,6 @@ test::BaseIvaData Base(double base, double porcentaje, double recargo = 0)
 
 class ApuntesVentasTest : public test::ConDatos {};
 
-TEST_F(ApuntesVentasTest, InvoicesGiveTheirJournalLines)
-{
-    struct Caso {
-        const char* nombre;
-        test::FacturaData factura;
-        QStringList lineas;
-    };
-    test::FacturaData tresBases;
-    tresBases.bases = {Base(100, 21), Base(50, 10), Base(25, 4)};
-    test::FacturaData recargo;
-    recargo.bases = {Base(100, 21, 5.2)};
-    test::FacturaData retencion;
-    retencion.porcentajeRetencion = 15;
-    retencion.importeRetencion = 15;
-    test::FacturaData cero;
-    cero.bases = {Base(0, 21)};
-    cero.basesCuenta.resize(1);
-    cero.basesCuenta[0].importeNeto = 0;
-    test::FacturaData rectificativa;
-    rectificativa.bases = {Base(-100, 21)};
-    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
-    test::FacturaData abono;
-    abono.bases = {Base(-100, 21)};
-    test::FacturaData caja;
-    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
-    test::FacturaData divisa;
-    divisa.extra = {{"CAMBIODIVISA", 1.2}};
-    const QString cliente = "4300000001 D %1 CLIENTE DEMO | 1 %2 %3 %4";
-    const Caso casos[] = {
-        {"one base", {},
-         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"three bases, VAT in the order stored", tresBases,
-         {cliente.arg("202.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4770000 H 5.00 Iva Repercutido | 1   ", "4770000 H 1.00 Iva Repercutido | 1   ",
-          "7000000 H 175.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"surcharge", recargo,
-         {cliente.arg("126.20", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4770001 H 5.20 Recargo Equivalencia | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"withholding before revenue", retencion,
-         {cliente.arg("106.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4730000 D 15.00 Retenciones IRPF | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"zero total: no customer line, the zero VAT line stays", cero,
-         {"4770000 H 0.00 Iva Repercutido | 1   "}},
-        {"corrective invoice", rectificativa,
-         {cliente.arg("-121.00", "01", "R1", "0"), "4770000 H -21.00 Iva Repercutido | 1   ",
-          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"credit note", abono,
-         {cliente.arg("-121.00", "01", "F1", "1"), "4770000 H -21.00 Iva Repercutido | 1   ",
-          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"cash-basis client", caja,
-         {cliente.arg("121.00", "07", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"foreign currency keeps the invoice's figures", divisa,
-         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-    };
-    ApuntesVentas apuntes(Configuracion());
-    int numero = 0;
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        test::FacturaData f = caso.factura;
-        f.numero = ++numero;
-        const int id = m_fx->facturaVenta(f).factura;
-        const DocumentoTraspaso doc = apuntes.Construir(id);
-        QStringList lineas;
-        for (const LineaApunte& l : doc.Lineas)
-            lineas << Texto(l);
-        EXPECT_EQ(lineas, caso.lineas);
-        EXPECT_EQ(doc.Nombre, QString("La factura FV/%1 (CLIENTE DEMO)").arg(numero));
-    }
-}
-
 TEST_F(ApuntesVentasTest, CreditNotesGoPositiveToTheOtherSideWithTheCreditPrefix)
 {
     ConfiguracionVentas c = Configuracion();
@@ -234,9 +159,9 @@ test::BaseCuentaData Revenue(const char* cuenta, const char* nombre, double neto
 
 // One invoice per branch of the sales rules, the lines written out from the rules: the
 // customer debit, the discount (one from the bases, or one per cost centre of its account),
-// the financial increment, VAT, freight and expenses (from the totals, or one per cost centre
-// of another account), withholding and revenue, in that order.
-TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
+// the financial increment, VAT and surcharge base by base, freight and expenses (from the
+// totals, or one per cost centre of another account), withholding and revenue, in that order.
+TEST_F(ApuntesVentasTest, InvoicesGiveTheirJournalLines)
 {
     struct CentroCoste {
         const char* cuenta;
@@ -246,12 +171,39 @@ TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
     struct Caso {
         const char* nombre;
         test::FacturaData factura;
-        std::function<void(ConfiguracionVentas&)> ajustes;
         QStringList lineas;
+        std::function<void(ConfiguracionVentas&)> ajustes = {};
         std::vector<CentroCoste> centros = {};
-        QStringList familias = {};
+        QStringList familias = {};  // of the articles on its delivery note
     };
-    const auto conDescuento = [](ConfiguracionVentas& c) { c.CtaDtoProntoPago = "7060000"; };
+    test::FacturaData tresBases;
+    tresBases.bases = {Base(100, 21), Base(50, 10), Base(25, 4)};
+    test::FacturaData recargo;
+    recargo.bases = {Base(100, 21, 5.2)};
+    test::FacturaData retencion;
+    retencion.porcentajeRetencion = 15;
+    retencion.importeRetencion = 15;
+    test::FacturaData cero;
+    cero.bases = {Base(0, 21)};
+    cero.basesCuenta.resize(1);
+    cero.basesCuenta[0].importeNeto = 0;
+    test::FacturaData rectificativa;
+    rectificativa.bases = {Base(-100, 21)};
+    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    test::FacturaData abono;
+    abono.bases = {Base(-100, 21)};
+    test::FacturaData caja;
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    test::FacturaData divisa;
+    divisa.extra = {{"CAMBIODIVISA", 1.2}};
+    const auto deClase = [](test::BaseIvaData b, int clase) {
+        b.claseIva = clase;
+        return b;
+    };
+    test::FacturaData clases;
+    clases.bases = {deClase(Base(100, 21), 2), deClase(Base(50, 10), 4)};
+    test::FacturaData claseSinClave;
+    claseSinClave.bases = {deClase(Base(100, 21), 6)};
     test::FacturaData descuento;
     descuento.bases = {Base(98, 21)};
     descuento.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100, 2)};
@@ -277,94 +229,105 @@ TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
     abono4759.bases = {Base(-110, 21)};
     abono4759.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", -100),
                              Revenue("4759000", "H.P. ACREEDORA", -10)};
-    const auto deClase = [](test::BaseIvaData b, int clase) {
-        b.claseIva = clase;
-        return b;
-    };
-    test::FacturaData clases;
-    clases.bases = {deClase(Base(100, 21), 2), deClase(Base(50, 10), 4)};
-    test::FacturaData claseSinClave;
-    claseSinClave.bases = {deClase(Base(100, 21), 6)};
-    const auto ninguno = [](ConfiguracionVentas&) {};
+    const auto conDescuento = [](ConfiguracionVentas& c) { c.CtaDtoProntoPago = "7060000"; };
+    const QString cliente = "4300000001 D %1 CLIENTE DEMO | 1 %2 %3 %4";
     const auto iva = [](const char* importe) {
         return QStringLiteral("4770000 H %1 Iva Repercutido | 1   ").arg(QLatin1String(importe));
     };
     const QString ventas = "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   ";
     const Caso casos[] = {
-        {"early-payment discount from the bases", descuento, conDescuento,
-         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0",
-          "7060000 D 2.00 Descuento Pronto Pago | 1   ", iva("20.58"), ventas}},
+        {"one base", {}, {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"), ventas}},
+        {"three bases, VAT in the order stored", tresBases,
+         {cliente.arg("202.00", "01", "F1", "0"), iva("21.00"), iva("5.00"), iva("1.00"),
+          "7000000 H 175.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"surcharge", recargo,
+         {cliente.arg("126.20", "01", "F1", "0"), iva("21.00"),
+          "4770001 H 5.20 Recargo Equivalencia | 1   ", ventas}},
+        {"withholding before revenue", retencion,
+         {cliente.arg("106.00", "01", "F1", "0"), iva("21.00"),
+          "4730000 D 15.00 Retenciones IRPF | 1   ", ventas}},
+        {"zero total: no customer line, the zero VAT line stays", cero, {iva("0.00")}},
+        {"corrective invoice", rectificativa,
+         {cliente.arg("-121.00", "01", "R1", "0"), iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"credit note", abono,
+         {cliente.arg("-121.00", "01", "F1", "1"), iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"cash-basis client", caja, {cliente.arg("121.00", "07", "F1", "0"), iva("21.00"), ventas}},
+        {"foreign currency keeps the invoice's figures", divisa,
+         {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"), ventas}},
+        {"each line carries the VAT class of the base in hand; the first one gives the SII key",
+         clases,
+         {"4300000001 D 176.00 CLIENTE DEMO | 2 08 F1 0", "4770000 H 21.00 Iva Repercutido | 2   ",
+          "4770000 H 5.00 Iva Repercutido | 4   ",
+          "7000000 H 150.00 VENTAS DE MERCADERIAS | 4   "}},
+        {"a VAT class without an SII key leaves the key empty", claseSinClave,
+         {"4300000001 D 121.00 CLIENTE DEMO | 6  F1 0", "4770000 H 21.00 Iva Repercutido | 6   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 6   "}},
+        {"early-payment discount from the bases", descuento,
+         {cliente.arg("118.58", "01", "F1", "0"), "7060000 D 2.00 Descuento Pronto Pago | 1   ",
+          iva("20.58"), ventas},
+         conDescuento},
         {"early-payment discount per cost centre of its account, none from the bases",
-         descuento, conDescuento,
-         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0",
+         descuento,
+         {cliente.arg("118.58", "01", "F1", "0"),
           "7060000 D 1.50 Descuento Pronto Pago | 1    cc CC1",
           "7060000 D 0.50 Descuento Pronto Pago | 1    cc CC2", iva("20.58"), ventas},
-         {{"7060000", 1.5, "CC1"}, {"7060000", 0.5, "CC2"}}},
-        {"no discount account: no discount line", descuento, ninguno,
-         {"4300000001 D 118.58 CLIENTE DEMO | 1 01 F1 0", iva("20.58"), ventas}},
+         conDescuento, {{"7060000", 1.5, "CC1"}, {"7060000", 0.5, "CC2"}}},
+        {"no discount account: no discount line", descuento,
+         {cliente.arg("118.58", "01", "F1", "0"), iva("20.58"), ventas}},
         {"financial increment", financiacion,
-         [](ConfiguracionVentas& c) { c.CtaIncFinanciero = "7690000"; },
-         {"4300000001 D 124.63 CLIENTE DEMO | 1 01 F1 0", "7690000 H 3.00  | 1   ",
-          iva("21.63"), ventas}},
+         {cliente.arg("124.63", "01", "F1", "0"), "7690000 H 3.00  | 1   ", iva("21.63"), ventas},
+         [](ConfiguracionVentas& c) { c.CtaIncFinanciero = "7690000"; }},
         {"expenses then freight from the totals, both to the freight account", portes,
-         [](ConfiguracionVentas& c) { c.CtaGastos = "7591000"; },
-         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"),
-          "7590000 H 5.00 Gastos | 1   ", "7590000 H 10.00 Portes | 1   ", ventas}},
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), "7590000 H 5.00 Gastos | 1   ",
+          "7590000 H 10.00 Portes | 1   ", ventas},
+         [](ConfiguracionVentas& c) { c.CtaGastos = "7591000"; }},
         {"without a freight account they go to the sales account", portes,
-         [](ConfiguracionVentas& c) { c.CtaPortes.clear(); },
-         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"),
-          "7000000 H 5.00 Gastos | 1   ", "7000000 H 10.00 Portes | 1   ", ventas}},
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), "7000000 H 5.00 Gastos | 1   ",
+          "7000000 H 10.00 Portes | 1   ", ventas},
+         [](ConfiguracionVentas& c) { c.CtaPortes.clear(); }},
         {"without freight and sales accounts there are no such lines", portes,
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), ventas},
          [](ConfiguracionVentas& c) {
              c.CtaPortes.clear();
              c.CtaVentas.clear();
-         },
-         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0", iva("24.15"), ventas}},
+         }},
         {"freight and expenses per cost centre replace the totals", portes,
+         {cliente.arg("139.15", "01", "F1", "0"),
+          "7060000 D 1.00 Descuento Pronto Pago | 1    cc CC2", iva("24.15"),
+          "7590000 H 10.00 Portes | 1    cc CC1", "7591000 H 3.00 Gastos | 1    cc CC2",
+          "7599000 H 3.00  Cuenta No asignada | 1    cc CC1", ventas},
          [](ConfiguracionVentas& c) {
              c.CtaGastos = "7591000";
              c.CtaDtoProntoPago = "7060000";
          },
-         {"4300000001 D 139.15 CLIENTE DEMO | 1 01 F1 0",
-          "7060000 D 1.00 Descuento Pronto Pago | 1    cc CC2", iva("24.15"),
-          "7590000 H 10.00 Portes | 1    cc CC1", "7591000 H 3.00 Gastos | 1    cc CC2",
-          "7599000 H 3.00  Cuenta No asignada | 1    cc CC1", ventas},
          {{"7590000", 10, "CC1"}, {"7060000", 1, "CC2"}, {"7591000", 3, "CC2"},
           {"7599000", 0, "CC2"}, {"7599000", 3, "CC1"}}},
         {"\"Aplicar Cuenta de Ventas\": every base to the sales account, a 678 one debited",
          cuentaVentas,
+         {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"),
+          "7050000 H 110.00 VENTAS DE PRODUCTOS | 1   ",
+          "7050000 D 10.00 GASTOS EXCEPCIONALES | 1   "},
          [](ConfiguracionVentas& c) {
              c.AplicarCuentaVentas = true;
              c.CtaVentas = "7050000";
-         },
-         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F1 0", iva("21.00"),
-          "7050000 H 110.00 VENTAS DE PRODUCTOS | 1   ",
-          "7050000 D 10.00 GASTOS EXCEPCIONALES | 1   "}},
-        {"each line carries the VAT class of the base in hand; the first one gives the SII key",
-         clases, ninguno,
-         {"4300000001 D 176.00 CLIENTE DEMO | 2 08 F1 0", "4770000 H 21.00 Iva Repercutido | 2   ",
-          "4770000 H 5.00 Iva Repercutido | 4   ",
-          "7000000 H 150.00 VENTAS DE MERCADERIAS | 4   "}},
-        {"a VAT class without an SII key leaves the key empty", claseSinClave, ninguno,
-         {"4300000001 D 121.00 CLIENTE DEMO | 6  F1 0", "4770000 H 21.00 Iva Repercutido | 6   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 6   "}},
-        {"ticket series", tickets, ninguno,
-         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F2 0", iva("21.00"), ventas}},
-        {"a corrective invoice of a ticket series", rectificativaTickets, ninguno,
-         {"4300000001 D -121.00 CLIENTE DEMO | 1 01 R1 0", iva("-21.00"),
+         }},
+        {"ticket series", tickets, {cliente.arg("121.00", "01", "F2", "0"), iva("21.00"), ventas}},
+        {"a corrective invoice of a ticket series", rectificativaTickets,
+         {cliente.arg("-121.00", "01", "R1", "0"), iva("-21.00"),
           "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"operation description from the families sold, text lines left out", {}, ninguno,
-         {"4300000001 D 121.00 CLIENTE DEMO | 1 01 F1 0 [Venta de: TORNILLOS, TUERCAS]",
+        {"operation description from the families sold, text lines left out", {},
+         {cliente.arg("121.00", "01", "F1", "0") + " [Venta de: TORNILLOS, TUERCAS]",
           iva("21.00"), ventas},
-         {},
-         {"TUERCAS", "", "TORNILLOS"}},
+         {}, {}, {"TUERCAS", "", "TORNILLOS"}},
         {"a credit note posted positive keeps the prefix of a 4759 account", abono4759,
-         [](ConfiguracionVentas& c) { c.TraspasoCtaAbono = true; },
          {"4300000001 H 133.10 CLIENTE DEMO | 1 01 F1 0", "4770000 D 23.10 Iva Repercutido | 1   ",
           "7080000 D 100.00 VENTAS DE MERCADERIAS | 1   ",
-          "4759000 D 10.00 H.P. ACREEDORA | 1   "}},
+          "4759000 D 10.00 H.P. ACREEDORA | 1   "},
+         [](ConfiguracionVentas& c) { c.TraspasoCtaAbono = true; }},
     };
-    int numero = 100;
+    int numero = 0;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         test::FacturaData f = caso.factura;
@@ -375,12 +338,16 @@ TEST_F(ApuntesVentasTest, EachBranchOfTheRulesGivesItsLines)
         if (!caso.familias.isEmpty())
             m_fx->albaranVenta(id, QDateTime(QDate(2022, 1, 20), QTime(0, 0)), caso.familias);
         ConfiguracionVentas c = Configuracion();
-        caso.ajustes(c);
+        if (caso.ajustes)
+            caso.ajustes(c);
         const DocumentoTraspaso doc = ApuntesVentas(c).Construir(id);
         QStringList lineas;
         for (const LineaApunte& l : doc.Lineas)
             lineas << TextoCompleto(l);
         EXPECT_EQ(lineas, caso.lineas);
+        EXPECT_EQ(doc.Nombre, QString("La factura %1/%2 (CLIENTE DEMO)")
+                                  .arg(QLatin1String(f.serie ? "FT" : "FV"))
+                                  .arg(numero));
     }
 }
 
