@@ -418,6 +418,26 @@ TEST_F(ApuntesCompras, CuentaDeComprasParaTodasLasBasesYFechaFija)
               QDate(2022, 1, 31));
 }
 
+// For Gextor the VAT and base lines take the supplier's name as their concept; the others
+// keep the concept completed from the extension.
+TEST_F(ApuntesCompras, ConceptoDeGextorEnLasLineasDeIvaYDeBase)
+{
+    m_ajustes.ProgramaContable = QStringLiteral("Gextor");
+    FacturaData f;
+    f.bases = {Iva(100, 21, 5.2)};
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+    QStringList conceptos;
+    for (auto q = Lineas(); !q->Eof(); q->Next())
+        conceptos << q->FieldByName("NOMBRECUENTACONTABLE").AsString() + ": "
+                         + q->FieldByName("NOMBRECONCEPTO").AsString();
+    EXPECT_EQ(conceptos, (QStringList{"PROVEEDOR DEMO: CompraP-1 PROVEEDOR ",
+                                      ": CompraP-1 PROVEEDOR ", "Iva Soportado: PROVEEDOR DEMO",
+                                      "Recargo Equivalencia: PROVEEDOR DEMO",
+                                      "COMPRAS DE MERCADERIAS: PROVEEDOR DEMO"}));
+}
+
 // The series code and the extension text follow the target program.
 TEST_F(ApuntesCompras, SerieYAmpliacionSegunElPrograma)
 {
