@@ -418,6 +418,54 @@ TEST_F(ApuntesCompras, CuentaDeComprasParaTodasLasBasesYFechaFija)
               QDate(2022, 1, 31));
 }
 
+// The supplier line's invoice marks: credit note, corrective invoice and the SII keys, the
+// regime key from the cash basis or else from the VAT class of the first VAT base.
+TEST_F(ApuntesCompras, MarcasDeLaFacturaEnLaLineaDelProveedor)
+{
+    const auto deClase = [](int clase) {
+        BaseIvaData b = Iva(100);
+        b.claseIva = clase;
+        return b;
+    };
+    struct Caso {
+        const char* nombre;
+        FacturaData factura;
+        const char* marcas;  // abono, rectificativa, clave de régimen, tipo de factura
+    };
+    FacturaData abono;
+    abono.bases = {Iva(-100)};
+    FacturaData rectificativa = abono;
+    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    FacturaData caja;
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    FacturaData clase2, clase4, clase6;
+    clase2.bases = {deClase(2), deClase(4)};
+    clase4.bases = {deClase(4)};
+    clase6.bases = {deClase(6)};
+    const Caso casos[] = {
+        {"abono", abono, "1 N 01 F1"},
+        {"rectificativa", rectificativa, "0 S 01 R1"},
+        {"criterio de caja", caja, "0 N 07 F1"},
+        {"clase 2 en la primera base", clase2, "0 N 08 F1"},
+        {"clase 4", clase4, "0 N 02 F1"},
+        {"clase sin clave", clase6, "0 N - F1"},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_fx->ejecutar(QStringLiteral("delete from LINEASTRASPASOCONTABLE"));
+        FacturaData f = c.factura;
+        f.numero = ++numero;
+        ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+        EXPECT_EQ(Valor("select FACTURA_TIPOABONO || ' ' || FACTURA_TIPORECTIFICATIVA || ' ' || "
+                        "coalesce(FACTURASII_CLAVEREGIMEN, '-') || ' ' || "
+                        "FACTURASII_CLAVETIPOFACTURA from LINEASTRASPASOCONTABLE "
+                        "where NUMEROLINEA = 1")
+                      .toString(),
+                  c.marcas);
+    }
+}
+
 // For Gextor the VAT and base lines take the supplier's name as their concept; the others
 // keep the concept completed from the extension.
 TEST_F(ApuntesCompras, ConceptoDeGextorEnLasLineasDeIvaYDeBase)
