@@ -83,10 +83,15 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
         const char* concepto;
         const char* ampliacion;
         const char* serie;
+        bool abono = false;  // credit note 58 instead of invoice 57
     };
+    // A credit note to Tevla5 SQL begins its concept with "**ABONO N. **", completed all the
+    // same from the extension as far as the configured concept would have been.
     const Caso casos[] = {{"Tevla5", "Venta24/57 Distribuc", "iones Norte", "24"},
                           {"Tevla5 SQL", "VentaFV24/57 Distrib", "uciones Norte", "FV24"},
-                          {"Golden", "Venta24/57 Distribuc", "FV24/57     Distribu", "24"}};
+                          {"Golden", "Venta24/57 Distribuc", "FV24/57     Distribu", "24"},
+                          {"Tevla5 SQL", "**ABONO N. **FV24/58", "uciones Norte", "FV24", true},
+                          {"Tevla5", "Venta24/58 Distribuc", "iones Norte", "24", true}};
     test::SerieData serie;
     serie.codigo = "FV24";
     const int idSerie = m_fx->serie(serie);
@@ -99,12 +104,19 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
     f.tercero = idCliente;
     f.numero = 57;
     const int id = m_fx->facturaVenta(f).factura;
+    f.numero = 58;
+    f.bases = {Base(-100, 21)};
+    const int abono = m_fx->facturaVenta(f).factura;
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.programa);
-        const LineaApunte l = ApuntesVentas(Configuracion(caso.programa)).Construir(id).Lineas.at(0);
-        EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), caso.concepto);
-        EXPECT_EQ(Campo(l, "AMPLIACION"), caso.ampliacion);
-        EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), caso.serie);
+        SCOPED_TRACE(std::string(caso.programa) + (caso.abono ? " abono" : ""));
+        const DocumentoTraspaso d =
+            ApuntesVentas(Configuracion(caso.programa)).Construir(caso.abono ? abono : id);
+        ASSERT_EQ(d.Lineas.size(), 3u);
+        for (const LineaApunte& l : d.Lineas) {
+            EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), caso.concepto);
+            EXPECT_EQ(Campo(l, "AMPLIACION"), caso.ampliacion);
+            EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), caso.serie);
+        }
     }
 }
 
