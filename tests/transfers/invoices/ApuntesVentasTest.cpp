@@ -120,6 +120,49 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
     }
 }
 
+// Conta Plus and Ls-Conta take the VAT account of the invoice's regime (intra-community,
+// reverse charge) or, for a base with surcharge, their surcharge VAT account; the other
+// programs always the output VAT account.
+TEST_F(ApuntesVentasTest, TheVatAccountFollowsTheRegimeForContaPlusAndLsConta)
+{
+    const auto regimen = [this](int tipo) {
+        test::RegimenIvaData r;
+        r.codigo = QString::number(tipo);
+        r.tipoRegimenIva = tipo;
+        return m_fx->regimenIva(r);
+    };
+    test::FacturaData intra;
+    intra.numero = 1;
+    intra.regimenIva = regimen(3);
+    test::FacturaData isp = intra;
+    isp.numero = 2;
+    isp.regimenIva = regimen(5);
+    test::FacturaData conRecargo = isp;
+    conRecargo.numero = 3;
+    conRecargo.bases = {Base(100, 21, 5.2)};
+    const int facturas[] = {m_fx->facturaVenta(intra).factura, m_fx->facturaVenta(isp).factura,
+                            m_fx->facturaVenta(conRecargo).factura};
+    const struct {
+        const char* programa;
+        const char* otros;
+        QStringList cuentas;  // of the VAT line of each invoice
+    } casos[] = {{"Conta Plus", "", {"4770003", "4770002", "4770004"}},
+                 {"Otros", "Ls-Conta", {"4770003", "4770002", "4770004"}},
+                 {"Tevla5", "", {"4770000", "4770000", "4770000"}},
+                 {"Otros", "Zorun", {"4770000", "4770000", "4770000"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + ' ' + c.otros);
+        ConfiguracionVentas cfg = Configuracion(c.programa);
+        cfg.ProgramaOtros = QString::fromLatin1(c.otros);
+        QStringList cuentas;
+        for (const int id : facturas)
+            for (const LineaApunte& l : ApuntesVentas(cfg).Construir(id).Lineas)
+                if (Campo(l, "NOMBRECUENTACONTABLE") == QLatin1String("Iva Repercutido"))
+                    cuentas << l.CuentaContable;
+        EXPECT_EQ(cuentas, c.cuentas);
+    }
+}
+
 TEST_F(ApuntesVentasTest, CustomerAccountRules)
 {
     struct Caso {
