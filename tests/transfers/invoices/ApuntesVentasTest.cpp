@@ -120,6 +120,25 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
     }
 }
 
+// For Gextor the VAT, surcharge and revenue lines take the customer's name as their concept;
+// the others keep the concept completed from the extension.
+TEST_F(ApuntesVentasTest, GextorNamesTheCustomerInTheVatAndRevenueConcepts)
+{
+    test::FacturaData f;
+    f.bases = {Base(100, 21, 5.2)};
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    const int id = m_fx->facturaVenta(f).factura;
+    QStringList conceptos;
+    for (const LineaApunte& l : ApuntesVentas(Configuracion("Gextor")).Construir(id).Lineas)
+        conceptos << Campo(l, "NOMBRECUENTACONTABLE") + ": " + Campo(l, "NOMBRECONCEPTO");
+    EXPECT_EQ(conceptos, (QStringList{"CLIENTE DEMO: VentaFV/1 CLIENTE DE",
+                                      "Iva Repercutido: CLIENTE DEMO",
+                                      "Recargo Equivalencia: CLIENTE DEMO",
+                                      "Retenciones IRPF: VentaFV/1 CLIENTE DE",
+                                      "VENTAS DE MERCADERIAS: CLIENTE DEMO"}));
+}
+
 // Conta Plus and Ls-Conta take the VAT account of the invoice's regime (intra-community,
 // reverse charge) or, for a base with surcharge, their surcharge VAT account; the other
 // programs always the output VAT account.
