@@ -8,9 +8,12 @@
 #include "FiltrosRejilla.h"
 #include "PopupFiltroRejilla.h"
 
+#include "db/Convert.h"
 #include "db/DataLink.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "fmt/Dates.h"
+#include "fmt/Numbers.h"
 #include "ui/DataSetModel.h"
 #include "ui/Guarded.h"
 #include "ui/ReportException.h"
@@ -21,10 +24,38 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <optional>
+
 namespace {
 
 // A cell's padding on both sides, in pixels, besides the characters of its width.
 constexpr int kMargen = 8;
+// Rows measured when a column is widened to its numbers and dates: the first screens.
+constexpr int kFilasMedidas = 256;
+
+bool esFecha(const db::Field& f)
+{
+    return f.DataType() == db::FieldType::Date || f.DataType() == db::FieldType::DateTime;
+}
+
+// Amounts and dates of a field that sets no format of its own, as the lists show them: two
+// decimals with thousands, and day/month/four-digit year (with the time when it has one).
+std::optional<QString> textoSinFormato(const db::Field& f, const QVariant& valor)
+{
+    const db::FieldType tipo = f.DataType();
+    const bool decimal = tipo == db::FieldType::Float || tipo == db::FieldType::Currency ||
+                         tipo == db::FieldType::Bcd;
+    if (!decimal && !esFecha(f))
+        return std::nullopt;
+    if (!valor.isValid() || valor.isNull())
+        return QString();
+    if (decimal)
+        return fmt::FormatFloat(QStringLiteral("#,##0.00"), db::convert::toFloat(valor));
+    const QDateTime momento = db::convert::toDateTime(valor);
+    return fmt::FormatDateTime(momento.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                             : QStringLiteral("dd/mm/yyyy hh:nn"),
+                               momento);
+}
 
 } // namespace
 
@@ -32,6 +63,7 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
     : QTableView(parent), m_model(new ui::DataSetModel(this)), m_pie(new PieRejilla(*this))
 {
     setHorizontalHeader(new CabeceraRejilla(this));
+    m_model->PlainFieldText = textoSinFormato;
     setModel(m_model);
     setItemDelegate(new DelegadoRejilla(*this));
     m_model->SyncSelection(selectionModel());
@@ -69,6 +101,7 @@ TvxDBGrid::TvxDBGrid(QWidget* parent)
         m_pie->update();
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, pie);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { AjustarAnchos(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, pie);
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_pie, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, m_pie, qOverload<>(&QWidget::update));
@@ -244,7 +277,42 @@ void TvxDBGrid::ApplySelected()
         const int ancho = c < anchos.size() ? anchos[c] : (f ? f->DisplayWidth() : 10);
         setColumnWidth(c, anchoPixeles(std::max(ancho, 1)));
     }
+    AjustarAnchos();
     m_pie->update();
+}
+
+int TvxDBGrid::AnchoNecesario(int column) const
+{
+    // The title's longest word must show whole (titles over several lines wrap at blanks);
+    // numbers and dates are never cut, so the rows read so far are measured too.
+    const QFontMetrics titulo = horizontalHeader()->fontMetrics();
+    const QString texto = m_model->headerData(column, Qt::Horizontal).toString();
+    int necesario = 0;
+    if (LineasTitulo() > 1) {
+        for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts))
+            necesario = std::max(necesario, titulo.horizontalAdvance(palabra));
+    } else {
+        necesario = titulo.horizontalAdvance(texto);
+    }
+    necesario += kMargen;
+    const db::Field* f = ColumnField(column);
+    if (f && (f->IsNumeric() || esFecha(*f))) {
+        const int filas = std::min(m_model->rowCount(), kFilasMedidas);
+        for (int fila = 0; fila < filas; ++fila)
+            necesario = std::max(necesario, fontMetrics().horizontalAdvance(
+                                                m_model->index(fila, column).data().toString()) +
+                                                kMargen);
+    }
+    return necesario;
+}
+
+void TvxDBGrid::AjustarAnchos()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int necesario = AnchoNecesario(c);
+        if (columnWidth(c) < necesario)
+            setColumnWidth(c, necesario);
+    }
 }
 
 db::Field* TvxDBGrid::ColumnField(int column) const

@@ -31,6 +31,9 @@ class PieRejilla;
 // The data grid of the system, over the rows of a dataset (through ui::DataSetModel; the
 // grid's current row is the dataset's cursor).
 //
+// Cells: a field with a DisplayFormat or an OnGetText shows its own text; otherwise amounts show
+// two decimals with thousands ("1.128,60") and dates "dd/mm/yyyy".
+//
 // Columns: Selected() holds one entry per column, tab-separated: field name, display width in
 // characters, title, and optionally a read-only flag ("T" read-only, "F" writable) and a group
 // name; ApplySelected shows them. Without entries the grid shows every visible field.
@@ -63,7 +66,12 @@ public:
     // ---- columns
     QStringList Selected() const;
     void SetSelected(const QStringList& entries) { m_selected = entries; }
+    // Shows the entries; a column narrower than its title or than the numbers and dates it
+    // holds is widened to them (AjustarAnchos, also each time the rows are read anew).
     void ApplySelected();
+    void AjustarAnchos();
+    // Width in pixels a column needs: its title, and its numbers and dates as shown.
+    int AnchoNecesario(int column) const;
     QString SelectedField() const;                 // field of the current column
     void SetSelectedField(const QString& field);
     db::Field* ColumnField(int column) const;

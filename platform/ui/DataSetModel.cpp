@@ -349,6 +349,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         if (CellText)
             return CellText(*field, valueAt(index.row(), *field));
+        if (PlainFieldText && field->DisplayFormat().isEmpty() && !field->OnGetText)
+            if (std::optional<QString> texto = PlainFieldText(*field, valueAt(index.row(), *field)))
+                return *texto;
         if (isPendingRow(index.row()))
             return field->DisplayText();
         return DataSet()->TextAt(index.row(), *field, true);

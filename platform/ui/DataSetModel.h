@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -25,8 +26,9 @@ namespace ui {
 // or cancelled. The dataset's cursor is the model's current row (currentRow,
 // currentRowChanged); SyncSelection keeps a view's current row and the cursor in step both ways.
 //
-// Roles: DisplayRole is the display text (CellText when set, else the field's DisplayText for
-// that row, through its OnGetText), EditRole the field's Text for that row, ValueRole the stored value (null:
+// Roles: DisplayRole is the display text (CellText when set; else, for a field with neither a
+// DisplayFormat nor an OnGetText, PlainFieldText when it gives one; else the field's DisplayText
+// for that row, through its OnGetText), EditRole the field's Text for that row, ValueRole the stored value (null:
 // invalid QVariant). setData writes the field of that row through the dataset (it moves the
 // cursor there and puts the dataset in edit mode); a value the field rejects throws
 // db::Error out of setData, as the dataset does. Neither the source nor the dataset is owned;
@@ -54,6 +56,9 @@ public:
 
     // Text of a value of a field as a cell shows it.
     std::function<QString(const db::Field&, const QVariant& value)> CellText;
+    // Text of a value of a field that formats nothing itself (no DisplayFormat, no OnGetText);
+    // nullopt leaves the field's own text.
+    std::function<std::optional<QString>(const db::Field&, const QVariant& value)> PlainFieldText;
 
     // Calculated and lookup fields are not editable unless this is set.
     void SetEditCalculated(bool editable);

@@ -13,6 +13,7 @@
 #include "ui/DataSetModel.h"
 #include "ui/GuionDialogos.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -102,10 +103,12 @@ protected:
 
 TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
 {
-    rejilla->setFocus();   // no section yet: the current layout is stored at once
+    // No section yet: the current layout is stored at once, each column as wide as it shows
+    // (the code and number columns at least as wide as their titles).
+    rejilla->setFocus();
     EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
-                                    "SERIE=4;;Serie;;F\r\n"
-                                    "NUMERO=6;;Número;;F\r\n"
+                                    "SERIE=5;;Serie;;F\r\n"
+                                    "NUMERO=8;;Número;;F\r\n"
                                     "CLIENTE=20;;Cliente;;T;;Datos\r\n"
                                     "TOTAL=10;;Total;;F\r\n"));
 
@@ -115,8 +118,8 @@ TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
     antes->setFocus();
     EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
                                     "TOTAL=10;;Total;;F\r\n"
-                                    "SERIE=4;;Serie;;F\r\n"
-                                    "NUMERO=6;;Número;;F\r\n"
+                                    "SERIE=5;;Serie;;F\r\n"
+                                    "NUMERO=8;;Número;;F\r\n"
                                     "CLIENTE=30;;Cliente;;T;;Datos\r\n"));
 
     // A new window with the grid as designed gets the user's layout on entry.
@@ -129,7 +132,7 @@ TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
     EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Total"), QStringLiteral("Serie"),
                                       QStringLiteral("Número"), QStringLiteral("Cliente")}));
     EXPECT_EQ(rejilla->Selected().last(), QStringLiteral("CLIENTE\t30\tCliente\tT\tDatos"));
-    EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QStringLiteral("100,5"));
+    EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QStringLiteral("100,50"));
     capturar(ventana, QStringLiteral("rejilla"));
 }
 
@@ -347,7 +350,7 @@ TEST_F(TvxDBGridTest, CellEditsTypeTheDecimalSeparatorAndPostThroughTheDataSet)
     EXPECT_EQ(rejilla->currentIndex(), rejilla->model()->index(2, 0));
     EXPECT_EQ(tabla.State(), db::DataSetState::Browse);
     EXPECT_EQ(tabla.RecNo(), 3);
-    EXPECT_EQ(rejilla->model()->index(1, 3).data().toString(), QStringLiteral("7,5"));
+    EXPECT_EQ(rejilla->model()->index(1, 3).data().toString(), QStringLiteral("7,50"));
 
     // The read-only column opens no editor.
     rejilla->setCurrentIndex(rejilla->model()->index(0, 2));
@@ -419,6 +422,71 @@ TEST_F(TvxDBGridTest, ImageColumnDrawsThePictureOfEachValue)
     };
     EXPECT_EQ(centro(0), QColor(Qt::red));    // MARCA 1
     EXPECT_EQ(centro(1), QColor(Qt::blue));   // MARCA 0
+}
+
+} // namespace
+
+namespace {
+
+// Amounts and dates of fields that format nothing themselves: the lists' own formats; a field
+// with its own format keeps it. Columns narrower than their titles, numbers or dates widen.
+TEST(TvxDBGridFormatos, CellsShowTheListsFormatsAndColumnsFitTitlesNumbersAndDates)
+{
+    db::MemoryData tabla(QStringLiteral("Documentos"));
+    tabla.AddField(QStringLiteral("NUMERO"), FieldType::Integer);
+    tabla.AddField(QStringLiteral("TOTAL"), FieldType::Float);
+    tabla.AddField(QStringLiteral("PROPIO"), FieldType::Float);
+    tabla.AddField(QStringLiteral("FECHA"), FieldType::Date);
+    tabla.AddField(QStringLiteral("MOMENTO"), FieldType::DateTime);
+    tabla.AddField(QStringLiteral("NOMBRE"), FieldType::String, 40);
+    tabla.Open();
+    tabla.FieldByName(QStringLiteral("PROPIO")).SetDisplayFormat(QStringLiteral("#,##0.000"));
+    const struct {
+        QVariant numero, total, propio, fecha, momento;
+        const char* texto[5];
+    } filas[] = {
+        {1070, 1128.6, 2.5, QDate(2026, 1, 5), QDateTime(QDate(2026, 2, 6), QTime(0, 0)),
+         {"1070", "1.128,60", "2,500", "05/01/2026", "06/02/2026"}},
+        {7, -1234567.891, 0.0, QDate(2026, 12, 31), QDateTime(QDate(2026, 2, 6), QTime(9, 5)),
+         {"7", "-1.234.567,89", "0,000", "31/12/2026", "06/02/2026 09:05"}},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), {"", "", "", "", ""}},
+    };
+    for (const auto& f : filas) {
+        tabla.Append();
+        const QVariant valores[] = {f.numero, f.total, f.propio, f.fecha, f.momento};
+        for (int c = 0; c < 5; ++c)
+            tabla.Fields(c).SetValue(valores[c]);
+        tabla.FieldByName(QStringLiteral("NOMBRE")).SetAsString(QStringLiteral("Una razón social larga"));
+        tabla.Post();
+    }
+    db::DataSource fuente(&tabla);
+    TvxDBGrid rejilla;
+    rejilla.SetGuardarColumnas(false);
+    rejilla.SetSelected({QStringLiteral("NUMERO\t2\tNúmero Doc."), QStringLiteral("TOTAL\t3\tTotal"),
+                         QStringLiteral("PROPIO\t3\tPropio"), QStringLiteral("FECHA\t3\tFecha"),
+                         QStringLiteral("MOMENTO\t3\tMomento"), QStringLiteral("NOMBRE\t4\tNombre")});
+    rejilla.SetDataSource(&fuente);
+    rejilla.resize(900, 200);
+    rejilla.show();
+    QAbstractItemModelTester tester(rejilla.model());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(rejilla.model()->index(r, c).data().toString(), QString::fromUtf8(filas[r].texto[c]))
+                << r << "," << c;
+
+    const QFontMetrics celdas = rejilla.fontMetrics();
+    const QFontMetrics titulos = rejilla.horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        const QString titulo = rejilla.model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(rejilla.columnWidth(c), titulos.horizontalAdvance(titulo));
+        for (int r = 0; r < 3 && c < 5; ++r)
+            EXPECT_GT(rejilla.columnWidth(c),
+                      celdas.horizontalAdvance(rejilla.model()->index(r, c).data().toString()));
+    }
+    // Text columns keep their given width: names are cut, as the layout asks.
+    EXPECT_LT(rejilla.columnWidth(5), celdas.horizontalAdvance(QStringLiteral("Una razón social larga")));
+    capturar(rejilla, QStringLiteral("rejilla_formatos"));
 }
 
 } // namespace
