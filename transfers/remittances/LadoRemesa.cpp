@@ -28,6 +28,9 @@ LadoRemesa cobros()
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOCOBROS");
     l.SqlMarcar = QStringLiteral("UPDATE Remesas SET TraspasadaContabilidad = 1\n"
                                  "WHERE Remesas.IdRemesas = :Id");
+    l.ColumnasBusqueda = {QStringLiteral("NOMBRE@35@Banco Remesa"), QStringLiteral("FECHAREMESA@12@Fecha"),
+                          QStringLiteral("NUMERO@12@Nº Remesa"), QStringLiteral("TOTALREMESA@14@Importe"),
+                          QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};
     return l;
 }
 
@@ -72,6 +75,9 @@ LadoRemesa partesCobro()
         "No hay partes de cobro en ese intervalo o partes de cobro ya traspasados");
     l.AvisoVistaPrevia = QStringLiteral("No hay partes de cobro para traspasar.");
     l.SqlMarcar = QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)");
+    l.ColumnasBusqueda = {QStringLiteral("NOMBRE@10@Banco"), QStringLiteral("FECHACOBRO@10@Fecha"),
+                          QStringLiteral("IDPARTESDECOBRO@6@Nº Parte"), QStringLiteral("TOTALCOBRO@10@Importe"),
+                          QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include "SeleccionTerceros.h"
 
 #include <QString>
+#include <QStringList>
 
 // The three transfers of one chosen document: a bank remittance of collections, a remittance of
 // payments (the same with the sides swapped) and a collection part (a reduced remittance of
@@ -47,6 +48,8 @@ struct LadoRemesa {
     // Where the document is marked as transferred: an UPDATE with parameter :Id, or the
     // procedure of the collection parts.
     QString SqlMarcar;
+    // Columns of the document lookup's search window ("CAMPO@ancho@Título").
+    QStringList ColumnasBusqueda;
 
     static const LadoRemesa& De(ClaseRemesa Clase);
 };

@@ -153,6 +153,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     auto* grupo = new QGridLayout;
     vxDBEditLookupRemesa = new TvxDBEditLookup(pagina);
     vxDBEditLookupRemesa->setObjectName(QStringLiteral("vxDBEditLookupRemesa"));
+    vxDBEditLookupRemesa->SetFormatoCampos(m_lado.ColumnasBusqueda);
     if (Datos)
         vxDBEditLookupRemesa->SetDataBase(&Datos->IBDatabase);
     vxDBEditLookupRemesa->OnConfirmarCambios = [this](TvxDBEditLookup&) {

@@ -1,0 +1,187 @@
+// What a bookkeeper reads in the transfer windows of the demo company, at the main window's
+// default size: the run button and the link folder within sight, the journal names whole.
+
+#include "ModuloDatos.h"
+#include "TFormPrincipalTraspasos.h"
+#include "TFormTraspasoContable.h"
+#include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
+#include "TvxFormContainer.h"
+#include "TvxScan.h"
+#include "VentanasTraspaso.h"
+
+#include "EmpresaDemo.h"
+#include "TempFolder.h"
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "os/Folders.h"
+#include "ui/GuionDialogos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using T = TipoVentanaTraspaso;
+
+class VentanasLegiblesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_carpeta = new test::TempFolder;
+        s_argumentos = test::crearEmpresaDemo(s_carpeta->file(QStringLiteral("demo")));
+    }
+    static void TearDownTestSuite() { delete s_carpeta; }
+
+    void TearDown() override
+    {
+        m_principal.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Datos = nullptr;
+        m_datos.reset();
+        os::setProgramFolder(QString());
+    }
+
+    static void programaContable(const QString& programa, const QString& otros = {})
+    {
+        fb::Database db = fb::Database::attach(s_argumentos[2], test::embeddedParams());
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement s(db, tr,
+                        QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, "
+                                       "PROGRAMACONTABLE_OTROS = :O"));
+        s.setParameter(QStringLiteral("P"), programa);
+        s.setParameter(QStringLiteral("O"), otros);
+        s.execute(tr);
+        tr.commit();
+        db.detach();
+    }
+
+    // The main window as the management program starts it, at its default size.
+    TFormPrincipalTraspasos& abrirPrincipal()
+    {
+        os::setProgramFolder(s_carpeta->path());
+        m_datos = std::make_unique<TDatos>();
+        Datos = m_datos.get();
+        QStringList argumentos = QStringList{QStringLiteral("Travesan")} + s_argumentos;
+        argumentos[9] = QStringLiteral("0");
+        m_principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
+        m_principal->show();
+        QCoreApplication::sendPostedEvents(m_principal.get(), CM_AFTERSHOW);
+        return *m_principal;
+    }
+
+    static inline test::TempFolder* s_carpeta = nullptr;
+    static inline QStringList s_argumentos;
+    std::unique_ptr<TDatos> m_datos;
+    std::unique_ptr<TFormPrincipalTraspasos> m_principal;
+};
+
+// The search window of the remittance and collection-part choosers: the captions their windows
+// give, whole; dates "dd/mm/yyyy" and numbers "#,##0.##" as the search window shows them.
+TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearchFormats)
+{
+    const struct {
+        T ventana;
+        QStringList titulos;
+    } casos[] = {
+        {T::Remesas, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
+        {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
+        {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"}},
+    };
+    programaContable(QStringLiteral("Tevla5 SQL"));
+    TFormPrincipalTraspasos& p = abrirPrincipal();
+    const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    const QRegularExpression numero(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d{1,2})?$"));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.ventana));
+        p.VerTraspasoContable(caso.ventana, 0, false);
+        QCoreApplication::processEvents();
+        auto* busqueda = p.FormContainer->ActiveForm()->findChild<TvxDBEditLookup*>(
+            QStringLiteral("vxDBEditLookupRemesa"));
+        ASSERT_NE(busqueda, nullptr);
+        QStringList titulos;
+        QStringList fechas;
+        QStringList numeros;
+        QStringList cortados;
+        ui::GuionDialogos guion;
+        guion.ventana(QStringLiteral("vxScan"))
+            .alMostrar([&](QDialog& d) {
+                TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
+                const QAbstractItemModel& m = *rejilla.model();
+                for (int c = 0; c < m.columnCount(); ++c) {
+                    const QString titulo = m.headerData(c, Qt::Horizontal).toString();
+                    titulos << titulo;
+                    if (rejilla.columnWidth(c) <= rejilla.horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
+                        cortados << titulo;
+                }
+                for (int fila = 0; fila < m.rowCount(); ++fila) {
+                    fechas << m.index(fila, 1).data().toString();
+                    numeros << m.index(fila, 2).data().toString() << m.index(fila, 3).data().toString();
+                    for (int c : {1, 2, 3})
+                        if (rejilla.columnWidth(c) <= rejilla.fontMetrics().horizontalAdvance(m.index(fila, c).data().toString()))
+                            cortados << m.index(fila, c).data().toString();
+                }
+            })
+            .pulsar(QStringLiteral("BitBtnCancelar"));
+        busqueda->setFocus();
+        QTest::keyClick(busqueda, Qt::Key_F2);
+        EXPECT_EQ(titulos, caso.titulos);
+        ASSERT_FALSE(fechas.isEmpty());
+        for (const QString& f : fechas)
+            EXPECT_TRUE(fecha.match(f).hasMatch()) << f.toStdString();
+        for (const QString& n : numeros)
+            EXPECT_TRUE(numero.match(n).hasMatch()) << n.toStdString();
+        EXPECT_EQ(cortados, QStringList());
+    }
+}
+
+TEST_F(VentanasLegiblesTest, Capturas)
+{
+    const QString dir = QStringLiteral(CAPTURAS_DIR) + QStringLiteral("/legibles");
+    QDir().mkpath(dir);
+    for (const QString programa : {QStringLiteral("Tevla5 SQL"), QStringLiteral("Conta Plus"),
+                                   QStringLiteral("Golden")}) {
+        programaContable(programa);
+        TFormPrincipalTraspasos& p = abrirPrincipal();
+        for (int n = 1; n <= 7; ++n) {
+            const auto tipo = static_cast<T>(n);
+            p.VerTraspasoContable(tipo, 0, false);
+            QCoreApplication::processEvents();
+            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+            const QList<QTabWidget*> tabs = v->findChildren<QTabWidget*>();
+            int t = 0;
+            for (QTabWidget* tab : tabs) {
+                for (int i = 0; i < tab->count(); ++i) {
+                    tab->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    p.grab().save(dir + QStringLiteral("/%1-%2-%3-%4.png")
+                                            .arg(programa.left(5).remove(u' '))
+                                            .arg(v->objectName())
+                                            .arg(t)
+                                            .arg(i));
+                }
+                ++t;
+            }
+        }
+        TearDown();
+    }
+}
+
+} // namespace
