@@ -8,6 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+void MostrarDesdeElPrincipio(QLineEdit* Edit)
+{
+    QObject::connect(Edit, &QLineEdit::textChanged, Edit, [Edit] {
+        if (!Edit->hasFocus())
+            Edit->setCursorPosition(0);
+    });
+}
+
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre)
 {
     auto* e = new TvxDBEditLookup(Padre);
@@ -19,6 +27,8 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
     e->SetSQL({QStringLiteral("SELECT CODIGO_TDIA,"), QStringLiteral("NOMBRE_TDIA,"),
                QStringLiteral("IDTIPODIARIO_TDIA"), QStringLiteral("FROM TIPODIARIO")});
     e->SetFormatoCampos({QStringLiteral("CODIGO_TDIA@7@Código"), QStringLiteral("NOMBRE_TDIA@50@Nombre")});
+    if (Nombre)
+        MostrarDesdeElPrincipio(Nombre);
     e->OnConfirmarCambios = [Nombre](TvxDBEditLookup& l) {
         l.setText(l.DataSetResultado().FieldByName(QStringLiteral("CODIGO_TDIA")).AsString());
         if (Nombre)
@@ -95,5 +105,6 @@ CopiaMostrada CrearCopiaMostrada(QWidget* Padre, const QString& NombreCodigo, co
     const CopiaMostrada copia = CrearParEtiquetado(Padre, NombreCodigo, NombreNombre, Titulo);
     copia.Codigo->setReadOnly(true);
     copia.Nombre->setReadOnly(true);
+    MostrarDesdeElPrincipio(copia.Nombre);
     return copia;
 }

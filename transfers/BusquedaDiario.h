@@ -42,6 +42,10 @@ struct ParEtiquetado {
 ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                                  const QString& Titulo);
 
+// A name longer than its box reads from its beginning (where setText would leave the cursor,
+// at its end, shows only the tail: "NERAL" for "DIARIO GENERAL"), unless it is being typed.
+void MostrarDesdeElPrincipio(QLineEdit* Edit);
+
 // A code and its name on the configuration page that only show the company's setting (the
 // journal or the concept) while the run takes its own from the selection page: a labelled pair
 // whose edits are read-only and filled by the caller.

@@ -1,5 +1,6 @@
 #include "TvxDBDateTimePicker.h"
 
+#include "CampoFecha.h"
 #include "TeclasFoco.h"
 
 #include "db/Field.h"
@@ -29,7 +30,7 @@ constexpr int kAniosAntes = 10;
 
 TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : QDateEdit(parent)
 {
-    setCalendarPopup(true);
+    FormatoCampoFecha(*this);
     setMinimumDate(kVacia);
     setSpecialValueText(QStringLiteral(" "));
     SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));

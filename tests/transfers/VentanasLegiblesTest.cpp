@@ -21,6 +21,7 @@
 #include "ui/GuionDialogos.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -149,6 +150,72 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         for (const QString& n : numeros)
             EXPECT_TRUE(numero.match(n).hasMatch()) << n.toStdString();
         EXPECT_EQ(cortados, QStringList());
+    }
+}
+
+// Whether a control lies whole inside the part of the window's scroll box in sight.
+bool aLaVista(const TFormTraspasoContable& v, const QWidget& w)
+{
+    const QWidget* vista = v.ScrollBox->viewport();
+    return vista->rect().contains(QRect(w.mapTo(vista, QPoint(0, 0)), w.size()));
+}
+
+// At the main window's default size on a 1280 × 800 screen, each window shows one run button,
+// "&Traspasar", and the link folder without scrolling, whatever the accounting program (each
+// shows its own controls); journal names and dates read whole on every page.
+TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDatesWhole)
+{
+    const struct {
+        const char* programa;
+        const char* otros;
+    } programas[] = {{"Tevla5 SQL", ""}, {"Conta Plus", ""}, {"Golden", ""}, {"Otros", "Ls-Conta"}};
+    const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    for (const auto& programa : programas) {
+        programaContable(QString::fromUtf8(programa.programa), QString::fromUtf8(programa.otros));
+        TFormPrincipalTraspasos& p = abrirPrincipal();
+        EXPECT_LE(p.width(), 1280);
+        EXPECT_LE(p.height(), 800);
+        for (int n = 1; n <= 7; ++n) {
+            p.VerTraspasoContable(static_cast<T>(n), 0, false);
+            QCoreApplication::processEvents();
+            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+            ASSERT_NE(v, nullptr);
+            SCOPED_TRACE((QString::fromUtf8(programa.programa) + u' ' + v->objectName()).toStdString());
+            QStringList botones;
+            for (const QPushButton* b : v->findChildren<QPushButton*>())
+                if (b->isVisible() && (b->text() == u"&Traspasar" || b->text() == u"&Aceptar")) {
+                    botones << b->text();
+                    EXPECT_TRUE(aLaVista(*v, *b));
+                }
+            EXPECT_EQ(botones, QStringList{QStringLiteral("&Traspasar")});
+            if (v->GroupBoxEnlace->isVisible())
+                EXPECT_TRUE(aLaVista(*v, *v->GroupBoxEnlace));
+            for (QTabWidget* pestanas : v->findChildren<QTabWidget*>()) {
+                for (int i = 0; i < pestanas->count(); ++i) {
+                    pestanas->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    if (v->GroupBoxEnlace->isVisible())
+                        EXPECT_TRUE(aLaVista(*v, *v->GroupBoxEnlace)) << i;
+                    for (const QLineEdit* e : v->findChildren<QLineEdit*>()) {
+                        if (!e->isVisible() || !e->objectName().startsWith(u"EditNombreDiario"))
+                            continue;
+                        SCOPED_TRACE(e->objectName().toStdString());
+                        EXPECT_EQ(e->cursorPosition(), 0);
+                        EXPECT_GE(e->contentsRect().width() - 4, e->fontMetrics().horizontalAdvance(e->text()));
+                    }
+                    for (const QDateEdit* d : v->findChildren<QDateEdit*>()) {
+                        if (!d->isVisible())
+                            continue;
+                        SCOPED_TRACE(d->objectName().toStdString());
+                        EXPECT_TRUE(fecha.match(d->text()).hasMatch()) << d->text().toStdString();
+                        QFont negrita = d->font();
+                        negrita.setBold(true);
+                        EXPECT_GT(d->width(), QFontMetrics(negrita).horizontalAdvance(d->text()));
+                    }
+                }
+            }
+        }
+        TearDown();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TFormTraspasoCaja.h"
 
+#include "CampoFecha.h"
 #include "BusquedaDiario.h"
 #include "EtiquetaFoco.h"
 #include "FormFacturasTraspaso.h"
@@ -27,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -100,6 +102,10 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
                   ColorEtiqueta::Negro());
     m_areaConfiguracion->addLayout(config);
     m_formConfiguracion = config;
+    // The link folder, the file name and the Conta Plus layout are settings of the run: on the
+    // configuration page, which leaves the criteria page room for its two groups.
+    GroupBoxEnlace->setParent(TabConfiguracion);
+    m_areaConfiguracion->addWidget(GroupBoxEnlace);
 
     auto* pie = new QHBoxLayout;
     SpeedButtonVistaPrevia = new QPushButton(QStringLiteral("Vista Previa"), AreaVentana());
@@ -500,7 +506,7 @@ QDateEdit* TFormTraspasoCaja::CampoFecha(QWidget* Padre, const QString& Nombre, 
 {
     auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
     d->setObjectName(Nombre);
-    d->setCalendarPopup(true);
+    FormatoCampoFecha(*d);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableCompras.h"
 
+#include "CampoFecha.h"
 #include "ApuntesGastos.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
@@ -94,17 +95,21 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
     DateTimePickerMismaFecha = new QDateEdit(QDate::currentDate(), Compras.Pagina);
     DateTimePickerMismaFecha->setObjectName(QStringLiteral("DateTimePickerMismaFecha"));
-    DateTimePickerMismaFecha->setCalendarPopup(true);
+    FormatoCampoFecha(*DateTimePickerMismaFecha);
     DateTimePickerMismaFecha->setEnabled(false);
     filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
     filaCompras->addWidget(EditDiarioTraspaso);
-    filaCompras->addWidget(EditNombreDiarioCompras);
-    filaCompras->addWidget(CheckBoxApuntesMismaFecha);
-    filaCompras->addWidget(BotonAyuda(Compras.Pagina, QStringLiteral("vxBotonInfoMismaFecha"),
-                                      QStringLiteral("Información"), AyudasTraspaso::FechaFija()));
-    filaCompras->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
-    filaCompras->addWidget(DateTimePickerMismaFecha);
+    filaCompras->addWidget(EditNombreDiarioCompras, 1);
     qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaCompras, 20, 0, 1, 4);
+    // The same-date option on a line of its own leaves the journal's name room to show whole.
+    auto* filaMismaFecha = new QHBoxLayout;
+    filaMismaFecha->addWidget(CheckBoxApuntesMismaFecha);
+    filaMismaFecha->addWidget(BotonAyuda(Compras.Pagina, QStringLiteral("vxBotonInfoMismaFecha"),
+                                         QStringLiteral("Información"), AyudasTraspaso::FechaFija()));
+    filaMismaFecha->addWidget(new QLabel(QStringLiteral("Fecha Contable Fija"), Compras.Pagina));
+    filaMismaFecha->addWidget(DateTimePickerMismaFecha);
+    filaMismaFecha->addStretch();
+    qobject_cast<QGridLayout*>(Compras.Pagina->layout())->addLayout(filaMismaFecha, 22, 0, 1, 4);
     const CopiaMostrada concepto = CrearCopiaMostrada(Compras.Pagina, QStringLiteral("EditCodigoConceptoCompras2"),
                                                       QStringLiteral("EditNombreConceptoCompras2"),
                                                       QStringLiteral("Código Concepto "));
@@ -146,6 +151,10 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     panel2->addWidget(SpeedButtonCerrar);
     panel2->addWidget(BitBtnAceptar2);
     area->addLayout(panel2);
+    // "&Traspasar" and "    Salir" are the window's only run and leave buttons: the frame's
+    // "&Aceptar" and "Cancel" would do the same twice over under other names.
+    BitBtnAceptar->hide();
+    BitBtnCancelar->hide();
 
     conectarPestana(Compras);
     conectarPestana(Gastos);
@@ -270,7 +279,6 @@ void TFormTraspasoContableCompras::FormShow()
     DateTimePickerMismaFecha->setDate(hoy);
     const QString Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     const bool Tevla5SQL = Programa == QLatin1String("Tevla5 SQL");
-    BitBtnAceptar->setVisible(Tevla5SQL);
     CheckBoxUnSoloAsiento->setVisible(Tevla5SQL);
     const bool Golden = Programa == QLatin1String("Golden");
     for (PestanaFacturasCompras* P : {&Compras, &Gastos}) {

@@ -1,5 +1,6 @@
 // Layout of the purchases transfer window: the configuration page and the two data tabs.
 
+#include "CampoFecha.h"
 #include "TFormTraspasoContableCompras.h"
 
 #include "AyudaTraspaso.h"
@@ -224,8 +225,7 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     P.FechaFinal = new QDateEdit(P.Pagina);
     P.FechaFinal->setObjectName(Nombre("DateTimePickerFechaFinal%", T));
     for (QDateEdit* d : {P.FechaInicial, P.FechaFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        FormatoCampoFecha(*d);
     }
     P.FechasTodas = Casilla(P.Pagina, "", QStringLiteral("Todas"));
     P.FechasTodas->setObjectName(Nombre("Fechas%Todas", T));

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "CampoFecha.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,13 +112,29 @@ void TFormTraspasoContableVentas::construirConfiguracion(QWidget* pagina)
                  {&EditCtaPortesV, "EditCtaPortesV", "Portes", "LabelCtaPortes"},
                  {&EditIRPFV, "EditIRPFV", "IRPF", "LabelIRPF"},
                  {&EditCtaGastosV, "EditCtaGastosV", "Gastos", "LabelCtaGastos"}};
+    // Account codes are short: two to a row, so that the page fits the window with the link
+    // folder and the run button below it.
+    auto* cuentas = new QGridLayout;
+    cuentas->setContentsMargins(0, 0, 0, 0);
+    int n = 0;
     for (const auto& e : edits) {
         *e.edit = Nuevo<QLineEdit>(pagina, e.nombre);
         QLabel* etiqueta =
             CrearEtiquetaFoco(pagina, QString::fromUtf8(e.etiqueta), {*e.edit}, ColorEtiqueta::Marino());
         etiqueta->setObjectName(QLatin1String(e.nombreEtiqueta));
-        form->addRow(etiqueta, *e.edit);
+        if (n == 0) {
+            form->addRow(etiqueta, *e.edit);
+        } else {
+            const int fila = (n - 1) / 2;
+            const int columna = (n - 1) % 2 * 2;
+            cuentas->addWidget(etiqueta, fila, columna);
+            cuentas->addWidget(*e.edit, fila, columna + 1);
+        }
+        ++n;
     }
+    cuentas->setColumnStretch(1, 1);
+    cuentas->setColumnStretch(3, 1);
+    form->addRow(cuentas);
     EditCtadppVtas->setToolTip(QStringLiteral(
         "Si tiene cta. contable, mostrará en el DEBE el importe correspondiente\r\nal Dto. por "
         "Pronto Pago."));
@@ -198,6 +216,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     form->addRow(QStringLiteral("Series"), series);
     DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
     DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
+    FormatoCampoFecha(*DateTimePickerFechaInicial);
+    FormatoCampoFecha(*DateTimePickerFechaFinal);
     FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
     FechasTodas->setText(QStringLiteral("Todas"));
     auto* fechas = new QHBoxLayout;

@@ -116,6 +116,7 @@ void TFormTraspasoContableRemesaBase::construirConfiguracion(QWidget* pagina)
     form->addRow(QStringLiteral("Concepto "), fila(EditCodigoConcepto, EditNombreConcepto));
     EditDiarioTraspaso2 = edit(pagina, QStringLiteral("EditDiarioTraspaso2"));
     EditNombreDiario2 = edit(pagina, QStringLiteral("EditNombreDiario2"));
+    MostrarDesdeElPrincipio(EditNombreDiario2);
     form->addRow(QStringLiteral("Diario"), fila(EditDiarioTraspaso2, EditNombreDiario2));
     ResaltarFilas(form,
                   {{"LabelConcepto", {EditCodigoConcepto, EditNombreConcepto}},
