@@ -285,7 +285,10 @@ int TvxDBGrid::AnchoNecesario(int column) const
 {
     // The title's longest word must show whole (titles over several lines wrap at blanks);
     // numbers and dates are never cut, so the rows read so far are measured too.
-    const QFontMetrics titulo = horizontalHeader()->fontMetrics();
+    // The current column's title is drawn in bold.
+    QFont negrita = horizontalHeader()->font();
+    negrita.setBold(true);
+    const QFontMetrics titulo(negrita);
     const QString texto = m_model->headerData(column, Qt::Horizontal).toString();
     int necesario = 0;
     if (LineasTitulo() > 1) {

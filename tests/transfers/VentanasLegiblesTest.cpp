@@ -1,6 +1,7 @@
 // What a bookkeeper reads in the transfer windows of the demo company, at the main window's
 // default size: the run button and the link folder within sight, the journal names whole.
 
+#include "FormFacturasTraspaso.h"
 #include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
@@ -14,6 +15,7 @@
 #include "TempFolder.h"
 #include "TestDatabases.h"
 
+#include "db/Field.h"
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -215,6 +218,66 @@ TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDa
                 }
             }
         }
+        TearDown();
+    }
+}
+
+// The confirmation lists before a run, over the demo's documents: amounts with two decimals and
+// thousands (a currency symbol may follow), dates "dd/mm/yyyy", none of them cut.
+TEST_F(VentanasLegiblesTest, ConfirmationListsShowAmountsAndDatesWhole)
+{
+    const struct {
+        T ventana;
+        const char* confirmacion;
+        const char* boton;
+        const char* cancelar;
+    } casos[] = {
+        {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar", "ButtonCancelar"},
+        {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2", "BitBtnCancelar"},
+        {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2", "BitBtnCancelar"},
+        {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2", "ButtonCancelar"},
+    };
+    programaContable(QStringLiteral("Golden"));
+    const QRegularExpression importe(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d( \\S+)?$"));
+    const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.confirmacion);
+        TFormPrincipalTraspasos& p = abrirPrincipal();
+        p.VerTraspasoContable(caso.ventana, 0, false);
+        QCoreApplication::processEvents();
+        QWidget* ventana = p.FormContainer->ActiveForm();
+        for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
+            if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
+                e->setText(QStringLiteral("1"));
+        int filas = 0;
+        QStringList malos;
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        guion.ventana(QLatin1String(caso.confirmacion))
+            .alMostrar([&](QDialog& d) {
+                auto& dialogo = static_cast<TFormFacturasTraspaso&>(d);
+                TvxDBGrid* rejilla = dialogo.Paneles->currentWidget()->findChild<TvxDBGrid*>();
+                const QAbstractItemModel& m = *rejilla->model();
+                filas = m.rowCount();
+                for (int c = 0; c < m.columnCount(); ++c) {
+                    const db::Field* f = rejilla->ColumnField(c);
+                    if (!f)
+                        continue;
+                    const bool esImporte = f->DataType() == db::FieldType::Float;
+                    const bool esFecha = f->DataType() == db::FieldType::Date ||
+                                         f->DataType() == db::FieldType::DateTime;
+                    for (int r = 0; r < m.rowCount() && (esImporte || esFecha); ++r) {
+                        const QString texto = m.index(r, c).data().toString();
+                        if (!(esImporte ? importe : fecha).match(texto).hasMatch() ||
+                            rejilla->columnWidth(c) <= rejilla->fontMetrics().horizontalAdvance(texto))
+                            malos << f->FieldName() + u' ' + texto;
+                    }
+                }
+            })
+            .pulsar(QLatin1String(caso.cancelar));
+        ventana->findChild<QPushButton*>(QLatin1String(caso.boton))->click();
+        EXPECT_GT(filas, 0);
+        EXPECT_EQ(malos, QStringList());
         TearDown();
     }
 }

@@ -104,11 +104,12 @@ protected:
 TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
 {
     // No section yet: the current layout is stored at once, each column as wide as it shows
-    // (the code and number columns at least as wide as their titles).
+    // (the code and number columns at least as wide as their titles in bold, as the current
+    // column's title is drawn).
     rejilla->setFocus();
     EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
-                                    "SERIE=5;;Serie;;F\r\n"
-                                    "NUMERO=8;;Número;;F\r\n"
+                                    "SERIE=6;;Serie;;F\r\n"
+                                    "NUMERO=9;;Número;;F\r\n"
                                     "CLIENTE=20;;Cliente;;T;;Datos\r\n"
                                     "TOTAL=10;;Total;;F\r\n"));
 
@@ -118,8 +119,8 @@ TEST_F(TvxDBGridTest, LayoutIsSavedOnExitAndRestoredOnEntry)
     antes->setFocus();
     EXPECT_EQ(ini(), QStringLiteral("[FormFacturasGridFacturas]\r\n"
                                     "TOTAL=10;;Total;;F\r\n"
-                                    "SERIE=5;;Serie;;F\r\n"
-                                    "NUMERO=8;;Número;;F\r\n"
+                                    "SERIE=6;;Serie;;F\r\n"
+                                    "NUMERO=9;;Número;;F\r\n"
                                     "CLIENTE=30;;Cliente;;T;;Datos\r\n"));
 
     // A new window with the grid as designed gets the user's layout on entry.
@@ -475,7 +476,9 @@ TEST(TvxDBGridFormatos, CellsShowTheListsFormatsAndColumnsFitTitlesNumbersAndDat
                 << r << "," << c;
 
     const QFontMetrics celdas = rejilla.fontMetrics();
-    const QFontMetrics titulos = rejilla.horizontalHeader()->fontMetrics();
+    QFont negrita = rejilla.horizontalHeader()->font();
+    negrita.setBold(true);   // the current column's title
+    const QFontMetrics titulos(negrita);
     for (int c = 0; c < 6; ++c) {
         SCOPED_TRACE(c);
         const QString titulo = rejilla.model()->headerData(c, Qt::Horizontal).toString();
