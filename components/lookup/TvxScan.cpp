@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto)
@@ -113,8 +115,10 @@ TvxScan::TvxScan(QWidget* parent) : QDialog(parent), m_dsqScan(nullptr)
 
     auto* botones = new QFrame(this);
     botones->setObjectName(QStringLiteral("PanelBotones"));
-    botones->setFixedHeight(43);
+    // The wildcard hint takes two lines: the panel is at least as tall as they are.
+    botones->setFixedHeight(std::max(43, 2 * fontMetrics().lineSpacing() + 8));
     auto* filaBotones = new QHBoxLayout(botones);
+    filaBotones->setContentsMargins(6, 2, 6, 2);
     m_numeroRegistros = etiqueta(botones, "StaticTextNumeroRegistros", QStringLiteral("Nº Reg: "));
     m_numeroRegistros->setToolTip(QStringLiteral("Total de registros del scan."));
     m_numeroRegistros->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Nº Reg: 0000000")));

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +129,13 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         guion.ventana(QStringLiteral("vxScan"))
             .alMostrar([&](QDialog& d) {
                 TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
+                // The wildcard hint shows its two lines whole.
+                const QLabel* comodin = d.findChild<QLabel*>(QStringLiteral("LabelComodin"));
+                if (comodin->height() < comodin->sizeHint().height() ||
+                    !d.rect().contains(QRect(comodin->mapTo(&d, QPoint(0, 0)), comodin->size())))
+                    cortados << comodin->text();
+                QDir().mkpath(QStringLiteral(CAPTURAS_DIR));
+                d.grab().save(QStringLiteral(CAPTURAS_DIR "/busqueda%1.png").arg(static_cast<int>(caso.ventana)));
                 const QAbstractItemModel& m = *rejilla.model();
                 for (int c = 0; c < m.columnCount(); ++c) {
                     const QString titulo = m.headerData(c, Qt::Horizontal).toString();
