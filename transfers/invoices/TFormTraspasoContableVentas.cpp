@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "AsientoInicialGolden.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
@@ -416,6 +417,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.FacturaHasta = FacturasHasta->text();
     o.DirectorioEnlace = DirectorioEnlace();
     o.FicheroTraspaso = FicheroTraspaso();
+    o.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
     o.Referencia = EditReferencia->text();
     o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
     o.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;
@@ -486,13 +488,9 @@ void TFormTraspasoContableVentas::ejecutar()
                                      "enteros."));
         return;
     }
-    const int filas = m_traspaso.Seleccionar(o);
-    if (EditAsientoInicial->isVisible() && EditAsientoInicial->text().trimmed().isEmpty()) {
-        Varios::Aviso(QStringLiteral(
-            "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden"));
-        EditAsientoInicial->setFocus();
+    if (EditAsientoInicial->isVisible() && !AsientoInicialGoldenAceptado(*EditAsientoInicial))
         return;
-    }
+    const int filas = m_traspaso.Seleccionar(o);
     if (filas == 0) {
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
         return;

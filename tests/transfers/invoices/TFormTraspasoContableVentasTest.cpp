@@ -242,13 +242,19 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                     << datos.left(80).toStdString();
             }
             EXPECT_EQ(Pendientes(), 0);
-            EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
-                << avisos[0].texto.toStdString();
+            // The notice names the file written.
+            const QString ruta = QDir::toNativeSeparators(m_enlace.file(c.fichero));
+            EXPECT_EQ(avisos[0].texto, QStringLiteral("Proceso de traspaso terminado\r\n")
+                                           + (c.otros[0] ? QStringLiteral("Ficheros de Traspaso  \r\n")
+                                                         : QStringLiteral("Fichero de Traspaso  \r\n"))
+                                           + ruta);
             f.close();
 
-            // The repetition writes the same file again from the posted lines; it stores and
-            // marks nothing.
+            // The repetition writes the same file again from every line of the transfer; it
+            // stores and marks nothing, not even a line left pending.
             ASSERT_TRUE(QFile::remove(m_enlace.file(c.fichero)));
+            m_fx->ejecutar("update LINEASTRASPASOCONTABLE set STATUS = 0 where IDLINEASTRASPASOCONTABLE = "
+                           "(select min(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE)");
             const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
             m_datos->AbrirDsTraspasos();
             ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(
@@ -261,8 +267,12 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                 ui::GuionDialogos guion;
                 test::Notificaciones repeticion(guion);
                 ventana.BitBtnAceptar->click();
-                EXPECT_FALSE(repeticion.vistas.isEmpty());
+                ASSERT_EQ(repeticion.vistas.size(), 1);
+                EXPECT_EQ(repeticion.vistas[0].texto,
+                          QStringLiteral("Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n")
+                              + ruta);
             }
+            EXPECT_EQ(Pendientes(), 1);
             QFile otra(m_enlace.file(c.fichero));
             ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
             // Same records; only the header record's date may differ.
