@@ -285,6 +285,42 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
     }
 }
 
+// The closing notices of a run and of a repetition name the files written: Ls-Conta's with its
+// own name and ".TXT", Conta Plus's journal and subaccount table.
+TEST(AvisoFinalVentas, EachProgramsNoticeAfterARunAndAfterARepetition)
+{
+    const QString e = QDir::toNativeSeparators(QStringLiteral("/enlace"));
+    const QString sep = QDir::separator();
+    const QString fin = QStringLiteral("Proceso de traspaso terminado\r\n");
+    const struct {
+        const char* programa;
+        const char* otros;
+        QString ejecucion;
+        QString repeticion;
+    } casos[] = {
+        {"Tevla5", "", fin + "Fichero de Traspaso  \r\n" + e + sep + "VENTAS",
+         fin + "Fichero de Traspaso  \r\n" + e + sep + "VENTAS"},
+        {"Otros", "Ls-Conta", fin + "Ficheros de Traspaso  \r\n" + e + sep + "LSVEN.TXT",
+         fin + "Fichero de Traspaso  \r\n" + e + sep + "LSVEN.TXT"},
+        {"Conta Plus", "",
+         fin + "Ficheros de Traspaso  Ficheros Diario  " + e + sep + "VENTAS\r\nFicheros Subcta  " + e
+             + sep + "XSubCta.dbf",
+         fin + "Ficheros de Traspaso  \r\n" + e + sep + "VENTAS  " + e + sep + "XSubCta.dbf"},
+        {"Tevla5 SQL", "", fin + "Ficheros de Traspaso  \r\n" + e + sep + "VENTAS", QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + " " + c.otros);
+        TraspasoVentas::Opciones o;
+        o.Configuracion.Programa = QString::fromLatin1(c.programa);
+        o.Configuracion.ProgramaOtros = QString::fromLatin1(c.otros);
+        o.DirectorioEnlace = QStringLiteral("/enlace");
+        o.FicheroTraspaso = QStringLiteral("VENTAS");
+        o.FicheroLsConta = QStringLiteral("LSVEN");
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, QStringLiteral("XSubCta.dbf"), false), c.ejecucion);
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, QStringLiteral("XSubCta.dbf"), true), c.repeticion);
+    }
+}
+
 } // namespace
 
 namespace {
