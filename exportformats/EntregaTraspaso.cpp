@@ -6,6 +6,7 @@
 #include "Varios.h"
 
 #include "os/FileOperations.h"
+#include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ QString causa(std::exception_ptr error)
         return e.Mensaje();
     } catch (const os::FileError& e) {
         return QDir::toNativeSeparators(e.path()) + QStringLiteral(": ") + CausaError(e.code());
+    } catch (const os::LaunchError& e) {
+        return e.code() ? CausaError(e.code()) : QString::fromUtf8(e.what());
     } catch (const std::system_error& e) {
         return CausaError(e.code());
     } catch (const std::exception& e) {

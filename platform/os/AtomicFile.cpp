@@ -92,7 +92,8 @@ void AtomicFile::commit()
     if (m_fd < 0)
         fail(EBADF);
     flush();
-    if (::fsync(m_fd) != 0)
+    // A file system that cannot sync (EINVAL) has nothing more to write.
+    if (::fsync(m_fd) != 0 && errno != EINVAL)
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
