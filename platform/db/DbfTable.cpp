@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "fmt/Cp1252.h"
+#include "os/Reloj.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,16 @@ FieldType typeOf(const Column& column)
     default:
         return FieldType::String;
     }
+}
+
+// The header's date of last update, which dBase readers show as the table's date: today's for
+// whatever this handle writes (shapelib would otherwise keep the date it was created or opened
+// with, a fixed 1995 date for a new file). Written with the header, that is only when the
+// table changes.
+void stampToday(DBFHandle dbf)
+{
+    const QDate today = os::hoy();
+    DBFSetLastModifiedDate(dbf, today.year() - 1900, today.month(), today.day());
 }
 
 } // namespace
@@ -113,6 +124,7 @@ void DbfTable::InternalOpen()
     handle->dbf = DBFOpen(QFile::encodeName(path).constData(), "rb+");
     if (!handle->dbf)
         throw Error(QStringLiteral("Cannot open table '%1'").arg(path));
+    stampToday(handle->dbf);
     const int count = DBFGetFieldCount(handle->dbf);
     for (int i = 0; i < count; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -264,6 +276,7 @@ void DbfTable::CreateTable()
     DBFHandle dbf = DBFCreateEx(QFile::encodeName(path).constData(), ansiCodePage);
     if (!dbf)
         throw Error(QStringLiteral("Cannot create table '%1'").arg(path));
+    stampToday(dbf);
     for (const Field* f : FieldList()) {
         if (f->GetFieldKind() != FieldKind::Data)
             continue;
@@ -323,6 +336,8 @@ void DbfTable::EmptyTable()
     DBFClose(source);
     if (!empty)
         throw Error(QStringLiteral("Cannot write table '%1'").arg(path));
+    stampToday(empty);
+    DBFUpdateHeader(empty);
     DBFClose(empty);
     QFile::remove(path);
     if (!QFile::rename(temporary, path))

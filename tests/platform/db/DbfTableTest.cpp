@@ -1,5 +1,6 @@
 #include "db/DbfTable.h"
 #include "db/Error.h"
+#include "os/Reloj.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,6 +129,35 @@ TEST_F(DbfTableTest, EditDeleteAndEmpty)
     table.Open();
     EXPECT_EQ(table.RecordCount(), 1);
     EXPECT_EQ(table.FieldByName(QStringLiteral("ASIEN")).AsInteger(), 4);
+}
+
+// dBase readers show the header's date of last update as the table's date.
+TEST_F(DbfTableTest, TheHeaderCarriesTheDateOfTheLastChange)
+{
+    const auto fecha = [this] {
+        QFile file(table.FilePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(4);
+        return QDate(1900 + static_cast<unsigned char>(header[1]), header[2], header[3]);
+    };
+    const auto hoy = [](QDate dia) { os::setAhora(QDateTime(dia, QTime(9, 30))); };
+    hoy(QDate(2026, 3, 14));
+    table.CreateTable();
+    EXPECT_EQ(fecha(), QDate(2026, 3, 14));
+
+    hoy(QDate(2026, 12, 1));
+    table.Open();
+    append(1, {}, QStringLiteral("1"), QStringLiteral("uno"), 1.0, false);
+    table.Close();
+    EXPECT_EQ(fecha(), QDate(2026, 12, 1));
+
+    hoy(QDate(2027, 1, 2));
+    table.Open();
+    table.Close();
+    EXPECT_EQ(fecha(), QDate(2026, 12, 1));   // read only: unchanged
+    table.EmptyTable();
+    EXPECT_EQ(fecha(), QDate(2027, 1, 2));
+    os::setAhora(std::nullopt);
 }
 
 TEST_F(DbfTableTest, MissingFileAndTooWideNumberFail)
