@@ -164,8 +164,8 @@ void RellenoContaPlus::registroDiario(const Linea& l)
     d.Fecha("FECHA", l.Fecha);
     d.Texto("SUBCTA", l.Cuenta);
     d.Texto("CONTRA", l.Contrapartida);
-    d.Texto("MONEDAUSO",
-            QString::number(m_variante.MonedaEmpresa ? l.MonedaEmpresa.value_or(0) : l.MonedaFactura));
+    d.Texto("MONEDAUSO", QString::number(m_variante.MonedaEmpresa ? l.MonedaEmpresa.value_or(0)
+                                                                  : l.MonedaFactura));
     d.Numero(l.Haber ? "EUROHABER" : "EURODEBE", l.Importe);
     if (m_variante.Divisas && l.EnDivisa()) {
         d.Numero("CAMBIO", l.Cambio);
@@ -236,11 +236,12 @@ const std::vector<BaseIvaContaPlus>& RellenoContaPlus::basesIva(int factura)
 std::optional<BaseIvaContaPlus> RellenoContaPlus::baseConstruida(const Linea& l)
 {
     const bool ventas = m_variante.Iva == IvaContaPlus::Ventas;
-    const std::vector<BaseIvaContaPlus>& bases = basesIva(ventas ? l.FacturaVenta : l.FacturaCompra);
+    const int factura = ventas ? l.FacturaVenta : l.FacturaCompra;
     if (l.NombreCuenta == kRecargo)
-        return m_baseUltimoIva;
+        return m_facturaIva == factura ? m_baseUltimoIva : std::nullopt;
     if (l.NombreCuenta != (ventas ? kIvaRepercutido : kIvaSoportado))
         return std::nullopt;
+    const std::vector<BaseIvaContaPlus>& bases = basesIva(factura);
     m_baseUltimoIva.reset();
     if (m_siguienteBase < bases.size())
         m_baseUltimoIva = bases[m_siguienteBase];
@@ -250,8 +251,8 @@ std::optional<BaseIvaContaPlus> RellenoContaPlus::baseConstruida(const Linea& l)
 
 void RellenoContaPlus::ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida)
 {
-    const auto base = construida ? construida
-                                 : baseDeCuenta(basesIva(l.FacturaVenta), l.Cuenta, l.Recargo, false);
+    const auto base =
+        construida ? construida : baseDeCuenta(basesIva(l.FacturaVenta), l.Cuenta, l.Recargo, false);
     if (!base)
         return;
     m_baseLinea = base;
@@ -268,8 +269,8 @@ void RellenoContaPlus::ivaVentas(const Linea& l, const std::optional<BaseIvaCont
 
 void RellenoContaPlus::ivaCompras(const Linea& l, const std::optional<BaseIvaContaPlus>& construida)
 {
-    // Elsewhere the base whose surcharge account the line is on (when that base has a
-    // surcharge), else the one whose VAT account it is.
+    // A line no VAT step built takes the base whose surcharge account it is on (when that base
+    // has a surcharge), else the one whose VAT account it is on.
     const auto base = construida ? construida
                                  : baseDeCuenta(basesIva(l.FacturaCompra), l.Cuenta, true, true);
     if (!base)
