@@ -204,4 +204,34 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoNoEntregaNiMarca)
     EXPECT_EQ(diario.readAll(), "anterior");
 }
 
+// The working copies fill up their disk: the run fails naming the copy and the system's cause,
+// nothing reaches the link folder and nothing is marked.
+TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
+{
+    test::DiscoPequeno disco(m_carpeta.file(QStringLiteral("temporal")));
+    if (!disco.Montado())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    for (int n = 0; n < 30; ++n) {
+        test::LineaTraspasoData d;
+        d.traspaso = m_traspaso;
+        m_fx->lineaTraspaso(d);
+    }
+    // Room for the two templates, not for the records.
+    ASSERT_TRUE(disco.Llenar(4 * 4096));
+    const QByteArray temporal = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disco.Carpeta()));
+    EXPECT_THROW(generar(3), ui::SilentAbort);
+    qputenv("TMPDIR", temporal);
+
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    const QString texto = m_avisos->vistas.front().texto;
+    EXPECT_TRUE(texto.contains("No se ha podido escribir la tabla de trabajo de Conta Plus "
+                               + disco.Carpeta()))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
+    EXPECT_EQ(Pendientes(m_traspaso), 33);
+    EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
+    EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
+}
+
 } // namespace

@@ -372,8 +372,9 @@ TEST_F(ContaPlusRelleno, CadaLineaDeIvaTomaLaBaseDeLaQueSalio)
                 EXPECT_DOUBLE_EQ(d["RECEQUIV"].toDouble(), e.recargo);
                 EXPECT_DOUBLE_EQ(d["BASEEURO"].toDouble(), e.base);
             }
-            if (c.version == V::V2017)
+            if (c.version == V::V2017) {
                 EXPECT_EQ(d["TIPOEXENCI"].toInt(), 1);
+            }
         }
     }
 }

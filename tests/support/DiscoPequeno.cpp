@@ -24,7 +24,7 @@ DiscoPequeno::~DiscoPequeno()
         ::umount2(QFile::encodeName(m_carpeta).constData(), MNT_DETACH);
 }
 
-bool DiscoPequeno::Llenar()
+bool DiscoPequeno::Llenar(qint64 libres)
 {
     const QByteArray ruta = QFile::encodeName(QDir(m_carpeta).filePath(QStringLiteral("relleno")));
     const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -36,8 +36,10 @@ bool DiscoPequeno::Llenar()
         escritos = ::write(fd, bloque.constData(), static_cast<std::size_t>(bloque.size()));
     } while (escritos > 0);
     const bool lleno = escritos < 0 && errno == ENOSPC;
+    const off_t tamano = ::lseek(fd, 0, SEEK_END);
+    const bool liberado = libres == 0 || ::ftruncate(fd, tamano - libres) == 0;
     ::close(fd);
-    return lleno;
+    return lleno && liberado;
 }
 
 } // namespace test

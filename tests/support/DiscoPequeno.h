@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace test {
 
@@ -16,9 +17,9 @@ public:
 
     bool Montado() const { return m_montado; }
     const QString& Carpeta() const { return m_carpeta; }
-    // Takes every free byte with a file named "relleno"; returns false when the disk did not
-    // fill up.
-    bool Llenar();
+    // Takes every free byte but `libres` (a multiple of 4096, the size of a page) with a file
+    // named "relleno"; returns false when the disk did not fill up.
+    bool Llenar(qint64 libres = 0);
 
 private:
     QString m_carpeta;
