@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace db {
@@ -95,7 +96,9 @@ TrackedFile* tracked(SAFile file)
 SAFile trackedOpen(const char* name, const char* access)
 {
     std::FILE* fp = std::fopen(name, access);
-    return fp ? reinterpret_cast<SAFile>(new TrackedFile{fp, 0}) : nullptr;
+    // shapelib holds the file until it calls trackedClose.
+    return fp ? reinterpret_cast<SAFile>(std::make_unique<TrackedFile>(TrackedFile{fp, 0}).release())
+              : nullptr;
 }
 
 SAOffset trackedRead(void* data, SAOffset size, SAOffset count, SAFile file)
@@ -138,10 +141,8 @@ int trackedFlush(SAFile file)
 
 int trackedClose(SAFile file)
 {
-    TrackedFile* f = tracked(file);
-    const int result = std::fclose(f->fp);
-    delete f;
-    return result;
+    const std::unique_ptr<TrackedFile> f(tracked(file));
+    return std::fclose(f->fp);
 }
 
 SAHooks* trackedHooks()
