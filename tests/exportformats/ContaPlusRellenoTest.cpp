@@ -153,7 +153,8 @@ TEST_F(ContaPlusRelleno, VentasAsientosIvaYTerceroPorLinea)
     EXPECT_EQ(cliente["FACTURA"].toInt(), 7);
     EXPECT_TRUE(cliente["CAMBIO"].isNull());
     EXPECT_TRUE(cliente["IVA"].isNull());
-    // Each VAT line takes the base of its own account; an account of no base, the first base.
+    // Lines on a VAT account that no VAT step built (they are not named as VAT lines) take the
+    // base of their account; an account of no base, the first base.
     EXPECT_DOUBLE_EQ(m_diario[2]["IVA"].toDouble(), 10);
     EXPECT_DOUBLE_EQ(m_diario[2]["BASEEURO"].toDouble(), 50);
     EXPECT_DOUBLE_EQ(m_diario[3]["IVA"].toDouble(), 21);
