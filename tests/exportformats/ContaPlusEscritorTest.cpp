@@ -218,10 +218,14 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
     }
     // Room for the two templates, not for the records.
     ASSERT_TRUE(disco.Llenar(4 * 4096));
+    const bool habia = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray temporal = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(disco.Carpeta()));
     EXPECT_THROW(generar(3), ui::SilentAbort);
-    qputenv("TMPDIR", temporal);
+    if (habia)
+        qputenv("TMPDIR", temporal);
+    else
+        qunsetenv("TMPDIR");
 
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     const QString texto = m_avisos->vistas.front().texto;
