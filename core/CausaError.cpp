@@ -1,5 +1,7 @@
 #include "CausaError.h"
 
+#include "os/FileOperations.h"
+
 #include <cerrno>
 
 namespace {
@@ -35,4 +37,9 @@ QString CausaError(const std::error_code& Codigo)
     if (!espanol)
         return sistema;
     return QString::fromUtf8(espanol) + QStringLiteral(" (") + sistema + QLatin1Char(')');
+}
+
+QString CausaError(const os::FileError& Error)
+{
+    return Error.code() ? CausaError(Error.code()) : Error.reason();
 }

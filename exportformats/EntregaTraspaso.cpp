@@ -22,7 +22,7 @@ QString causa(std::exception_ptr error)
     } catch (const ErrorEntrega& e) {
         return e.Mensaje();
     } catch (const os::FileError& e) {
-        return QDir::toNativeSeparators(e.path()) + QStringLiteral(": ") + CausaError(e.code());
+        return QDir::toNativeSeparators(e.path()) + QStringLiteral(": ") + CausaError(e);
     } catch (const os::LaunchError& e) {
         return e.code() ? CausaError(e.code()) : QString::fromUtf8(e.what());
     } catch (const std::system_error& e) {

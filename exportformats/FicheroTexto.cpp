@@ -17,7 +17,7 @@ void paso(const QString& destino, Paso&& hacer)
     try {
         hacer();
     } catch (const os::FileError& e) {
-        throw ErrorEntrega(destino, CausaError(e.code()));
+        throw ErrorEntrega(destino, CausaError(e));
     }
 }
 

@@ -18,6 +18,13 @@ FileError::FileError(const QString& path, const std::error_code& code)
 {
 }
 
+FileError::FileError(const QString& path, const QString& reason)
+    : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
+      m_path(path),
+      m_reason(reason)
+{
+}
+
 namespace {
 
 fs::path pathOf(const QString& path)

@@ -12,6 +12,8 @@ namespace os {
 class FileError : public std::runtime_error {
 public:
     FileError(const QString& path, const std::error_code& code);
+    // A refusal the system gave no error code for: code() is empty.
+    FileError(const QString& path, const QString& reason);
     const QString& path() const { return m_path; }
     const std::error_code& code() const { return m_code; }
     const QString& reason() const { return m_reason; }

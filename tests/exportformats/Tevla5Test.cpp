@@ -1,3 +1,4 @@
+#include "DiscoPequeno.h"
 #include "EntornoEscritores.h"
 #include "ProveedorFilas.h"
 #include "Tevla5.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -418,27 +417,6 @@ TEST_F(Tevla5, FailuresLeaveNoPartialFileAndMarkNothing)
 
 namespace {
 
-// A tmpfs of 64 KiB mounted on `carpeta` for the life of the object, when the system lets this
-// process mount one.
-class DiscoPequeno {
-public:
-    explicit DiscoPequeno(const QString& carpeta) : m_carpeta(QFile::encodeName(carpeta))
-    {
-        QDir().mkpath(carpeta);
-        m_montado = ::mount("tmpfs", m_carpeta.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~DiscoPequeno()
-    {
-        if (m_montado)
-            ::umount2(m_carpeta.constData(), MNT_DETACH);
-    }
-    bool Montado() const { return m_montado; }
-
-private:
-    QByteArray m_carpeta;
-    bool m_montado = false;
-};
-
 TEST_F(Tevla5, TheNoticeTellsTheCauseInSpanishAndMarksNothing)
 {
     m_fx->lineaTraspaso(linea(facturaVenta()));
@@ -454,16 +432,10 @@ TEST_F(Tevla5, AFullDiskIsToldInSpanishAndMarksNothing)
 {
     m_fx->lineaTraspaso(linea(facturaVenta()));
     const QString lleno = m_carpeta.file(QStringLiteral("lleno"));
-    DiscoPequeno disco(lleno);
+    test::DiscoPequeno disco(lleno);
     if (!disco.Montado())
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-    // Everything is taken by another file.
-    QFile relleno(QDir(lleno).filePath(QStringLiteral("relleno")));
-    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
-    const QByteArray bloque(1024, 'x');
-    while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-    }
-    relleno.close();
+    ASSERT_TRUE(disco.Llenar());
     EXPECT_TRUE(falla(lleno, QStringLiteral("TEVLA5.TXT"),
                       QStringLiteral("No queda espacio libre en el disco (No space left on device)")));
     EXPECT_EQ(QDir(lleno).entryList(QDir::Files | QDir::Hidden), QStringList{"relleno"});

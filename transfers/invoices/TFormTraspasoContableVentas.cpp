@@ -418,6 +418,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     o.DirectorioEnlace = DirectorioEnlace();
     o.FicheroTraspaso = FicheroTraspaso();
     o.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
+    o.FicheroSubcuentas = FicheroSubcuentas();
     o.Referencia = EditReferencia->text();
     o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
     o.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;

@@ -34,7 +34,7 @@ QString TraspasoVentas::Programa(const ConfiguracionVentas& C)
     return C.Es("Otros") ? C.ProgramaOtros : C.Programa;
 }
 
-QString TraspasoVentas::AvisoFinal(const Opciones& O, const QString& Subcuentas, bool Repeticion)
+QString TraspasoVentas::AvisoFinal(const Opciones& O, bool Repeticion)
 {
     const ConfiguracionVentas& C = O.Configuracion;
     const QDir enlace(O.DirectorioEnlace);
@@ -42,7 +42,7 @@ QString TraspasoVentas::AvisoFinal(const Opciones& O, const QString& Subcuentas,
     // The file the writer delivered: Ls-Conta's carries its own name and extension.
     const QString ruta = QDir::toNativeSeparators(enlace.filePath(
         lsConta ? O.FicheroLsConta + QStringLiteral(".TXT") : O.FicheroTraspaso));
-    const QString subcuentas = QDir::toNativeSeparators(enlace.filePath(Subcuentas));
+    const QString subcuentas = QDir::toNativeSeparators(enlace.filePath(O.FicheroSubcuentas));
     const QString terminado = QStringLiteral("Proceso de traspaso terminado") + CRLF;
     if (Repeticion) {
         if (C.Es("Tevla5 SQL"))
@@ -135,7 +135,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.TipoVerificacion = QStringLiteral("V");
     d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
                                       "where IDFACTURASVENTA between :Desde and :Hasta");
-    d.AvisoFinal = [O] { return AvisoFinal(O, QStringLiteral("XSubCta.dbf"), false); };
+    d.AvisoFinal = [O] { return AvisoFinal(O, false); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
 }
@@ -177,7 +177,7 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
         d.Entregas.erase(d.Programa);
     d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
     d.TipoVerificacion = QStringLiteral("V");
-    d.AvisoFinal = [O] { return AvisoFinal(O, QStringLiteral("XSubCta.dbf"), true); };
+    d.AvisoFinal = [O] { return AvisoFinal(O, true); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Repetir();
 }

@@ -28,6 +28,7 @@ public:
         QString DirectorioEnlace;    // link folder
         QString FicheroTraspaso;     // file name of the run
         QString FicheroLsConta;      // Ls-Conta: the file's name without ".TXT"
+        QString FicheroSubcuentas = QStringLiteral("XSubCta.dbf");   // Conta Plus subaccounts
         QString Referencia;          // of a repetition
         bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
         int IdUsuarioGestion = 0;
@@ -65,7 +66,7 @@ public:
     // Key of the company's program in the deliveries ("Otros" resolves to its sub-program).
     static QString Programa(const ConfiguracionVentas& C);
     // The closing notice of a delivered run, or of a repetition, naming the files delivered.
-    static QString AvisoFinal(const Opciones& O, const QString& Subcuentas, bool Repeticion);
+    static QString AvisoFinal(const Opciones& O, bool Repeticion);
 
 private:
     QString preguntaRepeticion() const;

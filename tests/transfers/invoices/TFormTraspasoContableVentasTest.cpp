@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -186,6 +187,36 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
                         {{"Id", id}}).toInt(), 0);
 }
 
+// Conta Plus with numbered names: both tables reach the link folder under the names the window
+// shows, and the closing notice names those files.
+TEST_F(VentanaVentasTest, AContaPlusRunWithNumberedNamesTellsTheTablesItDelivered)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Conta Plus', CONTAPLUS_VERSION = '2017'");
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ventana.RadioButtonConsecutivo->click();
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt() + 1;
+    const QString subcuentas = QString("XSubC%1.dbf").arg(contador);
+    ASSERT_EQ(ventana.FicheroSubcuentas(), subcuentas);
+    const QString diario = ventana.FicheroTraspaso();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    QStringList esperados{diario, subcuentas};
+    esperados.sort();
+    EXPECT_EQ(QDir(m_enlace.path()).entryList(QDir::Files), esperados);
+    EXPECT_EQ(Pendientes(), 0);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  "
+                  + QDir::toNativeSeparators(m_enlace.file(diario)) + "\r\nFicheros Subcta  "
+                  + QDir::toNativeSeparators(m_enlace.file(subcuentas)));
+}
+
 TEST_F(VentanaVentasTest, TheLsContaPanelShowsTheCompanysDataAndTheRunWritesWhatItHoldsThen)
 {
     m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Otros', PROGRAMACONTABLE_OTROS = 'Ls-Conta', "
@@ -343,8 +374,8 @@ TEST(AvisoFinalVentas, EachProgramsNoticeAfterARunAndAfterARepetition)
         o.DirectorioEnlace = QStringLiteral("/enlace");
         o.FicheroTraspaso = QStringLiteral("VENTAS");
         o.FicheroLsConta = QStringLiteral("LSVEN");
-        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, QStringLiteral("XSubCta.dbf"), false), c.ejecucion);
-        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, QStringLiteral("XSubCta.dbf"), true), c.repeticion);
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, false), c.ejecucion);
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, true), c.repeticion);
     }
 }
 
