@@ -316,6 +316,7 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                 ventana.RepetirTraspaso = true;
                 ventana.show();
                 ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+                ventana.EditReferencia->setText(QStringLiteral("Fichero perdido"));
                 ui::GuionDialogos guion;
                 test::Notificaciones repeticion(guion);
                 ventana.BitBtnAceptar->click();
