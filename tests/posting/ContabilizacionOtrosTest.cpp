@@ -96,8 +96,11 @@ TEST_P(CobrosTest, CollectionsArePostedAndMarked)
         l.idDocumento = documento;
         l.documento = numero;
         l.serie = "";
-        // The client line first, then the bank: the order does not split the entry.
-        lineas(*fx, l, {{"4300001", 1, 121.0, ""}, {"5720001", 0, 121.0, ""}});
+        // The client line first, then the bank, which the window marked as its entry's last:
+        // the next client line belongs to the next entry.
+        lineas(*fx, l, {{"4300001", 1, 121.0, ""}});
+        l.extra = {{"ULTIMA_LINEA_APUNTE", "S"}};
+        lineas(*fx, l, {{"5720001", 0, 121.0, ""}});
     }
 
     ASSERT_EQ(contabilizar(t, "CO", "CO", variosAsientos), 1);
