@@ -80,7 +80,8 @@ void copiar(const QString& desde, const QString& hasta)
     }
 }
 
-QList<QVariant> consultar(fb::Database& base, const QString& sql, const QVariantMap& p)
+// Runs a statement in its own transaction; a query gives its first column.
+QList<QVariant> ejecutarEn(fb::Database& base, const QString& sql, const QVariantMap& p, bool consulta)
 {
     fb::Transaction tr(base);
     tr.start();
@@ -89,7 +90,7 @@ QList<QVariant> consultar(fb::Database& base, const QString& sql, const QVariant
         s.setParameter(it.key(), it.value());
     s.execute(tr);
     QList<QVariant> v;
-    while (s.fetch())
+    while (consulta && s.fetch())
         v << s.value(0);
     tr.commit();
     return v;
@@ -138,18 +139,12 @@ void RecorridoDemoTest::cerrar()
 
 void RecorridoDemoTest::ejecutar(const QString& sql, const QVariantMap& p)
 {
-    fb::Transaction tr(m_gestion);
-    tr.start();
-    fb::Statement s(m_gestion, tr, sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        s.setParameter(it.key(), it.value());
-    s.execute(tr);
-    tr.commit();
+    ejecutarEn(m_gestion, sql, p, false);
 }
 
 QList<QVariant> RecorridoDemoTest::columna(const QString& sql, const QVariantMap& p)
 {
-    return consultar(m_gestion, sql, p);
+    return ejecutarEn(m_gestion, sql, p, true);
 }
 
 QList<QVariant> RecorridoDemoTest::columnaContable(const QString& sql)
@@ -159,7 +154,7 @@ QList<QVariant> RecorridoDemoTest::columnaContable(const QString& sql)
     if (!it.hasNext())
         return {};
     fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
-    return consultar(ejercicio, sql, {});
+    return ejecutarEn(ejercicio, sql, {}, true);
 }
 
 int RecorridoDemoTest::asientosContables()
