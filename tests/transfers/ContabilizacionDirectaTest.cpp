@@ -26,6 +26,12 @@ const char* const kSerieNueva =
     "INSERT INTO SERIESFACTURAS (IDSERIESFACTURAS, CODIGO, NOMBRE, FACTURAVENTA, FACTURACOMPRA, EMPRESA) "
     "SELECT GEN_ID(GENIDSERIESFACTURAS, 1), 'FR', 'RECTIFICATIVAS', 1, 1, IDEMPRESAS FROM EMPRESAS";
 
+// The last document of remittance 1 in the second series.
+const char* const kRemesaDosSeries =
+    "UPDATE DOCUMENTOSCOBRO SET SERIEFACTURA = (SELECT IDSERIESFACTURAS FROM SERIESFACTURAS WHERE CODIGO = 'FR') "
+    "WHERE IDDOCUMENTOSCOBRO = (SELECT MAX(D.IDDOCUMENTOSCOBRO) FROM DOCUMENTOSCOBRO D "
+    "JOIN REMESAS R ON R.IDREMESAS = D.REMESA WHERE R.NUMERO = 1)";
+
 // Marked documents of one kind against the ones the run went over (:T the transfer).
 struct Marca {
     const char* marcados;
@@ -65,6 +71,9 @@ const std::vector<Agrupacion>& Agrupaciones()
         {"payments, one entry per document", T::Pagos, {}, {}, kAsientoPorDocumento, {kDocumentosPago}},
         {"payments against a fixed counterpart", T::Pagos, {}, {{"EditContrapartidaFija", "5700000"}},
          kUnAsiento, {kDocumentosPago}},
+        {"payments in one entry", T::Pagos, {}, {{"CheckBoxUnSoloAsiento", "1"}}, kUnAsiento, {kDocumentosPago}},
+        {"payments with the breakdown", T::Pagos, {}, {{"CheckBoxDesglosePagos", "1"}}, kAsientoPorDocumento,
+         {kDocumentosPago}},
         {"collections, one entry per document", T::CobrosDirectos, {}, {}, kAsientoPorDocumento,
          {kDocumentosCobro}},
         // The documents of a month fall due on one day, so a bank line gathers several.
@@ -94,12 +103,15 @@ const std::vector<Agrupacion>& Agrupaciones()
         // One bank line, interest and commission for documents of two series.
         {"a remittance of collections of two series",
          T::Remesas,
-         {kSerieNueva,
-          "UPDATE DOCUMENTOSCOBRO SET SERIEFACTURA = (SELECT IDSERIESFACTURAS FROM SERIESFACTURAS WHERE CODIGO = 'FR') "
-          "WHERE IDDOCUMENTOSCOBRO = (SELECT MAX(D.IDDOCUMENTOSCOBRO) FROM DOCUMENTOSCOBRO D "
-          "JOIN REMESAS R ON R.IDREMESAS = D.REMESA WHERE R.NUMERO = 1)"},
+         {kSerieNueva, kRemesaDosSeries},
          {{"rgFormaContabilizarRemesa", "1"}, {"vxDBEditImporteIntereses", "1,25"},
           {"vxDBEditImporteComisiones", "3,50"}},
+         kUnAsiento,
+         {{test::DatosVentana(T::Remesas).marcados, test::DatosVentana(T::Remesas).traspasados}}},
+        {"a remittance of collections of two series, a bank line per document and the breakdown",
+         T::Remesas,
+         {kSerieNueva, kRemesaDosSeries},
+         {{"CheckBoxDesgloseCobros", "1"}},
          kUnAsiento,
          {{test::DatosVentana(T::Remesas).marcados, test::DatosVentana(T::Remesas).traspasados}}},
         // The part's second collection comes from another document, of another series.
