@@ -165,7 +165,9 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
     l.documento = 1;
     l.idDocumento = documentos[0];
     lineas(*fx, l, {{"5700000", 1, 242.0, ""}, {"4000001", 0, 121.0, ""}});
+    // Its own number, as the window stores it, in a transfer without entry marks.
     l.idDocumento = documentos[1];
+    l.documento = 2;
     lineas(*fx, l, {{"4000001", 0, 121.0, ""}});
 
     ASSERT_EQ(contabilizar(t, "PA", "PA"), 1);
