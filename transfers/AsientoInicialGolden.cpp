@@ -3,17 +3,21 @@
 #include "GoldenEscritor.h"
 #include "Varios.h"
 
+#include "seam/SilentAbort.h"
+
 #include <QLineEdit>
 
-bool AsientoInicialGoldenAceptado(QLineEdit& Edit)
+void ExigirAsientoInicialGolden(QLineEdit& Edit)
 {
+    if (!Edit.isVisible())
+        return;
     const QString texto = Edit.text().trimmed();
     if (!texto.isEmpty() && AsientoInicialGolden(texto))
-        return true;
+        return;
     Varios::Aviso(texto.isEmpty()
                       ? QStringLiteral("Debe indicar el Nº de Asiento en el que debe empezar la "
                                        "numeración en Golden")
                       : AvisoAsientoInicialGolden());
     Edit.setFocus();
-    return false;
+    throw ui::SilentAbort();
 }

@@ -2,7 +2,8 @@
 
 class QLineEdit;
 
-// The check of the invoice windows' first Golden entry number (EditAsientoInicial), made before
-// anything is selected or stored: empty, or not a whole number from 1 to 999999, is told with a
-// notice and puts the focus in the edit. True when the number can be used.
-bool AsientoInicialGoldenAceptado(QLineEdit& Edit);
+// The invoice windows' first Golden entry number (EditAsientoInicial), checked before anything
+// is selected or stored when the edit is shown (target "Golden"): empty, or not a whole number
+// from 1 to 999999, is told with a notice, puts the focus in the edit and ends the click with
+// ui::SilentAbort.
+void ExigirAsientoInicialGolden(QLineEdit& Edit);

@@ -8,6 +8,8 @@
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "FormProgreso.h"
+#include "RangoNumerosFactura.h"
+#include "ReferenciaRepeticion.h"
 #include "ModuloDatos.h"
 #include "TDatosCompras.h"
 #include "TvxDBEditLookup.h"
@@ -56,12 +58,14 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
                       + QStringLiteral("\": no se traspasa nada."));
         return;
     }
+    ExigirMotivoRepeticion(P.EditReferencia);
+    ExigirRangoNumerosFactura(P.FacturasTodas->isChecked(), P.FacturasDesde->text(),
+                              P.FacturasHasta->text());
     // The series range is the one typed in, or every series.
     P.SeriesTodas->setChecked(P.SeriesDesde->text().isEmpty() || P.SeriesHasta->text().isEmpty());
     if (!EsCompras(P))
         FechaFijaGastos();   // a wrong date is told before anything is written
-    if (P.EditAsientoInicial->isVisible() && !AsientoInicialGoldenAceptado(*P.EditAsientoInicial))
-        return;
+    ExigirAsientoInicialGolden(*P.EditAsientoInicial);
     CargarSeleccion(P);
     // Decided for this run: the window opened for a repetition, or posted invoices chosen.
     const bool Repeticion =

@@ -5,6 +5,7 @@
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
 #include "EtiquetaFoco.h"
+#include "RangoNumerosFactura.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -474,6 +475,7 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 {
     TFormTraspasoContable::BitBtnAceptarClick();
     if (RepetirTraspaso) {
+        ExigirMotivoRepeticion(EditReferencia);
         repetir();
         return;
     }
@@ -484,13 +486,8 @@ void TFormTraspasoContableVentas::ejecutar()
 {
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
-    if (!NumeroFactura(o.Filtro.FacturaDesde) || !NumeroFactura(o.Filtro.FacturaHasta)) {
-        Varios::Aviso(QStringLiteral("Los números de factura desde y hasta deben ser números "
-                                     "enteros."));
-        return;
-    }
-    if (EditAsientoInicial->isVisible() && !AsientoInicialGoldenAceptado(*EditAsientoInicial))
-        return;
+    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirAsientoInicialGolden(*EditAsientoInicial);
     const int filas = m_traspaso.Seleccionar(o);
     if (filas == 0) {
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
