@@ -184,6 +184,7 @@ void TFormTraspasoCaja::BitBtnAceptarClick()
 {
     DirectoryEditEnlaceGeneral->SetText(DirectoryEditEnlaceGeneral2->Text());
     TFormTraspasoContable::BitBtnAceptarClick();
+    ExigirMotivoRepeticion(EditReferencia);
     IniciarTraspaso();
 }
 
@@ -394,6 +395,7 @@ DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
              a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
         documento.Lineas.push_back(std::move(l));
     }
+    MarcarFinAsiento(documento);
     return documento;
 }
 
