@@ -3,6 +3,7 @@
 
 #include "FormFacturasTraspaso.h"
 #include "ModuloDatos.h"
+#include "RecorridoDemo.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
@@ -11,15 +12,7 @@
 #include "TvxScan.h"
 #include "VentanasTraspaso.h"
 
-#include "EmpresaDemo.h"
-#include "TempFolder.h"
-#include "TestDatabases.h"
-
 #include "db/Field.h"
-#include "fb/Database.h"
-#include "fb/Statement.h"
-#include "fb/Transaction.h"
-#include "os/Folders.h"
 #include "ui/GuionDialogos.h"
 
 #include <QCoreApplication>
@@ -28,12 +21,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -45,57 +37,18 @@ namespace {
 
 using T = TipoVentanaTraspaso;
 
-class VentanasLegiblesTest : public ::testing::Test {
+// The demo company, on a fresh copy for each accounting program it is switched to.
+class VentanasLegiblesTest : public RecorridoDemoTest {
 protected:
-    static void SetUpTestSuite()
+    // The main window at its default size, the company delivering to `programa`.
+    TFormPrincipalTraspasos& abrirCon(const QString& programa, const QString& otros = {})
     {
-        s_carpeta = new test::TempFolder;
-        s_argumentos = test::crearEmpresaDemo(s_carpeta->file(QStringLiteral("demo")));
+        cerrar();
+        restaurar();
+        ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
+                 {{QStringLiteral("P"), programa}, {QStringLiteral("O"), otros}});
+        return abrirPrincipal();
     }
-    static void TearDownTestSuite() { delete s_carpeta; }
-
-    void TearDown() override
-    {
-        m_principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Datos = nullptr;
-        m_datos.reset();
-        os::setProgramFolder(QString());
-    }
-
-    static void programaContable(const QString& programa, const QString& otros = {})
-    {
-        fb::Database db = fb::Database::attach(s_argumentos[2], test::embeddedParams());
-        fb::Transaction tr(db);
-        tr.start();
-        fb::Statement s(db, tr,
-                        QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, "
-                                       "PROGRAMACONTABLE_OTROS = :O"));
-        s.setParameter(QStringLiteral("P"), programa);
-        s.setParameter(QStringLiteral("O"), otros);
-        s.execute(tr);
-        tr.commit();
-        db.detach();
-    }
-
-    // The main window as the management program starts it, at its default size.
-    TFormPrincipalTraspasos& abrirPrincipal()
-    {
-        os::setProgramFolder(s_carpeta->path());
-        m_datos = std::make_unique<TDatos>();
-        Datos = m_datos.get();
-        QStringList argumentos = QStringList{QStringLiteral("Travesan")} + s_argumentos;
-        argumentos[9] = QStringLiteral("0");
-        m_principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
-        m_principal->show();
-        QCoreApplication::sendPostedEvents(m_principal.get(), CM_AFTERSHOW);
-        return *m_principal;
-    }
-
-    static inline test::TempFolder* s_carpeta = nullptr;
-    static inline QStringList s_argumentos;
-    std::unique_ptr<TDatos> m_datos;
-    std::unique_ptr<TFormPrincipalTraspasos> m_principal;
 };
 
 // The search window of the remittance and collection-part choosers: the captions their windows
@@ -110,8 +63,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
         {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"}},
     };
-    programaContable(QStringLiteral("Tevla5 SQL"));
-    TFormPrincipalTraspasos& p = abrirPrincipal();
+    TFormPrincipalTraspasos& p = abrirCon(QStringLiteral("Tevla5 SQL"));
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     const QRegularExpression numero(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d{1,2})?$"));
     for (const auto& caso : casos) {
@@ -182,8 +134,8 @@ TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDa
     } programas[] = {{"Tevla5 SQL", ""}, {"Conta Plus", ""}, {"Golden", ""}, {"Otros", "Ls-Conta"}};
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     for (const auto& programa : programas) {
-        programaContable(QString::fromUtf8(programa.programa), QString::fromUtf8(programa.otros));
-        TFormPrincipalTraspasos& p = abrirPrincipal();
+        TFormPrincipalTraspasos& p =
+            abrirCon(QString::fromUtf8(programa.programa), QString::fromUtf8(programa.otros));
         EXPECT_LE(p.width(), 1280);
         EXPECT_LE(p.height(), 800);
         for (int n = 1; n <= 7; ++n) {
@@ -199,14 +151,16 @@ TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDa
                     EXPECT_TRUE(aLaVista(*v, *b));
                 }
             EXPECT_EQ(botones, QStringList{QStringLiteral("&Traspasar")});
-            if (v->GroupBoxEnlace->isVisible())
+            if (v->GroupBoxEnlace->isVisible()) {
                 EXPECT_TRUE(aLaVista(*v, *v->GroupBoxEnlace));
+            }
             for (QTabWidget* pestanas : v->findChildren<QTabWidget*>()) {
                 for (int i = 0; i < pestanas->count(); ++i) {
                     pestanas->setCurrentIndex(i);
                     QCoreApplication::processEvents();
-                    if (v->GroupBoxEnlace->isVisible())
+                    if (v->GroupBoxEnlace->isVisible()) {
                         EXPECT_TRUE(aLaVista(*v, *v->GroupBoxEnlace)) << i;
+                    }
                     for (const QLineEdit* e : v->findChildren<QLineEdit*>()) {
                         if (!e->isVisible() || !e->objectName().startsWith(u"EditNombreDiario"))
                             continue;
@@ -226,7 +180,6 @@ TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDa
                 }
             }
         }
-        TearDown();
     }
 }
 
@@ -245,12 +198,11 @@ TEST_F(VentanasLegiblesTest, ConfirmationListsShowAmountsAndDatesWhole)
         {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2", "BitBtnCancelar"},
         {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2", "ButtonCancelar"},
     };
-    programaContable(QStringLiteral("Golden"));
     const QRegularExpression importe(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d( \\S+)?$"));
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.confirmacion);
-        TFormPrincipalTraspasos& p = abrirPrincipal();
+        TFormPrincipalTraspasos& p = abrirCon(QStringLiteral("Golden"));
         p.VerTraspasoContable(caso.ventana, 0, false);
         QCoreApplication::processEvents();
         QWidget* ventana = p.FormContainer->ActiveForm();
@@ -286,39 +238,6 @@ TEST_F(VentanasLegiblesTest, ConfirmationListsShowAmountsAndDatesWhole)
         ventana->findChild<QPushButton*>(QLatin1String(caso.boton))->click();
         EXPECT_GT(filas, 0);
         EXPECT_EQ(malos, QStringList());
-        TearDown();
-    }
-}
-
-TEST_F(VentanasLegiblesTest, Capturas)
-{
-    const QString dir = QStringLiteral(CAPTURAS_DIR) + QStringLiteral("/legibles");
-    QDir().mkpath(dir);
-    for (const QString programa : {QStringLiteral("Tevla5 SQL"), QStringLiteral("Conta Plus"),
-                                   QStringLiteral("Golden")}) {
-        programaContable(programa);
-        TFormPrincipalTraspasos& p = abrirPrincipal();
-        for (int n = 1; n <= 7; ++n) {
-            const auto tipo = static_cast<T>(n);
-            p.VerTraspasoContable(tipo, 0, false);
-            QCoreApplication::processEvents();
-            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-            const QList<QTabWidget*> tabs = v->findChildren<QTabWidget*>();
-            int t = 0;
-            for (QTabWidget* tab : tabs) {
-                for (int i = 0; i < tab->count(); ++i) {
-                    tab->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    p.grab().save(dir + QStringLiteral("/%1-%2-%3-%4.png")
-                                            .arg(programa.left(5).remove(u' '))
-                                            .arg(v->objectName())
-                                            .arg(t)
-                                            .arg(i));
-                }
-                ++t;
-            }
-        }
-        TearDown();
     }
 }
 
