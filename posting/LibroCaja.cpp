@@ -194,59 +194,71 @@ void Repartir(FilaCaja& fila, const BaseCaja& base, int decimales)
         fila.base = TDatos::Redondear(fila.base + diferencia, 2);
 }
 
-// Writes the row under the next register number and commits it (with the previous year's base
-// when `anterior`). The number is the largest plus 1, as the accounting program numbers its
-// book; a number another posting took meanwhile is taken again a few times. Throws fb::Error.
+// Inserts the row under the next register number: the largest plus 1, as the accounting
+// program numbers its book.
+void InsertarFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
+{
+    db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
+    const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
+    c.Close();
+    datos.contabilidad(
+        QStringLiteral(
+            "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
+            "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
+            "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
+            "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
+            "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
+            "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
+            ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
+            ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
+            ":USUARIO, :FECHAALTA)"),
+        {{QStringLiteral("REGISTRO"), registro},
+         {QStringLiteral("SOPORREPER"), fila.soporRepercutido},
+         {QStringLiteral("FECHA"), fila.fecha},
+         {QStringLiteral("CONCEPTO"), fila.concepto},
+         {QStringLiteral("IDDIARIO"), fila.idDiario},
+         {QStringLiteral("IDDOCUMENTO"), fila.idDocumento},
+         {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
+         // A base of the previous year is no row of this year's book.
+         {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
+         {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
+         {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+         {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+         {QStringLiteral("TOTAL"), fila.total},
+         {QStringLiteral("BASE"), fila.base},
+         {QStringLiteral("IVA"), fila.iva},
+         {QStringLiteral("RECARGO"), fila.recargo},
+         {QStringLiteral("USUARIO"), datos.UsuarioActivo},
+         {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+}
+
+// Writes the row (with the previous year's base when `anterior`) and commits it unless a
+// transaction holds it. A number another posting took meanwhile is taken again a few times: a
+// failed insert undoes itself and the transaction goes on. Throws fb::Error.
 void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
 {
-    for (int intento = 1;; ++intento) {
-        try {
-            if (anterior)
-                ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
-            db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
-            const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
-            c.Close();
-            datos.contabilidad(
-                QStringLiteral(
-                    "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
-                    "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
-                    "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
-                    "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
-                    "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
-                    "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
-                    ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
-                    ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
-                    ":USUARIO, :FECHAALTA)"),
-                {{QStringLiteral("REGISTRO"), registro},
-                 {QStringLiteral("SOPORREPER"), fila.soporRepercutido},
-                 {QStringLiteral("FECHA"), fila.fecha},
-                 {QStringLiteral("CONCEPTO"), fila.concepto},
-                 {QStringLiteral("IDDIARIO"), fila.idDiario},
-                 {QStringLiteral("IDDOCUMENTO"), fila.idDocumento},
-                 {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
-                 // A base of the previous year is no row of this year's book.
-                 {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
-                 {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
-                 {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-                 {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-                 {QStringLiteral("TOTAL"), fila.total},
-                 {QStringLiteral("BASE"), fila.base},
-                 {QStringLiteral("IVA"), fila.iva},
-                 {QStringLiteral("RECARGO"), fila.recargo},
-                 {QStringLiteral("USUARIO"), datos.UsuarioActivo},
-                 {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
-            datos.IBTContabilidad.CommitRetaining();
-            if (anterior)
-                datos.IBTContabilidadN1.CommitRetaining();
-            return;
-        } catch (const fb::Error& e) {
-            datos.IBTContabilidad.RollbackRetaining();
-            if (anterior && datos.IBTContabilidadN1.Active())
-                datos.IBTContabilidadN1.RollbackRetaining();
-            if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
-                throw;
+    const bool retenida = datos.RetenerConfirmaciones > 0;
+    try {
+        for (int intento = 1;; ++intento) {
+            try {
+                InsertarFilaCaja(datos, fila, base, anterior);
+                break;
+            } catch (const fb::Error& e) {
+                if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
+                    throw;
+            }
         }
+        if (anterior)
+            ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
+    } catch (const fb::Error&) {
+        if (anterior && !retenida && datos.IBTContabilidadN1.Active())
+            datos.IBTContabilidadN1.RollbackRetaining();
+        datos.DeshacerEscritura();
+        throw;
     }
+    datos.ConfirmarContabilidad();
+    if (anterior && !retenida)
+        datos.IBTContabilidadN1.CommitRetaining();
 }
 
 } // namespace
@@ -283,7 +295,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
                                const QString& concepto, const QString& nombreCuenta, double importe)
 {
     IBTContabilidad.ensureStarted();
-    IBTContabilidad.CommitRetaining();
+    ConfirmarContabilidad();
     const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
     ConceptoDelCobroRECC.clear();
     if (!diario)
@@ -331,6 +343,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
                 parte -= t;
             } catch (const fb::Error& e) {
                 // The base keeps what it had; the money goes on to the next one.
+                DeshacerEscritura();
                 Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
         }

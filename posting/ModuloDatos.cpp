@@ -95,6 +95,15 @@ void TDatos::LeerEmpresas(int IdEmpresa)
 
 bool TDatos::Aviso(const QString& mensaje)
 {
+    if (AvisosEnEspera) {
+        AvisosEnEspera->append(mensaje);
+        return true;
+    }
+    return MostrarAviso(mensaje);
+}
+
+bool TDatos::MostrarAviso(const QString& mensaje)
+{
     TFormDialogoAviso aviso;
     aviso.setWindowTitle(QStringLiteral("Aviso"));
     aviso.setMensaje(mensaje);
@@ -202,6 +211,17 @@ void TDatos::ConfirmarContabilidad()
 
 void TDatos::EscribirContabilidad(const std::function<void()>& escribir)
 {
+    if (RetenerConfirmaciones > 0) {
+        contabilidad(QStringLiteral("SAVEPOINT ESCRITURA"));
+        try {
+            escribir();
+        } catch (...) {
+            contabilidad(QStringLiteral("ROLLBACK TO SAVEPOINT ESCRITURA"));
+            throw;
+        }
+        contabilidad(QStringLiteral("RELEASE SAVEPOINT ESCRITURA"));
+        return;
+    }
     IBTContabilidad.ensureStarted();
     IBTContabilidad.CommitRetaining();
     try {
@@ -211,6 +231,14 @@ void TDatos::EscribirContabilidad(const std::function<void()>& escribir)
         IBTContabilidad.RollbackRetaining();
         throw;
     }
+}
+
+void TDatos::DeshacerEscritura()
+{
+    if (RetenerConfirmaciones > 0)
+        throw;
+    if (IBTContabilidad.Active())
+        IBTContabilidad.RollbackRetaining();
 }
 
 db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)

@@ -76,11 +76,15 @@ TEST_F(ContabilizacionVentas, SingleEntryModeKeepsTheCallersLineNumbersInOneEntr
     EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"2"});
 }
 
-TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsRefusedOnceAndLeftPending)
+// A document the journal already holds was posted whole (its writes commit together): a later
+// transfer of it, or a run after one that stopped before marking it, marks it and says so
+// instead of posting it again or refusing it on every run.
+TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsMarkedAndToldInTheClosingNotice)
 {
     const int t1 = fx->traspaso();
     ventaConLineas(t1, 1);
     ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+    fx->ejecutar("UPDATE FACTURASVENTA SET CONTABILIZADO = 0");
     // The same invoice in a later transfer.
     const int t2 = fx->traspaso();
     test::LineaTraspasoData l;
@@ -95,14 +99,16 @@ TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsRefusedOnceAndLeftPending)
     ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
 
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"3"});
-    const QStringList yaTraspasado = avisosCon("ya ha sido traspasado");
-    ASSERT_EQ(yaTraspasado.size(), 1);
-    EXPECT_EQ(yaTraspasado.first(),
-              "\n\n\nLa Factura de Venta (FV/1) ya ha sido traspasado en el Asiento Número: 1\n\n"
-              "Revise este Asiento al finalizar la Importación para comprobar que todo esta correcto.");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"1"});
+    EXPECT_EQ(avisosCon("ya ha sido traspasado"), QStringList{});
+    const QStringList cierre = avisosCon("Proceso de traspaso terminado");
+    ASSERT_EQ(cierre.size(), 2);
+    EXPECT_EQ(cierre.last().mid(cierre.last().indexOf("\n\nEl Documento")),
+              "\n\nEl Documento nº FV/1 ya estaba contabilizado en el Asiento nº 1; se marca como traspasado.");
     EXPECT_EQ(gestion("SELECT STATUS FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = "
                       + QString::number(t2)),
-              (QStringList{"0", "0"}));
+              (QStringList{"1", "1"}));
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA"), QStringList{"1"});
 }
 
 struct Caso {
