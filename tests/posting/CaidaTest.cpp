@@ -116,25 +116,7 @@ protected:
         d.fechaVto = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
         const int documento = fx->documentoCobro(d);
         fx->cobrarVencimientos(vencimientos, documento);
-        test::LineaTraspasoData l;
-        l.traspaso = traspaso;
-        l.origenDatos = QStringLiteral("CO");
-        l.idDocumento = documento;
-        l.documento = numero;
-        l.serie = QString();
-        l.fecha = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
-        l.nombreConcepto = QStringLiteral("Cobro ");
-        l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
-        l.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterio}};
-        l.cuentaContable = QStringLiteral("5720001");
-        l.nombreCuentaContable = QStringLiteral("BANCO");
-        l.debeHaber = 0;
-        l.importe = importe;
-        fx->lineaTraspaso(l);
-        l.cuentaContable = QStringLiteral("4300001");
-        l.nombreCuentaContable = QStringLiteral("CLIENTE DEMO");
-        l.debeHaber = 1;
-        fx->lineaTraspaso(l);
+        lineasCobro(traspaso, documento, numero, importe, criterio, QDate(2022, 3, 15), QStringLiteral("CO"), true);
         return documento;
     }
 

@@ -125,8 +125,15 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
                                       const QDate& fecha, const QString& origen)
 {
     const int t = fx->traspaso();
+    lineasCobro(t, documento, numero, importe, criterioCaja, fecha, origen);
+    return contabilizar(t, origen, origen);
+}
+
+void CarteraFixture::lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja,
+                                 const QDate& fecha, const QString& origen, bool bancoPrimero)
+{
     test::LineaTraspasoData l;
-    l.traspaso = t;
+    l.traspaso = traspaso;
     l.origenDatos = origen;
     l.idDocumento = documento;
     l.documento = numero;
@@ -135,15 +142,24 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
     l.nombreConcepto = QStringLiteral("Cobro ");
     l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
     l.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja}};
-    l.cuentaContable = QStringLiteral("4300001");
-    l.debeHaber = 1;
     l.importe = importe;
-    fx->lineaTraspaso(l);
-    l.cuentaContable = QStringLiteral("5720001");
-    l.nombreCuentaContable = QStringLiteral("BANCO");
-    l.debeHaber = 0;
-    fx->lineaTraspaso(l);
-    return contabilizar(t, origen, origen);
+    const auto cliente = [&] {
+        l.cuentaContable = QStringLiteral("4300001");
+        l.nombreCuentaContable = QStringLiteral("CLIENTE DEMO");
+        l.debeHaber = 1;
+        fx->lineaTraspaso(l);
+    };
+    const auto banco = [&] {
+        l.cuentaContable = QStringLiteral("5720001");
+        l.nombreCuentaContable = QStringLiteral("BANCO");
+        l.debeHaber = 0;
+        fx->lineaTraspaso(l);
+    };
+    if (bancoPrimero)
+        banco();
+    cliente();
+    if (!bancoPrimero)
+        banco();
 }
 
 int CarteraFixture::pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
