@@ -112,7 +112,7 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
                 for (const Apunte& apunte : documento.apuntes)
                     PasosTrasApunte(documento, apunte, numero);
             }
-            transaccion.Confirmar();
+            transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
             return true;
         } catch (const PasoFallido& e) {
             error = QString::fromStdString(e.what());

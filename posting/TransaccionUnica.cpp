@@ -29,9 +29,12 @@ TransaccionUnica::~TransaccionUnica()
     }
 }
 
-void TransaccionUnica::Confirmar()
+void TransaccionUnica::Confirmar(Cierre cierre)
 {
-    m_datos.IBTContabilidad.CommitRetaining();
+    if (cierre == Cierre::Terminar)
+        m_datos.IBTContabilidad.Commit();
+    else
+        m_datos.IBTContabilidad.CommitRetaining();
     m_abierta = false;
     --m_datos.RetenerConfirmaciones;
     // Two databases cannot commit as one here: the fiscal year goes first, so that a failure

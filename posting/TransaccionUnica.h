@@ -17,8 +17,12 @@ public:
     TransaccionUnica(const TransaccionUnica&) = delete;
     TransaccionUnica& operator=(const TransaccionUnica&) = delete;
 
+    // Retener keeps the transaction open after the commit (a repair's caller goes on reading in
+    // it); Terminar ends it, so that the engine can let go of the record versions it kept for it:
+    // a posting commits one entry after another, and rewrites the entry counter for each.
+    enum class Cierre { Retener, Terminar };
     // Throws fb::Error when the commit fails; the writes are then rolled back by the destructor.
-    void Confirmar();
+    void Confirmar(Cierre cierre = Cierre::Retener);
 
 private:
     TDatos& m_datos;
