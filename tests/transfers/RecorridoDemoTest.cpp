@@ -1,8 +1,9 @@
 // The demo company, run as a bookkeeper runs it: the main window opens each transfer window from
 // its menu, the window runs over the demo's documents to every target the company can be switched
-// to, and the delivery is checked where it lands (files in the link folder, the accounting
-// database for a direct posting, the companion program started) together with the stored
-// transfer and the documents marked.
+// to, and the delivery is read back where it lands (files in the link folder, the accounting
+// database for a direct posting, the companion program started) and compared with the documents
+// of the management database it came from, together with the stored transfer and the documents
+// marked.
 
 #include "ModuloDatos.h"
 #include "PanelMenu.h"
@@ -11,6 +12,10 @@
 #include "TvxFormContainer.h"
 #include "Varios.h"
 #include "VentanasTraspaso.h"
+#include "recorrido/CasosRecorrido.h"
+#include "recorrido/ComprobacionesEntrega.h"
+#include "recorrido/Lectores.h"
+#include "recorrido/Pendientes.h"
 #include "run/TablaEntregas.h"
 
 #include "EmpresaDemo.h"
@@ -24,6 +29,7 @@
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -34,66 +40,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 
 namespace {
 
-using T = TipoVentanaTraspaso;
-
-// What a window is to the walk: how it is run and what it marks.
-struct Ventana {
-    T tipo;
-    const char* confirmacion;   // the window asking file or direct before the run ("" none)
-    const char* boton;          // the run button
-    // The documents the window marks, and the ones it ran over (from the stored lines or the
-    // chosen remittance or part), as id lists.
-    const char* marcados;
-    const char* traspasados;
-    bool eligeRemesa;           // picks the first remittance or part by its number
-    // What some line of the transfer shows of the demo's own cases ("" nothing).
-    const char* lineaPropia;
-};
-
-const Ventana& DatosVentana(T tipo)
-{
-    static const Ventana ventanas[] = {
-        {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar",
-         "SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         ""},
-        {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
-        {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
-        {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-         "AND ORIGENDATOS = 'CO'",
-         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
-        {T::Remesas, "", "BitBtnAceptar2",
-         "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::PartesCobro, "", "BitBtnAceptar2",
-         "SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::RemesasPagos, "", "BitBtnAceptar2",
-         "SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-    };
-    for (const Ventana& v : ventanas)
-        if (v.tipo == tipo)
-            return v;
-    throw std::out_of_range("window");
-}
+using namespace recorrido;
 
 // The demo company built once for the suite; each case works on a fresh copy of it in the same
 // place (the accounting administration names its fiscal year by its full path).
@@ -134,11 +92,15 @@ protected:
 
     void TearDown() override { cerrar(); }
 
-    // A fresh copy of the demo, the program folder set and the management database attached.
-    void restaurar()
+    // A fresh copy of the demo unless the case goes on with the company the previous one left;
+    // then the program folder set and the management database attached.
+    void preparar(bool continua)
     {
-        QDir(demo()).removeRecursively();
-        copiar(s_original->path(), demo());
+        cerrar();
+        if (!continua) {
+            QDir(demo()).removeRecursively();
+            copiar(s_original->path(), demo());
+        }
         os::setProgramFolder(programa());
         ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
         m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
@@ -213,21 +175,38 @@ protected:
         return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
     }
 
-    // Lines of the accounting year's journal.
-    static int asientosContables()
+    // The accounting year's database the demo's company posts into.
+    static QString ejercicioContable()
     {
         QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
                         QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return -1;
-        fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
+        return it.hasNext() ? it.next() : QString();
+    }
+    static int ultimoApunte()
+    {
+        fb::Database ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
         fb::Transaction tr(ejercicio);
         tr.start();
-        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT COUNT(*) FROM DIARIO"));
+        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO"));
         s.execute(tr);
-        const int n = s.fetch() ? s.value(0).toInt() : -1;
+        const int n = s.fetch() ? s.value(0).toInt() : 0;
         tr.commit();
         return n;
+    }
+
+    // The documents a window's query names, as (origin, id).
+    QList<DocumentoRef> documentos(const char* sql)
+    {
+        fb::Transaction tr(m_gestion);
+        tr.start();
+        fb::Statement s(m_gestion, tr, QLatin1String(sql));
+        s.execute(tr);
+        QList<DocumentoRef> refs;
+        while (s.fetch())
+            refs << DocumentoRef{s.value(0).toString().trimmed(), s.value(1).toInt()};
+        tr.commit();
+        std::sort(refs.begin(), refs.end());
+        return refs;
     }
 
     QStringList ficherosEnlace() const
@@ -243,112 +222,58 @@ protected:
     std::unique_ptr<TFormPrincipalTraspasos> m_principal;
 };
 
-// Where a target's delivery lands, read back after the run.
-struct Entrega {
-    QStringList ficheros;   // written into the link folder; "*" is the window's file name
-    int bytesPorApunte;     // the first file holds one fixed record per stored line (0: not)
-    bool diarioDbf;         // the first file is a dBase journal, one record per stored line
-    const char* arranca;    // the companion program started ("" none)
-    bool aviso;             // the closing notice is shown
-    bool asientos;          // posted into the accounting year by the library
-    bool laterales;         // the VAT-base and due-date side rows the companion programs read
-    bool marca = true;      // the window marks its lines and documents
-};
 
-struct Caso {
-    T ventana;
-    QString programa;       // PROGRAMACONTABLE; "Ls-Conta" and "Zorun" go under "Otros"
-    bool directo;           // "Iniciar Traspaso Directo" / the direct box
-    Entrega entrega;
-};
-
-QString FicheroVentana(T tipo)
+// Every fault found is a failure, unless the pending table excuses it; a pending row that did
+// not fail is reported so that it can be removed.
+void informar(const Caso& c, const QList<Fallo>& fallos)
 {
-    switch (tipo) {
-    case T::Ventas: return QStringLiteral("VENTAS");
-    case T::Compras: return QStringLiteral("COMPRAS");
-    case T::Pagos:
-    case T::RemesasPagos: return QStringLiteral("PAGOS");
-    default: return QStringLiteral("COBROS");
+    const QString ventana = c.nombre();
+    QSet<QString> fallidas;
+    QMap<QString, int> mostrados;
+    for (const Fallo& f : fallos) {
+        fallidas << f.comprobacion;
+        if (++mostrados[f.comprobacion] > 4)
+            continue;
+        if (const Pendiente* p = pendiente(ventana, c.programa, f.comprobacion))
+            std::cout << "[pendiente: " << p->falta << "] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << f.comprobacion.toStdString() << ": " << f.detalle.toStdString() << "\n";
+        else
+            ADD_FAILURE() << "FALLO " << ventana.toStdString() << " → " << c.programa.toStdString() << " "
+                          << f.comprobacion.toStdString() << ": " << f.detalle.toStdString();
     }
+    for (const Pendiente* p : pendientesDelCaso(ventana, c.programa))
+        if (std::none_of(fallidas.begin(), fallidas.end(), [&](const QString& f) { return pendiente(ventana, c.programa, f) == p; }))
+            std::cout << "[pendiente sin fallo, puede quitarse] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << p->comprobacion << "\n";
 }
 
-// Every window × every target it offers.
-QList<Caso> Casos()
+EntregaLeida leer(const Caso& c, const QString& enlace, const QStringList& ficheros, fb::Database* ejercicio, int desdeApunte)
 {
-    QList<Caso> casos;
-    for (T tipo : {T::Ventas, T::Compras, T::Pagos, T::CobrosDirectos, T::Remesas, T::PartesCobro,
-                   T::RemesasPagos}) {
-        const bool facturas = tipo == T::Ventas || tipo == T::Compras;
-        for (const QString& p : ProgramasDeVentana(tipo)) {
-            using namespace ProgramaEntrega;
-            // The closing notice: the window's, or the library's after a direct posting; none
-            // after Zorun, after the collections' A3 companion or the parts' Conta Plus tables.
-            const bool aviso = p != Zorun && !(tipo == T::CobrosDirectos && p == A3)
-                               && !(tipo == T::PartesCobro && p == ContaPlus);
-            Entrega e{{}, 0, false, "", aviso, false, false};
-            if (p == Tevla5) {
-                e.ficheros = {QStringLiteral("*.1")};
-                e.bytesPorApunte = 712;
-            } else if (p == Tevla5Sql) {
-                e.asientos = true;
-            } else if (p == Golden) {
-                e.ficheros = facturas ? QStringList{"IDEMO.ASI", "IDEMO.CUE", "IDEMO.FAC", "IDEMO.VEN"}
-                                      : QStringList{"IDEMO.ASI", "IDEMO.CUE"};
-                e.bytesPorApunte = facturas ? 0 : 104;
-            } else if (p == ContaPlus) {
-                e.ficheros = tipo == T::PartesCobro ? QStringList{"COBROS1.dbf", "XSubC1.dbf"}
-                                                    : QStringList{"XDiario.dbf", "XSubCta.dbf"};
-                e.diarioDbf = true;
-            } else if (p == Gextor) {
-                e.ficheros = {QStringLiteral("*.1")};
-            } else if (p == LsConta) {
-                e.ficheros = {QStringLiteral("*.TXT")};
-            } else if (p == Zorun) {
-                e.arranca = "Travesan_Zorun";
-                e.laterales = true;
-            } else if (p == A3) {
-                e.arranca = "Travesan_A3";
-                e.laterales = facturas;
-            }
-            casos << Caso{tipo, p, p == Tevla5Sql, e};
-            if (p == Tevla5) {
-                // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
-                // mark what they wrote; the cash side leaves it to the accounting product.
-                e.arranca = "runcobol.exe";
-                e.marca = facturas;
-                e.aviso = facturas;
-                casos << Caso{tipo, p, true, e};
-            }
-        }
+    const QString primero = ficheros.isEmpty() ? QString() : enlace + QLatin1Char('/') + ficheros.front();
+    switch (c.entrega.lectura) {
+    case Lectura::Tevla5: return leerTevla5(primero);
+    case Lectura::Golden:
+        return leerGolden(enlace, QStringLiteral("DEMO"), c.ventana == T::Ventas || c.ventana == T::Compras);
+    case Lectura::ContaPlus: return leerContaPlus(primero, enlace + QLatin1Char('/') + ficheros.value(1));
+    case Lectura::Gextor: return leerGextor(primero);
+    case Lectura::LsConta: return leerLsConta(primero);
+    case Lectura::Diario: return leerDiario(*ejercicio, desdeApunte);
+    case Lectura::Ninguna: break;
     }
-    return casos;
+    return {};
 }
 
-// Records of a dBase file, from its header.
-quint32 RegistrosDbf(const QString& ruta)
+TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray cabecera = f.read(8);
-    if (cabecera.size() < 8)
-        return 0;
-    return quint8(cabecera[4]) | quint8(cabecera[5]) << 8 | quint8(cabecera[6]) << 16
-           | quint32(quint8(cabecera[7])) << 24;
-}
-
-TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
-{
-    for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
-                     + (c.directo ? " directo" : ""));
-        cerrar();
-        restaurar();
+    for (const Caso& c : casosRecorrido()) {
+        SCOPED_TRACE(c.nombre().toStdString() + " → " + c.programa.toStdString() + (c.directo ? " directo" : ""));
+        preparar(c.continua);
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const Ventana& v = DatosVentana(c.ventana);
+        const Ventana& v = datosVentana(c.ventana);
+        const QList<DocumentoRef> marcadosAntes = documentos(v.marcados);
+        const int desdeApunte = c.entrega.lectura == Lectura::Diario ? ultimoApunte() : 0;
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
@@ -377,6 +302,14 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
             ASSERT_NE(directo, nullptr);
             directo->setChecked(c.directo);
         }
+        for (const auto& [nombre, valor] : c.agrupacion.controles) {
+            QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
+            ASSERT_NE(control, nullptr) << nombre;
+            if (auto* boton = qobject_cast<QAbstractButton*>(control))
+                boton->setChecked(true);
+            else if (auto* edit = qobject_cast<QLineEdit*>(control))
+                edit->setText(QLatin1String(valor));
+        }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
             if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
@@ -401,11 +334,6 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                                            "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T"),
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
-        EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                         "AND STATUS = 1"),
-                          traspaso).value(0).toInt(),
-                  c.entrega.marca ? lineas : 0);
-
         if (*v.lineaPropia) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
                                   + QLatin1String(v.lineaPropia),
@@ -413,35 +341,22 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                       0) << v.lineaPropia;
         }
 
-        // The documents run over are marked, and no other.
-        QList<int> traspasados;
-        for (const QVariant& d : columna(QLatin1String(v.traspasados), traspaso))
-            traspasados << d.toInt();
-        QList<int> marcados;
-        for (const QVariant& d : columna(QLatin1String(v.marcados)))
-            marcados << d.toInt();
-        std::sort(traspasados.begin(), traspasados.end());
-        std::sort(marcados.begin(), marcados.end());
-        EXPECT_FALSE(traspasados.isEmpty());
-        EXPECT_EQ(marcados, c.entrega.marca ? traspasados : QList<int>());
+        // What the run marked: the documents newly marked (none when the accounting product's
+        // importer is left to post and mark).
+        QList<DocumentoRef> marcados = documentos(v.marcados);
+        marcados.removeIf([&](const DocumentoRef& d) { return marcadosAntes.contains(d); });
+        if (!c.entrega.marca) {
+            EXPECT_TRUE(marcados.isEmpty());
+        }
 
         // Where the delivery landed.
         const QStringList enEnlace = ficherosEnlace();
         QStringList esperados;
         for (QString f : c.entrega.ficheros)
-            esperados << f.replace(QLatin1Char('*'), FicheroVentana(c.ventana));
+            esperados << f.replace(QLatin1Char('*'), ficheroVentana(c.ventana));
         for (const QString& f : esperados) {
             EXPECT_TRUE(enEnlace.contains(f)) << f.toStdString() << " in " << enEnlace.join(' ').toStdString();
             EXPECT_GT(QFileInfo(enlace() + QLatin1Char('/') + f).size(), 0) << f.toStdString();
-        }
-        if (!esperados.isEmpty()) {
-            const QString primero = enlace() + QLatin1Char('/') + esperados.front();
-            if (c.entrega.bytesPorApunte) {
-                EXPECT_EQ(QFileInfo(primero).size(), qint64(lineas) * c.entrega.bytesPorApunte);
-            }
-            if (c.entrega.diarioDbf) {
-                EXPECT_EQ(RegistrosDbf(primero), quint32(lineas));
-            }
         }
         ASSERT_EQ(lanzador.starts.size(), *c.entrega.arranca ? 1 : 0);
         if (*c.entrega.arranca) {
@@ -461,20 +376,60 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                       columna(bases, traspaso).value(0).toInt());
             EXPECT_GE(columna(QStringLiteral("SELECT COUNT(*) FROM VTOS_TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
                               traspaso).value(0).toInt(),
-                      traspasados.size());
+                      marcados.size());
         }
-        if (c.entrega.asientos) {
-            EXPECT_EQ(asientosContables(), lineas);
+
+        // The content: each record read back against the documents it came from.
+        QList<Fallo> fallos;
+        const int lineasMarcadas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                                          "AND STATUS = 1"),
+                                           traspaso).value(0).toInt();
+        if (lineasMarcadas != (c.entrega.marca ? lineas : 0))
+            fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
+        if (c.entrega.lectura != Lectura::Ninguna) {
+            Contexto contexto;
+            fb::Transaction tr(m_gestion);
+            tr.start();
+            fb::Statement s(m_gestion, tr,
+                            QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
+                                           "WHERE TRASPASOCONTABLE = :T ORDER BY IDLINEASTRASPASOCONTABLE"));
+            s.setParameter(QStringLiteral("T"), id);
+            s.execute(tr);
+            while (s.fetch()) {
+                contexto.lineas << DocumentoRef{s.value(0).toString().trimmed(), s.value(1).toInt()};
+                if (s.value(2).toDouble() != 0 && !s.value(3).toString().trimmed().isEmpty())
+                    ++contexto.lineasConImporte;
+            }
+            tr.commit();
+            contexto.diario = c.entrega.lectura == Lectura::Diario;
+            if (c.entrega.marca)
+                contexto.marcados = marcados;
+            const int parte = c.ventana == T::PartesCobro
+                                  ? columna(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                                            traspaso).value(0).toInt()
+                                  : 0;
+            contexto.documentos = documentosGestion(m_gestion, contexto.lineas, parte);
+            const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
+            contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
+            contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
+            std::optional<fb::Database> ejercicio;
+            if (contexto.diario)
+                ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
+            EntregaLeida leida = leer(c, enlace(), esperados, ejercicio ? &*ejercicio : nullptr, desdeApunte);
+            const QList<DocumentoRef> entregados = documentosEntregados(leida, contexto);
+            fallos << comprobarEntrega(leida, contexto);
+            if (ejercicio)
+                fallos << comprobarContabilidad(*ejercicio, m_gestion, contexto, entregados, desdeApunte);
         }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)
             avisos.removeIf([](const QString& a) { return a.contains(QLatin1String("Factura sin Cartera")); });
-        EXPECT_EQ(avisos.size(), c.entrega.aviso ? 1 : 0) << avisos.join(QLatin1String("\n")).toStdString();
-        if (c.entrega.aviso && !avisos.isEmpty()) {
-            EXPECT_TRUE(avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
-                << avisos.front().toStdString();
-        }
+        if (avisos.size() != (c.entrega.aviso ? 1 : 0))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.join(QLatin1String("\n"))};
+        else if (c.entrega.aviso && !avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.front()};
+        informar(c, fallos);
     }
 }
 

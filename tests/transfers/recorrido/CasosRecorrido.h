@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AnfitrionTraspaso.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The demo walk's table of cases: every transfer window to every target it offers, and what
+// each delivery leaves behind to be read back.
+namespace recorrido {
+
+using T = TipoVentanaTraspaso;
+
+// What a window is to the walk: how it is run and what it marks.
+struct Ventana {
+    T tipo;
+    const char* nombre;         // the window's name in the pending table
+    const char* confirmacion;   // the window asking file or direct before the run ("" none)
+    const char* boton;          // the run button
+    // The documents the window marks, as (origin, id) rows: the invoices, payments, collections
+    // and advances themselves, or the documents of the remittance or part marked.
+    const char* marcados;
+    bool eligeRemesa;           // picks the first remittance or part by its number
+    // What some line of the transfer shows of the demo's own cases ("" nothing).
+    const char* lineaPropia;
+};
+
+const Ventana& datosVentana(T tipo);
+
+// How the delivery is read back.
+enum class Lectura { Ninguna, Tevla5, Golden, ContaPlus, Gextor, LsConta, Diario };
+
+struct Entrega {
+    QStringList ficheros;   // written into the link folder; "*" is the window's file name
+    Lectura lectura = Lectura::Ninguna;
+    const char* arranca = "";   // the companion program started ("" none)
+    bool aviso = true;          // the closing notice is shown
+    bool laterales = false;     // the VAT-base and due-date side rows the companion programs read
+    bool marca = true;          // the window marks its lines and documents
+};
+
+// A grouping option of a cash window: the controls set before the run (a check box or radio
+// button named with "S", an edit with its text).
+struct Agrupacion {
+    const char* nombre;
+    QList<QPair<const char*, const char*>> controles;
+};
+
+struct Caso {
+    T ventana;
+    QString programa;       // PROGRAMACONTABLE; "Ls-Conta" and "Zorun" go under "Otros"
+    bool directo;           // "Iniciar Traspaso Directo" / the direct box
+    // Runs on the company the previous case left: the direct postings follow one another into
+    // one accounting year, so that collections and payments meet the invoices they settle.
+    bool continua = false;
+    Entrega entrega;
+    Agrupacion agrupacion = {"", {}};
+    // The case's name in the pending table: the window's, and its grouping option's.
+    QString nombre() const;
+};
+
+QList<Caso> casosRecorrido();
+
+QString ficheroVentana(T tipo);
+
+} // namespace recorrido

@@ -1,0 +1,108 @@
+#include "DocumentosGestion.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <algorithm>
+
+namespace recorrido {
+
+namespace {
+
+// Per origin: the document with its party (number, account, tax id, amount), its bases and
+// its due dates. The invoice's own copy of the party's tax id wins, as on the invoice printed.
+struct Consultas {
+    const char* origen;
+    const char* documento;
+    const char* bases;
+    const char* vencimientos;
+};
+
+const Consultas kConsultas[] = {
+    {"V",
+     "SELECT F.NUMERO, C.CUENTACONTABLE, COALESCE(NULLIF(F.NIFCLIENTE, ''), C.NIF), F.TOTALFACTURA "
+     "FROM FACTURASVENTA F LEFT JOIN CLIENTES C ON C.IDCLIENTES = F.CLIENTE WHERE F.IDFACTURASVENTA = :ID",
+     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO FROM BASESFACTURAVENTA "
+     "WHERE FACTURA = :ID ORDER BY IDBASESFACTURAVENTA",
+     "SELECT FECHAVTO, IMPORTEVTO FROM LINEASGIROSFACTURAVENTA WHERE FACTURAVENTA = :ID ORDER BY NUMEROVTO"},
+    {"C",
+     "SELECT F.NUMERO, P.CUENTACONTABLE, COALESCE(NULLIF(F.NIFPROVEEDOR, ''), P.NIF), F.TOTALFACTURA "
+     "FROM FACTURASCOMPRA F LEFT JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR WHERE F.IDFACTURASCOMPRA = :ID",
+     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO FROM BASESFACTURACOMPRA "
+     "WHERE FACTURA = :ID ORDER BY IDBASESFACTURACOMPRA",
+     "SELECT FECHA, IMPORTEPREVISION FROM PREVISIONESPAGO WHERE FACTURA = :ID ORDER BY NUMEROVENCIMIENTO"},
+    {"CO",
+     "SELECT D.NUMERODOCUMENTO, C.CUENTACONTABLE, C.NIF, D.IMPORTEDOCUMENTO "
+     "FROM DOCUMENTOSCOBRO D LEFT JOIN CLIENTES C ON C.IDCLIENTES = D.CLIENTEORIGEN WHERE D.IDDOCUMENTOSCOBRO = :ID",
+     nullptr, nullptr},
+    {"PA",
+     "SELECT D.NUMERODOCUMENTO, P.CUENTACONTABLE, P.NIF, D.IMPORTEDOCUMENTO "
+     "FROM DOCUMENTOSPAGO D LEFT JOIN PROVEEDORES P ON P.IDPROVEEDORES = D.PROVEEDOR WHERE D.IDDOCUMENTOSPAGO = :ID",
+     nullptr, nullptr},
+    {"AN",
+     "SELECT M.NUMEROMOVIMIENTO, C.CUENTACONTABLE, C.NIF, M.IMPORTEMOVIMIENTO "
+     "FROM MOVIMIENTOSCOBRO M LEFT JOIN CLIENTES C ON C.IDCLIENTES = M.CLIENTEORIGEN WHERE M.IDMOVIMIENTOSCOBRO = :ID",
+     nullptr, nullptr},
+};
+
+const char* const kCobradoEnParte =
+    "SELECT SUM(IMPORTEMOVIMIENTO) FROM MOVIMIENTOSCOBRO WHERE DOCUMENTOORIGENCOBRO = :ID AND IDPARTEDECOBRO = :P";
+
+QList<QList<QVariant>> filas(fb::Database& db, fb::Transaction& tr, const char* sql, int id, int parte = 0)
+{
+    fb::Statement s(db, tr, QString::fromLatin1(sql));
+    s.setParameter(QStringLiteral("ID"), id);
+    if (parte)
+        s.setParameter(QStringLiteral("P"), parte);
+    s.execute(tr);
+    QList<QList<QVariant>> resultado;
+    while (s.fetch()) {
+        QList<QVariant> fila;
+        for (int i = 0; i < int(s.columns().size()); ++i)
+            fila << s.value(i);
+        resultado << fila;
+    }
+    return resultado;
+}
+
+} // namespace
+
+QMap<DocumentoRef, DocumentoGestion> documentosGestion(fb::Database& gestion, const QList<DocumentoRef>& refs,
+                                                       int parte)
+{
+    QMap<DocumentoRef, DocumentoGestion> documentos;
+    fb::Transaction tr(gestion);
+    tr.start();
+    for (const DocumentoRef& ref : refs) {
+        if (documentos.contains(ref))
+            continue;
+        const auto consultas = std::find_if(std::begin(kConsultas), std::end(kConsultas), [&](const Consultas& c) {
+            return ref.origen == QLatin1String(c.origen);
+        });
+        if (consultas == std::end(kConsultas))
+            continue;
+        const auto fila = filas(gestion, tr, consultas->documento, ref.id);
+        if (fila.isEmpty())
+            continue;
+        DocumentoGestion d;
+        d.ref = ref;
+        d.numero = fila[0][0].toInt();
+        d.cuenta = fila[0][1].toString().trimmed();
+        d.nif = fila[0][2].toString().trimmed();
+        d.importe = fila[0][3].toDouble();
+        if (parte && ref.origen == QLatin1String("CO"))
+            d.importe = filas(gestion, tr, kCobradoEnParte, ref.id, parte).value(0).value(0).toDouble();
+        if (consultas->bases)
+            for (const auto& b : filas(gestion, tr, consultas->bases, ref.id))
+                d.bases << BaseGestion{b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble(), b[4].toDouble()};
+        if (consultas->vencimientos)
+            for (const auto& v : filas(gestion, tr, consultas->vencimientos, ref.id))
+                d.vencimientos << VencimientoLeido{v[0].toDateTime().date(), v[1].toDouble()};
+        documentos.insert(ref, d);
+    }
+    tr.commit();
+    return documentos;
+}
+
+} // namespace recorrido

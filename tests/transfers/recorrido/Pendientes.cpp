@@ -1,0 +1,64 @@
+#include "Pendientes.h"
+
+#include <iterator>
+
+namespace recorrido {
+
+namespace {
+
+const char* const kSinNif = "the cash windows take the party from the invoice columns they leave null";
+const char* const kEntradaPartida = "the library refuses a cash entry that spans several documents";
+const char* const kCuadreAsientos =
+    "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
+    "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
+
+const Pendiente kPendientes[] = {
+    {"CobrosDirectos", "Golden", "nif", kSinNif},
+    {"Remesas", "Golden", "nif", kSinNif},
+    {"PartesCobro", "Golden", "nif", kSinNif},
+    {"RemesasPagos", "Golden", "nif", kSinNif},
+    {"CobrosDirectos", "Conta Plus", "nif", kSinNif},
+    {"Remesas", "Conta Plus", "nif", kSinNif},
+    {"PartesCobro", "Conta Plus", "nif", kSinNif},
+    {"RemesasPagos", "Conta Plus", "nif", kSinNif},
+    {"Ventas", "Conta Plus", "iva", "a VAT line takes the first base of its account, not its own"},
+    // The demo's purchases have one rate each; the fault shows once they have two.
+    {"Compras", "Conta Plus", "iva", "a VAT line takes the first base of its account, not its own"},
+    {"Pagos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
+    {"CobrosDirectos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
+    {"CobrosDirectos/un apunte por banco", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
+    {"PartesCobro", "Tevla5 SQL", "duplicados",
+     "the direct-collections window offers, and posts, the documents of the collection parts"},
+    {"Pagos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
+    {"Pagos/contrapartida fija", "Conta Plus", "cuadre", kCuadreAsientos},
+    {"CobrosDirectos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
+};
+
+// "*" is any; a window's name covers its grouping options ("CobrosDirectos/desglose").
+bool coincide(const char* patron, const QString& valor)
+{
+    const QLatin1String p(patron);
+    return p == QLatin1String("*") || valor == p || (!p.contains(QLatin1Char('/')) && valor.startsWith(p + QLatin1Char('/')));
+}
+
+} // namespace
+
+const Pendiente* pendiente(const QString& ventana, const QString& programa, const QString& comprobacion)
+{
+    for (const Pendiente& p : kPendientes)
+        if (coincide(p.ventana, ventana) && coincide(p.programa, programa)
+            && QString::fromLatin1(p.comprobacion).split(QLatin1Char(',')).contains(comprobacion))
+            return &p;
+    return nullptr;
+}
+
+QList<const Pendiente*> pendientesDelCaso(const QString& ventana, const QString& programa)
+{
+    QList<const Pendiente*> filas;
+    for (const Pendiente& p : kPendientes)
+        if (coincide(p.ventana, ventana) && coincide(p.programa, programa))
+            filas << &p;
+    return filas;
+}
+
+} // namespace recorrido
