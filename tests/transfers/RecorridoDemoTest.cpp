@@ -412,6 +412,7 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
             contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
             contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
+            contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
             std::optional<fb::Database> ejercicio;
             if (contexto.diario)
                 ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());

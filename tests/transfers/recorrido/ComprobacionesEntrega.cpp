@@ -125,6 +125,10 @@ void comprobarApuntesDeTercero(const EntregaLeida& e, const Contexto& c, const Q
             }
             for (qsizetype i = 0; i < a.vencimientos.size(); ++i) {
                 const VencimientoLeido& v = a.vencimientos[i];
+                // A due-date group left empty (Gextor) is right only for an invoice without
+                // due dates, or for a purchase, whose debit lines never carry them.
+                if (!v.fecha.isValid() && (d->vencimientos.isEmpty() || ref.origen != QLatin1String("V")))
+                    continue;
                 if (i >= d->vencimientos.size() || v.fecha != d->vencimientos[i].fecha
                     || !igual(v.importe, d->vencimientos[i].importe))
                     fallos << Fallo{QStringLiteral("vencimientos"),
@@ -181,7 +185,8 @@ void comprobarFacturas(const EntregaLeida& e, const Contexto& c, const QList<Doc
     QSet<DocumentoRef> conRegistro;
     for (const FacturaLeida& f : e.facturas) {
         auto d = std::find_if(docs.begin(), docs.end(), [&](const DocumentoGestion& d) {
-            return d.factura() && f.nif && *f.nif == d.nif && !conRegistro.contains(d.ref) && basesIguales(f.bases, d);
+            return d.factura() && f.nif && *f.nif == d.nif && !conRegistro.contains(d.ref) && basesIguales(f.bases, d)
+                   && !c.facturasEnCuentaDelTercero;
         });
         if (d == docs.end())
             d = std::find_if(docs.begin(), docs.end(), [&](const DocumentoGestion& d) {
@@ -227,7 +232,8 @@ void comprobarLineasIva(const EntregaLeida& e, const QList<DocumentoGestion>& do
 
 // .VEN and PC records: exactly the due dates of the invoices delivered, on their party's
 // account or on an account of no party (Golden's purchases write them on the debit line's).
-void comprobarVencimientos(const EntregaLeida& e, const QList<DocumentoGestion>& docs, QList<Fallo>& fallos)
+void comprobarVencimientos(const EntregaLeida& e, const Contexto& c, const QList<DocumentoGestion>& docs,
+                           QList<Fallo>& fallos)
 {
     if (e.vencimientos.isEmpty())
         return;
@@ -240,7 +246,8 @@ void comprobarVencimientos(const EntregaLeida& e, const QList<DocumentoGestion>&
             continue;
         for (const VencimientoLeido& v : d.vencimientos) {
             const auto p = std::find_if(pendientes.begin(), pendientes.end(), [&](const auto& x) {
-                return (x.first == d.cuenta || !deTerceros.contains(x.first)) && x.second.fecha == v.fecha
+                return (x.first == d.cuenta || (!c.facturasEnCuentaDelTercero && !deTerceros.contains(x.first)))
+                       && x.second.fecha == v.fecha
                        && igual(x.second.importe, v.importe);
             });
             if (p == pendientes.end())
@@ -289,7 +296,7 @@ QList<Fallo> comprobarEntrega(EntregaLeida e, const Contexto& c)
     comprobarCuentas(e, docs, fallos);
     comprobarFacturas(e, c, docs, fallos);
     comprobarLineasIva(e, docs, fallos);
-    comprobarVencimientos(e, docs, fallos);
+    comprobarVencimientos(e, c, docs, fallos);
     return fallos;
 }
 

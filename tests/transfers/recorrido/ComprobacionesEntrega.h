@@ -26,6 +26,9 @@ struct Contexto {
     QMap<DocumentoRef, DocumentoGestion> documentos;
     bool basesEnApuntes = false;           // some record of an invoice carries its bases
     bool facturasPorDocumento = false;     // one invoice record at least per invoice delivered
+    // Invoice and due-date records stand on the party's account, for the invoice's total (sales:
+    // they come from the customer line).
+    bool facturasEnCuentaDelTercero = false;
 };
 
 // The documents the delivery names: the journal's own, or those of the stored lines matched

@@ -11,8 +11,10 @@ namespace {
 // empty fields and three VAT groups of five (base, rate, VAT, surcharge rate, surcharge).
 void colaDebe(const QStringList& f, ApunteLeido& a)
 {
-    if (f.value(33) == QLatin1String("IC") && !f.value(37).isEmpty())
-        a.vencimientos << VencimientoLeido{fecha(f.value(37)), importe(f.value(40)).value_or(-1)};
+    // An "IC" tail whose group is empty gives a due date without date, for the checks to judge.
+    if (f.value(33) == QLatin1String("IC"))
+        a.vencimientos << (f.value(37).isEmpty() ? VencimientoLeido{}
+                                                 : VencimientoLeido{fecha(f.value(37)), importe(f.value(40)).value_or(-1)});
     for (qsizetype k = 34; k + 2 < f.size(); ++k) {
         if (f[k] != QLatin1String("I") || f[k + 1] != QLatin1String("1") || f[k + 2] != QLatin1String("1"))
             continue;
