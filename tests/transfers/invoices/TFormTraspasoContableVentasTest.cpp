@@ -105,6 +105,33 @@ TEST_F(VentanaVentasTest, AMissingLibraryIsToldAndNothingIsMarked)
                         {{"Id", f}}).toInt(), 0);
 }
 
+// The header keeps both ends of the invoice range as 32-bit whole numbers: a range that is
+// not one is refused before anything is stored.
+TEST_F(VentanaVentasTest, AnInvoiceRangeThatIsNotTwoWholeNumbersIsRefused)
+{
+    const struct {
+        const char* desde;
+        const char* hasta;
+    } casos[] = {{"12a", "9999999"}, {"0", "2147483648"}, {"", "5"}, {"1,5", "9"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + ".." + c.hasta);
+        TFormTraspasoContableVentas ventana;
+        ventana.show();
+        ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+        ventana.FacturasTodas->setChecked(false);
+        ventana.FacturasDesde->setText(QString::fromLatin1(c.desde));
+        ventana.FacturasHasta->setText(QString::fromLatin1(c.hasta));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        ventana.BitBtnAceptar->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto,
+                  "Los números de factura desde y hasta deben ser números enteros.");
+        EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
+        EXPECT_EQ(Pendientes(), 0);
+    }
+}
+
 // Records the programs started instead of starting them.
 class LanzadorPrueba : public os::Lanzador {
 public:
