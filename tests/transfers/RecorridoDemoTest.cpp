@@ -13,6 +13,7 @@
 #include "Varios.h"
 #include "VentanasTraspaso.h"
 #include "recorrido/CasosRecorrido.h"
+#include "recorrido/Filas.h"
 #include "recorrido/ComprobacionesEntrega.h"
 #include "recorrido/Lectores.h"
 #include "recorrido/Pendientes.h"
@@ -199,11 +200,9 @@ protected:
     {
         fb::Transaction tr(m_gestion);
         tr.start();
-        fb::Statement s(m_gestion, tr, QLatin1String(sql));
-        s.execute(tr);
         QList<DocumentoRef> refs;
-        while (s.fetch())
-            refs << DocumentoRef{s.value(0).toString().trimmed(), s.value(1).toInt()};
+        for (const auto& fila : filas(m_gestion, tr, QLatin1String(sql)))
+            refs << DocumentoRef{fila[0].toString().trimmed(), fila[1].toInt()};
         tr.commit();
         std::sort(refs.begin(), refs.end());
         return refs;
@@ -390,14 +389,13 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             Contexto contexto;
             fb::Transaction tr(m_gestion);
             tr.start();
-            fb::Statement s(m_gestion, tr,
-                            QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
-                                           "WHERE TRASPASOCONTABLE = :T ORDER BY IDLINEASTRASPASOCONTABLE"));
-            s.setParameter(QStringLiteral("T"), id);
-            s.execute(tr);
-            while (s.fetch()) {
-                contexto.lineas << DocumentoRef{s.value(0).toString().trimmed(), s.value(1).toInt()};
-                if (s.value(2).toDouble() != 0 && !s.value(3).toString().trimmed().isEmpty())
+            for (const auto& l : filas(m_gestion, tr,
+                                       QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE "
+                                                      "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                                      "ORDER BY IDLINEASTRASPASOCONTABLE"),
+                                       traspaso)) {
+                contexto.lineas << DocumentoRef{l[0].toString().trimmed(), l[1].toInt()};
+                if (l[2].toDouble() != 0 && !l[3].toString().trimmed().isEmpty())
                     ++contexto.lineasConImporte;
             }
             tr.commit();

@@ -1,5 +1,7 @@
 #include "ComprobacionesEntrega.h"
 
+#include "Filas.h"
+
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -11,34 +13,15 @@ namespace recorrido {
 
 namespace {
 
-QList<QList<QVariant>> filas(fb::Database& db, const QString& sql, const QVariantMap& p)
-{
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement s(db, tr, sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        s.setParameter(it.key(), it.value());
-    s.execute(tr);
-    QList<QList<QVariant>> resultado;
-    while (s.fetch()) {
-        QList<QVariant> fila;
-        for (int i = 0; i < int(s.columns().size()); ++i)
-            fila << s.value(i);
-        resultado << fila;
-    }
-    tr.commit();
-    return resultado;
-}
-
 QString texto(const DocumentoGestion& d)
 {
     return QStringLiteral("%1 %2 (nº %3)").arg(d.ref.origen).arg(d.ref.id).arg(d.numero);
 }
 
 // The invoice's VAT-book record: one, with the invoice's bases (rate, base, VAT) in any order.
-void comprobarLibroIva(fb::Database& ejercicio, const DocumentoGestion& d, QList<Fallo>& fallos)
+void comprobarLibroIva(fb::Database& ejercicio, fb::Transaction& tr, const DocumentoGestion& d, QList<Fallo>& fallos)
 {
-    const auto libro = filas(ejercicio, QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = :ID "
+    const auto libro = filas(ejercicio, tr, QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = :ID "
                                                        "AND SOPOR_REPER_LIVA = :SR"),
                              {{"ID", d.ref.id}, {"SR", d.ref.origen == QLatin1String("V") ? "R" : "S"}});
     if (libro.size() != 1) {
@@ -46,7 +29,7 @@ void comprobarLibroIva(fb::Database& ejercicio, const DocumentoGestion& d, QList
         return;
     }
     QStringList leidas, esperadas;
-    for (const auto& b : filas(ejercicio, QStringLiteral("SELECT PORCENTAJEIVA_BIVA, BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA "
+    for (const auto& b : filas(ejercicio, tr, QStringLiteral("SELECT PORCENTAJEIVA_BIVA, BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA "
                                                          "FROM BASESLIBROIVA WHERE ID_LIBROIVA_BIVA = :L"),
                                {{"L", libro[0][0]}}))
         leidas << QStringLiteral("%1 % %2 %3").arg(b[0].toDouble()).arg(std::abs(b[1].toDouble()), 0, 'f', 2).arg(std::abs(b[2].toDouble()), 0, 'f', 2);
@@ -60,10 +43,10 @@ void comprobarLibroIva(fb::Database& ejercicio, const DocumentoGestion& d, QList
 }
 
 // The invoice's maturities in the portfolio: those of the management invoice.
-void comprobarCarteraFactura(fb::Database& ejercicio, const DocumentoGestion& d, QList<Fallo>& fallos)
+void comprobarCarteraFactura(fb::Database& ejercicio, fb::Transaction& tr, const DocumentoGestion& d, QList<Fallo>& fallos)
 {
     QStringList leidos, esperados;
-    for (const auto& v : filas(ejercicio, QStringLiteral("SELECT V.FECHAVTO_VTO, V.IMPORTEVTO_VTO FROM CARTERA C "
+    for (const auto& v : filas(ejercicio, tr, QStringLiteral("SELECT V.FECHAVTO_VTO, V.IMPORTEVTO_VTO FROM CARTERA C "
                                                          "JOIN VTOSCARTERA V ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
                                                          "WHERE C.IDDOCUMENTO_CAR = :ID AND C.ORIGEN_CAR = :O ORDER BY V.PAGARENUMERO_VTO"),
                                {{"ID", d.ref.id}, {"O", d.ref.origen}}))
@@ -77,17 +60,17 @@ void comprobarCarteraFactura(fb::Database& ejercicio, const DocumentoGestion& d,
 
 // The maturities a collection or payment settled in the management database are settled in the
 // portfolio too ("C" collected, "P" paid), where their invoice is in the portfolio.
-void comprobarCarteraLiquidada(fb::Database& ejercicio, fb::Database& gestion, const DocumentoGestion& d,
-                               QList<Fallo>& fallos)
+void comprobarCarteraLiquidada(fb::Database& ejercicio, fb::Transaction& tr, fb::Database& gestion,
+                               fb::Transaction& trGestion, const DocumentoGestion& d, QList<Fallo>& fallos)
 {
     const bool cobro = d.ref.origen == QLatin1String("CO");
-    const auto liquidados = filas(gestion, cobro ? QStringLiteral("SELECT FACTURAVENTA, NUMEROVTO FROM LINEASGIROSFACTURAVENTA "
+    const auto liquidados = filas(gestion, trGestion, cobro ? QStringLiteral("SELECT FACTURAVENTA, NUMEROVTO FROM LINEASGIROSFACTURAVENTA "
                                                                   "WHERE DOCUMENTOCOBRO = :ID")
                                                  : QStringLiteral("SELECT FACTURA, NUMEROVENCIMIENTO FROM PREVISIONESPAGO "
                                                                   "WHERE DOCUMENTOPAGO = :ID"),
                                   {{"ID", d.ref.id}});
     for (const auto& l : liquidados) {
-        const auto estado = filas(ejercicio, QStringLiteral("SELECT V.ESTADO_VTO FROM CARTERA C "
+        const auto estado = filas(ejercicio, tr, QStringLiteral("SELECT V.ESTADO_VTO FROM CARTERA C "
                                                             "JOIN VTOSCARTERA V ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
                                                             "WHERE C.IDDOCUMENTO_CAR = :F AND C.ORIGEN_CAR = :O AND V.PAGARENUMERO_VTO = :N"),
                                   {{"F", l[0]}, {"O", cobro ? "V" : "C"}, {"N", l[1]}});
@@ -106,24 +89,30 @@ QList<Fallo> comprobarContabilidad(fb::Database& ejercicio, fb::Database& gestio
                                    const QList<DocumentoRef>& entregados, int desdeApunte)
 {
     QList<Fallo> fallos;
+    fb::Transaction tr(ejercicio);
+    tr.start();
+    fb::Transaction trGestion(gestion);
+    trGestion.start();
     for (const DocumentoRef& ref : entregados) {
         const auto d = c.documentos.constFind(ref);
         if (d == c.documentos.constEnd())
             continue;
         // A document is posted once: none of this run's documents was in the journal before.
-        const int antes = filas(ejercicio, QStringLiteral("SELECT COUNT(*) FROM DIARIO WHERE IDDIARIO_DIA <= :D "
+        const int antes = filas(ejercicio, tr, QStringLiteral("SELECT COUNT(*) FROM DIARIO WHERE IDDIARIO_DIA <= :D "
                                                           "AND IDDOCUMENTO_DIA = :ID AND ORIGEN_DIA = :O"),
                                 {{"D", desdeApunte}, {"ID", ref.id}, {"O", ref.origen}})
                               .value(0).value(0).toInt();
         if (antes)
             fallos << Fallo{QStringLiteral("duplicados"), QStringLiteral("%1 ya tenía %2 apuntes en el diario").arg(texto(*d)).arg(antes)};
         if (d->factura()) {
-            comprobarLibroIva(ejercicio, *d, fallos);
-            comprobarCarteraFactura(ejercicio, *d, fallos);
+            comprobarLibroIva(ejercicio, tr, *d, fallos);
+            comprobarCarteraFactura(ejercicio, tr, *d, fallos);
         } else if (ref.origen == QLatin1String("CO") || ref.origen == QLatin1String("PA")) {
-            comprobarCarteraLiquidada(ejercicio, gestion, *d, fallos);
+            comprobarCarteraLiquidada(ejercicio, tr, gestion, trGestion, *d, fallos);
         }
     }
+    tr.commit();
+    trGestion.commit();
     return fallos;
 }
 

@@ -1,5 +1,7 @@
 #include "DocumentosGestion.h"
 
+#include "Filas.h"
+
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -49,21 +51,12 @@ const Consultas kConsultas[] = {
 const char* const kCobradoEnParte =
     "SELECT SUM(IMPORTEMOVIMIENTO) FROM MOVIMIENTOSCOBRO WHERE DOCUMENTOORIGENCOBRO = :ID AND IDPARTEDECOBRO = :P";
 
-QList<QList<QVariant>> filas(fb::Database& db, fb::Transaction& tr, const char* sql, int id, int parte = 0)
+QList<QList<QVariant>> filasDe(fb::Database& db, fb::Transaction& tr, const char* sql, int id, int parte = 0)
 {
-    fb::Statement s(db, tr, QString::fromLatin1(sql));
-    s.setParameter(QStringLiteral("ID"), id);
+    QVariantMap p{{QStringLiteral("ID"), id}};
     if (parte)
-        s.setParameter(QStringLiteral("P"), parte);
-    s.execute(tr);
-    QList<QList<QVariant>> resultado;
-    while (s.fetch()) {
-        QList<QVariant> fila;
-        for (int i = 0; i < int(s.columns().size()); ++i)
-            fila << s.value(i);
-        resultado << fila;
-    }
-    return resultado;
+        p.insert(QStringLiteral("P"), parte);
+    return filas(db, tr, QString::fromLatin1(sql), p);
 }
 
 } // namespace
@@ -82,7 +75,7 @@ QMap<DocumentoRef, DocumentoGestion> documentosGestion(fb::Database& gestion, co
         });
         if (consultas == std::end(kConsultas))
             continue;
-        const auto fila = filas(gestion, tr, consultas->documento, ref.id);
+        const auto fila = filasDe(gestion, tr, consultas->documento, ref.id);
         if (fila.isEmpty())
             continue;
         DocumentoGestion d;
@@ -92,12 +85,12 @@ QMap<DocumentoRef, DocumentoGestion> documentosGestion(fb::Database& gestion, co
         d.nif = fila[0][2].toString().trimmed();
         d.importe = fila[0][3].toDouble();
         if (parte && ref.origen == QLatin1String("CO"))
-            d.importe = filas(gestion, tr, kCobradoEnParte, ref.id, parte).value(0).value(0).toDouble();
+            d.importe = filasDe(gestion, tr, kCobradoEnParte, ref.id, parte).value(0).value(0).toDouble();
         if (consultas->bases)
-            for (const auto& b : filas(gestion, tr, consultas->bases, ref.id))
+            for (const auto& b : filasDe(gestion, tr, consultas->bases, ref.id))
                 d.bases << BaseGestion{b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble(), b[4].toDouble()};
         if (consultas->vencimientos)
-            for (const auto& v : filas(gestion, tr, consultas->vencimientos, ref.id))
+            for (const auto& v : filasDe(gestion, tr, consultas->vencimientos, ref.id))
                 d.vencimientos << VencimientoLeido{v[0].toDateTime().date(), v[1].toDouble()};
         documentos.insert(ref, d);
     }
