@@ -304,10 +304,12 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
         for (const auto& [nombre, valor] : c.agrupacion.controles) {
             QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
             ASSERT_NE(control, nullptr) << nombre;
-            if (auto* boton = qobject_cast<QAbstractButton*>(control))
-                boton->setChecked(true);
-            else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            if (auto* boton = qobject_cast<QAbstractButton*>(control)) {
+                if (!boton->isChecked())
+                    boton->click();
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
                 edit->setText(QLatin1String(valor));
+            }
         }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())

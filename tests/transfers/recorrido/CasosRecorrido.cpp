@@ -113,6 +113,14 @@ QList<Agrupacion> agrupaciones(T tipo)
     }
 }
 
+// The Conta Plus layouts besides the company's own (2017, SII); the collection parts offer the
+// first three too.
+const Agrupacion kVersionesContaPlus[] = {
+    {"Conta Plus anterior a 2007", {{"VersionContaPlus0", "S"}}},
+    {"Conta Plus 2007", {{"VersionContaPlus1", "S"}}},
+    {"Conta Plus 2008", {{"VersionContaPlus2", "S"}}},
+};
+
 } // namespace
 
 QString Caso::nombre() const
@@ -147,6 +155,9 @@ QList<Caso> casosRecorrido()
         for (const Agrupacion& a : agrupaciones(tipo))
             for (const QString& p : ProgramasDeVentana(tipo))
                 casos << Caso{tipo, p, p == ProgramaEntrega::Tevla5Sql, false, entregaDe(tipo, p), a};
+    for (T tipo : kVentanas)
+        for (const Agrupacion& a : kVersionesContaPlus)
+            casos << Caso{tipo, ProgramaEntrega::ContaPlus, false, false, entregaDe(tipo, ProgramaEntrega::ContaPlus), a};
     // The direct postings, one after the other into the same accounting year.
     bool primero = true;
     for (T tipo : kVentanas) {

@@ -41,8 +41,8 @@ struct Entrega {
     bool marca = true;          // the window marks its lines and documents
 };
 
-// A grouping option of a cash window: the controls set before the run (a check box or radio
-// button named with "S", an edit with its text).
+// A grouping option of a cash window, or a Conta Plus layout: the controls set before the run
+// (a check box or radio button named with "S" is clicked, an edit takes its text).
 struct Agrupacion {
     const char* nombre;
     QList<QPair<const char*, const char*>> controles;
