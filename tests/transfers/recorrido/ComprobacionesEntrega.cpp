@@ -116,6 +116,10 @@ void comprobarApuntesDeTercero(const EntregaLeida& e, const Contexto& c, const Q
         for (const ApunteLeido& a : e.apuntes) {
             if (a.documento != ref)
                 continue;
+            // Tevla5 keeps six digits of the number.
+            if (a.numero && d->factura() && *a.numero % 1000000 != d->numero % 1000000)
+                fallos << Fallo{QStringLiteral("numero"), QStringLiteral("%1, apunte en %2: factura nº %3")
+                                                              .arg(texto(*d), a.cuenta).arg(*a.numero)};
             if (a.nif && *a.nif != (d->nif.isEmpty() ? QStringLiteral("Z") + a.cuenta : d->nif))
                 fallos << Fallo{QStringLiteral("nif"), QStringLiteral("%1, apunte en %2: NIF \"%3\", en gestión \"%4\"")
                                                            .arg(texto(*d), a.cuenta, *a.nif, d->nif)};

@@ -12,7 +12,7 @@ class Database;
 namespace recorrido {
 
 struct Fallo {
-    QString comprobacion;   // "formato", "registros", "cuadre", "entregados", "importe", "nif",
+    QString comprobacion;   // "formato", "registros", "cuadre", "entregados", "importe", "numero", "nif",
                             // "iva", "facturas", "vencimientos", "duplicados", "libroiva",
                             // "cartera", "marcas", "avisos"
     QString detalle;

@@ -50,7 +50,9 @@ struct ApunteLeido {
     // The document, where the layout names it (the accounting journal); files are matched to
     // the stored lines by their order.
     std::optional<DocumentoRef> documento;
-    // What the record carries of its invoice, where the layout has room for it.
+    // What the record carries of its invoice, where the layout has room for it: its number
+    // (as the layout cuts it), the party's tax id, the bases and the due dates.
+    std::optional<int> numero;
     std::optional<QString> nif;
     QList<BaseLeida> bases;
     QList<VencimientoLeido> vencimientos;

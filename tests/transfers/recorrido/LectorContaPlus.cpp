@@ -17,6 +17,7 @@ EntregaLeida leerContaPlus(const QString& diario, const QString& subcuentas)
         const double haber = r.value(QStringLiteral("EUROHABER")).toDouble();
         a.haber = debe == 0 && haber != 0;
         a.importe = a.haber ? haber : debe;
+        a.numero = r.value(QStringLiteral("FACTURA")).toInt();
         e.apuntes << a;
         if (a.cuenta.startsWith(QLatin1String("477")) || a.cuenta.startsWith(QLatin1String("472")))
             e.lineasIva << LineaIvaLeida{a.cuenta, r.value(QStringLiteral("FACTURA")).toInt(),

@@ -46,6 +46,7 @@ EntregaLeida leerGextor(const QString& ruta)
         a.haber = f[31] == QLatin1String("H");
         a.importe = importe(f[32]).value_or(0);
         if (!a.haber) {
+            a.numero = f[3].section(QLatin1Char('/'), -1).toInt();   // the reference "series/number"
             a.nif = f[5];
             colaDebe(f, a);
         }

@@ -48,6 +48,7 @@ EntregaLeida leerTevla5(const QString& ruta)
         a.cuenta = campo(r, 68, 77).trimmed();
         a.haber = campo(r, 67, 67) == QLatin1String("H");
         a.importe = importe(campo(r, 150, 165)).value_or(0);
+        a.numero = campo(r, 52, 57).toInt();
         a.bases = basesTevla5(r);
         a.vencimientos = vencimientosTevla5(r);
         e.apuntes << a;
