@@ -213,6 +213,9 @@ protected:
         return QDir(enlace()).entryList(QDir::Files, QDir::Name);
     }
 
+    QList<Fallo> contenido(const Caso& c, int id, const QStringList& ficheros, const QList<DocumentoRef>& marcados,
+                           int desdeApunte);
+
     static inline test::TempFolder* s_trabajo = nullptr;
     static inline test::TempFolder* s_original = nullptr;
     static inline QStringList s_argumentos;
@@ -260,6 +263,48 @@ EntregaLeida leer(const Caso& c, const QString& enlace, const QStringList& fiche
     case Lectura::Ninguna: break;
     }
     return {};
+}
+
+// The delivery read back and compared with the documents of the management database it came
+// from: `marcados` are the documents the run marked, `desdeApunte` the journal's last row before
+// a direct posting.
+QList<Fallo> RecorridoDemoTest::contenido(const Caso& c, int id, const QStringList& ficheros,
+                                          const QList<DocumentoRef>& marcados, int desdeApunte)
+{
+    Contexto contexto;
+    fb::Transaction tr(m_gestion);
+    tr.start();
+    for (const auto& l : filas(m_gestion, tr,
+                               QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE "
+                                              "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                              "ORDER BY IDLINEASTRASPASOCONTABLE"),
+                               {{QStringLiteral("T"), id}})) {
+        contexto.lineas << DocumentoRef{l[0].toString().trimmed(), l[1].toInt()};
+        if (l[2].toDouble() != 0 && !l[3].toString().trimmed().isEmpty())
+            ++contexto.lineasConImporte;
+    }
+    tr.commit();
+    contexto.diario = c.entrega.lectura == Lectura::Diario;
+    if (c.entrega.marca)
+        contexto.marcados = marcados;
+    const int parte = c.ventana == T::PartesCobro
+                          ? columna(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                                    {{QStringLiteral("T"), id}}).value(0).toInt()
+                          : 0;
+    contexto.documentos = documentosGestion(m_gestion, contexto.lineas, parte);
+    const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
+    contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
+    contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
+    contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
+    std::optional<fb::Database> ejercicio;
+    if (contexto.diario)
+        ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
+    EntregaLeida leida = leer(c, enlace(), ficheros, ejercicio ? &*ejercicio : nullptr, desdeApunte);
+    const QList<DocumentoRef> entregados = documentosEntregados(leida, contexto);
+    QList<Fallo> fallos = comprobarEntrega(leida, contexto);
+    if (ejercicio)
+        fallos << comprobarContabilidad(*ejercicio, m_gestion, contexto, entregados, desdeApunte);
+    return fallos;
 }
 
 TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
@@ -387,41 +432,8 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
                                            traspaso).value(0).toInt();
         if (lineasMarcadas != (c.entrega.marca ? lineas : 0))
             fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
-        if (c.entrega.lectura != Lectura::Ninguna) {
-            Contexto contexto;
-            fb::Transaction tr(m_gestion);
-            tr.start();
-            for (const auto& l : filas(m_gestion, tr,
-                                       QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE "
-                                                      "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                                      "ORDER BY IDLINEASTRASPASOCONTABLE"),
-                                       traspaso)) {
-                contexto.lineas << DocumentoRef{l[0].toString().trimmed(), l[1].toInt()};
-                if (l[2].toDouble() != 0 && !l[3].toString().trimmed().isEmpty())
-                    ++contexto.lineasConImporte;
-            }
-            tr.commit();
-            contexto.diario = c.entrega.lectura == Lectura::Diario;
-            if (c.entrega.marca)
-                contexto.marcados = marcados;
-            const int parte = c.ventana == T::PartesCobro
-                                  ? columna(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
-                                            traspaso).value(0).toInt()
-                                  : 0;
-            contexto.documentos = documentosGestion(m_gestion, contexto.lineas, parte);
-            const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
-            contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
-            contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
-            contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
-            std::optional<fb::Database> ejercicio;
-            if (contexto.diario)
-                ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
-            EntregaLeida leida = leer(c, enlace(), esperados, ejercicio ? &*ejercicio : nullptr, desdeApunte);
-            const QList<DocumentoRef> entregados = documentosEntregados(leida, contexto);
-            fallos << comprobarEntrega(leida, contexto);
-            if (ejercicio)
-                fallos << comprobarContabilidad(*ejercicio, m_gestion, contexto, entregados, desdeApunte);
-        }
+        if (c.entrega.lectura != Lectura::Ninguna)
+            fallos << contenido(c, id, esperados, marcados, desdeApunte);
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)
