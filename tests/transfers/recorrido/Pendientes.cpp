@@ -21,9 +21,6 @@ const Pendiente kPendientes[] = {
     {"Remesas", "Conta Plus", "nif", kSinNif},
     {"PartesCobro", "Conta Plus", "nif", kSinNif},
     {"RemesasPagos", "Conta Plus", "nif", kSinNif},
-    {"Ventas", "Conta Plus", "iva", "a VAT line takes the first base of its account, not its own"},
-    // The demo's purchases have one rate each; the fault shows once they have two.
-    {"Compras", "Conta Plus", "iva", "a VAT line takes the first base of its account, not its own"},
     {"Pagos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
     {"CobrosDirectos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
     {"CobrosDirectos/un apunte por banco", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
