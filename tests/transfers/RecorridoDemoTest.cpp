@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -213,10 +214,11 @@ protected:
         return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
     }
 
-    // Lines of the accounting year's journal.
+    // Lines of this fiscal year's journal (the previous year's lies beside it).
     static int asientosContables()
     {
-        QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
+        QDirIterator it(demo() + QStringLiteral("/contabilidad"),
+                        {QStringLiteral("DISTRIBUCIONES_DEMO_%1.GDB").arg(QDate::currentDate().year())},
                         QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return -1;
@@ -387,6 +389,8 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                                   : QStringLiteral("Iniciar Traspaso a Fichero"));
         auto* boton = ventana->findChild<QPushButton*>(QLatin1String(v.boton));
         ASSERT_NE(boton, nullptr);
+        // Last year's invoice of the cash-basis client was posted before the run.
+        const QList<QVariant> marcadosAntes = columna(QLatin1String(v.marcados));
         boton->click();
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 
@@ -419,7 +423,8 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
             traspasados << d.toInt();
         QList<int> marcados;
         for (const QVariant& d : columna(QLatin1String(v.marcados)))
-            marcados << d.toInt();
+            if (!marcadosAntes.contains(d))
+                marcados << d.toInt();
         std::sort(traspasados.begin(), traspasados.end());
         std::sort(marcados.begin(), marcados.end());
         EXPECT_FALSE(traspasados.isEmpty());
