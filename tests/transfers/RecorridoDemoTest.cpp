@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,8 +57,10 @@ struct Ventana {
     const char* marcados;
     const char* traspasados;
     bool eligeRemesa;           // picks the first remittance or part by its number
-    // What some line of the transfer shows of the demo's own cases ("" nothing).
-    const char* lineaPropia;
+    // Conditions on the transfer's lines, each met by some line: the demo's own cases arrive.
+    std::vector<const char*> lineasPropias;
+    // Counts in this fiscal year's accounting database that a direct posting makes above 0.
+    std::vector<const char*> contablesPropios;
 };
 
 const Ventana& DatosVentana(T tipo)
@@ -66,29 +69,64 @@ const Ventana& DatosVentana(T tipo)
         {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar",
          "SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         ""},
+         {"CUENTACONTABLE = '4730000'",   // the tenant's withholding
+          "CUENTACONTABLE = '7060000' AND CENTROCOSTE IS NULL",   // discount on the whole invoice
+          "CUENTACONTABLE = '7060000' AND CENTROCOSTE = 'ONLINE'",   // discount by cost centre
+          "CUENTACONTABLE = '7590000' AND CENTROCOSTE = 'TIENDA'",   // freight by cost centre
+          "CUENTACONTABLE = '7690000'",   // financial increment
+          "NOMBRECUENTACONTABLE = 'Portes' AND CENTROCOSTE IS NULL",
+          "NOMBRECUENTACONTABLE = 'Gastos'",
+          "NOMBRECUENTACONTABLE = 'Recargo Equivalencia'",
+          "CUENTACONTABLE = '6780000'",
+          "CUENTACONTABLE = '4759000' AND IMPORTEAPUNTE < 0",   // the credit note's levy
+          "FACTURASII_CLAVETIPOFACTURA = 'R1' AND IMPORTEAPUNTE < 0",   // the credit note
+          "FACTURASII_CLAVETIPOFACTURA = 'F2'",   // the shop ticket
+          "MONEDAFACTURA <> MONEDAEMPRESA",   // the export in pounds
+          "FACTURA_NIF = 'GB123456789'",
+          "FACTURA_NIF = 'PT501234567'",
+          "FACTURASII_DESCRIPCIONOPE LIKE 'Venta de: %'"},
+         // The credit note is a corrective record with its negative total.
+         {"SELECT COUNT(*) FROM LIBROIVA WHERE TIPOFACTURA_LIVA = 'R1' AND TOTALFACTURA_LIVA < 0"}},
         {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
+         {"CUENTACONTABLE = '4751000'",   // the professional's withholding
+          "CUENTACONTABLE = '4751000' AND CONTRAPARTIDA = '4000003'",   // ... of the cash-basis supplier
+          "CUENTACONTABLE = '4720003'", "CUENTACONTABLE = '4770003'",   // intra-community
+          "CUENTACONTABLE = '4720002'", "CUENTACONTABLE = '4770002'",   // reverse charge
+          "NOMBRECUENTACONTABLE = 'Recargo Equivalencia'",
+          "CUENTACONTABLE = '6060000'",   // early-payment discount
+          "CUENTACONTABLE = '6690000'",   // financing
+          "NOMBRECUENTACONTABLE = 'Portes'", "NOMBRECUENTACONTABLE = 'Gastos'",
+          "FACTURASII_CLAVETIPOFACTURA = 'R1' AND IMPORTEAPUNTE < 0"},
+         // The intra-community and reverse-charge records have their charged twin.
+         {"SELECT COUNT(*) FROM LIBROIVA WHERE ID_LIBROIVAORIGEN_LIVA IS NOT NULL"}},
         {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {"REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {}},
         {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
          "AND ORIGENDATOS = 'CO'",
-         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
+         false,
+         {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis client
+          "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
+          "CUENTACONTABLE = '5720002'"},   // the second bank
+         // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
+         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL"}},
         {T::Remesas, "", "BitBtnAceptar2",
          "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true,
+         {"CODIGOSERIEFACTURA = 'FV'", "CODIGOSERIEFACTURA = 'FX'"}, {}},
         {T::PartesCobro, "", "BitBtnAceptar2",
          "SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, {}, {}},
         {T::RemesasPagos, "", "BitBtnAceptar2",
          "SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
+         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true,
+         {"CODIGOSERIEFACTURA = 'FC'", "CODIGOSERIEFACTURA = 'FS'"}, {}},
     };
     for (const Ventana& v : ventanas)
         if (v.tipo == tipo)
@@ -214,8 +252,9 @@ protected:
         return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
     }
 
-    // Lines of this fiscal year's journal (the previous year's lies beside it).
-    static int asientosContables()
+    // A count in this fiscal year's accounting database (the previous year's lies beside it);
+    // by default the lines of its journal.
+    static int asientosContables(const QString& cuenta = QStringLiteral("SELECT COUNT(*) FROM DIARIO"))
     {
         QDirIterator it(demo() + QStringLiteral("/contabilidad"),
                         {QStringLiteral("DISTRIBUCIONES_DEMO_%1.GDB").arg(QDate::currentDate().year())},
@@ -225,7 +264,7 @@ protected:
         fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
         fb::Transaction tr(ejercicio);
         tr.start();
-        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT COUNT(*) FROM DIARIO"));
+        fb::Statement s(ejercicio, tr, cuenta);
         s.execute(tr);
         const int n = s.fetch() ? s.value(0).toInt() : -1;
         tr.commit();
@@ -410,11 +449,11 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                           traspaso).value(0).toInt(),
                   c.entrega.marca ? lineas : 0);
 
-        if (*v.lineaPropia) {
+        for (const char* condicion : v.lineasPropias) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
-                                  + QLatin1String(v.lineaPropia),
+                                  + QLatin1String(condicion),
                               traspaso).value(0).toInt(),
-                      0) << v.lineaPropia;
+                      0) << condicion;
         }
 
         // The documents run over are marked, and no other.
@@ -470,6 +509,8 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         }
         if (c.entrega.asientos) {
             EXPECT_EQ(asientosContables(), lineas);
+            for (const char* cuenta : v.contablesPropios)
+                EXPECT_GT(asientosContables(QLatin1String(cuenta)), 0) << cuenta;
         }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
