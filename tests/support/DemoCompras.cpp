@@ -7,6 +7,16 @@
 
 namespace test::demo {
 
+Columnas tiposIvaGastos(const Tablas& tablas)
+{
+    return {{QStringLiteral("TIPOIVAFLETESIVA"), tablas.ivaGeneral},
+            {QStringLiteral("TIPOIVAFLETESSINIVA"), tablas.ivaExento},
+            {QStringLiteral("TIPOIVAARANCEL"), tablas.ivaExento},
+            {QStringLiteral("TIPOIVAIVAIMP"), tablas.ivaGeneral},
+            {QStringLiteral("TIPOIVAVARIO1"), tablas.ivaGeneral},
+            {QStringLiteral("TIPOIVAVARIO2"), tablas.ivaGeneral}};
+}
+
 void crearComprasDelAnio(Demo& demo)
 {
     const std::vector<int>& proveedores = demo.terceros.proveedores;
@@ -45,6 +55,7 @@ void crearComprasDelAnio(Demo& demo)
         g.facturaProveedor = QStringLiteral("T-%1").arg(mes);
         g.referencia = QStringLiteral("EXP-%1").arg(mes, 4, 10, QLatin1Char('0'));
         g.baseFletes = 80.0 + mes * 5.0;
+        g.extra = tiposIvaGastos(demo.tablas);
         demo.fx.facturaGastos(g);
     }
 }

@@ -1,10 +1,13 @@
 // The demo's purchases that each carry one case of the purchase rules: an intra-community
 // purchase, building work under reverse charge, equivalence surcharge, early-payment discount
-// with financing, freight and expenses, and a supplier's corrective invoice. All in November,
-// numbered apart from the regular trade. (Withholding and the cash-basis supplier with
-// withholding are in the regular trade.)
+// with financing, freight and expenses, a supplier's corrective invoice, and the expense
+// invoices of an import from China and of a German haulier. All in November, numbered apart
+// from the regular trade. (Withholding and the cash-basis supplier with withholding are in the
+// regular trade.)
 
 #include "DemoComun.h"
+
+#include "GestionFixturesDetalle.h"
 
 namespace test::demo {
 
@@ -52,6 +55,60 @@ int facturaCompraNumero(GestionFixtures& fx, const char* serie, int numero)
                                    "WHERE S.CODIGO = :S AND F.NUMERO = :N"),
                     {{QStringLiteral("S"), QString::fromLatin1(serie)}, {QStringLiteral("N"), numero}})
         .toInt();
+}
+
+// The customs broker's invoice of a container from China: domestic freight with VAT,
+// international freight exempt, the duty, and the import VAT paid at customs (the duty and the
+// import VAT are not a base-and-VAT pair).
+void importacion(Demo& demo)
+{
+    FacturaGastosData g;
+    g.proveedor = demo.terceros.aduanas;
+    g.numero = 101;
+    g.fecha = dia(demo.anio, 11, 21);
+    g.facturaProveedor = QStringLiteral("AD-4471");
+    g.referencia = QStringLiteral("EXP-CN-0001");
+    g.baseFletes = 300.0;
+    g.extra = tiposIvaGastos(demo.tablas);
+    detalle::mezclar(g.extra,
+                     {{QStringLiteral("TOTALIMPORTEBASE"), 300.0 + 1200.0 + 180.0},
+                      {QStringLiteral("TOTALIMPORTEFACTURA"), 363.0 + 1200.0 + 180.0 + 1339.80},
+                      {QStringLiteral("BASEFLETESSINIVA"), 1200.0},
+                      {QStringLiteral("PORCENTAJEFLETESSINIVA"), 0.0},
+                      {QStringLiteral("IMPIVAFLETESSINIVA"), 0.0},
+                      {QStringLiteral("IMPORTEFLETESSINIVA"), 1200.0},
+                      {QStringLiteral("CUENTAGASTOSFLETESSINIVA"), QStringLiteral("6240001")},
+                      {QStringLiteral("CUENTAIVAFLETESSINIVA"), QStringLiteral("4720000")},
+                      {QStringLiteral("BASEARANCEL"), 180.0},
+                      {QStringLiteral("PORCENTAJEARANCEL"), 0.0},
+                      {QStringLiteral("IMPIVAARANCEL"), 0.0},
+                      {QStringLiteral("IMPORTEARANCEL"), 180.0},
+                      {QStringLiteral("CUENTAGASTOSARANCEL"), QStringLiteral("6000000")},
+                      {QStringLiteral("CUENTAIVAARANCEL"), QStringLiteral("4720000")},
+                      {QStringLiteral("BASEIVAIMP"), 6380.0},
+                      {QStringLiteral("PORCENTAJEIVAIMP"), 21.0},
+                      {QStringLiteral("IMPIVAIVAIMP"), 1339.80},
+                      {QStringLiteral("IMPORTEIVAIMP"), 1339.80},
+                      {QStringLiteral("CUENTAGASTOSIVAIMP"), QStringLiteral("6000000")},
+                      {QStringLiteral("CUENTAIVAIVAIMP"), QStringLiteral("4720000")},
+                      {QStringLiteral("IVASNARANCELIVAIMP"), 0}});
+    demo.fx.facturaGastos(g);
+}
+
+// The German haulier charges no VAT: the company self-assesses it.
+void transporteIntracomunitario(Demo& demo)
+{
+    FacturaGastosData g;
+    g.proveedor = demo.terceros.transportistaAleman;
+    g.regimenIva = demo.tablas.regimenIntracomunitario;
+    g.numero = 102;
+    g.fecha = dia(demo.anio, 11, 24);
+    g.facturaProveedor = QStringLiteral("SK-2291");
+    g.referencia = QStringLiteral("EXP-DE-0001");
+    g.baseFletes = 450.0;
+    g.extra = tiposIvaGastos(demo.tablas);
+    detalle::mezclar(g.extra, {{QStringLiteral("TOTALIMPORTEFACTURA"), 450.0}});
+    demo.fx.facturaGastos(g);
 }
 
 } // namespace
@@ -126,6 +183,9 @@ void crearComprasSingulares(Demo& demo)
     rectificativa.bases = {base(-100.0, 21.0)};
     fx.rectificada(fx.facturaCompra(rectificativa).factura, facturaCompraNumero(fx, "FC", 1),
                    QStringLiteral("C"));
+
+    importacion(demo);
+    transporteIntracomunitario(demo);
 }
 
 } // namespace test::demo

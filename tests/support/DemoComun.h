@@ -26,6 +26,7 @@ struct Tablas {
     int serieTickets = 0;   // sales series "T" of the point-of-sale tickets
     int serieServicios = 0;   // purchase series "FS" of the services bought
     int serieRectificativasCompra = 0;   // purchase series "RC" of the suppliers' corrective invoices
+    int ivaGeneral = 0;   // 21 %, surcharge 5,2 % (made with the company)
     int ivaReducido = 0;   // 10 %, surcharge 1,4 %
     int ivaExento = 0;   // 0 %, exports
     int ivaEntregaIntracomunitaria = 0;   // 0 %, deliveries to the Union
@@ -51,6 +52,8 @@ struct Terceros {
     int constructora = 0;   // building work under reverse charge
     int mayorista = 0;   // supplier that charges the equivalence surcharge
     int financiera = 0;   // supplier that finances and discounts
+    int aduanas = 0;   // customs broker of the shipments from China
+    int transportistaAleman = 0;   // German haulier, intra-community
 };
 
 // What every family of documents builds on.
@@ -90,6 +93,10 @@ struct CobroData {
     bool enMostrador = true;   // false: a collection part collects it
 };
 int cobrar(Demo& demo, const CobroData& cobro);
+
+// The VAT type of every cost category of a shipment's expense invoice, as the management program
+// presets them (exempt freight and duty, general import VAT and sundries), whether used or not.
+Columnas tiposIvaGastos(const Tablas& tablas);
 
 Tablas crearTablas(GestionFixtures& fx);
 Terceros crearTerceros(GestionFixtures& fx, const Tablas& tablas);

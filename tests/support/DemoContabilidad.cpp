@@ -41,6 +41,7 @@ void tiposIva(fb::Database& db, fb::Transaction& tr)
                           {"03", "S", 21.0, 6, "ADQUISICION INTRACOMUNITARIA"},
                           {"04", "S", 21.0, 5, "INVERSION SUJETO PASIVO"},
                           {"05", "R", 0.0, 7, "EXPORTACION EXENTA"},
+                          {"05", "S", 0.0, 7, "TRANSPORTE INTERNACIONAL EXENTO"},
                           {"06", "R", 0.0, 5, "ENTREGA INTRACOMUNITARIA EXENTA"}};
     for (const Tipo& t : tipos) {
         const bool repercutido = *t.soportadoRepercutido == 'R';

@@ -90,6 +90,7 @@ Tablas crearTablas(GestionFixtures& fx)
     t.serieTickets = serie(fx, "T", "TICKETS TIENDA", true, true);
     t.serieServicios = serie(fx, "FS", "FACTURAS DE SERVICIOS", false);
     t.serieRectificativasCompra = serie(fx, "RC", "RECTIFICATIVAS DE PROVEEDORES", false);
+    t.ivaGeneral = fx.valor(QStringLiteral("SELECT IDTABLAIVA FROM TABLAIVA WHERE CODIGO = 'G'")).toInt();
     // The reduced rate maps to the accounting type "02"; the others to types of their own.
     t.ivaReducido = tipoIva(fx, "R", "REDUCIDO 10%", 10.0, 1.4, 1, "02");
     t.ivaExento = tipoIva(fx, "E", "EXENTO EXPORTACIÓN", 0.0, 0.0, 4, "05");
@@ -157,6 +158,11 @@ Terceros crearTerceros(GestionFixtures& fx, const Tablas& tablas)
     t.constructora = fx.proveedor(constructora);
     t.mayorista = fx.proveedor(tercero({"MAKRO AUTOSERVICIO MAYORISTA S.A.", "A28647451", "MADRID", "0000006"}, "400"));
     t.financiera = fx.proveedor(tercero({"MAQUINARIA HOSTELERA LEVANTE S.L.", "B03456789", "ALICANTE", "0000007"}, "400"));
+    t.aduanas = fx.proveedor(tercero({"ADUANAS Y TRANSITOS DEL PUERTO", "B46778899", "VALENCIA", "0000008"}, "400"));
+    TerceroData krause = tercero({"SPEDITION KRAUSE GMBH", "DE987654321", "MÜNCHEN", "0000009"}, "400");
+    extranjero(krause, "DE", 2);
+    krause.regimenIva = tablas.regimenIntracomunitario;
+    t.transportistaAleman = fx.proveedor(krause);
     return t;
 }
 

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,24 @@ struct Ventana {
     // Counts in this fiscal year's accounting database that a direct posting makes above 0.
     std::vector<const char*> contablesPropios;
 };
+
+// The expense invoices of the shipments: the purchases window's second tab, shown when the
+// customs module is installed, posted straight into Tevla5 SQL only.
+const Ventana& VentanaGastos()
+{
+    static const Ventana gastos{
+        T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
+        "SELECT IDFACTURASGASTOS FROM FACTURASGASTOS WHERE CONTABILIZADO = 1",
+        "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
+        // The import from China: exempt international freight, the duty, the import VAT; the
+        // German haulier's self-assessed VAT.
+        {"ORIGENDATOS = 'I' AND CUENTACONTABLE = '6240001' AND IMPORTEAPUNTE = 1200",
+         "ORIGENDATOS = 'I' AND CUENTACONTABLE = '6000000' AND IMPORTEAPUNTE = 180",
+         "ORIGENDATOS = 'I' AND CUENTACONTABLE = '4720000' AND IMPORTEAPUNTE = 1339.8",
+         "ORIGENDATOS = 'I' AND COMUNITARIA = 1 AND NOMBRECUENTACONTABLE = 'Iva Repercutido'"},
+        {}};
+    return gastos;
+}
 
 const Ventana& DatosVentana(T tipo)
 {
@@ -301,6 +320,7 @@ struct Caso {
     QString programa;       // PROGRAMACONTABLE; "Ls-Conta" and "Zorun" go under "Otros"
     bool directo;           // "Iniciar Traspaso Directo" / the direct box
     Entrega entrega;
+    bool gastos = false;    // the expense invoices' tab of the purchases window
 };
 
 QString FicheroVentana(T tipo)
@@ -353,6 +373,8 @@ QList<Caso> Casos()
                 e.laterales = facturas;
             }
             casos << Caso{tipo, p, p == Tevla5Sql, e};
+            if (tipo == T::Compras && p == Tevla5Sql)
+                casos << Caso{tipo, p, true, e, true};
             if (p == Tevla5) {
                 // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
                 // mark what they wrote; the cash side leaves it to the accounting product.
@@ -382,14 +404,14 @@ quint32 RegistrosDbf(const QString& ruta)
 TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
 {
     for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
-                     + (c.directo ? " directo" : ""));
+        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + (c.gastos ? " (gastos)" : "")
+                     + " → " + c.programa.toStdString() + (c.directo ? " directo" : ""));
         cerrar();
         restaurar();
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const Ventana& v = DatosVentana(c.ventana);
+        const Ventana& v = c.gastos ? VentanaGastos() : DatosVentana(c.ventana);
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
@@ -406,6 +428,12 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                 })
                 .aceptar()
                 .siempre();
+        // The customs module's library beside the program shows the expense invoices' tab.
+        const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
+        if (c.gastos)
+            QFile(aduanas).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(aduanas);
         TFormPrincipalTraspasos& principal = abrirPrincipal();
         TFormTraspasoContable* ventana = abrirDesdeMenu(principal, c.ventana);
         ASSERT_NE(ventana, nullptr);
@@ -417,6 +445,11 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
             auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
             ASSERT_NE(directo, nullptr);
             directo->setChecked(c.directo);
+        }
+        if (c.gastos) {
+            auto* pestanas = ventana->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"));
+            ASSERT_NE(pestanas, nullptr);
+            pestanas->setCurrentIndex(1);
         }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
