@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -176,19 +178,21 @@ protected:
         return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
     }
 
-    // The accounting year's database the demo's company posts into.
+    // This fiscal year's accounting database, the demo company's (the previous year's lies beside it).
     static QString ejercicioContable()
     {
-        QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
+        QDirIterator it(demo() + QStringLiteral("/contabilidad"),
+                        {QStringLiteral("DISTRIBUCIONES_DEMO_%1.GDB").arg(QDate::currentDate().year())},
                         QDir::Files, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
-    static int ultimoApunte()
+    // A count in this fiscal year's accounting database; by default its journal's last row.
+    static int cuentaContable(const QString& cuenta = QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO"))
     {
         fb::Database ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
         fb::Transaction tr(ejercicio);
         tr.start();
-        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO"));
+        fb::Statement s(ejercicio, tr, cuenta);
         s.execute(tr);
         const int n = s.fetch() ? s.value(0).toInt() : 0;
         tr.commit();
@@ -296,6 +300,8 @@ QList<Fallo> RecorridoDemoTest::contenido(const Caso& c, int id, const QStringLi
     contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
     contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
     contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
+    contexto.recargoSinDatosIva = QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2007")
+                                  || QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2008");
     std::optional<fb::Database> ejercicio;
     if (contexto.diario)
         ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
@@ -315,9 +321,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const Ventana& v = datosVentana(c.ventana);
+        const Ventana& v = c.gastos ? ventanaGastos() : datosVentana(c.ventana);
         const QList<DocumentoRef> marcadosAntes = documentos(v.marcados);
-        const int desdeApunte = c.entrega.lectura == Lectura::Diario ? ultimoApunte() : 0;
+        const int desdeApunte = c.entrega.lectura == Lectura::Diario ? cuentaContable() : 0;
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
@@ -334,6 +340,12 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
                 })
                 .aceptar()
                 .siempre();
+        // The customs module's library beside the program shows the expense invoices' tab.
+        const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
+        if (c.gastos)
+            QFile(aduanas).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(aduanas);
         TFormPrincipalTraspasos& principal = abrirPrincipal();
         TFormTraspasoContable* ventana = abrirDesdeMenu(principal, c.ventana);
         ASSERT_NE(ventana, nullptr);
@@ -355,6 +367,11 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
                 edit->setText(QLatin1String(valor));
             }
+        }
+        if (c.gastos) {
+            auto* pestanas = ventana->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"));
+            ASSERT_NE(pestanas, nullptr);
+            pestanas->setCurrentIndex(1);
         }
         // Golden numbers its entries from the one the bookkeeper types.
         for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
@@ -380,11 +397,14 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
                                            "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T"),
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
-        if (*v.lineaPropia) {
+        // The demo's own cases, on the window's default grouping (a fixed counterpart replaces the
+        // banks, for one).
+        const bool propia = !*c.agrupacion.nombre;
+        for (const char* condicion : propia ? v.lineasPropias : std::vector<const char*>{}) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
-                                  + QLatin1String(v.lineaPropia),
+                                  + QLatin1String(condicion),
                               traspaso).value(0).toInt(),
-                      0) << v.lineaPropia;
+                      0) << condicion;
         }
 
         // What the run marked: the documents newly marked (none when the accounting product's
@@ -434,6 +454,9 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
         if (c.entrega.lectura != Lectura::Ninguna)
             fallos << contenido(c, id, esperados, marcados, desdeApunte);
+        if (c.entrega.lectura == Lectura::Diario && propia)
+            for (const char* cuenta : v.contablesPropios)
+                EXPECT_GT(cuentaContable(QLatin1String(cuenta)), 0) << cuenta;
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)

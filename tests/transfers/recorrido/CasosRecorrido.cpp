@@ -6,34 +6,83 @@
 
 namespace recorrido {
 
+const Ventana& ventanaGastos()
+{
+    static const Ventana gastos{
+        T::Compras, "Gastos", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
+        "SELECT 'I', IDFACTURASGASTOS FROM FACTURASGASTOS WHERE CONTABILIZADO = 1", false,
+        // The import from China: exempt international freight, the duty, the import VAT; the
+        // German haulier's self-assessed VAT.
+        {"ORIGENDATOS = 'I' AND CUENTACONTABLE = '6240001' AND IMPORTEAPUNTE = 1200",
+         "ORIGENDATOS = 'I' AND CUENTACONTABLE = '6000000' AND IMPORTEAPUNTE = 180",
+         "ORIGENDATOS = 'I' AND CUENTACONTABLE = '4720000' AND IMPORTEAPUNTE = 1339.8",
+         "ORIGENDATOS = 'I' AND COMUNITARIA = 1 AND NOMBRECUENTACONTABLE = 'Iva Repercutido'"},
+        {}};
+    return gastos;
+}
+
 const Ventana& datosVentana(T tipo)
 {
     static const Ventana ventanas[] = {
         {T::Ventas, "Ventas", "FormFacturasTraspasoVentas", "BitBtnAceptar",
-         "SELECT 'V', IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1", false, ""},
+         "SELECT 'V', IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1", false,
+         {"CUENTACONTABLE = '4730000'",   // the tenant's withholding
+          "CUENTACONTABLE = '7060000' AND CENTROCOSTE IS NULL",   // discount on the whole invoice
+          "CUENTACONTABLE = '7060000' AND CENTROCOSTE = 'ONLINE'",   // discount by cost centre
+          "CUENTACONTABLE = '7590000' AND CENTROCOSTE = 'TIENDA'",   // freight by cost centre
+          "CUENTACONTABLE = '7690000'",   // financial increment
+          "NOMBRECUENTACONTABLE = 'Portes' AND CENTROCOSTE IS NULL",
+          "NOMBRECUENTACONTABLE = 'Gastos'",
+          "NOMBRECUENTACONTABLE = 'Recargo Equivalencia'",
+          "CUENTACONTABLE = '6780000'",
+          "CUENTACONTABLE = '4759000' AND IMPORTEAPUNTE < 0",   // the credit note's levy
+          "FACTURASII_CLAVETIPOFACTURA = 'R1' AND IMPORTEAPUNTE < 0",   // the credit note
+          "FACTURASII_CLAVETIPOFACTURA = 'F2'",   // the shop ticket
+          "MONEDAFACTURA <> MONEDAEMPRESA",   // the export in pounds
+          "FACTURA_NIF = 'GB123456789'",
+          "FACTURA_NIF = 'PT501234567'",
+          "FACTURASII_DESCRIPCIONOPE LIKE 'Venta de: %'"},
+         // The credit note is a corrective record with its negative total.
+         {"SELECT COUNT(*) FROM LIBROIVA WHERE TIPOFACTURA_LIVA = 'R1' AND TOTALFACTURA_LIVA < 0"}},
         {T::Compras, "Compras", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT 'C', IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1", false,
-         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
+         {"CUENTACONTABLE = '4751000'",   // the professional's withholding
+          "CUENTACONTABLE = '4751000' AND CONTRAPARTIDA = '4000003'",   // ... of the cash-basis supplier
+          "CUENTACONTABLE = '4720003'", "CUENTACONTABLE = '4770003'",   // intra-community
+          "CUENTACONTABLE = '4720002'", "CUENTACONTABLE = '4770002'",   // reverse charge
+          "NOMBRECUENTACONTABLE = 'Recargo Equivalencia'",
+          "CUENTACONTABLE = '6060000'",   // early-payment discount
+          "CUENTACONTABLE = '6690000'",   // financing
+          "NOMBRECUENTACONTABLE = 'Portes'", "NOMBRECUENTACONTABLE = 'Gastos'",
+          "FACTURASII_CLAVETIPOFACTURA = 'R1' AND IMPORTEAPUNTE < 0"},
+         // The intra-community and reverse-charge records have their charged twin.
+         {"SELECT COUNT(*) FROM LIBROIVA WHERE ID_LIBROIVAORIGEN_LIVA IS NOT NULL"}},
         {T::Pagos, "Pagos", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1", false,
-         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {"REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {}},
         {T::CobrosDirectos, "CobrosDirectos", "FormFacturasTraspasoVentas", "BitBtnAceptar2",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1 "
          "UNION SELECT 'AN', IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C' "
          "AND DOCUMENTOORIGENCOBRO IS NULL",
-         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
+         false,
+         {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis client
+          "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
+          "CUENTACONTABLE = '5720002'"},   // the second bank
+         // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
+         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL"}},
         {T::Remesas, "Remesas", "", "BitBtnAceptar2",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE REMESA IN "
          "(SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1)",
-         true, ""},
+         true, {"CODIGOSERIEFACTURA = 'FV'", "CODIGOSERIEFACTURA = 'FX'"}, {}},
         {T::PartesCobro, "PartesCobro", "", "BitBtnAceptar2",
          "SELECT DISTINCT 'CO', DOCUMENTOORIGENCOBRO FROM MOVIMIENTOSCOBRO WHERE IDPARTEDECOBRO IN "
          "(SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1)",
-         true, ""},
+         true, {}, {}},
         {T::RemesasPagos, "RemesasPagos", "", "BitBtnAceptar2",
          "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE REMESA IN "
          "(SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1)",
-         true, ""},
+         true, {"CODIGOSERIEFACTURA = 'FC'", "CODIGOSERIEFACTURA = 'FS'"}, {}},
     };
     for (const Ventana& v : ventanas)
         if (v.tipo == tipo)
@@ -125,7 +174,7 @@ const Agrupacion kVersionesContaPlus[] = {
 
 QString Caso::nombre() const
 {
-    const QString v = QLatin1String(datosVentana(ventana).nombre);
+    const QString v = QLatin1String(gastos ? ventanaGastos().nombre : datosVentana(ventana).nombre);
     return *agrupacion.nombre ? v + QLatin1Char('/') + QLatin1String(agrupacion.nombre) : v;
 }
 
@@ -163,6 +212,11 @@ QList<Caso> casosRecorrido()
     for (T tipo : kVentanas) {
         casos << Caso{tipo, ProgramaEntrega::Tevla5Sql, true, !primero, entregaDe(tipo, ProgramaEntrega::Tevla5Sql)};
         primero = false;
+        if (tipo == T::Compras) {
+            Caso gastos{tipo, ProgramaEntrega::Tevla5Sql, true, true, entregaDe(tipo, ProgramaEntrega::Tevla5Sql)};
+            gastos.gastos = true;
+            casos << gastos;
+        }
     }
     return casos;
 }

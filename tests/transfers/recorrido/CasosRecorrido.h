@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The demo walk's table of cases: every transfer window to every target it offers, and what
 // each delivery leaves behind to be read back.
 namespace recorrido {
@@ -23,11 +25,16 @@ struct Ventana {
     // and advances themselves, or the documents of the remittance or part marked.
     const char* marcados;
     bool eligeRemesa;           // picks the first remittance or part by its number
-    // What some line of the transfer shows of the demo's own cases ("" nothing).
-    const char* lineaPropia;
+    // Conditions on the transfer's lines, each met by some line: the demo's own cases arrive.
+    std::vector<const char*> lineasPropias;
+    // Counts in this fiscal year's accounting database that a direct posting makes above 0.
+    std::vector<const char*> contablesPropios;
 };
 
 const Ventana& datosVentana(T tipo);
+// The expense invoices of the shipments: the purchases window's second tab, shown when the
+// customs module is installed, posted straight into Tevla5 SQL only.
+const Ventana& ventanaGastos();
 
 // How the delivery is read back.
 enum class Lectura { Ninguna, Tevla5, Golden, ContaPlus, Gextor, LsConta, Diario };
@@ -57,6 +64,7 @@ struct Caso {
     bool continua = false;
     Entrega entrega;
     Agrupacion agrupacion = {"", {}};
+    bool gastos = false;    // the expense invoices' tab of the purchases window
     // The case's name in the pending table: the window's, and its grouping option's.
     QString nombre() const;
 };

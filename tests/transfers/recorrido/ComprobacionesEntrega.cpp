@@ -216,19 +216,24 @@ void comprobarFacturas(const EntregaLeida& e, const Contexto& c, const QList<Doc
 
 // Conta Plus VAT lines: the rate and base of the base the line's amount is the VAT (or the
 // surcharge) of.
-void comprobarLineasIva(const EntregaLeida& e, const QList<DocumentoGestion>& docs, QList<Fallo>& fallos)
+void comprobarLineasIva(const EntregaLeida& e, const Contexto& c, const QList<DocumentoGestion>& docs, QList<Fallo>& fallos)
 {
     for (const LineaIvaLeida& l : e.lineasIva) {
+        // Series may share numbers: any invoice of that number whose base the line is.
+        const auto suyo = [&](const DocumentoGestion& d) {
+            return std::any_of(d.bases.begin(), d.bases.end(), [&](const BaseGestion& b) {
+                if (c.recargoSinDatosIva && l.iva == 0 && l.base == 0 && igual(std::abs(l.importe), std::abs(b.recargo)))
+                    return true;
+                return std::abs(l.iva - b.porcentajeIva) < 0.001 && igual(std::abs(l.base), std::abs(b.base))
+                       && (igual(std::abs(l.importe), std::abs(b.iva)) || igual(std::abs(l.importe), std::abs(b.recargo)));
+            });
+        };
         const auto d = std::find_if(docs.begin(), docs.end(), [&](const DocumentoGestion& d) {
             return d.factura() && d.numero == l.factura;
         });
         if (d == docs.end())
             continue;
-        const bool bien = std::any_of(d->bases.begin(), d->bases.end(), [&](const BaseGestion& b) {
-            return std::abs(l.iva - b.porcentajeIva) < 0.001 && igual(std::abs(l.base), std::abs(b.base))
-                   && (igual(std::abs(l.importe), std::abs(b.iva)) || igual(std::abs(l.importe), std::abs(b.recargo)));
-        });
-        if (!bien)
+        if (std::none_of(docs.begin(), docs.end(), [&](const DocumentoGestion& x) { return x.factura() && x.numero == l.factura && suyo(x); }))
             fallos << Fallo{QStringLiteral("iva"), QStringLiteral("%1, línea de IVA en %2 de %3: IVA %4 % sobre %5")
                                                        .arg(texto(*d), l.cuenta, texto(l.importe)).arg(l.iva).arg(texto(l.base))};
     }
@@ -299,7 +304,7 @@ QList<Fallo> comprobarEntrega(EntregaLeida e, const Contexto& c)
     comprobarApuntesDeTercero(e, c, entregados, fallos);
     comprobarCuentas(e, docs, fallos);
     comprobarFacturas(e, c, docs, fallos);
-    comprobarLineasIva(e, docs, fallos);
+    comprobarLineasIva(e, c, docs, fallos);
     comprobarVencimientos(e, c, docs, fallos);
     return fallos;
 }

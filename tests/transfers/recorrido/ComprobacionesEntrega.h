@@ -29,6 +29,8 @@ struct Contexto {
     // Invoice and due-date records stand on the party's account, for the invoice's total (sales:
     // they come from the customer line).
     bool facturasEnCuentaDelTercero = false;
+    // Conta Plus 2007 and 2008: the surcharge line carries no VAT data.
+    bool recargoSinDatosIva = false;
 };
 
 // The documents the delivery names: the journal's own, or those of the stored lines matched
