@@ -5,200 +5,42 @@
 // of the management database it came from, together with the stored transfer and the documents
 // marked.
 
-#include "ModuloDatos.h"
-#include "PanelMenu.h"
-#include "TFormPrincipalTraspasos.h"
-#include "TvxDBEditLookup.h"
-#include "TvxFormContainer.h"
-#include "Varios.h"
-#include "VentanasTraspaso.h"
+#include "RecorridoDemo.h"
 #include "recorrido/CasosRecorrido.h"
-#include "recorrido/Filas.h"
 #include "recorrido/ComprobacionesEntrega.h"
+#include "recorrido/Filas.h"
 #include "recorrido/Lectores.h"
 #include "recorrido/Pendientes.h"
 #include "run/TablaEntregas.h"
 
-#include "EmpresaDemo.h"
-#include "TempFolder.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
-#include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "os/Folders.h"
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDate>
-#include <QDialog>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
-#include <memory>
+#include <optional>
 
 namespace {
 
 using namespace recorrido;
 
-// The demo company built once for the suite; each case works on a fresh copy of it in the same
-// place (the accounting administration names its fiscal year by its full path).
-class RecorridoDemoTest : public ::testing::Test {
+// The demo walk's own needs of the demo fixture: the documents a window marks, the accounting
+// journal's last row, and the comparison of a delivery with its documents.
+class RecorridoContenidoTest : public RecorridoDemoTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_trabajo = new test::TempFolder;
-        s_original = new test::TempFolder;
-        s_argumentos = test::crearEmpresaDemo(demo());
-        copiar(demo(), s_original->path());
-        // The program's folder, with the real posting library beside the program.
-        QDir().mkpath(programa());
-        os::setProgramFolder(programa());
-        QFile::link(QStringLiteral(ASENTRA_SO), Varios::FicheroAsentra());
-        os::setProgramFolder(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_original;
-        delete s_trabajo;
-    }
-    static QString demo() { return s_trabajo->file(QStringLiteral("demo")); }
-    static QString enlace() { return demo() + QStringLiteral("/enlace"); }
-    static QString programa() { return s_trabajo->file(QStringLiteral("programa")); }
-
-    static void copiar(const QString& desde, const QString& hasta)
-    {
-        QDir().mkpath(hasta);
-        QDirIterator it(desde, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo f(it.next());
-            const QString destino = hasta + f.filePath().mid(desde.size());
-            f.isDir() ? void(QDir().mkpath(destino)) : void(QFile::copy(f.filePath(), destino));
-        }
-    }
-
-    void TearDown() override { cerrar(); }
-
-    // A fresh copy of the demo unless the case goes on with the company the previous one left;
-    // then the program folder set and the management database attached.
-    void preparar(bool continua)
-    {
-        cerrar();
-        if (!continua) {
-            QDir(demo()).removeRecursively();
-            copiar(s_original->path(), demo());
-        }
-        os::setProgramFolder(programa());
-        ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
-        m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
-    }
-    // Closes the main window and every connection to the demo.
-    void cerrar()
-    {
-        m_principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Datos = nullptr;
-        m_datos.reset();
-        if (m_gestion.isAttached())
-            m_gestion.detach();
-        os::setProgramFolder(QString());
-    }
-
-    void ejecutar(const QString& sql, const QVariantMap& p = {})
-    {
-        fb::Transaction tr(m_gestion);
-        tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
-        tr.commit();
-    }
-    QList<QVariant> columna(const QString& sql, const QVariantMap& p = {})
-    {
-        fb::Transaction tr(m_gestion);
-        tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
-        QList<QVariant> v;
-        while (s.fetch())
-            v << s.value(0);
-        tr.commit();
-        return v;
-    }
-
-    // The main window as the management program starts it, with no window opened yet.
-    TFormPrincipalTraspasos& abrirPrincipal()
-    {
-        m_datos = std::make_unique<TDatos>();
-        Datos = m_datos.get();
-        QStringList argumentos = QStringList{QStringLiteral("Travesan")} + s_argumentos;
-        argumentos[9] = QStringLiteral("0");
-        m_principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
-        m_principal->show();
-        QCoreApplication::sendPostedEvents(m_principal.get(), CM_AFTERSHOW);
-        return *m_principal;
-    }
-
-    // Opens a transfer window through the menu column.
-    static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, T tipo)
-    {
-        PanelMenu* panel = nullptr;
-        PanelMenu* grupo = nullptr;
-        switch (tipo) {
-        case T::Compras: panel = p.PanelCompras; break;
-        case T::Ventas: panel = p.PanelVentas; break;
-        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
-        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
-        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
-        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
-        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
-        }
-        if (grupo && !panel->isVisible())
-            emit grupo->Click();
-        emit panel->Click();
-        return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-    }
-
-    // This fiscal year's accounting database, the demo company's (the previous year's lies beside it).
-    static QString ejercicioContable()
-    {
-        QDirIterator it(demo() + QStringLiteral("/contabilidad"),
-                        {QStringLiteral("DISTRIBUCIONES_DEMO_%1.GDB").arg(QDate::currentDate().year())},
-                        QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    // A count in this fiscal year's accounting database; by default its journal's last row.
-    static int cuentaContable(const QString& cuenta = QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO"))
-    {
-        fb::Database ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
-        fb::Transaction tr(ejercicio);
-        tr.start();
-        fb::Statement s(ejercicio, tr, cuenta);
-        s.execute(tr);
-        const int n = s.fetch() ? s.value(0).toInt() : 0;
-        tr.commit();
-        return n;
-    }
-
     // The documents a window's query names, as (origin, id).
     QList<DocumentoRef> documentos(const char* sql)
     {
@@ -212,22 +54,9 @@ protected:
         return refs;
     }
 
-    QStringList ficherosEnlace() const
-    {
-        return QDir(enlace()).entryList(QDir::Files, QDir::Name);
-    }
-
     QList<Fallo> contenido(const Caso& c, int id, const QStringList& ficheros, const QList<DocumentoRef>& marcados,
                            int desdeApunte);
-
-    static inline test::TempFolder* s_trabajo = nullptr;
-    static inline test::TempFolder* s_original = nullptr;
-    static inline QStringList s_argumentos;
-    fb::Database m_gestion;
-    std::unique_ptr<TDatos> m_datos;
-    std::unique_ptr<TFormPrincipalTraspasos> m_principal;
 };
-
 
 // Every fault found is a failure, unless the pending table excuses it; a pending row that did
 // not fail is reported so that it can be removed.
@@ -272,7 +101,7 @@ EntregaLeida leer(const Caso& c, const QString& enlace, const QStringList& fiche
 // The delivery read back and compared with the documents of the management database it came
 // from: `marcados` are the documents the run marked, `desdeApunte` the journal's last row before
 // a direct posting.
-QList<Fallo> RecorridoDemoTest::contenido(const Caso& c, int id, const QStringList& ficheros,
+QList<Fallo> RecorridoContenidoTest::contenido(const Caso& c, int id, const QStringList& ficheros,
                                           const QList<DocumentoRef>& marcados, int desdeApunte)
 {
     Contexto contexto;
@@ -313,51 +142,32 @@ QList<Fallo> RecorridoDemoTest::contenido(const Caso& c, int id, const QStringLi
     return fallos;
 }
 
-TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
+TEST_F(RecorridoContenidoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
 {
     for (const Caso& c : casosRecorrido()) {
         SCOPED_TRACE(c.nombre().toStdString() + " → " + c.programa.toStdString() + (c.directo ? " directo" : ""));
-        preparar(c.continua);
+        cerrar();
+        restaurar(!c.continua);
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
         const Ventana& v = c.gastos ? ventanaGastos() : datosVentana(c.ventana);
         const QList<DocumentoRef> marcadosAntes = documentos(v.marcados);
-        const int desdeApunte = c.entrega.lectura == Lectura::Diario ? cuentaContable() : 0;
+        const int desdeApunte = c.entrega.lectura == Lectura::Diario
+                                    ? columnaContable(QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO")).value(0).toInt()
+                                    : 0;
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
-        for (const char* nombre : {"FormDialogoAviso", "FormDialogoAvisoError", "FormVentanaAviso"})
-            guion.ventana(QLatin1String(nombre))
-                .alMostrar([&avisos](QDialog& d) {
-                    QStringList textos;
-                    for (const QLabel* l : d.findChildren<QLabel*>())
-                        if (!l->text().isEmpty())
-                            textos << l->text();
-                    for (const QTextEdit* t : d.findChildren<QTextEdit*>())
-                        textos << t->toPlainText();
-                    avisos << textos.join(QLatin1Char(' '));
-                })
-                .aceptar()
-                .siempre();
+        registrarAvisos(guion, avisos);
         // The customs module's library beside the program shows the expense invoices' tab.
         const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
         if (c.gastos)
             QFile(aduanas).open(QIODevice::WriteOnly);
         else
             QFile::remove(aduanas);
-        TFormPrincipalTraspasos& principal = abrirPrincipal();
-        TFormTraspasoContable* ventana = abrirDesdeMenu(principal, c.ventana);
+        TFormTraspasoContable* ventana = abrirVentana(c.ventana, c.directo);
         ASSERT_NE(ventana, nullptr);
-        ASSERT_EQ(ventana->Descripcion().Tipo, c.ventana);
-        if (v.eligeRemesa) {
-            auto* lookup = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"));
-            ASSERT_NE(lookup, nullptr);
-            lookup->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
-            auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
-            ASSERT_NE(directo, nullptr);
-            directo->setChecked(c.directo);
-        }
         for (const auto& [nombre, valor] : c.agrupacion.controles) {
             QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
             ASSERT_NE(control, nullptr) << nombre;
@@ -373,17 +183,7 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             ASSERT_NE(pestanas, nullptr);
             pestanas->setCurrentIndex(1);
         }
-        // Golden numbers its entries from the one the bookkeeper types.
-        for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
-            if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
-                e->setText(QStringLiteral("1"));
-        if (*v.confirmacion)
-            guion.ventana(QLatin1String(v.confirmacion))
-                .pulsar(c.directo ? QStringLiteral("Iniciar Traspaso Directo")
-                                  : QStringLiteral("Iniciar Traspaso a Fichero"));
-        auto* boton = ventana->findChild<QPushButton*>(QLatin1String(v.boton));
-        ASSERT_NE(boton, nullptr);
-        boton->click();
+        lanzar(guion, *ventana, c.directo);
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 
         // The stored transfer: lines, balanced, all delivered.
@@ -454,9 +254,11 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
             fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
         if (c.entrega.lectura != Lectura::Ninguna)
             fallos << contenido(c, id, esperados, marcados, desdeApunte);
-        if (c.entrega.lectura == Lectura::Diario && propia)
-            for (const char* cuenta : v.contablesPropios)
-                EXPECT_GT(cuentaContable(QLatin1String(cuenta)), 0) << cuenta;
+        if (c.entrega.lectura == Lectura::Diario && propia) {
+            for (const char* cuenta : v.contablesPropios) {
+                EXPECT_GT(columnaContable(QLatin1String(cuenta)).value(0).toInt(), 0) << cuenta;
+            }
+        }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)

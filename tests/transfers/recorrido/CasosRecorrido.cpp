@@ -9,8 +9,8 @@ namespace recorrido {
 const Ventana& ventanaGastos()
 {
     static const Ventana gastos{
-        T::Compras, "Gastos", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-        "SELECT 'I', IDFACTURASGASTOS FROM FACTURASGASTOS WHERE CONTABILIZADO = 1", false,
+        T::Compras, "Gastos",
+        "SELECT 'I', IDFACTURASGASTOS FROM FACTURASGASTOS WHERE CONTABILIZADO = 1",
         // The import from China: exempt international freight, the duty, the import VAT; the
         // German haulier's self-assessed VAT.
         {"ORIGENDATOS = 'I' AND CUENTACONTABLE = '6240001' AND IMPORTEAPUNTE = 1200",
@@ -24,8 +24,8 @@ const Ventana& ventanaGastos()
 const Ventana& datosVentana(T tipo)
 {
     static const Ventana ventanas[] = {
-        {T::Ventas, "Ventas", "FormFacturasTraspasoVentas", "BitBtnAceptar",
-         "SELECT 'V', IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1", false,
+        {T::Ventas, "Ventas",
+         "SELECT 'V', IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
          {"CUENTACONTABLE = '4730000'",   // the tenant's withholding
           "CUENTACONTABLE = '7060000' AND CENTROCOSTE IS NULL",   // discount on the whole invoice
           "CUENTACONTABLE = '7060000' AND CENTROCOSTE = 'ONLINE'",   // discount by cost centre
@@ -44,8 +44,8 @@ const Ventana& datosVentana(T tipo)
           "FACTURASII_DESCRIPCIONOPE LIKE 'Venta de: %'"},
          // The credit note is a corrective record with its negative total.
          {"SELECT COUNT(*) FROM LIBROIVA WHERE TIPOFACTURA_LIVA = 'R1' AND TOTALFACTURA_LIVA < 0"}},
-        {T::Compras, "Compras", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT 'C', IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1", false,
+        {T::Compras, "Compras",
+         "SELECT 'C', IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
          {"CUENTACONTABLE = '4751000'",   // the professional's withholding
           "CUENTACONTABLE = '4751000' AND CONTRAPARTIDA = '4000003'",   // ... of the cash-basis supplier
           "CUENTACONTABLE = '4720003'", "CUENTACONTABLE = '4770003'",   // intra-community
@@ -57,32 +57,31 @@ const Ventana& datosVentana(T tipo)
           "FACTURASII_CLAVETIPOFACTURA = 'R1' AND IMPORTEAPUNTE < 0"},
          // The intra-community and reverse-charge records have their charged twin.
          {"SELECT COUNT(*) FROM LIBROIVA WHERE ID_LIBROIVAORIGEN_LIVA IS NOT NULL"}},
-        {T::Pagos, "Pagos", "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1", false,
+        {T::Pagos, "Pagos",
+         "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
          {"REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
          {}},
-        {T::CobrosDirectos, "CobrosDirectos", "FormFacturasTraspasoVentas", "BitBtnAceptar2",
+        {T::CobrosDirectos, "CobrosDirectos",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1 "
          "UNION SELECT 'AN', IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C' "
          "AND DOCUMENTOORIGENCOBRO IS NULL",
-         false,
          {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis client
           "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
           "CUENTACONTABLE = '5720002'"},   // the second bank
          // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
          {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL"}},
-        {T::Remesas, "Remesas", "", "BitBtnAceptar2",
+        {T::Remesas, "Remesas",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE REMESA IN "
          "(SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1)",
-         true, {"CODIGOSERIEFACTURA = 'FV'", "CODIGOSERIEFACTURA = 'FX'"}, {}},
-        {T::PartesCobro, "PartesCobro", "", "BitBtnAceptar2",
+         {"CODIGOSERIEFACTURA = 'FV'", "CODIGOSERIEFACTURA = 'FX'"}, {}},
+        {T::PartesCobro, "PartesCobro",
          "SELECT DISTINCT 'CO', DOCUMENTOORIGENCOBRO FROM MOVIMIENTOSCOBRO WHERE IDPARTEDECOBRO IN "
          "(SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1)",
-         true, {}, {}},
-        {T::RemesasPagos, "RemesasPagos", "", "BitBtnAceptar2",
+         {}, {}},
+        {T::RemesasPagos, "RemesasPagos",
          "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE REMESA IN "
          "(SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1)",
-         true, {"CODIGOSERIEFACTURA = 'FC'", "CODIGOSERIEFACTURA = 'FS'"}, {}},
+         {"CODIGOSERIEFACTURA = 'FC'", "CODIGOSERIEFACTURA = 'FS'"}, {}},
     };
     for (const Ventana& v : ventanas)
         if (v.tipo == tipo)

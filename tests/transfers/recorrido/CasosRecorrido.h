@@ -15,16 +15,14 @@ namespace recorrido {
 
 using T = TipoVentanaTraspaso;
 
-// What a window is to the walk: how it is run and what it marks.
+// What a window is to the walk (how it is run is the demo fixture's): what it marks and what
+// its lines show.
 struct Ventana {
     T tipo;
     const char* nombre;         // the window's name in the pending table
-    const char* confirmacion;   // the window asking file or direct before the run ("" none)
-    const char* boton;          // the run button
     // The documents the window marks, as (origin, id) rows: the invoices, payments, collections
     // and advances themselves, or the documents of the remittance or part marked.
     const char* marcados;
-    bool eligeRemesa;           // picks the first remittance or part by its number
     // Conditions on the transfer's lines, each met by some line: the demo's own cases arrive.
     std::vector<const char*> lineasPropias;
     // Counts in this fiscal year's accounting database that a direct posting makes above 0.

@@ -7,7 +7,6 @@ namespace recorrido {
 namespace {
 
 const char* const kSinNif = "the cash windows take the party from the invoice columns they leave null";
-const char* const kEntradaPartida = "the library refuses a cash entry that spans several documents";
 const char* const kCuadreAsientos =
     "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
     "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
@@ -21,9 +20,6 @@ const Pendiente kPendientes[] = {
     {"Remesas", "Conta Plus", "nif", kSinNif},
     {"PartesCobro", "Conta Plus", "nif", kSinNif},
     {"RemesasPagos", "Conta Plus", "nif", kSinNif},
-    {"Pagos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
-    {"CobrosDirectos/contrapartida fija", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
-    {"CobrosDirectos/un apunte por banco", "Tevla5 SQL", "registros,marcas,avisos", kEntradaPartida},
     {"PartesCobro", "Tevla5 SQL", "duplicados",
      "the direct-collections window offers, and posts, the documents of the collection parts"},
     {"Ventas", "Conta Plus", "iva", "Conta Plus 2017: the surcharge line leaves its rate empty"},
