@@ -6,24 +6,14 @@ namespace recorrido {
 
 namespace {
 
-const char* const kSinNif = "the cash windows take the party from the invoice columns they leave null";
 const char* const kCuadreAsientos =
     "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
     "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
 
 const Pendiente kPendientes[] = {
-    {"CobrosDirectos", "Golden", "nif", kSinNif},
-    {"Remesas", "Golden", "nif", kSinNif},
-    {"PartesCobro", "Golden", "nif", kSinNif},
-    {"RemesasPagos", "Golden", "nif", kSinNif},
-    {"CobrosDirectos", "Conta Plus", "nif", kSinNif},
-    {"Remesas", "Conta Plus", "nif", kSinNif},
-    {"PartesCobro", "Conta Plus", "nif", kSinNif},
-    {"RemesasPagos", "Conta Plus", "nif", kSinNif},
     {"PartesCobro", "Tevla5 SQL", "duplicados",
      "the direct-collections window offers, and posts, the documents of the collection parts"},
     {"Ventas", "Conta Plus", "iva", "Conta Plus 2017: the surcharge line leaves its rate empty"},
-    {"Ventas", "Gextor", "vencimientos", "Gextor: the invoice's lines other than the customer's get no due date"},
     {"Compras", "Conta Plus", "iva",
      "found by this walk: the self-assessed VAT lines of intra-community and reverse-charge purchases carry "
      "VAT rate 0 (and the charged twin base 0)"},
