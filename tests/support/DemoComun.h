@@ -94,6 +94,13 @@ struct CobroData {
 };
 int cobrar(Demo& demo, const CobroData& cobro);
 
+// A VAT base and an account base of an invoice.
+BaseIvaData base(double importe, double porcentaje, int tipoIva = 0, double recargo = 0.0);
+BaseCuentaData cuenta(const char* codigo, const char* nombre, double neto, double descuento = 0.0,
+                      double financiacion = 0.0);
+// The id of invoice `numero` of series `serie` in `tabla` (FACTURASVENTA or FACTURASCOMPRA).
+int idFactura(GestionFixtures& fx, const char* tabla, const char* serie, int numero);
+
 // The VAT type of every cost category of a shipment's expense invoice, as the management program
 // presets them (exempt freight and duty, general import VAT and sundries), whether used or not.
 Columnas tiposIvaGastos(const Tablas& tablas);

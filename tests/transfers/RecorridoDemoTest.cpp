@@ -123,7 +123,8 @@ const Ventana& DatosVentana(T tipo)
         {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
          "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         {"REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis supplier
+          "DEBEHABER = 0 AND IMPORTEAPUNTE = 2431.6"},   // two instalments paid by one transfer
          {}},
         {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
          "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
