@@ -178,6 +178,7 @@ void TFormTraspasoCaja::BitBtnAceptarClick()
 {
     DirectoryEditEnlaceGeneral->SetText(DirectoryEditEnlaceGeneral2->Text());
     TFormTraspasoContable::BitBtnAceptarClick();
+    ExigirMotivoRepeticion(EditReferencia);
     IniciarTraspaso();
 }
 

@@ -4,6 +4,7 @@
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
 #include "EtiquetaFoco.h"
+#include "RangoNumerosFactura.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -416,6 +417,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.FacturaHasta = FacturasHasta->text();
     o.DirectorioEnlace = DirectorioEnlace();
     o.FicheroTraspaso = FicheroTraspaso();
+    o.FicheroSubcuentas = FicheroSubcuentas();
     o.Referencia = EditReferencia->text();
     o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
     o.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;
@@ -471,6 +473,7 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 {
     TFormTraspasoContable::BitBtnAceptarClick();
     if (RepetirTraspaso) {
+        ExigirMotivoRepeticion(EditReferencia);
         repetir();
         return;
     }
@@ -481,11 +484,7 @@ void TFormTraspasoContableVentas::ejecutar()
 {
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
-    if (!NumeroFactura(o.Filtro.FacturaDesde) || !NumeroFactura(o.Filtro.FacturaHasta)) {
-        Varios::Aviso(QStringLiteral("Los números de factura desde y hasta deben ser números "
-                                     "enteros."));
-        return;
-    }
+    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
     const int filas = m_traspaso.Seleccionar(o);
     if (EditAsientoInicial->isVisible() && EditAsientoInicial->text().trimmed().isEmpty()) {
         Varios::Aviso(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
 #include "TFormListadoApuntes.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
@@ -147,11 +148,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     TFormTraspasoContable::BitBtnAceptarClick();
     importeTecleado(vxDBEditImporteIntereses, QStringLiteral("los intereses"));
     importeTecleado(vxDBEditImporteComisiones, QStringLiteral("las comisiones"));
-    if (m_idRepetido != 0 && EditReferencia->text().trimmed().isEmpty()) {
-        Varios::Aviso(QStringLiteral("Debe teclear el motivo de la repetición"));
-        EditReferencia->setFocus();
-        throw ui::SilentAbort();
-    }
+    ExigirMotivoRepeticion(EditReferencia);
     // The entry is built and checked before anything is stored.
     const ApuntesRemesa apuntes = Apuntes(false);
     if (apuntes.Lineas.empty()) {
