@@ -28,7 +28,7 @@ struct Tablas {
     int serieRectificativasCompra = 0;   // purchase series "RC" of the suppliers' corrective invoices
     int ivaGeneral = 0;   // 21 %, surcharge 5,2 % (made with the company)
     int ivaReducido = 0;   // 10 %, surcharge 1,4 %
-    int ivaExento = 0;   // 0 %, exports
+    int ivaExento = 0;   // 0 %, exempt: exports, international freight, customs duty
     int ivaEntregaIntracomunitaria = 0;   // 0 %, deliveries to the Union
     int ivaIntracomunitario = 0;   // 21 %, self-assessed on intra-community purchases
     int ivaInversion = 0;   // 21 %, class 5: reverse charge
