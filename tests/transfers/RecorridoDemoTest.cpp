@@ -132,6 +132,7 @@ const Ventana& DatosVentana(T tipo)
          "AND ORIGENDATOS = 'CO'",
          false,
          {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis client
+          "NOMBRECONCEPTO = 'CobroFV/1 HOSTELERIA'",   // the invoice number from FACTURAVTO
           "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
           "CUENTACONTABLE = '5720002'"},   // the second bank
          // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
