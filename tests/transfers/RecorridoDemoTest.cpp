@@ -136,7 +136,8 @@ const Ventana& DatosVentana(T tipo)
           "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
           "CUENTACONTABLE = '5720002'"},   // the second bank
          // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
-         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL"}},
+         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL AND TOTALIMPORTE_LCAJA = 605 "
+          "AND BASEIMPONIBLE_LCAJA = 500 AND IMPORTEIVA_LCAJA = 105"}},
         {T::Remesas, "", "BitBtnAceptar2",
          "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
          "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true,
