@@ -22,7 +22,7 @@ inline QDateTime dia(int anio, int mes, int diaDelMes)
 struct Tablas {
     int bancoSabadell = 0;   // the company's second bank
     int serieExportacion = 0;   // sales series "FX" of the foreign clients
-    int serieRectificativas = 0;   // sales series "FR" of the corrective invoices
+    int serieRectificativas = 0;   // sales series "R" of the corrective invoices
     int serieTickets = 0;   // sales series "T" of the point-of-sale tickets
     int serieServicios = 0;   // purchase series "FS" of the services bought
     int serieRectificativasCompra = 0;   // purchase series "RC" of the suppliers' corrective invoices
