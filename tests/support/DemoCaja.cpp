@@ -81,14 +81,13 @@ void remesaPago(Demo& demo, int mes)
     demo.fx.documentoPago(p);
 }
 
-// The month's first invoice collected in two movements of one document (one line for both) and,
-// from the second part on, a document of the export series.
+// The month's first invoice collected in two movements of one document (one line for both), and
+// a document of the export series.
 void parteCobro(Demo& demo, int mes, int cobroDelMes)
 {
-    const bool dosSeries = mes > 2;
     ParteCobroData parte;
     parte.fechaCobro = dia(demo.anio, mes, 27);
-    parte.total = 60.5 + 60.5 + (dosSeries ? 185.0 : 0.0);
+    parte.total = 60.5 + 60.5 + 185.0;
     const int id = demo.fx.parteCobro(parte);
     MovimientoCobroData m;
     m.numero = 100 + mes;
@@ -100,8 +99,6 @@ void parteCobro(Demo& demo, int mes, int cobroDelMes)
     demo.fx.movimientoCobro(m);
     m.numero = 200 + mes;
     demo.fx.movimientoCobro(m);
-    if (!dosSeries)
-        return;
 
     DocumentoCobroData c;
     c.numero = demo.numeroCobro++;

@@ -7,16 +7,6 @@
 
 namespace test::demo {
 
-Columnas tiposIvaGastos(const Tablas& tablas)
-{
-    return {{QStringLiteral("TIPOIVAFLETESIVA"), tablas.ivaGeneral},
-            {QStringLiteral("TIPOIVAFLETESSINIVA"), tablas.ivaExento},
-            {QStringLiteral("TIPOIVAARANCEL"), tablas.ivaExento},
-            {QStringLiteral("TIPOIVAIVAIMP"), tablas.ivaGeneral},
-            {QStringLiteral("TIPOIVAVARIO1"), tablas.ivaGeneral},
-            {QStringLiteral("TIPOIVAVARIO2"), tablas.ivaGeneral}};
-}
-
 void crearComprasDelAnio(Demo& demo)
 {
     const std::vector<int>& proveedores = demo.terceros.proveedores;

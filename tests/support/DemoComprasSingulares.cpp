@@ -26,36 +26,6 @@ FacturaData compra(const Demo& demo, int proveedor, int numero, int diaDelMes, c
     return f;
 }
 
-BaseIvaData base(double importe, double porcentaje, int tipoIva = 0, double recargo = 0.0)
-{
-    BaseIvaData b;
-    b.baseImponible = importe;
-    b.porcentajeIva = porcentaje;
-    b.tipoIva = tipoIva;
-    b.porcentajeRecargo = recargo;
-    return b;
-}
-
-BaseCuentaData cuenta(const char* codigo, const char* nombre, double neto, double descuento = 0.0,
-                      double financiacion = 0.0)
-{
-    BaseCuentaData c;
-    c.cuentaContable = QString::fromLatin1(codigo);
-    c.nombreCuentaContable = QString::fromUtf8(nombre);
-    c.importeNeto = neto;
-    c.importeDescuento = descuento;
-    c.importeFinanciacion = financiacion;
-    return c;
-}
-
-int facturaCompraNumero(GestionFixtures& fx, const char* serie, int numero)
-{
-    return fx.valor(QStringLiteral("SELECT F.IDFACTURASCOMPRA FROM FACTURASCOMPRA F "
-                                   "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = F.SERIEFACTURA "
-                                   "WHERE S.CODIGO = :S AND F.NUMERO = :N"),
-                    {{QStringLiteral("S"), QString::fromLatin1(serie)}, {QStringLiteral("N"), numero}})
-        .toInt();
-}
 
 // The customs broker's invoice of a container from China: domestic freight with VAT,
 // international freight exempt, the duty, and the import VAT paid at customs (the duty and the
@@ -159,8 +129,8 @@ void crearComprasSingulares(Demo& demo)
     recargo.extra = {{QStringLiteral("APLICARRECARGOSN"), 1}, {QStringLiteral("TOTALRECARGO"), 23.6}};
     fx.facturaCompra(recargo);
 
-    // A dishwasher bought with a 2 % early-payment discount and a financing charge; the
-    // financing is outside the taxable base.
+    // A dishwasher bought with a 2 % early-payment discount and a financing charge (outside the
+    // taxable base), due in two instalments paid together by one transfer.
     FacturaData maquina = compra(demo, t.financiera, 103, 10, "ML-3321");
     maquina.bases = {base(1960.0, 21.0)};
     maquina.basesCuenta = {cuenta("6000000", "COMPRAS DE MERCADERIAS", 2000.0, 40.0, 60.0)};
@@ -168,7 +138,22 @@ void crearComprasSingulares(Demo& demo)
     maquina.extra = {{QStringLiteral("DESCUENTOPRONTOPAGO"), 2.0},
                      {QStringLiteral("IMPORTEDESCUENTOPRONTOPAG"), 40.0},
                      {QStringLiteral("IMPORTEINCREMENTOFINANCIA"), 60.0}};
-    fx.facturaCompra(maquina);
+    VencimientoData plazo1;
+    plazo1.fecha = QDate(demo.anio, 12, 10);
+    plazo1.importe = 1215.80;
+    VencimientoData plazo2;
+    plazo2.numero = 2;
+    plazo2.fecha = QDate(demo.anio, 12, 20);
+    plazo2.importe = *maquina.totalFactura - *plazo1.importe;
+    maquina.vencimientos = {plazo1, plazo2};
+    DocumentoPagoData pago;
+    pago.previsiones = fx.facturaCompra(maquina).vencimientos;
+    pago.numero = demo.numeroPago++;
+    pago.proveedor = maquina.tercero;
+    pago.importe = *maquina.totalFactura;
+    pago.fecha = dia(demo.anio, 12, 20);
+    pago.facturaVto = QStringLiteral("FC/%1-1").arg(maquina.numero);
+    fx.documentoPago(pago);
 
     // Boxes with the freight and the handling charged on the invoice.
     FacturaData portes = compra(demo, t.proveedores[0], 104, 12, "EN-9043");
@@ -181,7 +166,7 @@ void crearComprasSingulares(Demo& demo)
     FacturaData rectificativa = compra(demo, t.proveedores[1], 1, 14, "AB-17");
     rectificativa.serie = tb.serieRectificativasCompra;
     rectificativa.bases = {base(-100.0, 21.0)};
-    fx.rectificada(fx.facturaCompra(rectificativa).factura, facturaCompraNumero(fx, "FC", 1),
+    fx.rectificada(fx.facturaCompra(rectificativa).factura, idFactura(fx, "FACTURASCOMPRA", "FC", 1),
                    QStringLiteral("C"));
 
     importacion(demo);

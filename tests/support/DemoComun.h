@@ -22,13 +22,13 @@ inline QDateTime dia(int anio, int mes, int diaDelMes)
 struct Tablas {
     int bancoSabadell = 0;   // the company's second bank
     int serieExportacion = 0;   // sales series "FX" of the foreign clients
-    int serieRectificativas = 0;   // sales series "FR" of the corrective invoices
+    int serieRectificativas = 0;   // sales series "R" of the corrective invoices
     int serieTickets = 0;   // sales series "T" of the point-of-sale tickets
     int serieServicios = 0;   // purchase series "FS" of the services bought
     int serieRectificativasCompra = 0;   // purchase series "RC" of the suppliers' corrective invoices
     int ivaGeneral = 0;   // 21 %, surcharge 5,2 % (made with the company)
     int ivaReducido = 0;   // 10 %, surcharge 1,4 %
-    int ivaExento = 0;   // 0 %, exports
+    int ivaExento = 0;   // 0 %, exempt: exports, international freight, customs duty
     int ivaEntregaIntracomunitaria = 0;   // 0 %, deliveries to the Union
     int ivaIntracomunitario = 0;   // 21 %, self-assessed on intra-community purchases
     int ivaInversion = 0;   // 21 %, class 5: reverse charge
@@ -93,6 +93,13 @@ struct CobroData {
     bool enMostrador = true;   // false: a collection part collects it
 };
 int cobrar(Demo& demo, const CobroData& cobro);
+
+// A VAT base and an account base of an invoice.
+BaseIvaData base(double importe, double porcentaje, int tipoIva = 0, double recargo = 0.0);
+BaseCuentaData cuenta(const char* codigo, const char* nombre, double neto, double descuento = 0.0,
+                      double financiacion = 0.0);
+// The id of invoice `numero` of series `serie` in `tabla` (FACTURASVENTA or FACTURASCOMPRA).
+int idFactura(GestionFixtures& fx, const char* tabla, const char* serie, int numero);
 
 // The VAT type of every cost category of a shipment's expense invoice, as the management program
 // presets them (exempt freight and duty, general import VAT and sundries), whether used or not.

@@ -86,7 +86,7 @@ Tablas crearTablas(GestionFixtures& fx)
     sabadell.numeroCuenta = QStringLiteral("0081");
     t.bancoSabadell = fx.banco(sabadell);
     t.serieExportacion = serie(fx, "FX", "FACTURAS EXPORTACIÓN", true);
-    t.serieRectificativas = serie(fx, "FR", "FACTURAS RECTIFICATIVAS", true);
+    t.serieRectificativas = serie(fx, "R", "FACTURAS RECTIFICATIVAS", true);
     t.serieTickets = serie(fx, "T", "TICKETS TIENDA", true, true);
     t.serieServicios = serie(fx, "FS", "FACTURAS DE SERVICIOS", false);
     t.serieRectificativasCompra = serie(fx, "RC", "RECTIFICATIVAS DE PROVEEDORES", false);

@@ -12,28 +12,6 @@ namespace test::demo {
 
 namespace {
 
-BaseIvaData base(double importe, double porcentaje, int tipoIva = 0, double recargo = 0.0)
-{
-    BaseIvaData b;
-    b.baseImponible = importe;
-    b.porcentajeIva = porcentaje;
-    b.tipoIva = tipoIva;
-    b.porcentajeRecargo = recargo;
-    return b;
-}
-
-BaseCuentaData cuenta(const char* codigo, const char* nombre, double neto, double descuento = 0.0,
-                      double financiacion = 0.0)
-{
-    BaseCuentaData c;
-    c.cuentaContable = QString::fromLatin1(codigo);
-    c.nombreCuentaContable = QString::fromUtf8(nombre);
-    c.importeNeto = neto;
-    c.importeDescuento = descuento;
-    c.importeFinanciacion = financiacion;
-    return c;
-}
-
 // An invoice of November with one due date a month later for its whole total (several equal
 // ones when `plazos` is above 1).
 FacturaData factura(const Demo& demo, int cliente, int numero, int diaDelMes, int plazos = 1)
@@ -72,14 +50,6 @@ void extranjera(FacturaData& f, const char* pais, const char* numero, int clave)
     f.extra.emplace_back(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"), clave);
 }
 
-int facturaVentaNumero(GestionFixtures& fx, const char* serie, int numero)
-{
-    return fx.valor(QStringLiteral("SELECT F.IDFACTURASVENTA FROM FACTURASVENTA F "
-                                   "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = F.SERIEFACTURA "
-                                   "WHERE S.CODIGO = :S AND F.NUMERO = :N"),
-                    {{QStringLiteral("S"), QString::fromLatin1(serie)}, {QStringLiteral("N"), numero}})
-        .toInt();
-}
 
 } // namespace
 
@@ -98,7 +68,7 @@ void crearVentasSingulares(Demo& demo)
                          cuenta("4759000", "HP ACREEDORA TASA ENVASES", -5.0)};
     abono.totalFactura = -247.0;
     repartir(abono);
-    fx.rectificada(fx.facturaVenta(abono).factura, facturaVentaNumero(fx, "FV", 1), QStringLiteral("V"));
+    fx.rectificada(fx.facturaVenta(abono).factura, idFactura(fx, "FACTURASVENTA", "FV", 1), QStringLiteral("V"));
 
     // The rent of a warehouse: the tenant withholds 19 %.
     FacturaData alquiler = factura(demo, t.inquilino, 101, 2);
