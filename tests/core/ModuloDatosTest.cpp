@@ -154,6 +154,39 @@ TEST_F(ConDatos, UnaInstalacionEnCarpetaLocalAbreAmbasBasesEmbebidas)
     m_datos->CerrarBDAdministracionTevla5SQL();
 }
 
+// The year's database is gone while the administration opens: one report, naming that database,
+// and the program goes on without announcing its closing.
+TEST_F(ConDatos, UnEjercicioInalcanzableSeAvisaUnaVezPorSuRutaYNoCierraElPrograma)
+{
+    const test::AccountingInstallation instalacion =
+        test::createAccountingInstallation(m_carpeta);
+    const QString carpetaAdministrador = m_carpeta.path() + "/Tevla5SQL/Administrador";
+    ASSERT_EQ(QDir().mkpath(carpetaAdministrador), true);
+    ASSERT_EQ(QFile::rename(instalacion.administration,
+                            carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
+              true);
+    ASSERT_EQ(QFile::remove(instalacion.fiscalYear), true);
+    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL,"
+                   " EJERCICIOT5 = NULL",
+                   {{"M", m_carpeta.path()}});
+    m_datos->AbrirEmpresas();
+    ui::GuionDialogos guion;
+    test::Notificaciones notificaciones(guion);
+
+    EXPECT_EQ(m_datos->AbrirBDAdministracionTevla5SQL(), true);
+
+    EXPECT_EQ(m_datos->IBDTevla5SQL.Connected(), true);
+    EXPECT_EQ(m_datos->IBDEjercicio.Connected(), false);
+    ASSERT_EQ(notificaciones.vistas.size(), 1);
+    const QString aviso = notificaciones.vistas[0].texto + notificaciones.vistas[0].largo;
+    EXPECT_TRUE(aviso.contains("Error al Conectar a la Base de Datos del Ejercicio de Tevla5 SQL\r\n"
+                               + instalacion.fiscalYear))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Administrador")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Se cerrará la aplicación")) << aviso.toStdString();
+    m_datos->CerrarBDAdministracionTevla5SQL();
+}
+
 TEST_F(ConDatos, UnaMaquinaCentralVaciaConservaMaquinaYUnidad)
 {
     m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = NULL, EJERCICIOT5 = '2024'");
