@@ -37,6 +37,8 @@ struct TablaEntregada {
 
 // Delivers the filled tables into `carpetaEnlace`: each is first copied beside its target under
 // a temporary name and checked, and only when every copy is complete are they renamed over the
-// targets; a failure leaves the earlier tables of the link folder as they were and removes the
-// temporary copies. Throws ErrorContaPlus naming the table and the cause.
+// targets, one after the other in the order given. A failure while copying leaves the earlier
+// tables of the link folder as they were; a failure while renaming leaves the tables not yet
+// renamed (the failing one included) as they were. The temporary copies are removed either way.
+// Throws ErrorContaPlus naming the table and the cause.
 void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<TablaEntregada>& tablas);

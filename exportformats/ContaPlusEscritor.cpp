@@ -34,9 +34,11 @@ std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
         diario.Cerrar();
         subcta.Cerrar();
     }
+    // The journal goes last: Conta Plus imports its lines, so a journal is never left beside
+    // the subaccounts of another run, and a journal that cannot be replaced leaves the old one.
     EntregarTablasContaPlus(anfitrion.DirectorioEnlace(),
-                            {{copias.Diario(), anfitrion.FicheroTraspaso()},
-                             {copias.SubCta(), anfitrion.FicheroSubcuentas()}});
+                            {{copias.SubCta(), anfitrion.FicheroSubcuentas()},
+                             {copias.Diario(), anfitrion.FicheroTraspaso()}});
     return escritas;
 }
 

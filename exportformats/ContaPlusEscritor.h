@@ -10,10 +10,10 @@ class ProveedorFilas;
 // The Conta Plus delivery of one run, all or nothing: the journal and subaccount tables of the
 // layout the window chose are filled in private working copies made from the templates of
 // `carpetaDatos` (missing templates are built there first), then handed to the host's link
-// folder under the window's file names (copied beside the targets and renamed over them once
-// complete). Returns the ids of the lines written. Throws with the notice's text
-// (ErrorContaPlus, fb::Error): nothing is then delivered and the tables of earlier runs in the
-// link folder stay as they were.
+// folder under the window's file names (both copied beside the targets and checked, then renamed
+// over them: the subaccount table first, the journal last). Returns the ids of the lines
+// written. Throws with the notice's text (ErrorContaPlus, fb::Error): the journal of the link
+// folder is then the earlier run's (only its subaccount table may already be the new one).
 std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
                                            AnfitrionTraspaso& anfitrion, ProveedorFilas& filas,
                                            const OpcionesContaPlus& opciones,

@@ -14,6 +14,12 @@ namespace {
 
 constexpr qint64 kModuloAsiento = 1000000;
 
+// The names the invoice transfers give the lines of a VAT base: its VAT line (sales, purchases)
+// and, right after it, its surcharge line.
+const QLatin1String kIvaRepercutido("Iva Repercutido");
+const QLatin1String kIvaSoportado("Iva Soportado");
+const QLatin1String kRecargo("Recargo Equivalencia");
+
 bool empieza(const QString& cuenta, const char* prefijo)
 {
     return cuenta.startsWith(QLatin1String(prefijo));
@@ -26,11 +32,11 @@ struct RellenoContaPlus::Linea {
     int Id = 0;
     int FacturaVenta = 0;
     int FacturaCompra = 0;
-    qint64 NumeroFactura = 0;
+    std::optional<qint64> NumeroFactura;   // null: an advance, which has no invoice
     qint64 Documento = 0;
     QDate Fecha;
     QString Cuenta, NombreCuenta, Contrapartida, Serie, Concepto, Ampliacion;
-    int MonedaEmpresa = 0;
+    std::optional<int> MonedaEmpresa;   // null: the line is in the company's currency
     int MonedaFactura = 0;
     bool Haber = false;
     double Importe = 0;
@@ -45,7 +51,7 @@ struct RellenoContaPlus::Linea {
         Id = e("IDLINEASTRASPASOCONTABLE");
         FacturaVenta = e("FACTURAVENTA");
         FacturaCompra = e("FACTURACOMPRA");
-        NumeroFactura = e("NUMEROFACTURA");
+        NumeroFactura = f.EnteroOpcional(QStringLiteral("NUMEROFACTURA"));
         Documento = e("DOCUMENTO");
         Fecha = f.Fecha(QStringLiteral("FECHAFACTURA"));
         Cuenta = t("CUENTACONTABLE");
@@ -54,7 +60,7 @@ struct RellenoContaPlus::Linea {
         Serie = t("CODIGOSERIEFACTURA");
         Concepto = t("NOMBRECONCEPTO");
         Ampliacion = t("AMPLIACION");
-        MonedaEmpresa = e("MONEDAEMPRESA");
+        MonedaEmpresa = f.EnteroOpcional(QStringLiteral("MONEDAEMPRESA"));
         MonedaFactura = e("MONEDAFACTURA");
         Haber = e("DEBEHABER") != 0;
         Importe = f.Numero(QStringLiteral("IMPORTEAPUNTE"));
@@ -63,6 +69,9 @@ struct RellenoContaPlus::Linea {
         if (columnaTercero)
             IdTercero = e(columnaTercero);
     }
+
+    qint64 Numero() const { return NumeroFactura.value_or(0); }
+    bool EnDivisa() const { return MonedaEmpresa && *MonedaEmpresa != MonedaFactura; }
 };
 
 RellenoContaPlus::RellenoContaPlus(const VarianteContaPlus& variante, VersionContaPlus version,
@@ -85,6 +94,7 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
     m_facturaCorrespondiente.reset();
     m_primerNumeroFactura.reset();
     m_idFacturaSii.reset();
+    m_facturaIva.reset();
 
     std::vector<int> escritas;
     m_consultas.RecorrerLineas(idTraspaso, m_opciones.Repeticion, [&](const Fila& fila) {
@@ -105,9 +115,9 @@ QString RellenoContaPlus::referencia(const Linea& l) const
 {
     switch (m_variante.Ref) {
     case VarianteContaPlus::Referencia::FacturaVenta:
-        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaVenta).arg(l.NumeroFactura);
+        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaVenta).arg(l.Numero());
     case VarianteContaPlus::Referencia::FacturaCompra:
-        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaCompra).arg(l.NumeroFactura);
+        return QStringLiteral("Factura Nº: %1/%2").arg(l.FacturaCompra).arg(l.Numero());
     case VarianteContaPlus::Referencia::BarraDocumento:
         return QStringLiteral("Documento Nº: /%1").arg(l.Documento);
     case VarianteContaPlus::Referencia::Documento:
@@ -129,21 +139,21 @@ int RellenoContaPlus::asiento(const Linea& l)
     case AsientoContaPlus::ContadorPorFactura:
         return contador(l.FacturaVenta);
     case AsientoContaPlus::NumeroFacturaModulo:
-        return static_cast<int>(l.NumeroFactura % kModuloAsiento);
+        return static_cast<int>(l.Numero() % kModuloAsiento);
     case AsientoContaPlus::DocumentoModulo:
         return static_cast<int>(l.Documento % kModuloAsiento);
     case AsientoContaPlus::ContadorOPrimeraFactura:
         if (m_opciones.UnaSolaContrapartida)
-            return contador(l.NumeroFactura);
+            return contador(l.Numero());
         if (!m_primerNumeroFactura)
-            m_primerNumeroFactura = static_cast<int>(l.NumeroFactura);
+            m_primerNumeroFactura = static_cast<int>(l.Numero());
         return *m_primerNumeroFactura;
     case AsientoContaPlus::NumeroRemesa:
         return m_opciones.NumeroRemesa;
     case AsientoContaPlus::NumeroFactura:
         break;
     }
-    return static_cast<int>(l.NumeroFactura);
+    return static_cast<int>(l.Numero());
 }
 
 void RellenoContaPlus::registroDiario(const Linea& l)
@@ -154,23 +164,30 @@ void RellenoContaPlus::registroDiario(const Linea& l)
     d.Fecha("FECHA", l.Fecha);
     d.Texto("SUBCTA", l.Cuenta);
     d.Texto("CONTRA", l.Contrapartida);
-    d.Texto("MONEDAUSO",
-            QString::number(m_variante.MonedaEmpresa ? l.MonedaEmpresa : l.MonedaFactura));
+    d.Texto("MONEDAUSO", QString::number(m_variante.MonedaEmpresa ? l.MonedaEmpresa.value_or(0)
+                                                                  : l.MonedaFactura));
     d.Numero(l.Haber ? "EUROHABER" : "EURODEBE", l.Importe);
-    if (m_variante.Divisas && l.MonedaEmpresa != l.MonedaFactura) {
+    if (m_variante.Divisas && l.EnDivisa()) {
         d.Numero("CAMBIO", l.Cambio);
         d.Numero(l.Haber ? "HABERME" : "DEBEME", l.Importe * l.Cambio);
     }
-    if (m_variante.Iva == IvaContaPlus::Ventas && empieza(l.Cuenta, "477"))
-        ivaVentas(l);
-    else if (m_variante.Iva == IvaContaPlus::Compras && empieza(l.Cuenta, "472"))
-        ivaCompras(l);
+    m_baseLinea.reset();
+    if (m_variante.Iva != IvaContaPlus::Ninguno) {
+        const std::optional<BaseIvaContaPlus> construida = baseConstruida(l);
+        if (m_variante.Iva == IvaContaPlus::Ventas && empieza(l.Cuenta, "477"))
+            ivaVentas(l, construida);
+        else if (m_variante.Iva == IvaContaPlus::Compras && empieza(l.Cuenta, "472"))
+            ivaCompras(l, construida);
+    }
     if (m_variante.Serie)
         d.Texto("SERIE", l.Serie);
     d.Texto("CONCEPTO", l.Concepto + m_variante.SeparadorConcepto + l.Ampliacion);
-    d.Numero("FACTURA", static_cast<double>(l.NumeroFactura));
-    d.Texto("DOCUMENTO", QString::number(m_variante.DocumentoEsNumeroFactura ? l.NumeroFactura
-                                                                             : l.Documento));
+    if (l.NumeroFactura)
+        d.Numero("FACTURA", static_cast<double>(*l.NumeroFactura));
+    if (!m_variante.DocumentoEsNumeroFactura)
+        d.Texto("DOCUMENTO", QString::number(l.Documento));
+    else if (l.NumeroFactura)
+        d.Texto("DOCUMENTO", QString::number(*l.NumeroFactura));
     if (m_version == VersionContaPlus::V2017 && m_variante.Sii != SiiContaPlus::Ninguno)
         siiDiario(l);
     m_ivaDiario = d.Valor("IVA");
@@ -180,8 +197,9 @@ void RellenoContaPlus::registroDiario(const Linea& l)
 
 namespace {
 
-// The base whose account (surcharge account first when asked) is the line's; the invoice's
-// first base when none is; nothing when the invoice has no base.
+// For a line on a VAT account that no VAT step of the invoice transfers built: the base whose
+// account (surcharge account first when asked) is the line's; the invoice's first base when
+// none is; nothing when the invoice has no base.
 std::optional<BaseIvaContaPlus> baseDeCuenta(const std::vector<BaseIvaContaPlus>& bases,
                                              const QString& cuenta, bool recargoPrimero,
                                              bool soloConRecargo)
@@ -201,15 +219,45 @@ std::optional<BaseIvaContaPlus> baseDeCuenta(const std::vector<BaseIvaContaPlus>
 
 } // namespace
 
-void RellenoContaPlus::ivaVentas(const Linea& l)
+const std::vector<BaseIvaContaPlus>& RellenoContaPlus::basesIva(int factura)
 {
-    const auto base = baseDeCuenta(m_consultas.BasesIva(true, l.FacturaVenta), l.Cuenta,
-                                   l.Recargo, false);
+    if (!m_facturaIva || *m_facturaIva != factura) {
+        m_basesIva = m_consultas.BasesIva(m_variante.Iva == IvaContaPlus::Ventas, factura);
+        m_facturaIva = factura;
+        m_siguienteBase = 0;
+        m_baseUltimoIva.reset();
+    }
+    return m_basesIva;
+}
+
+// The invoice transfers build, for each base in id order, one VAT line and then its surcharge
+// line, and the lines are read in the order they were stored. Matching by account instead
+// would give every base sharing a VAT account the first one's rate and amount.
+std::optional<BaseIvaContaPlus> RellenoContaPlus::baseConstruida(const Linea& l)
+{
+    const bool ventas = m_variante.Iva == IvaContaPlus::Ventas;
+    const int factura = ventas ? l.FacturaVenta : l.FacturaCompra;
+    if (l.NombreCuenta == kRecargo)
+        return m_facturaIva == factura ? m_baseUltimoIva : std::nullopt;
+    if (l.NombreCuenta != (ventas ? kIvaRepercutido : kIvaSoportado))
+        return std::nullopt;
+    const std::vector<BaseIvaContaPlus>& bases = basesIva(factura);
+    m_baseUltimoIva.reset();
+    if (m_siguienteBase < bases.size())
+        m_baseUltimoIva = bases[m_siguienteBase];
+    ++m_siguienteBase;
+    return m_baseUltimoIva;
+}
+
+void RellenoContaPlus::ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida)
+{
+    const auto base =
+        construida ? construida : baseDeCuenta(basesIva(l.FacturaVenta), l.Cuenta, l.Recargo, false);
     if (!base)
         return;
+    m_baseLinea = base;
     // The surcharge line of an invoice carries no VAT data in the later layouts.
-    if (m_version != VersionContaPlus::Anterior2007 &&
-        l.NombreCuenta == QLatin1String("Recargo Equivalencia"))
+    if (m_version != VersionContaPlus::Anterior2007 && l.NombreCuenta == kRecargo)
         return;
     double baseEuro = base->BaseImponible;
     if (m_opciones.AbonosEnPositivo && baseEuro < 0)
@@ -219,14 +267,15 @@ void RellenoContaPlus::ivaVentas(const Linea& l)
     m_diario.Numero("BASEEURO", baseEuro);
 }
 
-void RellenoContaPlus::ivaCompras(const Linea& l)
+void RellenoContaPlus::ivaCompras(const Linea& l, const std::optional<BaseIvaContaPlus>& construida)
 {
-    // Each VAT line takes its own base: the one whose surcharge account it is (when that base
-    // has a surcharge), else the one whose VAT account it is.
-    const auto base = baseDeCuenta(m_consultas.BasesIva(false, l.FacturaCompra), l.Cuenta, true,
-                                   true);
+    // A line no VAT step built takes the base whose surcharge account it is on (when that base
+    // has a surcharge), else the one whose VAT account it is on.
+    const auto base = construida ? construida
+                                 : baseDeCuenta(basesIva(l.FacturaCompra), l.Cuenta, true, true);
     if (!base)
         return;
+    m_baseLinea = base;
     m_diario.Numero("IVA", base->PorcentajeIva);
     m_diario.Numero("RECEQUIV", base->PorcentajeRecargo);
     m_diario.Numero("BASEEURO", base->BaseImponible);
@@ -265,8 +314,9 @@ void RellenoContaPlus::siiDiario(const Linea& l)
         } else if (const auto clave = ClaveRegimenCompra(l.Fecha, f.TipoRegimen, f.BasesEspeciales)) {
             d.Numero("TIPOCLAVE", *clave);
         }
-        const QVariant iva = d.Valor("IVA");
-        d.Numero("TIPOEXENCI", TipoExencion(iva.isNull() ? 0.0 : iva.toDouble(), f.TipoRegimen));
+        // From the rate of the line's base, also for a surcharge line, which carries no IVA.
+        d.Numero("TIPOEXENCI",
+                 TipoExencion(m_baseLinea ? m_baseLinea->PorcentajeIva : 0.0, f.TipoRegimen));
         d.Numero("TIPONOSUJE", 2);
         d.Texto("NACUINISII", QString());
         d.Texto("NACUFINSII", QString());

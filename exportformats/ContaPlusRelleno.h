@@ -40,8 +40,10 @@ private:
     struct Linea;
     int asiento(const Linea& l);
     void registroDiario(const Linea& l);
-    void ivaVentas(const Linea& l);
-    void ivaCompras(const Linea& l);
+    const std::vector<BaseIvaContaPlus>& basesIva(int factura);
+    std::optional<BaseIvaContaPlus> baseConstruida(const Linea& l);
+    void ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
+    void ivaCompras(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
     void siiDiario(const Linea& l);
     void registroSubCta(const Linea& l);
     const FacturaSiiContaPlus& facturaSii(int factura);
@@ -60,6 +62,14 @@ private:
     std::optional<int> m_primerNumeroFactura;
     std::optional<int> m_idFacturaSii;
     FacturaSiiContaPlus m_facturaSii;
+    // The VAT bases of the invoice in hand, the next one a VAT line takes, and the base of the
+    // last VAT line, which its surcharge line takes.
+    std::optional<int> m_facturaIva;
+    std::vector<BaseIvaContaPlus> m_basesIva;
+    std::size_t m_siguienteBase = 0;
+    std::optional<BaseIvaContaPlus> m_baseUltimoIva;
+    // The base of the journal record being written.
+    std::optional<BaseIvaContaPlus> m_baseLinea;
     // IVA and RECEQUIV of the journal record just written, for its subaccount record.
     QVariant m_ivaDiario;
     QVariant m_recargoDiario;

@@ -4,7 +4,9 @@
 
 #include "db/Error.h"
 #include "fmt/Numbers.h"
+#include "os/FileOperations.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -47,6 +49,8 @@ void TablaContaPlus::AbrirVacia()
     } catch (const db::Error&) {
         fallo(QStringLiteral("no se puede abrir la tabla %1")
                   .arg(QFileInfo(m_tabla.FilePath()).fileName()));
+    } catch (const os::FileError& e) {
+        falloEscritura(e);
     }
     m_registros = 0;
 }
@@ -130,6 +134,8 @@ void TablaContaPlus::Grabar()
     } catch (const db::Error&) {
         fallo(QStringLiteral("no se puede escribir en la tabla %1")
                   .arg(QFileInfo(m_tabla.FilePath()).fileName()));
+    } catch (const os::FileError& e) {
+        falloEscritura(e);
     }
     ++m_registros;
     // The dataset keeps every row it has seen: a transfer of many invoices would hold them all.
@@ -139,10 +145,23 @@ void TablaContaPlus::Grabar()
     }
 }
 
+void TablaContaPlus::falloEscritura(const os::FileError& e) const
+{
+    // Not the template's fault: the folder of the working copy is named, where room is missing.
+    throw ErrorContaPlus(conDocumento(
+        QStringLiteral("No se ha podido escribir la tabla de trabajo de Conta Plus %1: %2.")
+            .arg(QDir::toNativeSeparators(m_tabla.FilePath()), e.reason())));
+}
+
 void TablaContaPlus::fallo(const QString& causa) const
 {
-    QString texto = QStringLiteral("Error en la plantilla de Conta Plus %1: %2.").arg(m_plantilla, causa);
+    throw ErrorContaPlus(conDocumento(
+        QStringLiteral("Error en la plantilla de Conta Plus %1: %2.").arg(m_plantilla, causa)));
+}
+
+QString TablaContaPlus::conDocumento(QString texto) const
+{
     if (!m_documento.isEmpty())
         texto += QStringLiteral("\r\n(%1)").arg(m_documento);
-    throw ErrorContaPlus(texto);
+    return texto;
 }

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+namespace os {
+class FileError;
+}
+
 // One Conta Plus working table being filled. Every value is set by field name and stored as
 // the table's own definition of that field says (the template may be ours or the user's):
 // text is cut to the field's width; a number is rounded to the field's decimals and must fit
@@ -41,6 +45,10 @@ public:
 private:
     db::Field& campo(const char* nombre) const;
     [[noreturn]] void fallo(const QString& causa) const;
+    // The system refused a write (a full disk): its reason goes into the notice.
+    [[noreturn]] void falloEscritura(const os::FileError& e) const;
+    // The notice's text followed by the document being written, when there is one.
+    QString conDocumento(QString texto) const;
 
     db::DbfTable m_tabla;
     QString m_plantilla;

@@ -2,6 +2,8 @@
 
 #include "db/Error.h"
 #include "fmt/Cp1252.h"
+#include "os/FileOperations.h"
+#include "os/Reloj.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,11 @@
 
 #include <shapefil.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <system_error>
 
 namespace db {
 
@@ -17,6 +23,10 @@ namespace {
 
 // dBase language driver byte for Windows ANSI (cp1252).
 const char* const ansiCodePage = "LDID/87";
+
+// The first bytes of a dBase header: version, date of last update (year since 1900, month,
+// day), record count (4 bytes), header length and record length (2 bytes each), little-endian.
+constexpr int dbaseHeaderPrefix = 12;
 
 struct Column {
     QString name;
@@ -52,6 +62,116 @@ FieldType typeOf(const Column& column)
     default:
         return FieldType::String;
     }
+}
+
+// The header's date of last update, which dBase readers show as the table's date: today's for
+// whatever this handle writes (shapelib would otherwise keep the date it was created or opened
+// with, a fixed 1995 date for a new file). Written with the header, that is only when the
+// table changes.
+void stampToday(DBFHandle dbf)
+{
+    const QDate today = os::hoy();
+    DBFSetLastModifiedDate(dbf, today.year() - 1900, today.month(), today.day());
+}
+
+// The file shapelib reads and writes, through stdio as its own default hooks do, keeping the
+// first error the system gave on a write, seek or flush: shapelib ignores those results, so a
+// full disk would otherwise leave a cut table behind without a word.
+struct TrackedFile {
+    std::FILE* fp = nullptr;
+    int error = 0;
+
+    void keep(int code)
+    {
+        if (error == 0)
+            error = code != 0 ? code : EIO;
+    }
+};
+
+TrackedFile* tracked(SAFile file)
+{
+    return reinterpret_cast<TrackedFile*>(file);
+}
+
+SAFile trackedOpen(const char* name, const char* access)
+{
+    std::FILE* fp = std::fopen(name, access);
+    // shapelib holds the file until it calls trackedClose.
+    return fp ? reinterpret_cast<SAFile>(std::make_unique<TrackedFile>(TrackedFile{fp, 0}).release())
+              : nullptr;
+}
+
+SAOffset trackedRead(void* data, SAOffset size, SAOffset count, SAFile file)
+{
+    return std::fread(data, size, count, tracked(file)->fp);
+}
+
+SAOffset trackedWrite(void* data, SAOffset size, SAOffset count, SAFile file)
+{
+    TrackedFile* f = tracked(file);
+    const SAOffset written = std::fwrite(data, size, count, f->fp);
+    if (written < count)
+        f->keep(errno);
+    return written;
+}
+
+SAOffset trackedSeek(SAFile file, SAOffset offset, int whence)
+{
+    TrackedFile* f = tracked(file);
+    // Seeking writes out what stdio holds: that is where a full disk shows.
+    const int result = std::fseek(f->fp, static_cast<long>(offset), whence);
+    if (result != 0)
+        f->keep(errno);
+    return static_cast<SAOffset>(result);
+}
+
+SAOffset trackedTell(SAFile file)
+{
+    return static_cast<SAOffset>(std::ftell(tracked(file)->fp));
+}
+
+int trackedFlush(SAFile file)
+{
+    TrackedFile* f = tracked(file);
+    const int result = std::fflush(f->fp);
+    if (result != 0)
+        f->keep(errno);
+    return result;
+}
+
+int trackedClose(SAFile file)
+{
+    const std::unique_ptr<TrackedFile> f(tracked(file));
+    return std::fclose(f->fp);
+}
+
+SAHooks* trackedHooks()
+{
+    static SAHooks hooks = [] {
+        SAHooks h;
+        SASetupDefaultHooks(&h);
+        h.FOpen = trackedOpen;
+        h.FRead = trackedRead;
+        h.FWrite = trackedWrite;
+        h.FSeek = trackedSeek;
+        h.FTell = trackedTell;
+        h.FFlush = trackedFlush;
+        h.FClose = trackedClose;
+        return h;
+    }();
+    return &hooks;
+}
+
+// Writes out what shapelib still holds of `dbf` (the current record, the header) and throws
+// os::FileError with the system's reason when any write to it was refused.
+void checkWritten(DBFHandle dbf, const QString& path)
+{
+    DBFUpdateHeader(dbf);
+    if (dbf->sHooks.FWrite != trackedWrite)
+        return;
+    if (const int error = tracked(dbf->fp)->error)
+        throw os::FileError(path, QString::fromLocal8Bit(
+                                      std::error_code(error, std::generic_category()).message()));
 }
 
 } // namespace
@@ -110,9 +230,10 @@ void DbfTable::InternalOpen()
 {
     const QString path = FilePath();
     auto handle = std::make_unique<Handle>();
-    handle->dbf = DBFOpen(QFile::encodeName(path).constData(), "rb+");
+    handle->dbf = DBFOpenLL(QFile::encodeName(path).constData(), "rb+", trackedHooks());
     if (!handle->dbf)
         throw Error(QStringLiteral("Cannot open table '%1'").arg(path));
+    stampToday(handle->dbf);
     const int count = DBFGetFieldCount(handle->dbf);
     for (int i = 0; i < count; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -242,7 +363,7 @@ void DbfTable::InternalPost(const std::vector<QVariant>& /*oldValues*/,
         if (!DBFWriteAttributeDirectly(dbf, record, static_cast<int>(c), bytes.data()))
             throw Error(QStringLiteral("Cannot write table '%1'").arg(FilePath()));
     }
-    DBFUpdateHeader(dbf);
+    checkWritten(dbf, FilePath());
     if (sourceKey < 0 && record >= m_handle->next)
         m_handle->next = record + 1;
     sourceKey = record;
@@ -261,9 +382,10 @@ void DbfTable::CreateTable()
     CheckInactive();
     const QString path = FilePath();
     QFile::remove(path);
-    DBFHandle dbf = DBFCreateEx(QFile::encodeName(path).constData(), ansiCodePage);
+    DBFHandle dbf = DBFCreateLL(QFile::encodeName(path).constData(), ansiCodePage, trackedHooks());
     if (!dbf)
         throw Error(QStringLiteral("Cannot create table '%1'").arg(path));
+    stampToday(dbf);
     for (const Field* f : FieldList()) {
         if (f->GetFieldKind() != FieldKind::Data)
             continue;
@@ -307,6 +429,12 @@ void DbfTable::CreateTable()
                             .arg(f->FieldName(), path));
         }
     }
+    try {
+        checkWritten(dbf, path);
+    } catch (...) {
+        DBFClose(dbf);
+        throw;
+    }
     DBFClose(dbf);
 }
 
@@ -315,18 +443,28 @@ void DbfTable::EmptyTable()
     const bool wasActive = Active();
     Close();
     const QString path = FilePath();
-    DBFHandle source = DBFOpen(QFile::encodeName(path).constData(), "rb");
-    if (!source)
+    // In place, through the dBase header itself: the header stays byte for byte what it was
+    // (a template of another program may carry more than shapelib writes), emptying needs no
+    // room on the disk, and shapelib's clone would crash when a full disk cuts the copy.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
         throw Error(QStringLiteral("Cannot open table '%1'").arg(path));
-    const QString temporary = path + QStringLiteral(".empty.dbf");
-    DBFHandle empty = DBFCloneEmpty(source, QFile::encodeName(temporary).constData());
-    DBFClose(source);
-    if (!empty)
-        throw Error(QStringLiteral("Cannot write table '%1'").arg(path));
-    DBFClose(empty);
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path))
-        throw Error(QStringLiteral("Cannot write table '%1'").arg(path));
+    QByteArray header = file.read(dbaseHeaderPrefix);
+    if (header.size() != dbaseHeaderPrefix)
+        throw Error(QStringLiteral("Cannot open table '%1'").arg(path));
+    const qint64 headerLength = static_cast<unsigned char>(header[8])
+                                | static_cast<unsigned char>(header[9]) << 8;
+    const QDate today = os::hoy();
+    header[1] = static_cast<char>(today.year() - 1900);
+    header[2] = static_cast<char>(today.month());
+    header[3] = static_cast<char>(today.day());
+    header.replace(4, 4, QByteArray(4, '\0'));   // record count
+    const bool written = file.seek(0) && file.write(header) == header.size()
+                         && file.resize(headerLength) && file.seek(headerLength)
+                         && file.write("\x1a", 1) == 1 && file.flush();
+    if (!written)
+        throw os::FileError(path, file.errorString());
+    file.close();
     if (wasActive)
         Open();
 }

@@ -13,7 +13,9 @@ namespace db {
 // C (String), N (Integer / LargeInt without decimals, Float with them), D (Date, "YYYYMMDD")
 // and L (Boolean). Rows are read on demand; deleted rows (dBase delete mark) are skipped and
 // Delete marks a row deleted. A post writes the record at once. Fails with db::Error naming
-// the file (never the contents) when the file cannot be opened, created or written.
+// the file (never the contents) when the file cannot be opened, created or written, and with
+// os::FileError (the file and the system's reason) when the system refuses a write that was
+// under way, as on a full disk.
 class DbfTable : public DataSet {
 public:
     explicit DbfTable(const QString& name = {});

@@ -1,15 +1,20 @@
 #include "ContaPlusCampos.h"
 #include "EntornoEscritores.h"
 #include "ContaPlusEscritor.h"
+#include "DiscoPequeno.h"
 
 #include "db/DbfTable.h"
+#include "os/Reloj.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include "ui/DirectoryEdit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -59,10 +64,16 @@ protected:
 
 TEST_F(ContaPlusEscritor, LasTablasLleganAlEnlaceAntesDeMarcar)
 {
+    os::setAhora(QDateTime(QDate(2026, 11, 30), QTime(18, 0)));
     generar(3);
+    os::setAhora(std::nullopt);
     EXPECT_EQ(FicherosEnlace(), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
-    EXPECT_EQ(registros(QDir(m_enlace).filePath("XDiario.dbf")), 3);
-    EXPECT_EQ(registros(QDir(m_enlace).filePath("XSubCta.dbf")), 3);
+    for (const char* tabla : {"XDiario.dbf", "XSubCta.dbf"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_EQ(registros(QDir(m_enlace).filePath(tabla)), 3);
+        // The header's date of last update (year since 1900, month, day) is the delivery's.
+        EXPECT_EQ(Contenido(tabla).mid(1, 3), QByteArray("\x7e\x0b\x1e"));
+    }
     EXPECT_EQ(Pendientes(m_traspaso), 0);
     // The templates were built beside the program on first use; the working copies were the
     // run's own and are gone.
@@ -107,7 +118,9 @@ TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
         const char* nombre;
         std::function<void()> preparar;
         QString aviso;
+        std::function<void()> comprobar = [] {};
     };
+    const QString otroEnlace = m_carpeta.file(QStringLiteral("otro"));
     const Caso casos[] = {
         {"plantilla con un importe estrecho",
          [&] {
@@ -130,7 +143,21 @@ TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
              // A file where the folder should be: nothing can be written under it.
              m_otroEnlace = QDir(m_enlace).filePath(QStringLiteral("XDiario.dbf"));
          },
-         QStringLiteral("No se ha podido entregar la tabla XDiario.dbf")},
+         QStringLiteral("No se ha podido entregar la tabla XSubCta.dbf")},
+        {"carpeta con el nombre del diario",
+         [&] {
+             QDir().mkpath(QDir(otroEnlace).filePath(QStringLiteral("XDiario.dbf")));
+             m_otroEnlace = otroEnlace;
+         },
+         QStringLiteral("No se ha podido entregar la tabla XDiario.dbf"),
+         [&] {
+             // The subaccounts went first; the journal, which Conta Plus imports, did not.
+             const QDir otro(otroEnlace);
+             EXPECT_EQ(otro.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                       (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+             EXPECT_TRUE(QFileInfo(otro.filePath("XDiario.dbf")).isDir());
+             EXPECT_EQ(registros(otro.filePath("XSubCta.dbf")), 3);
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -144,7 +171,71 @@ TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
         EXPECT_EQ(Pendientes(m_traspaso), 3);
         EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
         EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
+        c.comprobar();
     }
+}
+
+// A full link folder: the run fails with the system's cause, the journal there stays the old
+// one and nothing is marked.
+TEST_F(ContaPlusEscritor, UnDiscoLlenoNoEntregaNiMarca)
+{
+    test::DiscoPequeno disco(m_carpeta.file(QStringLiteral("lleno")));
+    if (!disco.Montado())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    {
+        QFile anterior(QDir(disco.Carpeta()).filePath(QStringLiteral("XDiario.dbf")));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior");
+    }
+    ASSERT_TRUE(disco.Llenar());
+    m_otroEnlace = disco.Carpeta();
+
+    EXPECT_THROW(generar(3), ui::SilentAbort);
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    const QString texto = m_avisos->vistas.front().texto;
+    EXPECT_TRUE(texto.contains("No se ha podido entregar la tabla XSubCta.dbf")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Error desconocido"));
+    EXPECT_EQ(Pendientes(m_traspaso), 3);
+    const QDir lleno(disco.Carpeta());
+    EXPECT_EQ(lleno.entryList(QDir::Files | QDir::Hidden), (QStringList{"relleno", "XDiario.dbf"}));
+    QFile diario(lleno.filePath(QStringLiteral("XDiario.dbf")));
+    ASSERT_TRUE(diario.open(QIODevice::ReadOnly));
+    EXPECT_EQ(diario.readAll(), "anterior");
+}
+
+// The working copies fill up their disk: the run fails naming the copy and the system's cause,
+// nothing reaches the link folder and nothing is marked.
+TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
+{
+    test::DiscoPequeno disco(m_carpeta.file(QStringLiteral("temporal")));
+    if (!disco.Montado())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    for (int n = 0; n < 30; ++n) {
+        test::LineaTraspasoData d;
+        d.traspaso = m_traspaso;
+        m_fx->lineaTraspaso(d);
+    }
+    // Room for the two templates, not for the records.
+    ASSERT_TRUE(disco.Llenar(4 * 4096));
+    const bool habia = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporal = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disco.Carpeta()));
+    EXPECT_THROW(generar(3), ui::SilentAbort);
+    if (habia)
+        qputenv("TMPDIR", temporal);
+    else
+        qunsetenv("TMPDIR");
+
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    const QString texto = m_avisos->vistas.front().texto;
+    EXPECT_TRUE(texto.contains("No se ha podido escribir la tabla de trabajo de Conta Plus "
+                               + disco.Carpeta()))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
+    EXPECT_EQ(Pendientes(m_traspaso), 33);
+    EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
+    EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
 }
 
 } // namespace

@@ -153,7 +153,8 @@ TEST_F(ContaPlusRelleno, VentasAsientosIvaYTerceroPorLinea)
     EXPECT_EQ(cliente["FACTURA"].toInt(), 7);
     EXPECT_TRUE(cliente["CAMBIO"].isNull());
     EXPECT_TRUE(cliente["IVA"].isNull());
-    // Each VAT line takes the base of its own account; an account of no base, the first base.
+    // Lines on a VAT account that no VAT step built (they are not named as VAT lines) take the
+    // base of their account; an account of no base, the first base.
     EXPECT_DOUBLE_EQ(m_diario[2]["IVA"].toDouble(), 10);
     EXPECT_DOUBLE_EQ(m_diario[2]["BASEEURO"].toDouble(), 50);
     EXPECT_DOUBLE_EQ(m_diario[3]["IVA"].toDouble(), 21);
@@ -306,6 +307,105 @@ TEST_F(ContaPlusRelleno, ComprasCadaLineaDeIvaConSuBase)
                           {{"ID", factura}}));
     EXPECT_EQ(m_subcta[0]["TIPOIVA"].toString(), "O");
     EXPECT_DOUBLE_EQ(m_subcta[1]["TPC"].toDouble(), 10.5);
+}
+
+// Two VAT rates on one VAT account, each with its surcharge, stored as the invoice transfers
+// store them: per base in id order, its VAT line and then its surcharge line. Each of them
+// takes the base it was built from; in the 2017 layout the surcharge line keeps no VAT data but
+// its exemption key comes from its base's rate (not exempt).
+TEST_F(ContaPlusRelleno, CadaLineaDeIvaTomaLaBaseDeLaQueSalio)
+{
+    struct Caso {
+        TipoVentanaTraspaso ventana;
+        V version;
+        const char* nombreIva;
+        const char* cuentaIva;
+    };
+    const Caso casos[] = {
+        {TipoVentanaTraspaso::Ventas, V::Anterior2007, "Iva Repercutido", "4770000"},
+        {TipoVentanaTraspaso::Ventas, V::V2017, "Iva Repercutido", "4770000"},
+        {TipoVentanaTraspaso::Compras, V::V2008, "Iva Soportado", "4720000"},
+        {TipoVentanaTraspaso::Compras, V::V2017, "Iva Soportado", "4720000"},
+    };
+    const int iva21 = tipoIva(21, "4770000", "4770000");
+    const int iva10 = tipoIva(10, "4770000", "4770000");
+    for (const Caso& c : casos) {
+        const bool ventas = c.ventana == TipoVentanaTraspaso::Ventas;
+        SCOPED_TRACE(std::string(c.nombreIva) + " " + std::to_string(static_cast<int>(c.version)));
+        m_traspaso = m_fx->traspaso();
+        test::FacturaData f;
+        f.numero = static_cast<int>(&c - casos) + 1;
+        f.bases = {base(iva21, 260, 21, 5.2), base(iva10, 65, 10, 1.4)};
+        const int factura = ventas ? m_fx->facturaVenta(f).factura : m_fx->facturaCompra(f).factura;
+        auto l = [&](const char* cuenta, const char* nombre, double importe) {
+            LineaTraspasoData d;
+            (ventas ? d.facturaVenta : d.facturaCompra) = factura;
+            d.origenDatos = ventas ? "V" : "C";
+            d.cuentaContable = cuenta;
+            d.nombreCuentaContable = nombre;
+            d.importe = importe;
+            d.extra = {{"APLICARRECARGOSN", 1}};
+            linea(d);
+        };
+        l(ventas ? "4300001" : "4000001", "CLIENTE DEMO", 405.17);
+        l(c.cuentaIva, c.nombreIva, 54.6);
+        l(c.cuentaIva, "Recargo Equivalencia", 13.52);
+        l(c.cuentaIva, c.nombreIva, 6.5);
+        l(c.cuentaIva, "Recargo Equivalencia", 0.91);
+
+        rellenar(c.ventana, c.version);
+        ASSERT_EQ(m_diario.size(), 5u);
+        const bool recargoSinIva = ventas && c.version != V::Anterior2007;
+        const struct {
+            std::size_t fila;
+            double iva, recargo, base;
+            bool esRecargo;
+        } esperados[] = {{1, 21, 5.2, 260, false}, {2, 21, 5.2, 260, true},
+                         {3, 10, 1.4, 65, false},  {4, 10, 1.4, 65, true}};
+        for (const auto& e : esperados) {
+            SCOPED_TRACE(e.fila);
+            const QVariantMap& d = m_diario[e.fila];
+            if (e.esRecargo && recargoSinIva) {
+                EXPECT_TRUE(d["IVA"].isNull());
+                EXPECT_TRUE(d["BASEEURO"].isNull());
+            } else {
+                EXPECT_DOUBLE_EQ(d["IVA"].toDouble(), e.iva);
+                EXPECT_DOUBLE_EQ(d["RECEQUIV"].toDouble(), e.recargo);
+                EXPECT_DOUBLE_EQ(d["BASEEURO"].toDouble(), e.base);
+            }
+            if (c.version == V::V2017) {
+                EXPECT_EQ(d["TIPOEXENCI"].toInt(), 1);
+            }
+        }
+    }
+}
+
+// Payments store no company currency on their lines (they are in it), and an advance has no
+// invoice number: neither becomes a foreign amount at rate 0 nor invoice 0.
+TEST_F(ContaPlusRelleno, SinMonedaDeEmpresaNiFacturaLosCamposQuedanVacios)
+{
+    for (TipoVentanaTraspaso ventana : {TipoVentanaTraspaso::Pagos, TipoVentanaTraspaso::CobrosDirectos}) {
+        SCOPED_TRACE(static_cast<int>(ventana));
+        m_traspaso = m_fx->traspaso();
+        LineaTraspasoData d;
+        d.origenDatos = ventana == TipoVentanaTraspaso::Pagos ? "PA" : "AN";
+        d.cuentaContable = "5720001";
+        d.extra = {{"MONEDAEMPRESA", QVariant()}, {"CAMBIODIVISA", QVariant()}};
+        linea(d);
+        d.debeHaber = 1;
+        d.extra.push_back({"NUMEROFACTURA", QVariant()});
+        linea(d);
+
+        rellenar(ventana, V::V2007);
+        ASSERT_EQ(m_diario.size(), 2u);
+        for (const QVariantMap& r : m_diario)
+            for (const char* campo : {"CAMBIO", "DEBEME", "HABERME"})
+                EXPECT_TRUE(r[campo].isNull()) << campo;
+        EXPECT_DOUBLE_EQ(m_diario[0]["EURODEBE"].toDouble(), 121);
+        EXPECT_DOUBLE_EQ(m_diario[1]["EUROHABER"].toDouble(), 121);
+        EXPECT_EQ(m_diario[0]["FACTURA"].toInt(), 1);
+        EXPECT_TRUE(m_diario[1]["FACTURA"].isNull());
+    }
 }
 
 TEST_F(ContaPlusRelleno, CobrosNumeranDesdeUnoOTomanLaPrimeraFactura)

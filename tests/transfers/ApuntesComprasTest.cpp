@@ -147,6 +147,15 @@ BaseIvaData Iva(double base, double porcentaje = 21.0, double recargo = 0.0)
     return b;
 }
 
+// A reverse-charge base: class 5, no VAT of its own on the invoice.
+BaseIvaData IvaAutoliquidado(double base)
+{
+    BaseIvaData b = Iva(base);
+    b.importeIva = 0.0;
+    b.claseIva = 5;
+    return b;
+}
+
 BaseCuentaData Compra(double neto, double financiacion = 0.0)
 {
     BaseCuentaData b;
@@ -202,15 +211,29 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          [](ApuntesCompras& t) {
              FacturaData f;
              f.regimenIva = t.Regimen(5);
-             BaseIvaData b = Iva(100);
-             b.importeIva = 0.0;
-             b.claseIva = 5;
-             f.bases = {b};
+             f.bases = {IvaAutoliquidado(100)};
              f.totalFactura = 100.0;
              return f;
          },
          {ProveedorHaber(100), D("4720002", 21, "Iva Soportado"),
           H("4770002", 21, "Iva Repercutido"), D("6000000", 100, Mercaderias)}},
+        {"inversión del sujeto pasivo con una base que ya lleva su IVA",
+         [](ApuntesCompras& t) {
+             FacturaData f;
+             f.regimenIva = t.Regimen(5);
+             test::TipoIvaData reducido;
+             reducido.codigo = QStringLiteral("R");
+             reducido.porcentajeIva = 10;
+             BaseIvaData conIva = Iva(50, 10);
+             conIva.tipoIva = t.fx().tipoIva(reducido);
+             f.bases = {IvaAutoliquidado(100), conIva};
+             return f;
+         },
+         // The self-assessed VAT is the base at the rate of its VAT type; a base that carries
+         // its VAT is only input VAT, on the ordinary account.
+         {ProveedorHaber(155), D("4720002", 21, "Iva Soportado"),
+          H("4770002", 21, "Iva Repercutido"), D("4720000", 5, "Iva Soportado"),
+          D("6000000", 150, Mercaderias)}},
         {"retención",
          [](ApuntesCompras&) {
              FacturaData f;
@@ -274,6 +297,16 @@ TEST_F(ApuntesCompras, CadaFacturaGrabaSusApuntesCuadrados)
          {ProveedorHaber(116.61), D("4720000", 12.6, "Iva Soportado"),
           D("4720000", 4, "Iva Soportado"), D("6000000", 60, Mercaderias),
           D("6000000", 40.01, Mercaderias)}},
+        {"la base total de la factura ajusta la última base",
+         [](ApuntesCompras&) {
+             // TOTALBASE 100.01 against purchase bases of 100.00: the last one takes the cent.
+             FacturaData f;
+             f.bases = {Iva(100.01)};
+             f.basesCuenta = {Compra(60), Compra(40)};
+             return f;
+         },
+         {ProveedorHaber(121.01), D("4720000", 21, "Iva Soportado"),
+          D("6000000", 60, Mercaderias), D("6000000", 40.01, Mercaderias)}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -359,6 +392,98 @@ TEST_F(ApuntesCompras, ParteFijaYLineaDelProveedor)
     EXPECT_EQ(V("SOPORTADOREPERCUTIDO"), "");
     EXPECT_EQ(V("FACTURA_NIF"), "");
     EXPECT_EQ(V("CONTRAPARTIDA"), Proveedor);
+}
+
+// "Aplicar Cta de Compras " sends every base to the purchases account, each under its own
+// name; a fixed date goes to every line while the VAT date stays the invoice's.
+TEST_F(ApuntesCompras, CuentaDeComprasParaTodasLasBasesYFechaFija)
+{
+    m_ajustes.MismaFecha = QDate(2022, 3, 15);
+    m_ajustes.AplicarCuentaCompras = true;
+    m_ajustes.CtaCompras = QStringLiteral("6010000");
+    BaseCuentaData materias = Compra(40);
+    materias.cuentaContable = QStringLiteral("6020000");
+    materias.nombreCuentaContable = QStringLiteral("COMPRAS DE MATERIAS PRIMAS");
+    FacturaData f;
+    f.basesCuenta = {Compra(60), materias};
+    ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+    EXPECT_EQ(Apuntes(), (std::vector<Apunte>{ProveedorHaber(121), D("4720000", 21, "Iva Soportado"),
+                                              D("6010000", 60, Mercaderias),
+                                              D("6010000", 40, "COMPRAS DE MATERIAS PRIMAS")}));
+    QList<QDate> fechas;
+    for (auto q = Lineas(); !q->Eof(); q->Next())
+        fechas << q->FieldByName("FECHAFACTURA").AsDate();
+    EXPECT_EQ(fechas, QList<QDate>(4, QDate(2022, 3, 15)));
+    EXPECT_EQ(Valor("select FECHAIVA from LINEASTRASPASOCONTABLE where NUMEROLINEA = 1").toDate(),
+              QDate(2022, 1, 31));
+}
+
+// The supplier line's invoice marks: credit note, corrective invoice and the SII keys, the
+// regime key from the cash basis or else from the VAT class of the first VAT base.
+TEST_F(ApuntesCompras, MarcasDeLaFacturaEnLaLineaDelProveedor)
+{
+    const auto deClase = [](int clase) {
+        BaseIvaData b = Iva(100);
+        b.claseIva = clase;
+        return b;
+    };
+    struct Caso {
+        const char* nombre;
+        FacturaData factura;
+        const char* marcas;  // abono, rectificativa, clave de régimen, tipo de factura
+    };
+    FacturaData abono;
+    abono.bases = {Iva(-100)};
+    FacturaData rectificativa = abono;
+    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    FacturaData caja;
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    FacturaData clase2, clase4, clase6;
+    clase2.bases = {deClase(2), deClase(4)};
+    clase4.bases = {deClase(4)};
+    clase6.bases = {deClase(6)};
+    const Caso casos[] = {
+        {"abono", abono, "1 N 01 F1"},
+        {"rectificativa", rectificativa, "0 S 01 R1"},
+        {"criterio de caja", caja, "0 N 07 F1"},
+        {"clase 2 en la primera base", clase2, "0 N 08 F1"},
+        {"clase 4", clase4, "0 N 02 F1"},
+        {"clase sin clave", clase6, "0 N - F1"},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_fx->ejecutar(QStringLiteral("delete from LINEASTRASPASOCONTABLE"));
+        FacturaData f = c.factura;
+        f.numero = ++numero;
+        ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+        EXPECT_EQ(Valor("select FACTURA_TIPOABONO || ' ' || FACTURA_TIPORECTIFICATIVA || ' ' || "
+                        "coalesce(FACTURASII_CLAVEREGIMEN, '-') || ' ' || "
+                        "FACTURASII_CLAVETIPOFACTURA from LINEASTRASPASOCONTABLE "
+                        "where NUMEROLINEA = 1")
+                      .toString(),
+                  c.marcas);
+    }
+}
+
+// For Gextor the VAT and base lines take the supplier's name as their concept; the others
+// keep the concept completed from the extension.
+TEST_F(ApuntesCompras, ConceptoDeGextorEnLasLineasDeIvaYDeBase)
+{
+    m_ajustes.ProgramaContable = QStringLiteral("Gextor");
+    FacturaData f;
+    f.bases = {Iva(100, 21, 5.2)};
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    ASSERT_TRUE(Traspasar(m_fx->facturaCompra(f).factura));
+    QStringList conceptos;
+    for (auto q = Lineas(); !q->Eof(); q->Next())
+        conceptos << q->FieldByName("NOMBRECUENTACONTABLE").AsString() + ": "
+                         + q->FieldByName("NOMBRECONCEPTO").AsString();
+    EXPECT_EQ(conceptos, (QStringList{"PROVEEDOR DEMO: CompraP-1 PROVEEDOR ",
+                                      ": CompraP-1 PROVEEDOR ", "Iva Soportado: PROVEEDOR DEMO",
+                                      "Recargo Equivalencia: PROVEEDOR DEMO",
+                                      "COMPRAS DE MERCADERIAS: PROVEEDOR DEMO"}));
 }
 
 // The series code and the extension text follow the target program.

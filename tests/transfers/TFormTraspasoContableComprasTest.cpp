@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,13 @@ TEST_F(VentanaCompras, ProgramaSinEscritorGrabaYNoMarcaNada)
     ASSERT_EQ(avisos.vistas.size(), 1);
     EXPECT_TRUE(avisos.vistas[0].texto.startsWith("No hay traspaso para el programa contable \"Otros\""));
     EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 6);
+    // The supplier line marks its invoice as not corrective ("N"); the other lines keep the
+    // line dataset's marks: no cost-centre line, "0".
+    EXPECT_EQ(Valor("select list(ANALITICASN || FACTURA_TIPORECTIFICATIVA) from (select "
+                    "ANALITICASN, FACTURA_TIPORECTIFICATIVA from LINEASTRASPASOCONTABLE order by "
+                    "NUMEROLINEA)")
+                  .toString(),
+              "0N,00,00,0N,00,00");
     EXPECT_EQ(Contabilizada(a), 0);
     EXPECT_EQ(Contabilizada(b), 0);
     EXPECT_EQ(Cabecera("TIPOTRASPASO").toString(), "Compras-Factura");
@@ -307,6 +315,30 @@ TEST_F(VentanaCompras, FacturasDeGastosSoloATevla5SQL)
     EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
 }
 
+// An expense invoice's lines, stored before the direct posting (here without a library, so
+// nothing more happens), carry the purchase-side line dataset's marks on every line: its
+// supplier line sets neither.
+TEST_F(VentanaCompras, LasLineasDeGastosLlevanLasMarcasDeLasLineasDeCompras)
+{
+    ASSERT_TRUE(QDir().mkpath(m_carpeta.file("programa")));
+    os::setProgramFolder(m_carpeta.file("programa"));
+    Varios::Trabajar_con_Facturas_Gastos = true;
+    Programa(QStringLiteral("Tevla5 SQL"));
+    m_fx->facturaGastos();
+    ventana->PageControlDatosTraspaso->setCurrentWidget(ventana->Gastos.Pagina);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtn1");
+    ventana->BitBtnAceptar2->click();
+    Varios::Trabajar_con_Facturas_Gastos = false;
+    os::setProgramFolder(QString());
+    EXPECT_EQ(Valor("select list(ORIGENDATOS || ANALITICASN || FACTURA_TIPORECTIFICATIVA) from "
+                    "(select ORIGENDATOS, ANALITICASN, FACTURA_TIPORECTIFICATIVA from "
+                    "LINEASTRASPASOCONTABLE order by NUMEROLINEA)")
+                  .toString(),
+              "I00,I00,I00");
+}
+
 // A refused invoice is told by name and left out; the others are stored.
 TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
 {
@@ -397,6 +429,23 @@ TEST_F(VentanaCompras, LaRepeticionNombraALosProveedoresDelRangoGuardadoEnSuPest
         EXPECT_EQ((QStringList{ventana->Gastos.DBTextNombreProveedorDesde->text(),
                                ventana->Gastos.DBTextNombreProveedorHasta->text()}),
                   c.gastos);
+    }
+}
+
+// The number edits take whole numbers of up to nine digits, so that both ends fit the
+// header's 32-bit columns: anything else typed is dropped.
+TEST_F(VentanaCompras, LosNumerosDeFacturaSoloAdmitenEnterosDeNueveCifras)
+{
+    for (PestanaFacturasCompras* P : {&ventana->Compras, &ventana->Gastos}) {
+        SCOPED_TRACE(P->Pagina->objectName().toStdString());
+        P->FacturasTodas->setChecked(false);
+        P->FacturasDesde->clear();
+        QTest::keyClicks(P->FacturasDesde, QStringLiteral("1a2.5-"));
+        P->FacturasHasta->clear();
+        QTest::keyClicks(P->FacturasHasta, QStringLiteral("4294967296"));
+        EXPECT_EQ(P->FacturasDesde->text(), "125");
+        EXPECT_EQ(P->FacturasHasta->text(), "429496729");
+        EXPECT_EQ(P->Rango().Numeros, (std::pair{125, 429496729}));
     }
 }
 

@@ -289,9 +289,11 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
     const struct {
         const char* ventana;
         const char* marca;   // the document's own mark
+        // Marks of every line: the purchase-side line dataset's defaults, or none.
+        const char* analiticaRectificativa;
         std::function<void()> traspasar;
     } casos[] = {
-        {"remesa de cobros", "SELECT TRASPASADACONTABILIDAD FROM REMESAS",
+        {"remesa de cobros", "SELECT TRASPASADACONTABILIDAD FROM REMESAS", "--",
          [this] {
              const int remesa = remesaDeCobros();
              TFormTraspasoContableRemesas v;
@@ -299,7 +301,7 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
              ASSERT_TRUE(v.ElegirRemesa(remesa));
              traspasar(v);
          }},
-        {"remesa de pagos", "SELECT TRASPASADACONTABILIDAD FROM REMESASPAGO",
+        {"remesa de pagos", "SELECT TRASPASADACONTABILIDAD FROM REMESASPAGO", "00",
          [this] {
              test::RemesaPagoData rp;
              const int remesa = m_fx->remesaPago(rp);
@@ -312,7 +314,7 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
              ASSERT_TRUE(v.ElegirRemesa(remesa));
              traspasar(v);
          }},
-        {"parte de cobro", "SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO",
+        {"parte de cobro", "SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO", "--",
          [this] {
              test::ParteCobroData p;
              p.total = 121.0;
@@ -343,6 +345,16 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
         EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0")), 0);
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS <> 0")), 0);
         EXPECT_EQ(contar(QString::fromLatin1(c.marca)), 0);
+        // The bank line is no cash-basis line: 0, as a payment's bank line stores.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(DISTINCT COALESCE(REGIMENCRITERIOCAJA_SN, -1)) FROM "
+                                       "LINEASTRASPASOCONTABLE WHERE CUENTACONTABLE = '5720001'"))
+                      .toString(),
+                  QStringLiteral("0"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(DISTINCT COALESCE(CAST(ANALITICASN AS VARCHAR(1)), "
+                                       "'-') || COALESCE(FACTURA_TIPORECTIFICATIVA, '-')) FROM "
+                                       "LINEASTRASPASOCONTABLE"))
+                      .toString(),
+                  QString::fromLatin1(c.analiticaRectificativa));
         EXPECT_TRUE(QDir(m_enlace.path()).isEmpty());
         EXPECT_TRUE(argumentos().isEmpty());   // nothing posted directly either
         EXPECT_TRUE(guion.fallos().isEmpty());

@@ -416,6 +416,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.FacturaHasta = FacturasHasta->text();
     o.DirectorioEnlace = DirectorioEnlace();
     o.FicheroTraspaso = FicheroTraspaso();
+    o.FicheroSubcuentas = FicheroSubcuentas();
     o.Referencia = EditReferencia->text();
     o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
     o.IdUsuarioGestion = Datos ? Datos->IdUsuario : 0;

@@ -125,7 +125,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
                                       "where IDFACTURASVENTA between :Desde and :Hasta");
     d.AvisoFinal = [O] {
         return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
-                          QStringLiteral("XSubCta.dbf"));
+                          O.FicheroSubcuentas);
     };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
@@ -170,7 +170,7 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
     d.TipoVerificacion = QStringLiteral("V");
     d.AvisoFinal = [O] {
         return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
-                          QStringLiteral("XSubCta.dbf"));
+                          O.FicheroSubcuentas);
     };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Repetir();

@@ -27,6 +27,7 @@ public:
         FiltroVentas Filtro;
         QString DirectorioEnlace;    // link folder
         QString FicheroTraspaso;     // file name of the run
+        QString FicheroSubcuentas = QStringLiteral("XSubCta.dbf");   // Conta Plus subaccounts
         QString Referencia;          // of a repetition
         bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
         int IdUsuarioGestion = 0;

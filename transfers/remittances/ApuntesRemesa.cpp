@@ -123,6 +123,9 @@ private:
         a.OrigenDatos = m_lado.OrigenDatos;
         a.IdDocumento = fila.IdDocumento;
         a.CodigoSerieFactura = serie(fila);
+        // Only a party line follows the cash-basis mark of what it settles (tercero); the bank
+        // and charge lines are never cash-basis, stored 0 as the payments' lines are.
+        a.CriterioCaja = 0;
         m_lineas.push_back(a);
         return m_lineas.back();
     }

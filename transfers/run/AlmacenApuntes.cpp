@@ -46,8 +46,9 @@ ColumnasFila Sobre(ColumnasFila base, const ColumnasFila& valores)
 } // namespace
 
 AlmacenApuntes::AlmacenApuntes(db::IBDatabase& Base, db::IBTransaction& Transaccion,
-                               int IdCabecera, int IdUsuario)
-    : m_base(Base), m_transaccion(Transaccion), m_idCabecera(IdCabecera), m_idUsuario(IdUsuario)
+                               int IdCabecera, int IdUsuario, ColumnasFila DefectosLinea)
+    : m_base(Base), m_transaccion(Transaccion), m_idCabecera(IdCabecera), m_idUsuario(IdUsuario),
+      m_defectosLinea(std::move(DefectosLinea))
 {
     db::IBSQL contar;
     contar.SetDatabase(&m_base);
@@ -190,6 +191,7 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             {QStringLiteral("COMUNITARIA"), 0},
             {QStringLiteral("USUARIOALTA"), m_idUsuario},
             {QStringLiteral("FECHAALTA"), ahora}};
+        base = Sobre(std::move(base), m_defectosLinea);
         lineas.push_back(ajustar(TablaLineas, Sobre(std::move(base), linea.Campos)));
     }
     std::vector<std::pair<const TablaLateral*, ColumnasFila>> laterales;

@@ -30,8 +30,10 @@ class Param;
 // work of the caller, since a document's commit or rollback ends it (retaining the context).
 class AlmacenApuntes {
 public:
+    // DefectosLinea: what the window's line dataset fills on a new line besides the run's own
+    // defaults; a line's own columns win over both.
     AlmacenApuntes(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdCabecera,
-                   int IdUsuario);
+                   int IdUsuario, ColumnasFila DefectosLinea = {});
     ~AlmacenApuntes();
     AlmacenApuntes(const AlmacenApuntes&) = delete;
     AlmacenApuntes& operator=(const AlmacenApuntes&) = delete;
@@ -59,6 +61,7 @@ private:
     db::IBTransaction& m_transaccion;
     int m_idCabecera;
     int m_idUsuario;
+    ColumnasFila m_defectosLinea;
     int m_numeroLinea = 0;
     std::map<QString, Anchos> m_anchos;
     // An insert prepared for one list of columns, and the parameter of each column.

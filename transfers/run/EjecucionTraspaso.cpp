@@ -22,6 +22,17 @@ void Preparar(db::IBSQL& q, const QString& sql)
     q.SQL().SetText(sql);
 }
 
+// The purchase-side line dataset (purchases, expense invoices, payments, payment remittances)
+// marks every new line as no cost-centre line and no corrective invoice; the sales-side one
+// leaves both empty.
+ColumnasFila DefectosLinea(const db::IBDataSet* Cabecera)
+{
+    if (Cabecera != &Datos->TTraspasoContable)
+        return {};
+    return {{QStringLiteral("ANALITICASN"), 0},
+            {QStringLiteral("FACTURA_TIPORECTIFICATIVA"), QStringLiteral("0")}};
+}
+
 } // namespace
 
 EjecucionTraspaso::EjecucionTraspaso(DatosEjecucion DatosRun) : m_datos(std::move(DatosRun)) {}
@@ -108,7 +119,8 @@ void EjecucionTraspaso::Ejecutar()
     grabarCabecera();
 
     db::DataSet& seleccion = *m_datos.Seleccion;
-    AlmacenApuntes almacen(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Datos->IdUsuario);
+    AlmacenApuntes almacen(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Datos->IdUsuario,
+                           DefectosLinea(m_datos.Cabecera));
     TratarTraspasada = TratarTodas = 0;
     for (seleccion.First(); !seleccion.Eof(); seleccion.Next()) {
         const bool contabilizado =

@@ -1,10 +1,18 @@
 #include "db/DbfTable.h"
 #include "db/Error.h"
+#include "os/FileOperations.h"
+#include "os/Reloj.h"
+
+#include "DiscoPequeno.h"
+#include "TempFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -128,6 +136,64 @@ TEST_F(DbfTableTest, EditDeleteAndEmpty)
     table.Open();
     EXPECT_EQ(table.RecordCount(), 1);
     EXPECT_EQ(table.FieldByName(QStringLiteral("ASIEN")).AsInteger(), 4);
+}
+
+// dBase readers show the header's date of last update as the table's date.
+TEST_F(DbfTableTest, TheHeaderCarriesTheDateOfTheLastChange)
+{
+    const auto fecha = [this] {
+        QFile file(table.FilePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(4);
+        return QDate(1900 + static_cast<unsigned char>(header[1]), header[2], header[3]);
+    };
+    const auto hoy = [](QDate dia) { os::setAhora(QDateTime(dia, QTime(9, 30))); };
+    hoy(QDate(2026, 3, 14));
+    table.CreateTable();
+    EXPECT_EQ(fecha(), QDate(2026, 3, 14));
+
+    hoy(QDate(2026, 12, 1));
+    table.Open();
+    append(1, {}, QStringLiteral("1"), QStringLiteral("uno"), 1.0, false);
+    table.Close();
+    EXPECT_EQ(fecha(), QDate(2026, 12, 1));
+
+    hoy(QDate(2027, 1, 2));
+    table.Open();
+    table.Close();
+    EXPECT_EQ(fecha(), QDate(2026, 12, 1));   // read only: unchanged
+    table.EmptyTable();
+    EXPECT_EQ(fecha(), QDate(2027, 1, 2));
+    os::setAhora(std::nullopt);
+}
+
+// shapelib writes through stdio and ignores what the system answers: the table must still tell
+// a write that a full disk refused, never leave a cut file behind as if all were well.
+TEST_F(DbfTableTest, AWriteRefusedByAFullDiskFailsWithTheSystemsReason)
+{
+    test::TempFolder carpeta;
+    test::DiscoPequeno disco(carpeta.file(QStringLiteral("disco")));
+    if (!disco.Montado())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    table.SetDatabaseName(disco.Carpeta());
+    table.CreateTable();
+    ASSERT_TRUE(disco.Llenar());
+    table.Open();
+    QString razon;
+    int escritos = 0;
+    try {
+        // 200 records of 70 bytes need pages the disk no longer has.
+        for (; escritos < 200; ++escritos)
+            append(escritos, QDate(2026, 1, 1), QStringLiteral("4300001"), QStringLiteral("Cobro"),
+                   1.0, true);
+    } catch (const os::FileError& e) {
+        razon = e.reason();
+        EXPECT_EQ(e.path(), table.FilePath());
+    }
+    EXPECT_LT(escritos, 200);
+    EXPECT_EQ(razon, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    table.Cancel();
+    table.Close();
 }
 
 TEST_F(DbfTableTest, MissingFileAndTooWideNumberFail)

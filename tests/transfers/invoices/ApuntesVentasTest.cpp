@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -57,81 +58,6 @@ test::BaseIvaData Base(double base, double porcentaje, double recargo = 0)
 
 class ApuntesVentasTest : public test::ConDatos {};
 
-TEST_F(ApuntesVentasTest, InvoicesGiveTheirJournalLines)
-{
-    struct Caso {
-        const char* nombre;
-        test::FacturaData factura;
-        QStringList lineas;
-    };
-    test::FacturaData tresBases;
-    tresBases.bases = {Base(100, 21), Base(50, 10), Base(25, 4)};
-    test::FacturaData recargo;
-    recargo.bases = {Base(100, 21, 5.2)};
-    test::FacturaData retencion;
-    retencion.porcentajeRetencion = 15;
-    retencion.importeRetencion = 15;
-    test::FacturaData cero;
-    cero.bases = {Base(0, 21)};
-    cero.basesCuenta.resize(1);
-    cero.basesCuenta[0].importeNeto = 0;
-    test::FacturaData rectificativa;
-    rectificativa.bases = {Base(-100, 21)};
-    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
-    test::FacturaData abono;
-    abono.bases = {Base(-100, 21)};
-    test::FacturaData caja;
-    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
-    test::FacturaData divisa;
-    divisa.extra = {{"CAMBIODIVISA", 1.2}};
-    const QString cliente = "4300000001 D %1 CLIENTE DEMO | 1 %2 %3 %4";
-    const Caso casos[] = {
-        {"one base", {},
-         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"three bases, VAT in the order stored", tresBases,
-         {cliente.arg("202.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4770000 H 5.00 Iva Repercutido | 1   ", "4770000 H 1.00 Iva Repercutido | 1   ",
-          "7000000 H 175.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"surcharge", recargo,
-         {cliente.arg("126.20", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4770001 H 5.20 Recargo Equivalencia | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"withholding before revenue", retencion,
-         {cliente.arg("106.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "4730000 D 15.00 Retenciones IRPF | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"zero total: no customer line, the zero VAT line stays", cero,
-         {"4770000 H 0.00 Iva Repercutido | 1   "}},
-        {"corrective invoice", rectificativa,
-         {cliente.arg("-121.00", "01", "R1", "0"), "4770000 H -21.00 Iva Repercutido | 1   ",
-          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"credit note", abono,
-         {cliente.arg("-121.00", "01", "F1", "1"), "4770000 H -21.00 Iva Repercutido | 1   ",
-          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"cash-basis client", caja,
-         {cliente.arg("121.00", "07", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-        {"foreign currency keeps the invoice's figures", divisa,
-         {cliente.arg("121.00", "01", "F1", "0"), "4770000 H 21.00 Iva Repercutido | 1   ",
-          "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   "}},
-    };
-    ApuntesVentas apuntes(Configuracion());
-    int numero = 0;
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        test::FacturaData f = caso.factura;
-        f.numero = ++numero;
-        const int id = m_fx->facturaVenta(f).factura;
-        const DocumentoTraspaso doc = apuntes.Construir(id);
-        QStringList lineas;
-        for (const LineaApunte& l : doc.Lineas)
-            lineas << Texto(l);
-        EXPECT_EQ(lineas, caso.lineas);
-        EXPECT_EQ(doc.Nombre, QString("La factura FV/%1 (CLIENTE DEMO)").arg(numero));
-    }
-}
-
 TEST_F(ApuntesVentasTest, CreditNotesGoPositiveToTheOtherSideWithTheCreditPrefix)
 {
     ConfiguracionVentas c = Configuracion();
@@ -157,10 +83,15 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
         const char* concepto;
         const char* ampliacion;
         const char* serie;
+        bool abono = false;  // credit note 58 instead of invoice 57
     };
+    // A credit note to Tevla5 SQL begins its concept with "**ABONO N. **", completed all the
+    // same from the extension as far as the configured concept would have been.
     const Caso casos[] = {{"Tevla5", "Venta24/57 Distribuc", "iones Norte", "24"},
                           {"Tevla5 SQL", "VentaFV24/57 Distrib", "uciones Norte", "FV24"},
-                          {"Golden", "Venta24/57 Distribuc", "FV24/57     Distribu", "24"}};
+                          {"Golden", "Venta24/57 Distribuc", "FV24/57     Distribu", "24"},
+                          {"Tevla5 SQL", "**ABONO N. **FV24/58", "uciones Norte", "FV24", true},
+                          {"Tevla5", "Venta24/58 Distribuc", "iones Norte", "24", true}};
     test::SerieData serie;
     serie.codigo = "FV24";
     const int idSerie = m_fx->serie(serie);
@@ -173,12 +104,81 @@ TEST_F(ApuntesVentasTest, ConceptAndExtensionShareTwentyCharacters)
     f.tercero = idCliente;
     f.numero = 57;
     const int id = m_fx->facturaVenta(f).factura;
+    f.numero = 58;
+    f.bases = {Base(-100, 21)};
+    const int abono = m_fx->facturaVenta(f).factura;
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.programa);
-        const LineaApunte l = ApuntesVentas(Configuracion(caso.programa)).Construir(id).Lineas.at(0);
-        EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), caso.concepto);
-        EXPECT_EQ(Campo(l, "AMPLIACION"), caso.ampliacion);
-        EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), caso.serie);
+        SCOPED_TRACE(std::string(caso.programa) + (caso.abono ? " abono" : ""));
+        const DocumentoTraspaso d =
+            ApuntesVentas(Configuracion(caso.programa)).Construir(caso.abono ? abono : id);
+        ASSERT_EQ(d.Lineas.size(), 3u);
+        for (const LineaApunte& l : d.Lineas) {
+            EXPECT_EQ(Campo(l, "NOMBRECONCEPTO"), caso.concepto);
+            EXPECT_EQ(Campo(l, "AMPLIACION"), caso.ampliacion);
+            EXPECT_EQ(Campo(l, "CODIGOSERIEFACTURA"), caso.serie);
+        }
+    }
+}
+
+// For Gextor the VAT, surcharge and revenue lines take the customer's name as their concept;
+// the others keep the concept completed from the extension.
+TEST_F(ApuntesVentasTest, GextorNamesTheCustomerInTheVatAndRevenueConcepts)
+{
+    test::FacturaData f;
+    f.bases = {Base(100, 21, 5.2)};
+    f.porcentajeRetencion = 15;
+    f.importeRetencion = 15;
+    const int id = m_fx->facturaVenta(f).factura;
+    QStringList conceptos;
+    for (const LineaApunte& l : ApuntesVentas(Configuracion("Gextor")).Construir(id).Lineas)
+        conceptos << Campo(l, "NOMBRECUENTACONTABLE") + ": " + Campo(l, "NOMBRECONCEPTO");
+    EXPECT_EQ(conceptos, (QStringList{"CLIENTE DEMO: VentaFV/1 CLIENTE DE",
+                                      "Iva Repercutido: CLIENTE DEMO",
+                                      "Recargo Equivalencia: CLIENTE DEMO",
+                                      "Retenciones IRPF: VentaFV/1 CLIENTE DE",
+                                      "VENTAS DE MERCADERIAS: CLIENTE DEMO"}));
+}
+
+// Conta Plus and Ls-Conta take the VAT account of the invoice's regime (intra-community,
+// reverse charge) or, for a base with surcharge, their surcharge VAT account; the other
+// programs always the output VAT account.
+TEST_F(ApuntesVentasTest, TheVatAccountFollowsTheRegimeForContaPlusAndLsConta)
+{
+    const auto regimen = [this](int tipo) {
+        test::RegimenIvaData r;
+        r.codigo = QString::number(tipo);
+        r.tipoRegimenIva = tipo;
+        return m_fx->regimenIva(r);
+    };
+    test::FacturaData intra;
+    intra.numero = 1;
+    intra.regimenIva = regimen(3);
+    test::FacturaData isp = intra;
+    isp.numero = 2;
+    isp.regimenIva = regimen(5);
+    test::FacturaData conRecargo = isp;
+    conRecargo.numero = 3;
+    conRecargo.bases = {Base(100, 21, 5.2)};
+    const int facturas[] = {m_fx->facturaVenta(intra).factura, m_fx->facturaVenta(isp).factura,
+                            m_fx->facturaVenta(conRecargo).factura};
+    const struct {
+        const char* programa;
+        const char* otros;
+        QStringList cuentas;  // of the VAT line of each invoice
+    } casos[] = {{"Conta Plus", "", {"4770003", "4770002", "4770004"}},
+                 {"Otros", "Ls-Conta", {"4770003", "4770002", "4770004"}},
+                 {"Tevla5", "", {"4770000", "4770000", "4770000"}},
+                 {"Otros", "Zorun", {"4770000", "4770000", "4770000"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + ' ' + c.otros);
+        ConfiguracionVentas cfg = Configuracion(c.programa);
+        cfg.ProgramaOtros = QString::fromLatin1(c.otros);
+        QStringList cuentas;
+        for (const int id : facturas)
+            for (const LineaApunte& l : ApuntesVentas(cfg).Construir(id).Lineas)
+                if (Campo(l, "NOMBRECUENTACONTABLE") == QLatin1String("Iva Repercutido"))
+                    cuentas << l.CuentaContable;
+        EXPECT_EQ(cuentas, c.cuentas);
     }
 }
 
@@ -204,6 +204,224 @@ TEST_F(ApuntesVentasTest, CustomerAccountRules)
         const int id = m_fx->facturaVenta(f).factura;
         EXPECT_EQ(ApuntesVentas(Configuracion()).Construir(id).Lineas.at(0).CuentaContable,
                   caso.esperada);
+    }
+}
+
+// One line as Texto gives it, with its cost centre and, on the customer line, the operation
+// description when there is one.
+QString TextoCompleto(const LineaApunte& l)
+{
+    QString texto = Texto(l);
+    if (const QString centro = Campo(l, "CENTROCOSTE"); !centro.isEmpty())
+        texto += QStringLiteral(" cc ") + centro;
+    if (const QString descripcion = Campo(l, "FACTURASII_DESCRIPCIONOPE"); !descripcion.isEmpty())
+        texto += QStringLiteral(" [") + descripcion + QLatin1Char(']');
+    return texto;
+}
+
+test::BaseCuentaData Revenue(const char* cuenta, const char* nombre, double neto,
+                             double descuento = 0, double financiacion = 0)
+{
+    test::BaseCuentaData b;
+    b.cuentaContable = QString::fromLatin1(cuenta);
+    b.nombreCuentaContable = QString::fromLatin1(nombre);
+    b.importeNeto = neto;
+    b.importeDescuento = descuento;
+    b.importeFinanciacion = financiacion;
+    return b;
+}
+
+// One invoice per branch of the sales rules, the lines written out from the rules: the
+// customer debit, the discount (one from the bases, or one per cost centre of its account),
+// the financial increment, VAT and surcharge base by base, freight and expenses (from the
+// totals, or one per cost centre of another account), withholding and revenue, in that order.
+TEST_F(ApuntesVentasTest, InvoicesGiveTheirJournalLines)
+{
+    struct CentroCoste {
+        const char* cuenta;
+        double importe;
+        const char* centro;
+    };
+    struct Caso {
+        const char* nombre;
+        test::FacturaData factura;
+        QStringList lineas;
+        std::function<void(ConfiguracionVentas&)> ajustes = {};
+        std::vector<CentroCoste> centros = {};
+        QStringList familias = {};  // of the articles on its delivery note
+    };
+    test::FacturaData tresBases;
+    tresBases.bases = {Base(100, 21), Base(50, 10), Base(25, 4)};
+    test::FacturaData recargo;
+    recargo.bases = {Base(100, 21, 5.2)};
+    test::FacturaData retencion;
+    retencion.porcentajeRetencion = 15;
+    retencion.importeRetencion = 15;
+    test::FacturaData cero;
+    cero.bases = {Base(0, 21)};
+    cero.basesCuenta.resize(1);
+    cero.basesCuenta[0].importeNeto = 0;
+    test::FacturaData rectificativa;
+    rectificativa.bases = {Base(-100, 21)};
+    rectificativa.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    test::FacturaData abono;
+    abono.bases = {Base(-100, 21)};
+    test::FacturaData caja;
+    caja.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    test::FacturaData divisa;
+    divisa.extra = {{"CAMBIODIVISA", 1.2}};
+    const auto deClase = [](test::BaseIvaData b, int clase) {
+        b.claseIva = clase;
+        return b;
+    };
+    test::FacturaData clases;
+    clases.bases = {deClase(Base(100, 21), 2), deClase(Base(50, 10), 4)};
+    test::FacturaData claseSinClave;
+    claseSinClave.bases = {deClase(Base(100, 21), 6)};
+    test::FacturaData descuento;
+    descuento.bases = {Base(98, 21)};
+    descuento.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100, 2)};
+    test::FacturaData financiacion;
+    financiacion.bases = {Base(103, 21)};
+    financiacion.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100, 0, 3)};
+    test::FacturaData portes;
+    portes.bases = {Base(115, 21)};
+    portes.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", 100)};
+    portes.extra = {{"TOTALPORTES", 10.0}, {"TOTALGASTOS", 5.0}};
+    test::FacturaData cuentaVentas;
+    cuentaVentas.basesCuenta = {Revenue("7010000", "VENTAS DE PRODUCTOS", 110),
+                                Revenue("6780000", "GASTOS EXCEPCIONALES", 10)};
+    test::FacturaData tickets;
+    test::SerieData serieTickets;
+    serieTickets.codigo = "FT";
+    serieTickets.tickets = true;
+    tickets.serie = m_fx->serie(serieTickets);
+    test::FacturaData rectificativaTickets = tickets;
+    rectificativaTickets.bases = {Base(-100, 21)};
+    rectificativaTickets.extra = {{"FACTURARECTIFICATIVASN", 1}};
+    test::FacturaData abono4759;
+    abono4759.bases = {Base(-110, 21)};
+    abono4759.basesCuenta = {Revenue("7000000", "VENTAS DE MERCADERIAS", -100),
+                             Revenue("4759000", "H.P. ACREEDORA", -10)};
+    const auto conDescuento = [](ConfiguracionVentas& c) { c.CtaDtoProntoPago = "7060000"; };
+    const QString cliente = "4300000001 D %1 CLIENTE DEMO | 1 %2 %3 %4";
+    const auto iva = [](const char* importe) {
+        return QStringLiteral("4770000 H %1 Iva Repercutido | 1   ").arg(QLatin1String(importe));
+    };
+    const QString ventas = "7000000 H 100.00 VENTAS DE MERCADERIAS | 1   ";
+    const Caso casos[] = {
+        {"one base", {}, {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"), ventas}},
+        {"three bases, VAT in the order stored", tresBases,
+         {cliente.arg("202.00", "01", "F1", "0"), iva("21.00"), iva("5.00"), iva("1.00"),
+          "7000000 H 175.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"surcharge", recargo,
+         {cliente.arg("126.20", "01", "F1", "0"), iva("21.00"),
+          "4770001 H 5.20 Recargo Equivalencia | 1   ", ventas}},
+        {"withholding before revenue", retencion,
+         {cliente.arg("106.00", "01", "F1", "0"), iva("21.00"),
+          "4730000 D 15.00 Retenciones IRPF | 1   ", ventas}},
+        {"zero total: no customer line, the zero VAT line stays", cero, {iva("0.00")}},
+        {"corrective invoice", rectificativa,
+         {cliente.arg("-121.00", "01", "R1", "0"), iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"credit note", abono,
+         {cliente.arg("-121.00", "01", "F1", "1"), iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"cash-basis client", caja, {cliente.arg("121.00", "07", "F1", "0"), iva("21.00"), ventas}},
+        {"foreign currency keeps the invoice's figures", divisa,
+         {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"), ventas}},
+        {"each line carries the VAT class of the base in hand; the first one gives the SII key",
+         clases,
+         {"4300000001 D 176.00 CLIENTE DEMO | 2 08 F1 0", "4770000 H 21.00 Iva Repercutido | 2   ",
+          "4770000 H 5.00 Iva Repercutido | 4   ",
+          "7000000 H 150.00 VENTAS DE MERCADERIAS | 4   "}},
+        {"a VAT class without an SII key leaves the key empty", claseSinClave,
+         {"4300000001 D 121.00 CLIENTE DEMO | 6  F1 0", "4770000 H 21.00 Iva Repercutido | 6   ",
+          "7000000 H 100.00 VENTAS DE MERCADERIAS | 6   "}},
+        {"early-payment discount from the bases", descuento,
+         {cliente.arg("118.58", "01", "F1", "0"), "7060000 D 2.00 Descuento Pronto Pago | 1   ",
+          iva("20.58"), ventas},
+         conDescuento},
+        {"early-payment discount per cost centre of its account, none from the bases",
+         descuento,
+         {cliente.arg("118.58", "01", "F1", "0"),
+          "7060000 D 1.50 Descuento Pronto Pago | 1    cc CC1",
+          "7060000 D 0.50 Descuento Pronto Pago | 1    cc CC2", iva("20.58"), ventas},
+         conDescuento, {{"7060000", 1.5, "CC1"}, {"7060000", 0.5, "CC2"}}},
+        {"no discount account: no discount line", descuento,
+         {cliente.arg("118.58", "01", "F1", "0"), iva("20.58"), ventas}},
+        {"financial increment", financiacion,
+         {cliente.arg("124.63", "01", "F1", "0"), "7690000 H 3.00  | 1   ", iva("21.63"), ventas},
+         [](ConfiguracionVentas& c) { c.CtaIncFinanciero = "7690000"; }},
+        {"expenses then freight from the totals, both to the freight account", portes,
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), "7590000 H 5.00 Gastos | 1   ",
+          "7590000 H 10.00 Portes | 1   ", ventas},
+         [](ConfiguracionVentas& c) { c.CtaGastos = "7591000"; }},
+        {"without a freight account they go to the sales account", portes,
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), "7000000 H 5.00 Gastos | 1   ",
+          "7000000 H 10.00 Portes | 1   ", ventas},
+         [](ConfiguracionVentas& c) { c.CtaPortes.clear(); }},
+        {"without freight and sales accounts there are no such lines", portes,
+         {cliente.arg("139.15", "01", "F1", "0"), iva("24.15"), ventas},
+         [](ConfiguracionVentas& c) {
+             c.CtaPortes.clear();
+             c.CtaVentas.clear();
+         }},
+        {"freight and expenses per cost centre replace the totals", portes,
+         {cliente.arg("139.15", "01", "F1", "0"),
+          "7060000 D 1.00 Descuento Pronto Pago | 1    cc CC2", iva("24.15"),
+          "7590000 H 10.00 Portes | 1    cc CC1", "7591000 H 3.00 Gastos | 1    cc CC2",
+          "7599000 H 3.00  Cuenta No asignada | 1    cc CC1", ventas},
+         [](ConfiguracionVentas& c) {
+             c.CtaGastos = "7591000";
+             c.CtaDtoProntoPago = "7060000";
+         },
+         {{"7590000", 10, "CC1"}, {"7060000", 1, "CC2"}, {"7591000", 3, "CC2"},
+          {"7599000", 0, "CC2"}, {"7599000", 3, "CC1"}}},
+        {"\"Aplicar Cuenta de Ventas\": every base to the sales account, a 678 one debited",
+         cuentaVentas,
+         {cliente.arg("121.00", "01", "F1", "0"), iva("21.00"),
+          "7050000 H 110.00 VENTAS DE PRODUCTOS | 1   ",
+          "7050000 D 10.00 GASTOS EXCEPCIONALES | 1   "},
+         [](ConfiguracionVentas& c) {
+             c.AplicarCuentaVentas = true;
+             c.CtaVentas = "7050000";
+         }},
+        {"ticket series", tickets, {cliente.arg("121.00", "01", "F2", "0"), iva("21.00"), ventas}},
+        {"a corrective invoice of a ticket series", rectificativaTickets,
+         {cliente.arg("-121.00", "01", "R1", "0"), iva("-21.00"),
+          "7000000 H -100.00 VENTAS DE MERCADERIAS | 1   "}},
+        {"operation description from the families sold, text lines left out", {},
+         {cliente.arg("121.00", "01", "F1", "0") + " [Venta de: TORNILLOS, TUERCAS]",
+          iva("21.00"), ventas},
+         {}, {}, {"TUERCAS", "", "TORNILLOS"}},
+        {"a credit note posted positive keeps the prefix of a 4759 account", abono4759,
+         {"4300000001 H 133.10 CLIENTE DEMO | 1 01 F1 0", "4770000 D 23.10 Iva Repercutido | 1   ",
+          "7080000 D 100.00 VENTAS DE MERCADERIAS | 1   ",
+          "4759000 D 10.00 H.P. ACREEDORA | 1   "},
+         [](ConfiguracionVentas& c) { c.TraspasoCtaAbono = true; }},
+    };
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        test::FacturaData f = caso.factura;
+        f.numero = ++numero;
+        const int id = m_fx->facturaVenta(f).factura;
+        for (const CentroCoste& c : caso.centros)
+            m_fx->centroCoste(id, c.cuenta, c.importe, c.centro);
+        if (!caso.familias.isEmpty())
+            m_fx->albaranVenta(id, QDateTime(QDate(2022, 1, 20), QTime(0, 0)), caso.familias);
+        ConfiguracionVentas c = Configuracion();
+        if (caso.ajustes)
+            caso.ajustes(c);
+        const DocumentoTraspaso doc = ApuntesVentas(c).Construir(id);
+        QStringList lineas;
+        for (const LineaApunte& l : doc.Lineas)
+            lineas << TextoCompleto(l);
+        EXPECT_EQ(lineas, caso.lineas);
+        EXPECT_EQ(doc.Nombre, QString("La factura %1/%2 (CLIENTE DEMO)")
+                                  .arg(QLatin1String(f.serie ? "FT" : "FV"))
+                                  .arg(numero));
     }
 }
 
@@ -335,6 +553,27 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
                 // Another builder in between: the program's side-row module is shared.
                 if (i == 0)
                     ApuntesVentas(Configuracion(programa)).Construir(sinVencimientos);
+            }
+            if (!moduloVentas) {
+                // The invoice with everything, by the rules: a zero VAT line for the file
+                // targets, the surcharge of its rate (for Conta Plus its VAT on the surcharge
+                // account), the freight from its cost centre instead of the totals.
+                const bool contaPlus = QLatin1String(programa) == QLatin1String("Conta Plus");
+                QStringList lineas;
+                for (const LineaApunte& l :
+                     ApuntesVentas(Configuracion(programa)).Construir(conTodo).Lineas)
+                    lineas << TextoCompleto(l);
+                EXPECT_EQ(lineas,
+                          (QStringList{"430000009 D 207.50 CLIENTE DEMO | 1 01 F1 0 "
+                                       "[Venta de: TORNILLOS, TUERCAS]",
+                                       "4770000 H 21.00 Iva Repercutido | 1   ",
+                                       QStringLiteral("%1 H 5.00 Iva Repercutido | 1   ")
+                                           .arg(QLatin1String(contaPlus ? "4770004" : "4770000")),
+                                       "4770001 H 0.70 Recargo Equivalencia | 1   ",
+                                       "4770000 H 0.80 Iva Repercutido | 1   ",
+                                       "4770000 H 0.00 Iva Repercutido | 1   ",
+                                       "7590000 H 10.00 Portes | 1    cc CC1",
+                                       "7000000 H 180.00 VENTAS DE MERCADERIAS | 1   "}));
             }
             if (QLatin1String(programa) == QLatin1String("A3 Conta")) {
                 EXPECT_EQ(solas[0].filter(QStringLiteral("DATOSAUXILIARES")).size(), 2);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,6 +106,33 @@ TEST_F(VentanaVentasTest, AMissingLibraryIsToldAndNothingIsMarked)
                         {{"Id", f}}).toInt(), 0);
 }
 
+// The header keeps both ends of the invoice range as 32-bit whole numbers: a range that is
+// not one is refused before anything is stored.
+TEST_F(VentanaVentasTest, AnInvoiceRangeThatIsNotTwoWholeNumbersIsRefused)
+{
+    const struct {
+        const char* desde;
+        const char* hasta;
+    } casos[] = {{"12a", "9999999"}, {"0", "2147483648"}, {"", "5"}, {"1,5", "9"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + ".." + c.hasta);
+        TFormTraspasoContableVentas ventana;
+        ventana.show();
+        ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+        ventana.FacturasTodas->setChecked(false);
+        ventana.FacturasDesde->setText(QString::fromLatin1(c.desde));
+        ventana.FacturasHasta->setText(QString::fromLatin1(c.hasta));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        ventana.BitBtnAceptar->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto,
+                  "Los números de factura desde y hasta deben ser números enteros.");
+        EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
+        EXPECT_EQ(Pendientes(), 0);
+    }
+}
+
 // Records the programs started instead of starting them.
 class LanzadorPrueba : public os::Lanzador {
 public:
@@ -157,6 +185,36 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
     for (int id : m_facturas)
         EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                         {{"Id", id}}).toInt(), 0);
+}
+
+// Conta Plus with numbered names: both tables reach the link folder under the names the window
+// shows, and the closing notice names those files.
+TEST_F(VentanaVentasTest, AContaPlusRunWithNumberedNamesTellsTheTablesItDelivered)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Conta Plus', CONTAPLUS_VERSION = '2017'");
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ventana.RadioButtonConsecutivo->click();
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt() + 1;
+    const QString subcuentas = QString("XSubC%1.dbf").arg(contador);
+    ASSERT_EQ(ventana.FicheroSubcuentas(), subcuentas);
+    const QString diario = ventana.FicheroTraspaso();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    QStringList esperados{diario, subcuentas};
+    esperados.sort();
+    EXPECT_EQ(QDir(m_enlace.path()).entryList(QDir::Files), esperados);
+    EXPECT_EQ(Pendientes(), 0);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  "
+                  + QDir::toNativeSeparators(m_enlace.file(diario)) + "\r\nFicheros Subcta  "
+                  + QDir::toNativeSeparators(m_enlace.file(subcuentas)));
 }
 
 TEST_F(VentanaVentasTest, TheLsContaPanelShowsTheCompanysDataAndTheRunWritesWhatItHoldsThen)
