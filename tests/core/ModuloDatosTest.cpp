@@ -18,6 +18,20 @@ namespace {
 
 using test::ConDatos;
 
+// An accounting installation in a local folder, its administration database where the program
+// looks for it, and the company naming that folder as its central machine.
+test::AccountingInstallation InstalacionLocal(test::TempFolder& Carpeta, test::GestionFixtures& Fx)
+{
+    const test::AccountingInstallation instalacion = test::createAccountingInstallation(Carpeta);
+    const QString carpetaAdministrador = Carpeta.path() + "/Tevla5SQL/Administrador";
+    EXPECT_EQ(QDir().mkpath(carpetaAdministrador), true);
+    EXPECT_EQ(QFile::rename(instalacion.administration, carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
+              true);
+    Fx.ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL, EJERCICIOT5 = NULL",
+                {{"M", Carpeta.path()}});
+    return instalacion;
+}
+
 // ---- Connection -----------------------------------------------------------------------------
 
 TEST_F(ConDatos, ConectarUsaLasCredencialesDeLaLineaDeOrdenesYAbreLaEmpresa)
@@ -135,16 +149,7 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
 
 TEST_F(ConDatos, UnaInstalacionEnCarpetaLocalAbreAmbasBasesEmbebidas)
 {
-    const test::AccountingInstallation instalacion =
-        test::createAccountingInstallation(m_carpeta);
-    const QString carpetaAdministrador = m_carpeta.path() + "/Tevla5SQL/Administrador";
-    ASSERT_EQ(QDir().mkpath(carpetaAdministrador), true);
-    ASSERT_EQ(QFile::rename(instalacion.administration,
-                            carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
-              true);
-    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL,"
-                   " EJERCICIOT5 = NULL",
-                   {{"M", m_carpeta.path()}});
+    const test::AccountingInstallation instalacion = InstalacionLocal(m_carpeta, *m_fx);
     m_datos->AbrirEmpresas();
 
     EXPECT_EQ(m_datos->AbrirBDAdministracionTevla5SQL(), true);
@@ -158,17 +163,8 @@ TEST_F(ConDatos, UnaInstalacionEnCarpetaLocalAbreAmbasBasesEmbebidas)
 // and the program goes on without announcing its closing.
 TEST_F(ConDatos, UnEjercicioInalcanzableSeAvisaUnaVezPorSuRutaYNoCierraElPrograma)
 {
-    const test::AccountingInstallation instalacion =
-        test::createAccountingInstallation(m_carpeta);
-    const QString carpetaAdministrador = m_carpeta.path() + "/Tevla5SQL/Administrador";
-    ASSERT_EQ(QDir().mkpath(carpetaAdministrador), true);
-    ASSERT_EQ(QFile::rename(instalacion.administration,
-                            carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
-              true);
+    const test::AccountingInstallation instalacion = InstalacionLocal(m_carpeta, *m_fx);
     ASSERT_EQ(QFile::remove(instalacion.fiscalYear), true);
-    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL,"
-                   " EJERCICIOT5 = NULL",
-                   {{"M", m_carpeta.path()}});
     m_datos->AbrirEmpresas();
     ui::GuionDialogos guion;
     test::Notificaciones notificaciones(guion);

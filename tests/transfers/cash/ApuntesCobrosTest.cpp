@@ -52,6 +52,26 @@ protected:
         return id;
     }
 
+    // A document of series "AB1" settling invoice 37 of a client of this name: 100,00 collected
+    // as 120,00, so an excess.
+    void CobroDeSerieConExceso(const QString& nombreCliente)
+    {
+        test::TerceroData tercero;
+        tercero.nombre = nombreCliente;
+    test::SerieData serie;
+    serie.codigo = QStringLiteral("AB1");
+    test::DocumentoCobroData d;
+    d.serie = m_fx->serie(serie);
+    d.cliente = m_fx->cliente(tercero);
+    d.importe = 100.0;
+    d.facturaVto = QStringLiteral("37-1");
+    d.extra = {{"ANTICIPOEXCESO", 120.0}};
+    test::MovimientoCobroData m;
+    m.documentoOrigen = m_fx->documentoCobro(d);
+    m.importe = 100.0;
+    m_fx->movimientoCobro(m);
+    }
+
     int Anticipo(int numero, double importe, const QString& estado, test::Columnas extra = {})
     {
         test::MovimientoCobroData m;
@@ -203,20 +223,7 @@ TEST_F(ApuntesCobrosTest, AnExcessAdvanceCarriesNoCashBasisInAnyGrouping)
 // document, the client's credit included.
 TEST_F(ApuntesCobrosTest, EveryLineOfADocumentCompletesAShortExtension)
 {
-    test::TerceroData tercero;
-    tercero.nombre = QStringLiteral("A");
-    test::SerieData serie;
-    serie.codigo = QStringLiteral("AB1");
-    test::DocumentoCobroData d;
-    d.serie = m_fx->serie(serie);
-    d.cliente = m_fx->cliente(tercero);
-    d.importe = 100.0;
-    d.facturaVto = QStringLiteral("37-1");
-    d.extra = {{"ANTICIPOEXCESO", 120.0}};
-    test::MovimientoCobroData m;
-    m.documentoOrigen = m_fx->documentoCobro(d);
-    m.importe = 100.0;
-    m_fx->movimientoCobro(m);
+    CobroDeSerieConExceso(QStringLiteral("A"));
     const ApuntesTraspaso r = Generar();
     QStringList ampliaciones;
     for (const ApunteCaja& l : r.Apuntes)
@@ -341,20 +348,7 @@ TEST_F(ApuntesCobrosTest, LinesCarryTheCashBasisOfTheInvoiceTheySettle)
 TEST_F(ApuntesCobrosTest, ThePreviewShowsTheRunsAmountsWithItsOwnTexts)
 {
     const QString nombre = QStringLiteral("CLIENTE CON UN NOMBRE DE MAS DE TREINTA Y CINCO");
-    test::TerceroData tercero;
-    tercero.nombre = nombre;
-    test::SerieData serie;
-    serie.codigo = QStringLiteral("AB1");
-    test::DocumentoCobroData d;
-    d.serie = m_fx->serie(serie);
-    d.cliente = m_fx->cliente(tercero);
-    d.importe = 100.0;
-    d.facturaVto = QStringLiteral("37-1");
-    d.extra = {{"ANTICIPOEXCESO", 120.0}};
-    test::MovimientoCobroData m;
-    m.documentoOrigen = m_fx->documentoCobro(d);
-    m.importe = 100.0;
-    m_fx->movimientoCobro(m);
+    CobroDeSerieConExceso(nombre);
     opciones.NombreConceptoCobros = QStringLiteral("COBRO");
     const struct {
         const char* programa;
