@@ -1,6 +1,8 @@
 #include "ModuloDatos.h"
 #include "SentenciasTabla.h"
 
+#include "CausaErrorFirebird.h"
+
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
 
@@ -62,12 +64,12 @@ QStringList Sin(QStringList Columnas, const QString& Columna)
     return Columnas;
 }
 
-// Text of a failure for a plain message: Firebird errors carry the client library's message,
-// never the parameter list of the connection.
+// Text of a failure for a plain message: Firebird errors lead with the cause in Spanish and
+// carry the client library's message as detail, never the parameter list of the connection.
 QString TextoDe(const std::exception& E)
 {
     if (const auto* fbError = dynamic_cast<const fb::Error*>(&E))
-        return fbError->message();
+        return TextoErrorFirebird(*fbError);
     return QString::fromLocal8Bit(E.what());
 }
 

@@ -56,8 +56,10 @@ TFormPrincipalTraspasos::TFormPrincipalTraspasos(FabricasVentanasTraspaso Ventan
     try {
         FormCreate(Argumentos);
     } catch (...) {
-        // A malformed command line: reported, and the window shows without connecting.
+        // A malformed command line: reported once, and the program ends like the other refusals
+        // instead of showing a window whose every button would fail for want of a database.
         ui::reportException(std::current_exception());
+        terminar();
     }
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
@@ -170,19 +172,27 @@ void TFormPrincipalTraspasos::construirCabecera(QWidget* derecha)
     ImageTevla5sql->setObjectName(QStringLiteral("ImageTevla5sql"));
     ImageContaplus = new QLabel(QStringLiteral("ContaPlus"), cabecera);
     ImageContaplus->setObjectName(QStringLiteral("ImageContaplus"));
-    for (QLabel* imagen : {ImageTevla5sql, ImageContaplus}) {
+    // Every other program is named in words: the bookkeeper sees where the transfers go.
+    LabelProgramaContable = new QLabel(cabecera);
+    LabelProgramaContable->setObjectName(QStringLiteral("LabelProgramaContable"));
+    for (QLabel* imagen : {ImageTevla5sql, ImageContaplus, LabelProgramaContable}) {
         imagen->setStyleSheet(QStringLiteral("font-weight: bold; color: #298cd6;"));
         imagen->hide();
     }
-    fila->addWidget(new QLabel(QStringLiteral("Empresa"), cabecera));
+    LabelEmpresa = new QLabel(QStringLiteral("Empresa"), cabecera);
+    LabelEmpresa->setObjectName(QStringLiteral("LabelEmpresa"));
+    LabelEjercicio = new QLabel(QStringLiteral("Ejercicio"), cabecera);
+    LabelEjercicio->setObjectName(QStringLiteral("LabelEjercicio"));
+    fila->addWidget(LabelEmpresa);
     fila->addWidget(DBLookupComboBoxEmpresa);
-    fila->addWidget(new QLabel(QStringLiteral("Ejercicio"), cabecera));
+    fila->addWidget(LabelEjercicio);
     fila->addWidget(DBLookupComboBoxEjercicioT5);
     fila->addWidget(new QLabel(QStringLiteral("Máquina Central:"), cabecera));
     fila->addWidget(LabelMaquinaCentral);
     fila->addStretch();
     fila->addWidget(ImageTevla5sql);
     fila->addWidget(ImageContaplus);
+    fila->addWidget(LabelProgramaContable);
     layout->addWidget(cabecera);
     connect(DBLookupComboBoxEmpresa, &QComboBox::textActivated, this,
             ui::guarded([this](const QString& t) { EmpresaContableElegida(t); }));
@@ -299,7 +309,24 @@ void TFormPrincipalTraspasos::FormShow()
         ImageContaplus->show();
         ImageTevla5sql->hide();
     }
+    MostrarProgramaContable(programa);
     QCoreApplication::postEvent(this, new QEvent(CM_AFTERSHOW));
+}
+
+void TFormPrincipalTraspasos::MostrarProgramaContable(const QString& Programa)
+{
+    // The accounting company and fiscal year are chosen only for a direct posting into Tevla5
+    // SQL; for any other program they would stand empty.
+    const bool sql = Programa == QLatin1String("Tevla5 SQL");
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelEmpresa, DBLookupComboBoxEmpresa,
+                                                      LabelEjercicio, DBLookupComboBoxEjercicioT5})
+        w->setVisible(sql);
+    const QString nombre =
+        Programa == QLatin1String("Otros")
+            ? Datos->TEmpresas.FieldByName(QStringLiteral("PROGRAMACONTABLE_OTROS")).AsString()
+            : Programa;
+    LabelProgramaContable->setText(QStringLiteral("Programa Contable: ") + nombre);
+    LabelProgramaContable->setVisible(!sql && Programa != QLatin1String("Conta Plus"));
 }
 
 void TFormPrincipalTraspasos::terminar()

@@ -90,6 +90,9 @@ public:
     QLabel* LabelMaquinaCentral;
     QLabel* ImageTevla5sql;
     QLabel* ImageContaplus;
+    QLabel* LabelProgramaContable;   // the target program in words, for the others
+    QLabel* LabelEmpresa;
+    QLabel* LabelEjercicio;
     QLabel* ImagenFondo;
 
     // Close-up of the accounting company combo: its latest fiscal year, reconnected.
@@ -110,6 +113,7 @@ private:
     void FormShow();
     bool abrirGestion();
     void terminar();
+    void MostrarProgramaContable(const QString& Programa);
     void construirMenu();
     void construirCabecera(QWidget* derecha);
     void alternarPagos();

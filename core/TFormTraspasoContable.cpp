@@ -145,6 +145,13 @@ void TFormTraspasoContable::construirMarco()
     m_area->setObjectName(QStringLiteral("AreaVentana"));
     controles->addWidget(m_area, 1);
 
+    LabelSinEntrega = new QLabel(PanelControles);
+    LabelSinEntrega->setObjectName(QStringLiteral("LabelSinEntrega"));
+    LabelSinEntrega->setWordWrap(true);
+    LabelSinEntrega->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    LabelSinEntrega->hide();
+    controles->addWidget(LabelSinEntrega);
+
     auto* pie = new QHBoxLayout;
     LabelDirectorioEnlace = new QLabel(QStringLiteral("Directorio Contabilidad"), PanelControles);
     LabelDirectorioEnlace->setObjectName(QStringLiteral("LabelDirectorioEnlace"));
@@ -325,6 +332,24 @@ void TFormTraspasoContable::FormShow()
         prepararAlias();
         prepararContaPlus();
     }
+    MostrarSinEntrega();
+}
+
+void TFormTraspasoContable::MostrarSinEntrega()
+{
+    QString programa = ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
+    if (programa == QLatin1String("Otros"))
+        programa = ValorEmpresa(QStringLiteral("PROGRAMACONTABLE_OTROS"));
+    const bool sinEntrega = !m_descripcion.ProgramasConEntrega.isEmpty()
+                            && !m_descripcion.ProgramasConEntrega.contains(programa);
+    LabelSinEntrega->setText(
+        sinEntrega ? (programa.isEmpty() ? QStringLiteral("La empresa no tiene programa contable")
+                                         : QStringLiteral("El programa contable \"") + programa
+                                               + QStringLiteral("\" no recibe fichero"))
+                         + QStringLiteral(" de este traspaso: el traspaso se grabará y quedará "
+                                          "pendiente, sin marcar nada como contabilizado.")
+                   : QString());
+    LabelSinEntrega->setVisible(sinEntrega);
 }
 
 void TFormTraspasoContable::prepararAlias()

@@ -64,6 +64,10 @@ struct DescripcionVentanaTraspaso {
     QStringList AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden"),
                                      QStringLiteral("A3 Conta"), QStringLiteral("Gextor")};
     bool SaltoTrasFichero = false;
+    // Targets this window delivers to (a file, tables, a companion program or the posting).
+    // Another company program is told in the window before any run: its transfer is only
+    // stored, pending. Empty: every target.
+    QStringList ProgramasConEntrega;
 };
 
 // Base of the seven transfer windows, hosted in the main window's container: the frame (title
@@ -139,6 +143,7 @@ public:
     QLabel* LabelTitulo;
     TvxBoton* vxBotonAyudaFicha;
     QLabel* LabelDirectorioEnlace;
+    QLabel* LabelSinEntrega;   // red, shown when the company program gets nothing from here
     ui::DirectoryEdit* DirectoryEditEnlaceGeneral;
     QPushButton* BitBtnAceptar;
     QPushButton* BitBtnCancelar;
@@ -164,13 +169,15 @@ public:
     void SetVersionContaPlus(int indice);
 
 protected:
-    // Showing: the company's link folder and file name, the Conta Plus settings and alias.
+    // Showing: the company's link folder and file name, the Conta Plus settings and alias, and
+    // the notice of a company program this window has no delivery for.
     virtual void FormShow();
     // Accept: refuses with a warning and a silent abort when the link folder is unreachable.
     // Derived windows call it first and then run.
     virtual void BitBtnAceptarClick();
     // Cancel: leaves the window.
     virtual void BitBtnCancelarClick();
+    void MostrarSinEntrega();
     // Copies the Conta Plus templates of the chosen layout to the working tables; the windows
     // that deliver to Conta Plus provide it.
     virtual void CopiarPlantillasContaPlus() {}

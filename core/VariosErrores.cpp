@@ -1,5 +1,7 @@
 #include "Varios.h"
 
+#include "CausaErrorFirebird.h"
+
 #include "fb/Error.h"
 #include "fmt/Numbers.h"
 #include "seam/SilentAbort.h"
@@ -92,8 +94,9 @@ void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& c
                        + QStringLiteral("Error/Excepción FireBird: ") + mensaje);
         return;
     }
-    Aviso(cabecera + QStringLiteral("Error/Excepción FireBird: ") + fmt::IntToStr(e.code()) + CRLF
-          + CRLF + e.message());
+    const std::optional<QString> causa = CausaErrorFirebird(e);
+    Aviso(cabecera + (causa ? *causa + CRLF + CRLF : QString()) + QStringLiteral("Error/Excepción FireBird: ")
+          + fmt::IntToStr(e.code()) + CRLF + CRLF + e.message());
 }
 
 bool FaltanRecursos(const std::system_error& e)

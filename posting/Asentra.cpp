@@ -1,6 +1,7 @@
 // The export of the posting library: one call posts one stored transfer and keeps nothing.
 #include "AsentraAbi.h"
 
+#include "CausaErrorFirebird.h"
 #include "Conexion.h"
 #include "FormChequeo.h"
 #include "ModuloDatos.h"
@@ -19,7 +20,7 @@ QString texto(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QStrin
 QString causa(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const fb::Error*>(&e))
-        return error->message();
+        return TextoErrorFirebird(*error);
     return QString::fromUtf8(e.what());
 }
 

@@ -1,6 +1,9 @@
 #include "ReferenciaRepeticion.h"
 
+#include "Varios.h"
+
 #include "ui/Guarded.h"
+#include "seam/SilentAbort.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -44,6 +47,15 @@ private:
 void MantenerFocoSiVacio(QLineEdit* Edit)
 {
     Edit->installEventFilter(new FocoSiVacio(Edit));
+}
+
+void ExigirMotivoRepeticion(QLineEdit* Edit)
+{
+    if (Edit->isHidden() || !Edit->text().trimmed().isEmpty())
+        return;
+    Varios::Aviso(QStringLiteral("Debe teclear el motivo de la repetición"));
+    Edit->setFocus();
+    throw ui::SilentAbort();
 }
 
 const QString ParpadeoReferencia::kDebeTeclear = QStringLiteral("         Debe Teclear una           ");

@@ -11,6 +11,11 @@ class QTimer;
 // window, a popup or a hidden page is left alone, and a click on a button still clicks it.
 void MantenerFocoSiVacio(QLineEdit* Edit);
 
+// A repetition is run only with its reason typed: while Edit is shown and empty this tells
+// "Debe teclear el motivo de la repetición", puts the focus on Edit and ends the click with
+// ui::SilentAbort, before anything is selected or stored. A hidden Edit (no repetition) passes.
+void ExigirMotivoRepeticion(QLineEdit* Edit);
+
 // The blinking prompt of a repetition window: every 500 ms "Repetición de Traspaso" (Repeticion)
 // alternates between red and the button-face colour, and the reference label (Etiqueta) reads
 // "         Debe Teclear una           " while Repeticion is in the button-face colour, else

@@ -7,6 +7,7 @@
 #include "remittances/TFormTraspasoContablePartesCobro.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
 #include "remittances/TFormTraspasoContableRemesasPagos.h"
+#include "run/TablaEntregas.h"
 
 #include <QPointer>
 
@@ -85,6 +86,8 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
         remesas->SaltoTrasFichero = true;
     }
     partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
+    for (DescripcionVentanaTraspaso& ventana : d)
+        ventana.ProgramasConEntrega = ProgramasDeVentana(ventana.Tipo);
     return d;
 }
 

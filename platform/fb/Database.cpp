@@ -23,15 +23,19 @@ struct XpbHolder {
 
 // Builds the attachment parameter block from "NAME=value" entries. Only the entries this layer
 // understands are used; the connection character set is always ISO8859_1 because that is how
-// text crosses the boundary.
+// text crosses the boundary. The block's own strings (the file name passed beside it, user,
+// password, role) are UTF-8 and say so: without isc_dpb_utf8_filename the client reads them in
+// the process's locale, and a folder named "Gestión Año ñ" fails to transliterate.
 void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params)
 {
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
+    detail::check(st);
     for (const QString& entry : params) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
         const QString key = entry.left(eq).trimmed().toLower();
-        const QByteArray value = detail::toDb(entry.mid(eq + 1));
+        const QByteArray value = entry.mid(eq + 1).toUtf8();
         if (key == QLatin1String("user_name") || key == QLatin1String("user"))
             dpb->insertString(&st, isc_dpb_user_name, value.constData());
         else if (key == QLatin1String("password"))
@@ -87,7 +91,7 @@ Database Database::attach(const QString& name, const QStringList& params)
     detail::check(st);
     fillDpb(dpb.xpb, st, params);
     IProvider* dispatcher = detail::master()->getDispatcher();
-    const QByteArray path = detail::toDb(name);
+    const QByteArray path = name.toUtf8();
     IAttachment* att = dispatcher->attachDatabase(&st, path.constData(), dpb.xpb->getBufferLength(&st),
                                                   dpb.xpb->getBuffer(&st));
     dispatcher->release();
@@ -111,7 +115,7 @@ Database Database::create(const QString& name, const QStringList& params, int pa
     dpb.xpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
     detail::check(st);
     IProvider* dispatcher = detail::master()->getDispatcher();
-    const QByteArray path = detail::toDb(name);
+    const QByteArray path = name.toUtf8();
     IAttachment* att = dispatcher->createDatabase(&st, path.constData(), dpb.xpb->getBufferLength(&st),
                                                   dpb.xpb->getBuffer(&st));
     dispatcher->release();

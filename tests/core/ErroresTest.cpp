@@ -90,7 +90,8 @@ QList<CasoError> CasosError()
         {335544375, Caja("No hay acceso a la Base de Datos", sinAcceso),
          Caja("No hay acceso a la Base de Datos", ctx + sinAcceso)},
         {335544472, Caja("Aviso", password),
-         AvisoSimple(ctx + "Error/Excepción FireBird: 335544472\r\n\r\n" + m)},
+         AvisoSimple(ctx + "El usuario o la contraseña de la base de datos no son correctos.\r\n\r\n"
+                     "Error/Excepción FireBird: 335544472\r\n\r\n" + m)},
         {335544665, Caja("Aviso", duplicada), Caja("Aviso", ctx + duplicadaCtx)},
         {335544721, Caja("No hay acceso al equipo servidor", servidor),
          Caja("No hay acceso al equipo servidor", ctx + servidor)},

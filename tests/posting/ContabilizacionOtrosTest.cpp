@@ -97,8 +97,11 @@ TEST_P(CobrosTest, CollectionsArePostedAndMarked)
         l.idDocumento = documento;
         l.documento = numero;
         l.serie = "";
-        // The client line first, then the bank: the order does not split the entry.
-        lineas(*fx, l, {{"4300001", 1, 121.0, ""}, {"5720001", 0, 121.0, ""}});
+        // The client line first, then the bank, which the window marked as its entry's last:
+        // the next client line belongs to the next entry.
+        lineas(*fx, l, {{"4300001", 1, 121.0, ""}});
+        l.extra = {{"ULTIMA_LINEA_APUNTE", "S"}};
+        lineas(*fx, l, {{"5720001", 0, 121.0, ""}});
     }
 
     ASSERT_EQ(contabilizar(t, "CO", "CO", variosAsientos), 1);
@@ -198,7 +201,9 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
     l.documento = 1;
     l.idDocumento = documentos[0];
     lineas(*fx, l, {{"5700000", 1, 242.0, ""}, {"4000001", 0, 121.0, ""}});
+    // Its own number, as the window stores it, in a transfer without entry marks.
     l.idDocumento = documentos[1];
+    l.documento = 2;
     lineas(*fx, l, {{"4000001", 0, 121.0, ""}});
 
     ASSERT_EQ(contabilizar(t, "PA", "PA"), 1);
@@ -209,6 +214,55 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
                                                               + QString::number(documentos[1] - documentos[0])}));
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO ORDER BY 1"), (QStringList{"1", "1"}));
     EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+}
+
+// Three entries as a collections window marks them: one per document, an unbalanced one, and
+// one bank line for two documents of two series. Only the unbalanced entry is refused, with its
+// notice; its document stays pending and the other entries are posted whole.
+TEST_F(Contabilizacion, ACashEntryIsRefusedOnlyWhenItDoesNotBalance)
+{
+    const int t = fx->traspaso();
+    std::vector<int> documentos;
+    for (int numero : {1, 2, 3, 4}) {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        documentos.push_back(fx->documentoCobro(d));
+    }
+    const struct {
+        const char* cuenta;
+        int debeHaber;
+        double importe;
+        int documento;   // 1 to 4
+        const char* serie;
+        bool fin;        // the window's last line of the entry
+    } apuntes[] = {
+        {"5720001", 0, 121.0, 1, "A", false}, {"4300001", 1, 121.0, 1, "A", true},
+        {"5720001", 0, 100.0, 2, "A", false}, {"4300001", 1, 90.0, 2, "A", true},
+        {"5720001", 0, 150.0, 3, "A", false}, {"4300001", 1, 100.0, 3, "A", false},
+        {"4300002", 1, 50.0, 4, "B", true},
+    };
+    for (const auto& a : apuntes) {
+        test::LineaTraspasoData l;
+        l.traspaso = t;
+        l.origenDatos = "CO";
+        l.documento = a.documento;
+        l.idDocumento = documentos[static_cast<std::size_t>(a.documento - 1)];
+        l.serie = QString::fromLatin1(a.serie);
+        if (a.fin)
+            l.extra = {{"ULTIMA_LINEA_APUNTE", "S"}};
+        lineas(*fx, l, {{a.cuenta, a.debeHaber, a.importe, ""}});
+    }
+
+    ASSERT_EQ(contabilizar(t, "CO", "CO"), 1);
+
+    EXPECT_EQ(conta("SELECT NUMASIENTOREORDENADO_DIA, LINEA_DIA, CUENTA_DIA, DOCUMENTO_DIA FROM DIARIO ORDER BY 1, 2"),
+              (QStringList{"1|1|5720001|1", "1|2|4300001|1", "2|1|5720001|3", "2|2|4300001|3", "2|3|4300002|4"}));
+    EXPECT_EQ(avisosCon("no cuadra"),
+              QStringList{"El Documento nº A/2 no cuadra (Debe: 100,00, Haber: 90,00) y no será Importado."});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO ORDER BY IDDOCUMENTOSCOBRO"),
+              (QStringList{"1", "0", "1", "1"}));
+    EXPECT_EQ(gestion("SELECT DOCUMENTO, STATUS FROM LINEASTRASPASOCONTABLE ORDER BY NUMEROLINEA"),
+              (QStringList{"1|1", "1|1", "2|0", "2|0", "3|1", "3|1", "4|1"}));
 }
 
 } // namespace

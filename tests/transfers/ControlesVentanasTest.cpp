@@ -23,6 +23,7 @@
 #include "TvxScan.h"
 #include "Varios.h"
 
+#include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTextBrowser>
@@ -531,6 +533,64 @@ TEST_F(ControlesVentanasTest, AnEmptyReasonKeepsTheFocusAndATypedOneLetsItGo)
     QTest::keyClick(ventana.EditReferencia, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_NE(QApplication::focusWidget(), ventana.EditReferencia);
+}
+
+TEST_F(ControlesVentanasTest, ARepetitionWithoutItsReasonIsRefusedBeforeAnythingIsStored)
+{
+    // The transfer repeated: the remittance windows repeat only a stored one.
+    m_fx->traspaso(test::TraspasoData{});
+    m_datos->AbrirDsTraspasos();
+    const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+    for (const Ventana& v : Ventanas()) {
+        SCOPED_TRACE(v.nombre);
+        std::unique_ptr<QWidget> ventana = v.crear();
+        auto* traspaso = static_cast<TFormTraspasoContable*>(ventana.get());
+        traspaso->RepetirTraspaso = true;
+        ventana->show();
+        traspaso->DirectoryEditEnlaceGeneral->SetText(m_carpeta.path());
+        traspaso->DirectoryEditEnlaceGeneral2->SetText(m_carpeta.path());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        traspaso->BitBtnAceptar->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto, QStringLiteral("Debe teclear el motivo de la repetición"));
+        EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
+    }
+}
+
+TEST_F(ControlesVentanasTest, AProgramAWindowHasNoDeliveryForIsToldInTheWindowBeforeAnyRun)
+{
+    const struct {
+        const char* programa;
+        const char* otros;
+        QStringList sinEntrega;   // windows that show the notice
+    } casos[] = {
+        {"Gextor", "", {"Pagos", "CobrosDirectos", "Remesas", "RemesasPagos", "PartesCobro"}},
+        {"Otros", "Ls-Conta",
+         {"Compras", "Pagos", "CobrosDirectos", "Remesas", "RemesasPagos", "PartesCobro"}},
+        {"Golden", "", {}},
+    };
+    for (const auto& c : casos) {
+        m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
+                       {{"P", QString::fromUtf8(c.programa)}, {"O", QString::fromUtf8(c.otros)}});
+        m_datos->AbrirEmpresas();
+        for (const Ventana& v : Ventanas()) {
+            SCOPED_TRACE(std::string(c.programa) + " " + v.nombre);
+            std::unique_ptr<QWidget> ventana = v.crear();
+            ventana->show();
+            auto* aviso = ventana->findChild<QLabel*>(QStringLiteral("LabelSinEntrega"));
+            ASSERT_NE(aviso, nullptr);
+            const bool sinEntrega = c.sinEntrega.contains(QLatin1String(v.nombre));
+            EXPECT_EQ(aviso->isVisible(), sinEntrega);
+            if (sinEntrega)
+                EXPECT_EQ(aviso->text(), QStringLiteral("El programa contable \"")
+                                             + QString::fromUtf8(*c.otros ? c.otros : c.programa)
+                                             + QStringLiteral("\" no recibe fichero de este traspaso: "
+                                                              "el traspaso se grabará y quedará "
+                                                              "pendiente, sin marcar nada como "
+                                                              "contabilizado."));
+        }
+    }
 }
 
 TEST_F(ControlesVentanasTest, PrefixEditsStoreWhatIsTypedInTheCompanyRow)

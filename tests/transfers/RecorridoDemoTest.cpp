@@ -4,244 +4,23 @@
 // database for a direct posting, the companion program started) together with the stored
 // transfer and the documents marked.
 
-#include "ModuloDatos.h"
-#include "PanelMenu.h"
-#include "TFormPrincipalTraspasos.h"
-#include "TvxDBEditLookup.h"
-#include "TvxFormContainer.h"
-#include "Varios.h"
-#include "VentanasTraspaso.h"
+#include "RecorridoDemo.h"
 #include "run/TablaEntregas.h"
 
-#include "EmpresaDemo.h"
-#include "TempFolder.h"
-#include "TestDatabases.h"
-
-#include "fb/Database.h"
-#include "fb/Statement.h"
-#include "fb/Transaction.h"
-#include "os/Folders.h"
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 using T = TipoVentanaTraspaso;
-
-// What a window is to the walk: how it is run and what it marks.
-struct Ventana {
-    T tipo;
-    const char* confirmacion;   // the window asking file or direct before the run ("" none)
-    const char* boton;          // the run button
-    // The documents the window marks, and the ones it ran over (from the stored lines or the
-    // chosen remittance or part), as id lists.
-    const char* marcados;
-    const char* traspasados;
-    bool eligeRemesa;           // picks the first remittance or part by its number
-    // What some line of the transfer shows of the demo's own cases ("" nothing).
-    const char* lineaPropia;
-};
-
-const Ventana& DatosVentana(T tipo)
-{
-    static const Ventana ventanas[] = {
-        {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar",
-         "SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         ""},
-        {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
-        {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
-        {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-         "AND ORIGENDATOS = 'CO'",
-         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
-        {T::Remesas, "", "BitBtnAceptar2",
-         "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::PartesCobro, "", "BitBtnAceptar2",
-         "SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::RemesasPagos, "", "BitBtnAceptar2",
-         "SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-    };
-    for (const Ventana& v : ventanas)
-        if (v.tipo == tipo)
-            return v;
-    throw std::out_of_range("window");
-}
-
-// The demo company built once for the suite; each case works on a fresh copy of it in the same
-// place (the accounting administration names its fiscal year by its full path).
-class RecorridoDemoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_trabajo = new test::TempFolder;
-        s_original = new test::TempFolder;
-        s_argumentos = test::crearEmpresaDemo(demo());
-        copiar(demo(), s_original->path());
-        // The program's folder, with the real posting library beside the program.
-        QDir().mkpath(programa());
-        os::setProgramFolder(programa());
-        QFile::link(QStringLiteral(ASENTRA_SO), Varios::FicheroAsentra());
-        os::setProgramFolder(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_original;
-        delete s_trabajo;
-    }
-    static QString demo() { return s_trabajo->file(QStringLiteral("demo")); }
-    static QString enlace() { return demo() + QStringLiteral("/enlace"); }
-    static QString programa() { return s_trabajo->file(QStringLiteral("programa")); }
-
-    static void copiar(const QString& desde, const QString& hasta)
-    {
-        QDir().mkpath(hasta);
-        QDirIterator it(desde, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo f(it.next());
-            const QString destino = hasta + f.filePath().mid(desde.size());
-            f.isDir() ? void(QDir().mkpath(destino)) : void(QFile::copy(f.filePath(), destino));
-        }
-    }
-
-    void TearDown() override { cerrar(); }
-
-    // A fresh copy of the demo, the program folder set and the management database attached.
-    void restaurar()
-    {
-        QDir(demo()).removeRecursively();
-        copiar(s_original->path(), demo());
-        os::setProgramFolder(programa());
-        ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
-        m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
-    }
-    // Closes the main window and every connection to the demo.
-    void cerrar()
-    {
-        m_principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Datos = nullptr;
-        m_datos.reset();
-        if (m_gestion.isAttached())
-            m_gestion.detach();
-        os::setProgramFolder(QString());
-    }
-
-    void ejecutar(const QString& sql, const QVariantMap& p = {})
-    {
-        fb::Transaction tr(m_gestion);
-        tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
-        tr.commit();
-    }
-    QList<QVariant> columna(const QString& sql, const QVariantMap& p = {})
-    {
-        fb::Transaction tr(m_gestion);
-        tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
-        QList<QVariant> v;
-        while (s.fetch())
-            v << s.value(0);
-        tr.commit();
-        return v;
-    }
-
-    // The main window as the management program starts it, with no window opened yet.
-    TFormPrincipalTraspasos& abrirPrincipal()
-    {
-        m_datos = std::make_unique<TDatos>();
-        Datos = m_datos.get();
-        QStringList argumentos = QStringList{QStringLiteral("Travesan")} + s_argumentos;
-        argumentos[9] = QStringLiteral("0");
-        m_principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
-        m_principal->show();
-        QCoreApplication::sendPostedEvents(m_principal.get(), CM_AFTERSHOW);
-        return *m_principal;
-    }
-
-    // Opens a transfer window through the menu column.
-    static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, T tipo)
-    {
-        PanelMenu* panel = nullptr;
-        PanelMenu* grupo = nullptr;
-        switch (tipo) {
-        case T::Compras: panel = p.PanelCompras; break;
-        case T::Ventas: panel = p.PanelVentas; break;
-        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
-        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
-        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
-        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
-        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
-        }
-        if (grupo && !panel->isVisible())
-            emit grupo->Click();
-        emit panel->Click();
-        return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-    }
-
-    // Lines of the accounting year's journal.
-    static int asientosContables()
-    {
-        QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return -1;
-        fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
-        fb::Transaction tr(ejercicio);
-        tr.start();
-        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT COUNT(*) FROM DIARIO"));
-        s.execute(tr);
-        const int n = s.fetch() ? s.value(0).toInt() : -1;
-        tr.commit();
-        return n;
-    }
-
-    QStringList ficherosEnlace() const
-    {
-        return QDir(enlace()).entryList(QDir::Files, QDir::Name);
-    }
-
-    static inline test::TempFolder* s_trabajo = nullptr;
-    static inline test::TempFolder* s_original = nullptr;
-    static inline QStringList s_argumentos;
-    fb::Database m_gestion;
-    std::unique_ptr<TDatos> m_datos;
-    std::unique_ptr<TFormPrincipalTraspasos> m_principal;
-};
 
 // Where a target's delivery lands, read back after the run.
 struct Entrega {
@@ -348,46 +127,14 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const Ventana& v = DatosVentana(c.ventana);
+        const test::VentanaDemo& v = test::DatosVentana(c.ventana);
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
-        for (const char* nombre : {"FormDialogoAviso", "FormDialogoAvisoError", "FormVentanaAviso"})
-            guion.ventana(QLatin1String(nombre))
-                .alMostrar([&avisos](QDialog& d) {
-                    QStringList textos;
-                    for (const QLabel* l : d.findChildren<QLabel*>())
-                        if (!l->text().isEmpty())
-                            textos << l->text();
-                    for (const QTextEdit* t : d.findChildren<QTextEdit*>())
-                        textos << t->toPlainText();
-                    avisos << textos.join(QLatin1Char(' '));
-                })
-                .aceptar()
-                .siempre();
-        TFormPrincipalTraspasos& principal = abrirPrincipal();
-        TFormTraspasoContable* ventana = abrirDesdeMenu(principal, c.ventana);
+        registrarAvisos(guion, avisos);
+        TFormTraspasoContable* ventana = abrirVentana(c.ventana, c.directo);
         ASSERT_NE(ventana, nullptr);
-        ASSERT_EQ(ventana->Descripcion().Tipo, c.ventana);
-        if (v.eligeRemesa) {
-            auto* lookup = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"));
-            ASSERT_NE(lookup, nullptr);
-            lookup->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
-            auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
-            ASSERT_NE(directo, nullptr);
-            directo->setChecked(c.directo);
-        }
-        // Golden numbers its entries from the one the bookkeeper types.
-        for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
-            if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
-                e->setText(QStringLiteral("1"));
-        if (*v.confirmacion)
-            guion.ventana(QLatin1String(v.confirmacion))
-                .pulsar(c.directo ? QStringLiteral("Iniciar Traspaso Directo")
-                                  : QStringLiteral("Iniciar Traspaso a Fichero"));
-        auto* boton = ventana->findChild<QPushButton*>(QLatin1String(v.boton));
-        ASSERT_NE(boton, nullptr);
-        boton->click();
+        lanzar(guion, *ventana, c.directo);
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 
         // The stored transfer: lines, balanced, all delivered.

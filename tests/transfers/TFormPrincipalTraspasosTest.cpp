@@ -11,6 +11,7 @@
 #include "os/Folders.h"
 #include "ui/GuionDialogos.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,41 @@ TEST_F(PrincipalTest, TheFirstShowingConnectsAndNamesCompanyUserAndVersion)
     EXPECT_EQ(p.PanelFecha->text(), TFormPrincipalTraspasos::CaptionDia(QDate::currentDate()));
 }
 
+TEST_F(PrincipalTest, TheHeaderNamesTheTargetProgramAndShowsTheTevla5SQLChoicesOnlyForIt)
+{
+    const struct {
+        const char* programa;
+        const char* otros;
+        QString nombre;   // empty: the program's picture names it
+    } casos[] = {{"Tevla5", "", "Programa Contable: Tevla5"},
+                 {"Golden", "", "Programa Contable: Golden"},
+                 {"Otros", "Ls-Conta", "Programa Contable: Ls-Conta"},
+                 {"Conta Plus", "", ""}};
+    const auto cambiar = [](const QString& programa, const QString& otros) {
+        fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+        test::GestionFixtures(db).ejecutar(
+            QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
+            {{"P", programa}, {"O", otros}});
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        cambiar(QString::fromUtf8(c.programa), QString::fromUtf8(c.otros));
+        TFormPrincipalTraspasos& p = abrir({"0"});
+        EXPECT_FALSE(p.DBLookupComboBoxEmpresa->isVisible());
+        EXPECT_FALSE(p.DBLookupComboBoxEjercicioT5->isVisible());
+        EXPECT_FALSE(p.findChild<QLabel*>(QStringLiteral("LabelEmpresa"))->isVisible());
+        auto* nombre = p.findChild<QLabel*>(QStringLiteral("LabelProgramaContable"));
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_EQ(nombre->isVisible(), !c.nombre.isEmpty());
+        if (!c.nombre.isEmpty())
+            EXPECT_EQ(nombre->text(), c.nombre);
+        else
+            EXPECT_TRUE(p.findChild<QLabel*>(QStringLiteral("ImageContaplus"))->isVisible());
+        principal.reset();
+    }
+    cambiar(QStringLiteral("Tevla5"), QString());
+}
+
 TEST_F(PrincipalTest, PanelsOpenOneInstanceEachAndLeavingShowsThePreviousWindow)
 {
     TFormPrincipalTraspasos& p = abrir({"0"});
@@ -210,17 +246,23 @@ TEST_F(PrincipalTest, WithoutCommandLineItRefusesAndConnectsNothing)
     EXPECT_EQ(nombreActiva(*principal), QString());
 }
 
-TEST_F(PrincipalTest, AMalformedCommandLineIsReportedAndTheWindowDoesNotConnect)
+TEST_F(PrincipalTest, AMalformedCommandLineIsReportedOnceAndEndsTheProgram)
 {
-    ui::GuionDialogos guion;
-    guion.mensaje("no es un valor entero");
-    principal = std::make_unique<TFormPrincipalTraspasos>(
-        VentanasTraspaso(), QStringList{"Travesan", "uno", "1", ruta, "1", "SYSDBA", "masterkey"});
-    principal->show();
-    QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
-    EXPECT_FALSE(principal->TerminacionPedida());
-    EXPECT_FALSE(principal->MaximizarVentana);
-    EXPECT_FALSE(Datos->IBDatabase.Connected());
+    for (const QStringList& argumentos :
+         {QStringList{"Travesan", "abc", "1", ruta, "1", "SYSDBA", "masterkey"},
+          QStringList{"Travesan", "1", "uno", ruta, "1", "SYSDBA", "masterkey"},
+          QStringList{"Travesan", "1", "1", ruta, "x", "SYSDBA", "masterkey"}}) {
+        SCOPED_TRACE(argumentos.join(QLatin1Char(' ')).toStdString());
+        ui::GuionDialogos guion;
+        guion.mensaje("no es un valor entero");
+        principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
+        EXPECT_EQ(guion.textos().size(), 1);
+        EXPECT_TRUE(principal->TerminacionPedida());
+        EXPECT_NE(principal->CodigoSalida(), 0);
+        EXPECT_FALSE(principal->MaximizarVentana);
+        EXPECT_FALSE(Datos->IBDatabase.Connected());
+        principal.reset();
+    }
 }
 
 TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnds)
@@ -237,15 +279,18 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
         QString usuario;
         int empresa;
         QString aviso;   // the start of the one notice
+        QString causa;   // the Spanish cause the notice goes on with, before the engine's text
     };
     const Caso casos[] = {
         {"missing file", carpeta->file("no-existe.fdb"), "SYSDBA", ids.empresa,
-         "Error al conectar con " + carpeta->file("no-existe.fdb")},
-        {"not a database", basura, "SYSDBA", ids.empresa, "Error al conectar con " + basura},
-        {"user without access to the company", ruta, "INTRUSO", ids.empresa, ""},
+         "Error al conectar con " + carpeta->file("no-existe.fdb"),
+         "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\nDetalle: "},
+        {"not a database", basura, "SYSDBA", ids.empresa, "Error al conectar con " + basura,
+         "\r\nEl fichero indicado no es una base de datos.\r\n\r\nDetalle: "},
+        {"user without access to the company", ruta, "INTRUSO", ids.empresa, "", ""},
         {"unknown company", ruta, "SYSDBA", ids.empresa + 100,
          "No existe la empresa " + QString::number(ids.empresa + 100) +
-             " en la base de datos de gestión."},
+             " en la base de datos de gestión.", ""},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -261,7 +306,8 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
         principal->show();
         QCoreApplication::sendPostedEvents(principal.get(), CM_AFTERSHOW);
         ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join("|").toStdString();
-        EXPECT_TRUE(guion.textos().first().startsWith(caso.aviso)) << guion.textos().first().toStdString();
+        EXPECT_TRUE(guion.textos().first().startsWith(caso.aviso + caso.causa))
+            << guion.textos().first().toStdString();
         EXPECT_TRUE(principal->TerminacionPedida());
         EXPECT_NE(principal->CodigoSalida(), 0);
         EXPECT_EQ(nombreActiva(*principal), QString());

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -112,9 +113,21 @@ int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion,
         }
     if (!desde)
         Candidatos.First();
+    // A typed range is a range of numbers in every series the page takes, whatever the walk's
+    // ends: the ends match only a (series, number) pair the candidates hold.
+    const std::optional<std::pair<int, int>> numeros =
+        Filtro.FacturasTodas ? std::nullopt
+                             : std::optional(std::pair(NumeroFactura(Filtro.FacturaDesde).value_or(0),
+                                                       NumeroFactura(Filtro.FacturaHasta).value_or(0)));
+    const auto enRango = [&] {
+        const int n = Candidatos.FieldByName(QStringLiteral("NUMERO")).AsInteger();
+        return !numeros || (n >= numeros->first && n <= numeros->second);
+    };
     int filas = 0;
     Seleccion.DisableControls();
     for (; !Candidatos.Eof(); Candidatos.Next()) {
+        if (!enRango())
+            continue;
         Seleccion.Append();
         const struct {
             const char* destino;

@@ -31,7 +31,7 @@ struct FiltroVentas {
 std::optional<int> NumeroFactura(const QString& Texto);
 
 // The candidates of the company (series, posting state and dates; the number range is applied
-// by the walk of CargarSeleccion), ordered by series code and number, as a query on the
+// by CargarSeleccionVentas, so that the pickers list every invoice), ordered by series code and number, as a query on the
 // management connection of Datos, opened.
 void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro);
 
@@ -41,7 +41,8 @@ void DeclararSeleccionVentas(db::MemoryData& Seleccion);
 
 // Refills the selection from the open candidates: from the row whose series and number are
 // the "from" values (the first row when none is) to the row of the "to" values (the last when
-// none is), sorted by date, series and number. Returns the rows taken.
+// none is), sorted by date, series and number. With FacturasTodas unticked only the invoices
+// whose number lies in the typed range are taken. Returns the rows taken.
 int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion,
                           const FiltroVentas& Filtro);
 

@@ -7,6 +7,8 @@
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
 #include "FormProgreso.h"
+#include "RangoNumerosFactura.h"
+#include "ReferenciaRepeticion.h"
 #include "ModuloDatos.h"
 #include "TDatosCompras.h"
 #include "TvxDBEditLookup.h"
@@ -55,6 +57,9 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
                       + QStringLiteral("\": no se traspasa nada."));
         return;
     }
+    ExigirMotivoRepeticion(P.EditReferencia);
+    ExigirRangoNumerosFactura(P.FacturasTodas->isChecked(), P.FacturasDesde->text(),
+                              P.FacturasHasta->text());
     // The series range is the one typed in, or every series.
     P.SeriesTodas->setChecked(P.SeriesDesde->text().isEmpty() || P.SeriesHasta->text().isEmpty());
     if (!EsCompras(P))

@@ -4,6 +4,7 @@
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
 #include "EtiquetaFoco.h"
+#include "RangoNumerosFactura.h"
 #include "ReferenciaRepeticion.h"
 #include "SelectorDocumentos.h"
 #include "FormFacturasTraspasoVentas.h"
@@ -472,6 +473,7 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 {
     TFormTraspasoContable::BitBtnAceptarClick();
     if (RepetirTraspaso) {
+        ExigirMotivoRepeticion(EditReferencia);
         repetir();
         return;
     }
@@ -482,11 +484,7 @@ void TFormTraspasoContableVentas::ejecutar()
 {
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
-    if (!NumeroFactura(o.Filtro.FacturaDesde) || !NumeroFactura(o.Filtro.FacturaHasta)) {
-        Varios::Aviso(QStringLiteral("Los números de factura desde y hasta deben ser números "
-                                     "enteros."));
-        return;
-    }
+    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
     const int filas = m_traspaso.Seleccionar(o);
     if (EditAsientoInicial->isVisible() && EditAsientoInicial->text().trimmed().isEmpty()) {
         Varios::Aviso(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
 #include "ModuloDatos.h"
+#include "ReferenciaRepeticion.h"
 #include "TFormListadoApuntes.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
@@ -147,11 +148,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     TFormTraspasoContable::BitBtnAceptarClick();
     importeTecleado(vxDBEditImporteIntereses, QStringLiteral("los intereses"));
     importeTecleado(vxDBEditImporteComisiones, QStringLiteral("las comisiones"));
-    if (m_idRepetido != 0 && EditReferencia->text().trimmed().isEmpty()) {
-        Varios::Aviso(QStringLiteral("Debe teclear el motivo de la repetición"));
-        EditReferencia->setFocus();
-        throw ui::SilentAbort();
-    }
+    ExigirMotivoRepeticion(EditReferencia);
     // The entry is built and checked before anything is stored.
     const ApuntesRemesa apuntes = Apuntes(false);
     if (apuntes.Lineas.empty()) {
@@ -185,7 +182,11 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     d.CampoId = QStringLiteral("ID");
     d.CampoContabilizado = QStringLiteral("CONTABILIZADO");
     d.Repeticion = ModoRepeticion::Detener;
-    d.Construir = [this, &apuntes] { return documento(m_lado, NumeroRemesa, apuntes.Lineas); };
+    d.Construir = [this, &apuntes] {
+        DocumentoTraspaso asiento = documento(m_lado, NumeroRemesa, apuntes.Lineas);
+        MarcarFinAsiento(asiento);
+        return asiento;
+    };
     d.Programa = programa;
     d.Entregas = Entregas();
     // After a direct posting and after the COBOL import the window marks nothing.

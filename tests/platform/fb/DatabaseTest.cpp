@@ -2,6 +2,7 @@
 
 #include "fb/Error.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 
 namespace {
@@ -19,6 +20,24 @@ TEST_F(DatabaseTest, CreatesDialectOneIso88591Databases)
                   .toString()
                   .trimmed(),
               QStringLiteral("ISO8859_1"));
+}
+
+TEST_F(DatabaseTest, FoldersWithSpanishLettersOpenLikeAnyOther)
+{
+    // The process locale is not UTF-8 under a test runner either: the name must cross as UTF-8.
+    const QString carpeta = m_folder.file(QStringLiteral("Gestión Año ñ · Ç"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + QStringLiteral("/gestión.fdb");
+    {
+        fb::Database nueva = fb::Database::create(ruta, test::embeddedParams());
+        nueva.executeScript(QStringLiteral("CREATE TABLE T (TEXTO VARCHAR(10));\n"
+                                           "INSERT INTO T VALUES (\"Año\");"));
+    }
+    EXPECT_TRUE(QFile::exists(ruta));
+    fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT TEXTO FROM T")), QVariant(QStringLiteral("Año")));
+    db.drop();
+    EXPECT_FALSE(QFile::exists(ruta));
 }
 
 TEST_F(DatabaseTest, DoubleQuotedLiteralIsAString)

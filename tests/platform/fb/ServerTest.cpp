@@ -2,6 +2,7 @@
 
 #include "fb/Error.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 
 namespace {
@@ -17,8 +18,11 @@ TEST(ServerTest, HostPathGoesThroughTheServer)
         GTEST_SKIP() << "TRAVESAN_FB_SERVER / TRAVESAN_FB_SERVER_PASSWORD not set: run scripts/test, "
                         "which starts a Firebird server on 127.0.0.1";
 
+    // A folder with Spanish letters: the server receives the name as UTF-8 too.
     test::TempFolder folder;
-    const QString name = server + QLatin1Char(':') + folder.file(QStringLiteral("servidor.fdb"));
+    const QString carpeta = folder.file(QStringLiteral("Contabilidad Año ñ"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString name = server + QLatin1Char(':') + carpeta + QStringLiteral("/servidor.fdb");
     const QStringList params{QStringLiteral("USER_NAME=SYSDBA"),
                              QStringLiteral("PASSWORD=") + password};
     {

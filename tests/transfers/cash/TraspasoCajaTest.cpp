@@ -604,6 +604,7 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
         TFormTraspasoContableCobrosDirectos ventana;
         ventana.RepetirTraspaso = true;
         ventana.show();
+        ventana.EditReferencia->setText(QStringLiteral("Fichero perdido"));
         ui::GuionDialogos guion;
         test::Notificaciones avisos(guion);
         ventana.BitBtnAceptar2->click();

@@ -316,6 +316,7 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                 ventana.RepetirTraspaso = true;
                 ventana.show();
                 ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+                ventana.EditReferencia->setText(QStringLiteral("Fichero perdido"));
                 ui::GuionDialogos guion;
                 test::Notificaciones repeticion(guion);
                 ventana.BitBtnAceptar->click();
@@ -454,6 +455,61 @@ TEST_F(VentanaVentasTest, TheInvoicePickersFillTheRangeAndKeepItOrdered)
     ventana.RxDBComboEditFacturaFin->click();
     EXPECT_EQ(ventana.FacturasHasta->text(), "1");
     EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+TEST_F(VentanaVentasTest, ATypedInvoiceRangeTakesExactlyItsNumbersAndAReversedOneIsRefused)
+{
+    // Invoices 1 to 6 in the company's series FV (1 and 2 come from the fixture) and in FR.
+    test::SerieData rectificativas;
+    rectificativas.codigo = QStringLiteral("FR");
+    rectificativas.nombre = QStringLiteral("RECTIFICATIVAS");
+    const int fr = m_fx->serie(rectificativas);
+    for (int numero = 1; numero <= 6; ++numero) {
+        test::FacturaData f;
+        f.numero = numero;
+        if (numero > 2)
+            m_fx->facturaVenta(f);
+        f.serie = fr;
+        m_fx->facturaVenta(f);
+    }
+    const struct {
+        const char* nombre;
+        QString serieDesde, serieHasta;  // empty: every series
+        QString desde, hasta;
+        int filas;
+    } casos[] = {{"every series", "", "", "3", "5", 6},
+                 {"one series", "FV", "FV", "3", "5", 3},
+                 {"the other series", "FR", "FR", "2", "2", 1},
+                 {"none in range", "", "", "50", "60", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TFormTraspasoContableVentas ventana;
+        ventana.show();
+        ventana.FacturasTodas->setChecked(false);
+        ventana.SeriesTodas->setChecked(c.serieDesde.isEmpty());
+        ventana.vxDBEditLookupSeriesDesde->setText(c.serieDesde);
+        ventana.vxDBEditLookupSeriesHasta->setText(c.serieHasta);
+        ventana.FacturasDesde->setText(c.desde);
+        ventana.FacturasHasta->setText(c.hasta);
+        EXPECT_EQ(ventana.Traspaso().Seleccionar(ventana.Opciones()), c.filas);
+    }
+
+    // 10 to 5: told before anything is selected or stored.
+    const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ventana.FacturasTodas->setChecked(false);
+    ventana.FacturasDesde->setText(QStringLiteral("10"));
+    ventana.FacturasHasta->setText(QStringLiteral("5"));
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    ventana.BitBtnAceptar->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_TRUE(avisos.vistas.front().texto.startsWith(
+        QStringLiteral("El número de factura hasta (5) es menor que el número de factura desde (10).")));
+    EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace fb {
+class Error;
+}
+
+// What a bookkeeper reads when the Firebird engine refuses: a Spanish sentence for the common
+// causes (database file not found, no permission, not a database, wrong user or password,
+// server not reachable, connection lost, database or record in use), nothing for the others.
+std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
+
+// A notice's text for an engine error: the Spanish sentence first when there is one, then the
+// engine's own text (English, as fbclient gives it) as the detail for whoever supports the user.
+QString TextoErrorFirebird(const fb::Error& Error);
