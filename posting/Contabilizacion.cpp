@@ -1,5 +1,6 @@
 #include "Contabilizacion.h"
 
+#include "AvisoFinTraspaso.h"
 #include "Cuentas.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
@@ -95,10 +96,7 @@ void Contabilizacion::Ejecutar()
     m_datos.Progreso = nullptr;
     progreso.close();
 
-    m_datos.Aviso(QStringLiteral("\r\n\r\nProceso de traspaso terminado.\t\n\r\n"
-                                 "  Asientos generados:  desde el Asiento nº.  ")
-                  + QString::number(m_primerAsiento) + QStringLiteral("  al Asiento nº.  ")
-                  + QString::number(m_ultimoAsiento) + YaContabilizados());
+    m_datos.Aviso(AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados());
 }
 
 void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
@@ -130,15 +128,13 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             Rechazar(documento);
         return;
     }
-    if (m_primerAsiento == 0)
-        m_primerAsiento = numero;
-    m_ultimoAsiento = numero;
 
     // The notices of the writing wait until the documents are marked: a person answering one
     // must not stand between the accounting commit and the marks.
     m_datos.AvisosEnEspera.emplace();
     try {
         if (EscribirAsiento(asiento, numero)) {
+            m_asientosGenerados.push_back(numero);
             for (const DocumentoTraspaso& documento : asiento.documentos) {
                 if (documento.aceptado)
                     Marcar(documento);
@@ -262,14 +258,21 @@ bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
 
 std::optional<Contabilizacion::AsientoPrevio> Contabilizacion::BuscarAsientoPrevio(const LineaTraspaso& linea)
 {
-    const QString texto = TextoDocumentoDiario(linea, m_datos.OrigenDeDatos);
+    const QString sql = QStringLiteral(
+        "SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "
+        "WHERE (IDDOCUMENTO_DIA = :PARIDDOCUMENTO) AND (ORIGEN_DIA = :PARORIGEN) "
+        "AND (NUMASIENTOREORDENADO_DIA > 0)");
+    Parametros parametros{{QStringLiteral("PARIDDOCUMENTO"), linea.IdDocumento},
+                          {QStringLiteral("PARORIGEN"), linea.OrigenDatos}};
+    // A collection or payment document is the same one whichever window posts it (its own, a
+    // remittance or a collection part, each writing its own document text): its id and origin
+    // name it. An advance's id comes from a movement or a document, so for advances (and for
+    // invoices, as ever) the document text stays in the key.
+    const bool documentoCaja = linea.OrigenDatos == u"CO" || linea.OrigenDatos == u"PA";
+    if (!documentoCaja)
+        parametros.push_back({QStringLiteral("PARDOCUMENTO"), TextoDocumentoDiario(linea, m_datos.OrigenDeDatos)});
     db::IBSQL& q = m_datos.contabilidad(
-        QStringLiteral("SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "
-                       "WHERE (IDDOCUMENTO_DIA = :PARIDDOCUMENTO) AND (ORIGEN_DIA = :PARORIGEN) "
-                       "AND (DOCUMENTO_DIA = :PARDOCUMENTO) AND (NUMASIENTOREORDENADO_DIA > 0)"),
-        {{QStringLiteral("PARIDDOCUMENTO"), linea.IdDocumento},
-         {QStringLiteral("PARORIGEN"), linea.OrigenDatos},
-         {QStringLiteral("PARDOCUMENTO"), texto}});
+        documentoCaja ? sql : sql + QStringLiteral(" AND (DOCUMENTO_DIA = :PARDOCUMENTO)"), parametros);
     std::optional<AsientoPrevio> previo;
     if (!q.Eof())
         previo = AsientoPrevio{&linea, q.FieldByName(QStringLiteral("NUMASIENTOREORDENADO_DIA")).AsInteger(),

@@ -78,8 +78,8 @@ private:
     int m_idTraspaso;
     int m_idTipoDiario = 0;
     bool m_modoCaja = false;
-    int m_primerAsiento = 0;
-    int m_ultimoAsiento = 0;
+    // Numbers of the entries this run wrote, in order.
+    std::vector<int> m_asientosGenerados;
     bool m_todoContabilizado = true;
 };
 

@@ -119,7 +119,9 @@ double TDatos::Redondear(double valor, int decimales)
     // Beyond 2^53 a double has no fraction left to round.
     if (std::fabs(escalado) > 9.0e15)
         return valor;
-    return static_cast<double>(std::trunc(escalado) * factor);
+    // Back through the power of ten, not the step: 56430 * 0.01 is 564.3000000000001, while
+    // 56430 / 100 is the double nearest to 564.30 that every accounting table must hold.
+    return std::trunc(escalado) / std::pow(10.0, decimales);
 }
 
 int TDatos::ObtenerNumeroAsiento()

@@ -132,6 +132,10 @@ public:
     // sets ConceptoDelCobroRECC.
     double CalcularCobroRECC(int IdDocumentoCobro);
     QString ConceptoDelCobroRECC;
+    // What each collection or payment of the call has settled so far of each invoice (cents,
+    // without sign), by origin and document, then invoice: the lines of one document (a
+    // collection and the advance of its excess, say) together settle at most its maturities.
+    QHash<QString, QHash<int, qint64>> LiquidadoCaja;
 
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep

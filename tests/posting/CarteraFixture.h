@@ -42,6 +42,9 @@ protected:
 
     // Invoices made from now on are under the cash-basis regime.
     bool criterioCaja = false;
+    // Withholding (per cent of the bases) of the invoices made from now on: the party line is
+    // the total less it, and a withholding line carries it.
+    double retencion = 0.0;
 
     // The management VAT type of 10 % (accounting code "02").
     int tipoReducido();

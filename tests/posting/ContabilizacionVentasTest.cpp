@@ -175,7 +175,8 @@ TEST_F(ContabilizacionVentas, AnUnbalancedDocumentIsRefusedBeforeAnyRow)
 
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
     EXPECT_EQ(avisosCon("no cuadra (Debe: 121,00, Haber: 120,00)").size(), 1);
-    EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  0  al Asiento nº.  0"));
+    EXPECT_TRUE(avisos().last().trimmed().endsWith("No se ha generado ningún asiento.")) << avisos().last().toStdString();
+    EXPECT_FALSE(avisos().last().contains("Asiento nº")) << avisos().last().toStdString();
 }
 
 TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePasswordAndMarksNothing)
@@ -197,6 +198,27 @@ TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePass
 } // namespace
 
 namespace {
+
+// Another program posts while this run does: it takes the number after each of this run's
+// entries. The closing notice names this run's entries only.
+TEST_F(ContabilizacionVentas, TheClosingNoticeNamesOnlyTheEntriesOfThisRun)
+{
+    const int t = fx->traspaso();
+    for (int numero : {1, 2, 3})
+        ventaConLineas(t, numero);
+    ejecutarConta("CREATE TRIGGER OTRO_PROGRAMA FOR DIARIO AFTER INSERT AS BEGIN "
+                  "IF (NEW.LINEA_DIA = 1 AND NEW.NUMASIENTOREORDENADO_DIA = 2) THEN "
+                  "UPDATE EMPRESAS SET NUMAPUNTE0_EMP = NUMAPUNTE0_EMP + 1; END");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT NUMASIENTOREORDENADO_DIA FROM DIARIO ORDER BY 1"),
+              (QStringList{"1", "2", "4"}));
+    // The notice window shows its text as plain text: line breaks as "\n".
+    EXPECT_TRUE(avisos().last().endsWith("  Asientos generados:  desde el Asiento nº.  1  al Asiento nº.  2;"
+                                         "\n  desde el Asiento nº.  4  al Asiento nº.  4"))
+        << avisos().last().toStdString();
+}
 
 // Closing the progress window stops the run after the entry being posted: that entry is
 // complete, the next documents stay pending.
