@@ -59,17 +59,21 @@ const Ventana& datosVentana(T tipo)
          {"SELECT COUNT(*) FROM LIBROIVA WHERE ID_LIBROIVAORIGEN_LIVA IS NOT NULL"}},
         {T::Pagos, "Pagos",
          "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
-         {"REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
+         {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis supplier
+          "DEBEHABER = 0 AND IMPORTEAPUNTE = 2431.6"},   // two instalments paid by one transfer
          {}},
         {T::CobrosDirectos, "CobrosDirectos",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1 "
          "UNION SELECT 'AN', IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C' "
          "AND DOCUMENTOORIGENCOBRO IS NULL",
          {"REGIMENCRITERIOCAJA_SN = 1",   // the cash-basis client
+          "NOMBRECONCEPTO = 'CobroFV/1 HOSTELERIA'",   // the invoice number from FACTURAVTO
           "DEBEHABER = 1 AND IMPORTEAPUNTE = 16",   // the excess paid, an advance
           "CUENTACONTABLE = '5720002'"},   // the second bank
-         // Last year's invoice of the cash-basis client: its base is in last year's VAT book.
-         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL"}},
+         // Last year's invoice of the cash-basis client: its base is in last year's VAT book,
+         // and collected in full it books its whole base and VAT.
+         {"SELECT COUNT(*) FROM LIBROCAJA WHERE ID_LIBROIVA_LCAJA IS NULL AND TOTALIMPORTE_LCAJA = 605 "
+          "AND BASEIMPONIBLE_LCAJA = 500 AND IMPORTEIVA_LCAJA = 105"}},
         {T::Remesas, "Remesas",
          "SELECT 'CO', IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE REMESA IN "
          "(SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1)",
@@ -77,7 +81,7 @@ const Ventana& datosVentana(T tipo)
         {T::PartesCobro, "PartesCobro",
          "SELECT DISTINCT 'CO', DOCUMENTOORIGENCOBRO FROM MOVIMIENTOSCOBRO WHERE IDPARTEDECOBRO IN "
          "(SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1)",
-         {}, {}},
+         {"CODIGOSERIEFACTURA = 'FV'", "CODIGOSERIEFACTURA = 'FX'"}, {}},
         {T::RemesasPagos, "RemesasPagos",
          "SELECT 'PA', IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE REMESA IN "
          "(SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1)",
