@@ -73,8 +73,9 @@ TEST_F(Contabilizacion, ExpenseInvoicesTakeTheirBasesFromTheCostCategories)
                     "L.CLAVEOPERACION_LIVA, B.LINEA_BIVA, B.BASEIMPONIBLE_BIVA, B.BIEN_O_SERVICIO_BIVA "
                     "FROM LIBROIVA L JOIN BASESLIBROIVA B ON B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA"),
               QStringList{"S|G-1|100.00|21.00|M|1|100.00|B"});
-    EXPECT_EQ(avisosCon("No existe Tipo de Iva para el Iva de Importación").size(), 1)
-        << avisos().join("\n---\n").toStdString();
+    // Exempt freight has neither a type nor an amount: nothing to tell.
+    EXPECT_EQ(avisosCon("No existe Tipo de Iva para").size(), 1) << avisos().join("\n---\n").toStdString();
+    EXPECT_EQ(avisosCon("No existe Tipo de Iva para el Iva de Importación").size(), 1);
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASGASTOS"), QStringList{"1"});
 }
 
@@ -140,6 +141,41 @@ TEST_F(Contabilizacion, ACollectionPartIsMarkedOnceAllItsDocumentsArePosted)
 
     EXPECT_EQ(gestion("SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO"), QStringList{"1"});
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO"), QStringList{"0"});
+}
+
+// A collection or payment document posted by its own window is not posted again by a collection
+// part or a payment remittance, which write the part's or remittance's number as the document.
+TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittance)
+{
+    const struct {
+        const char* origen;
+        const char* tipo;          // of the second transfer
+        const char* frase;         // of its notice
+        const char* cuenta;
+        int debeHaberTercero;
+    } casos[] = {{"CO", "PC", "El Cobro del Documento (7) ya ha sido traspasado", "4300001", 1},
+                 {"PA", "RP", "El Pago del Documento (7) ya ha sido traspasado", "4000001", 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const int documento = QString::fromLatin1(caso.origen) == "CO" ? fx->documentoCobro() : fx->documentoPago();
+        for (const auto& [tipo, numero] : {std::pair{caso.origen, 7}, std::pair{caso.tipo, 3}}) {
+            const int t = fx->traspaso();
+            test::LineaTraspasoData l;
+            l.traspaso = t;
+            l.origenDatos = caso.origen;
+            l.idDocumento = documento;
+            l.documento = numero;
+            l.serie = "";
+            lineas(*fx, l, {{caso.cuenta, caso.debeHaberTercero, 121.0, ""},
+                            {"5720001", 1 - caso.debeHaberTercero, 121.0, ""}});
+            ASSERT_EQ(contabilizar(t, caso.origen, tipo), 1);
+        }
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*), MIN(DOCUMENTO_DIA), MAX(DOCUMENTO_DIA) FROM DIARIO "
+                                       "WHERE ORIGEN_DIA = '%1'").arg(caso.origen)),
+                  QStringList{"2|7|7"});
+        EXPECT_EQ(avisosCon(QString::fromLatin1(caso.frase)).size(), 1)
+            << avisos().join("\n---\n").toStdString();
+    }
 }
 
 } // namespace

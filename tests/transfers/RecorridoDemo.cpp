@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -117,10 +118,12 @@ void RecorridoDemoTest::TearDownTestSuite()
     delete s_trabajo;
 }
 
-void RecorridoDemoTest::restaurar()
+void RecorridoDemoTest::restaurar(bool nuevaCopia)
 {
-    QDir(demo()).removeRecursively();
-    copiar(s_original->path(), demo());
+    if (nuevaCopia) {
+        QDir(demo()).removeRecursively();
+        copiar(s_original->path(), demo());
+    }
     os::setProgramFolder(programa());
     ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
     m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
@@ -147,13 +150,20 @@ QList<QVariant> RecorridoDemoTest::columna(const QString& sql, const QVariantMap
     return ejecutarEn(m_gestion, sql, p, true);
 }
 
+QString RecorridoDemoTest::ejercicioContable()
+{
+    QDirIterator it(demo() + QStringLiteral("/contabilidad"),
+                    {QStringLiteral("DISTRIBUCIONES_DEMO_%1.GDB").arg(QDate::currentDate().year())},
+                    QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
 QList<QVariant> RecorridoDemoTest::columnaContable(const QString& sql)
 {
-    QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    if (!it.hasNext())
+    const QString ruta = ejercicioContable();
+    if (ruta.isEmpty())
         return {};
-    fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
+    fb::Database ejercicio = fb::Database::attach(ruta, test::embeddedParams());
     return ejecutarEn(ejercicio, sql, {}, true);
 }
 

@@ -55,14 +55,17 @@ protected:
 
     void TearDown() override { cerrar(); }
 
-    // A fresh copy of the demo, the program folder set and the management database attached.
-    void restaurar();
+    // A fresh copy of the demo (or, with `nuevaCopia` false, the company the previous case
+    // left), the program folder set and the management database attached.
+    void restaurar(bool nuevaCopia = true);
     // Closes the main window and every connection to the demo.
     void cerrar();
 
     // Statements and single-column queries on the management database.
     void ejecutar(const QString& sql, const QVariantMap& p = {});
     QList<QVariant> columna(const QString& sql, const QVariantMap& p = {});
+    // This fiscal year's accounting database (the previous year's lies beside it).
+    static QString ejercicioContable();
     // A single-column query on the accounting year's database.
     static QList<QVariant> columnaContable(const QString& sql);
     // Lines of the accounting year's journal (-1: no year).

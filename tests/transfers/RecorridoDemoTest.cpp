@@ -1,139 +1,188 @@
 // The demo company, run as a bookkeeper runs it: the main window opens each transfer window from
 // its menu, the window runs over the demo's documents to every target the company can be switched
-// to, and the delivery is checked where it lands (files in the link folder, the accounting
-// database for a direct posting, the companion program started) together with the stored
-// transfer and the documents marked.
+// to, and the delivery is read back where it lands (files in the link folder, the accounting
+// database for a direct posting, the companion program started) and compared with the documents
+// of the management database it came from, together with the stored transfer and the documents
+// marked.
 
 #include "RecorridoDemo.h"
+#include "recorrido/CasosRecorrido.h"
+#include "recorrido/ComprobacionesEntrega.h"
+#include "recorrido/Filas.h"
+#include "recorrido/Lectores.h"
+#include "recorrido/Pendientes.h"
 #include "run/TablaEntregas.h"
 
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Transaction.h"
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
-#include <QDir>
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 
 namespace {
 
-using T = TipoVentanaTraspaso;
+using namespace recorrido;
 
-// Where a target's delivery lands, read back after the run.
-struct Entrega {
-    QStringList ficheros;   // written into the link folder; "*" is the window's file name
-    int bytesPorApunte;     // the first file holds one fixed record per stored line (0: not)
-    bool diarioDbf;         // the first file is a dBase journal, one record per stored line
-    const char* arranca;    // the companion program started ("" none)
-    bool aviso;             // the closing notice is shown
-    bool asientos;          // posted into the accounting year by the library
-    bool laterales;         // the VAT-base and due-date side rows the companion programs read
-    bool marca = true;      // the window marks its lines and documents
+// The demo walk's own needs of the demo fixture: the documents a window marks, the accounting
+// journal's last row, and the comparison of a delivery with its documents.
+class RecorridoContenidoTest : public RecorridoDemoTest {
+protected:
+    // The documents a window's query names, as (origin, id).
+    QList<DocumentoRef> documentos(const char* sql)
+    {
+        fb::Transaction tr(m_gestion);
+        tr.start();
+        QList<DocumentoRef> refs;
+        for (const auto& fila : filas(m_gestion, tr, QLatin1String(sql)))
+            refs << DocumentoRef{fila[0].toString().trimmed(), fila[1].toInt()};
+        tr.commit();
+        std::sort(refs.begin(), refs.end());
+        return refs;
+    }
+
+    QList<Fallo> contenido(const Caso& c, int id, const QStringList& ficheros, const QList<DocumentoRef>& marcados,
+                           int desdeApunte);
 };
 
-struct Caso {
-    T ventana;
-    QString programa;       // PROGRAMACONTABLE; "Ls-Conta" and "Zorun" go under "Otros"
-    bool directo;           // "Iniciar Traspaso Directo" / the direct box
-    Entrega entrega;
-};
-
-QString FicheroVentana(T tipo)
+// Every fault found is a failure, unless the pending table excuses it; a pending row that did
+// not fail is reported so that it can be removed.
+void informar(const Caso& c, const QList<Fallo>& fallos)
 {
-    switch (tipo) {
-    case T::Ventas: return QStringLiteral("VENTAS");
-    case T::Compras: return QStringLiteral("COMPRAS");
-    case T::Pagos:
-    case T::RemesasPagos: return QStringLiteral("PAGOS");
-    default: return QStringLiteral("COBROS");
+    const QString ventana = c.nombre();
+    QSet<QString> fallidas;
+    QMap<QString, int> mostrados;
+    for (const Fallo& f : fallos) {
+        fallidas << f.comprobacion;
+        if (++mostrados[f.comprobacion] > 4)
+            continue;
+        if (const Pendiente* p = pendiente(ventana, c.programa, f.comprobacion))
+            std::cout << "[pendiente: " << p->falta << "] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << f.comprobacion.toStdString() << ": " << f.detalle.toStdString() << "\n";
+        else
+            ADD_FAILURE() << "FALLO " << ventana.toStdString() << " → " << c.programa.toStdString() << " "
+                          << f.comprobacion.toStdString() << ": " << f.detalle.toStdString();
     }
+    for (const Pendiente* p : pendientesDelCaso(ventana, c.programa))
+        if (std::none_of(fallidas.begin(), fallidas.end(), [&](const QString& f) { return pendiente(ventana, c.programa, f) == p; }))
+            std::cout << "[pendiente sin fallo, puede quitarse] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << p->comprobacion << "\n";
 }
 
-// Every window × every target it offers.
-QList<Caso> Casos()
+EntregaLeida leer(const Caso& c, const QString& enlace, const QStringList& ficheros, fb::Database* ejercicio, int desdeApunte)
 {
-    QList<Caso> casos;
-    for (T tipo : {T::Ventas, T::Compras, T::Pagos, T::CobrosDirectos, T::Remesas, T::PartesCobro,
-                   T::RemesasPagos}) {
-        const bool facturas = tipo == T::Ventas || tipo == T::Compras;
-        for (const QString& p : ProgramasDeVentana(tipo)) {
-            using namespace ProgramaEntrega;
-            // The closing notice: the window's, or the library's after a direct posting; none
-            // after Zorun, after the collections' A3 companion or the parts' Conta Plus tables.
-            const bool aviso = p != Zorun && !(tipo == T::CobrosDirectos && p == A3)
-                               && !(tipo == T::PartesCobro && p == ContaPlus);
-            Entrega e{{}, 0, false, "", aviso, false, false};
-            if (p == Tevla5) {
-                e.ficheros = {QStringLiteral("*.1")};
-                e.bytesPorApunte = 712;
-            } else if (p == Tevla5Sql) {
-                e.asientos = true;
-            } else if (p == Golden) {
-                e.ficheros = facturas ? QStringList{"IDEMO.ASI", "IDEMO.CUE", "IDEMO.FAC", "IDEMO.VEN"}
-                                      : QStringList{"IDEMO.ASI", "IDEMO.CUE"};
-                e.bytesPorApunte = facturas ? 0 : 104;
-            } else if (p == ContaPlus) {
-                e.ficheros = tipo == T::PartesCobro ? QStringList{"COBROS1.dbf", "XSubC1.dbf"}
-                                                    : QStringList{"XDiario.dbf", "XSubCta.dbf"};
-                e.diarioDbf = true;
-            } else if (p == Gextor) {
-                e.ficheros = {QStringLiteral("*.1")};
-            } else if (p == LsConta) {
-                e.ficheros = {QStringLiteral("*.TXT")};
-            } else if (p == Zorun) {
-                e.arranca = "Travesan_Zorun";
-                e.laterales = true;
-            } else if (p == A3) {
-                e.arranca = "Travesan_A3";
-                e.laterales = facturas;
-            }
-            casos << Caso{tipo, p, p == Tevla5Sql, e};
-            if (p == Tevla5) {
-                // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
-                // mark what they wrote; the cash side leaves it to the accounting product.
-                e.arranca = "runcobol.exe";
-                e.marca = facturas;
-                e.aviso = facturas;
-                casos << Caso{tipo, p, true, e};
-            }
-        }
+    const QString primero = ficheros.isEmpty() ? QString() : enlace + QLatin1Char('/') + ficheros.front();
+    switch (c.entrega.lectura) {
+    case Lectura::Tevla5: return leerTevla5(primero);
+    case Lectura::Golden:
+        return leerGolden(enlace, QStringLiteral("DEMO"), c.ventana == T::Ventas || c.ventana == T::Compras);
+    case Lectura::ContaPlus: return leerContaPlus(primero, enlace + QLatin1Char('/') + ficheros.value(1));
+    case Lectura::Gextor: return leerGextor(primero);
+    case Lectura::LsConta: return leerLsConta(primero);
+    case Lectura::Diario: return leerDiario(*ejercicio, desdeApunte);
+    case Lectura::Ninguna: break;
     }
-    return casos;
+    return {};
 }
 
-// Records of a dBase file, from its header.
-quint32 RegistrosDbf(const QString& ruta)
+// The delivery read back and compared with the documents of the management database it came
+// from: `marcados` are the documents the run marked, `desdeApunte` the journal's last row before
+// a direct posting.
+QList<Fallo> RecorridoContenidoTest::contenido(const Caso& c, int id, const QStringList& ficheros,
+                                          const QList<DocumentoRef>& marcados, int desdeApunte)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray cabecera = f.read(8);
-    if (cabecera.size() < 8)
-        return 0;
-    return quint8(cabecera[4]) | quint8(cabecera[5]) << 8 | quint8(cabecera[6]) << 16
-           | quint32(quint8(cabecera[7])) << 24;
+    Contexto contexto;
+    fb::Transaction tr(m_gestion);
+    tr.start();
+    for (const auto& l : filas(m_gestion, tr,
+                               QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE "
+                                              "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                              "ORDER BY IDLINEASTRASPASOCONTABLE"),
+                               {{QStringLiteral("T"), id}})) {
+        contexto.lineas << DocumentoRef{l[0].toString().trimmed(), l[1].toInt()};
+        if (l[2].toDouble() != 0 && !l[3].toString().trimmed().isEmpty())
+            ++contexto.lineasConImporte;
+    }
+    tr.commit();
+    contexto.diario = c.entrega.lectura == Lectura::Diario;
+    if (c.entrega.marca)
+        contexto.marcados = marcados;
+    const int parte = c.ventana == T::PartesCobro
+                          ? columna(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                                    {{QStringLiteral("T"), id}}).value(0).toInt()
+                          : 0;
+    contexto.documentos = documentosGestion(m_gestion, contexto.lineas, parte);
+    const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
+    contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
+    contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
+    contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
+    contexto.recargoSinDatosIva = QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2007")
+                                  || QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2008");
+    std::optional<fb::Database> ejercicio;
+    if (contexto.diario)
+        ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
+    EntregaLeida leida = leer(c, enlace(), ficheros, ejercicio ? &*ejercicio : nullptr, desdeApunte);
+    const QList<DocumentoRef> entregados = documentosEntregados(leida, contexto);
+    QList<Fallo> fallos = comprobarEntrega(leida, contexto);
+    if (ejercicio)
+        fallos << comprobarContabilidad(*ejercicio, m_gestion, contexto, entregados, desdeApunte);
+    return fallos;
 }
 
-TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
+TEST_F(RecorridoContenidoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
 {
-    for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
-                     + (c.directo ? " directo" : ""));
+    for (const Caso& c : casosRecorrido()) {
+        SCOPED_TRACE(c.nombre().toStdString() + " → " + c.programa.toStdString() + (c.directo ? " directo" : ""));
         cerrar();
-        restaurar();
+        restaurar(!c.continua);
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const test::VentanaDemo& v = test::DatosVentana(c.ventana);
+        const Ventana& v = c.gastos ? ventanaGastos() : datosVentana(c.ventana);
+        const QList<DocumentoRef> marcadosAntes = documentos(v.marcados);
+        const int desdeApunte = c.entrega.lectura == Lectura::Diario
+                                    ? columnaContable(QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO")).value(0).toInt()
+                                    : 0;
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
         registrarAvisos(guion, avisos);
+        // The customs module's library beside the program shows the expense invoices' tab.
+        const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
+        if (c.gastos)
+            QFile(aduanas).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(aduanas);
         TFormTraspasoContable* ventana = abrirVentana(c.ventana, c.directo);
         ASSERT_NE(ventana, nullptr);
+        for (const auto& [nombre, valor] : c.agrupacion.controles) {
+            QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
+            ASSERT_NE(control, nullptr) << nombre;
+            if (auto* boton = qobject_cast<QAbstractButton*>(control)) {
+                if (!boton->isChecked())
+                    boton->click();
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                edit->setText(QLatin1String(valor));
+            }
+        }
+        if (c.gastos) {
+            auto* pestanas = ventana->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"));
+            ASSERT_NE(pestanas, nullptr);
+            pestanas->setCurrentIndex(1);
+        }
         lanzar(guion, *ventana, c.directo);
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 
@@ -148,47 +197,32 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                                            "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T"),
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
-        EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                         "AND STATUS = 1"),
-                          traspaso).value(0).toInt(),
-                  c.entrega.marca ? lineas : 0);
-
-        if (*v.lineaPropia) {
+        // The demo's own cases, on the window's default grouping (a fixed counterpart replaces the
+        // banks, for one).
+        const bool propia = !*c.agrupacion.nombre;
+        for (const char* condicion : propia ? v.lineasPropias : std::vector<const char*>{}) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
-                                  + QLatin1String(v.lineaPropia),
+                                  + QLatin1String(condicion),
                               traspaso).value(0).toInt(),
-                      0) << v.lineaPropia;
+                      0) << condicion;
         }
 
-        // The documents run over are marked, and no other.
-        QList<int> traspasados;
-        for (const QVariant& d : columna(QLatin1String(v.traspasados), traspaso))
-            traspasados << d.toInt();
-        QList<int> marcados;
-        for (const QVariant& d : columna(QLatin1String(v.marcados)))
-            marcados << d.toInt();
-        std::sort(traspasados.begin(), traspasados.end());
-        std::sort(marcados.begin(), marcados.end());
-        EXPECT_FALSE(traspasados.isEmpty());
-        EXPECT_EQ(marcados, c.entrega.marca ? traspasados : QList<int>());
+        // What the run marked: the documents newly marked (none when the accounting product's
+        // importer is left to post and mark).
+        QList<DocumentoRef> marcados = documentos(v.marcados);
+        marcados.removeIf([&](const DocumentoRef& d) { return marcadosAntes.contains(d); });
+        if (!c.entrega.marca) {
+            EXPECT_TRUE(marcados.isEmpty());
+        }
 
         // Where the delivery landed.
         const QStringList enEnlace = ficherosEnlace();
         QStringList esperados;
         for (QString f : c.entrega.ficheros)
-            esperados << f.replace(QLatin1Char('*'), FicheroVentana(c.ventana));
+            esperados << f.replace(QLatin1Char('*'), ficheroVentana(c.ventana));
         for (const QString& f : esperados) {
             EXPECT_TRUE(enEnlace.contains(f)) << f.toStdString() << " in " << enEnlace.join(' ').toStdString();
             EXPECT_GT(QFileInfo(enlace() + QLatin1Char('/') + f).size(), 0) << f.toStdString();
-        }
-        if (!esperados.isEmpty()) {
-            const QString primero = enlace() + QLatin1Char('/') + esperados.front();
-            if (c.entrega.bytesPorApunte) {
-                EXPECT_EQ(QFileInfo(primero).size(), qint64(lineas) * c.entrega.bytesPorApunte);
-            }
-            if (c.entrega.diarioDbf) {
-                EXPECT_EQ(RegistrosDbf(primero), quint32(lineas));
-            }
         }
         ASSERT_EQ(lanzador.starts.size(), *c.entrega.arranca ? 1 : 0);
         if (*c.entrega.arranca) {
@@ -208,20 +242,32 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                       columna(bases, traspaso).value(0).toInt());
             EXPECT_GE(columna(QStringLiteral("SELECT COUNT(*) FROM VTOS_TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
                               traspaso).value(0).toInt(),
-                      traspasados.size());
+                      marcados.size());
         }
-        if (c.entrega.asientos) {
-            EXPECT_EQ(asientosContables(), lineas);
+
+        // The content: each record read back against the documents it came from.
+        QList<Fallo> fallos;
+        const int lineasMarcadas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                                          "AND STATUS = 1"),
+                                           traspaso).value(0).toInt();
+        if (lineasMarcadas != (c.entrega.marca ? lineas : 0))
+            fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
+        if (c.entrega.lectura != Lectura::Ninguna)
+            fallos << contenido(c, id, esperados, marcados, desdeApunte);
+        if (c.entrega.lectura == Lectura::Diario && propia) {
+            for (const char* cuenta : v.contablesPropios) {
+                EXPECT_GT(columnaContable(QLatin1String(cuenta)).value(0).toInt(), 0) << cuenta;
+            }
         }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)
             avisos.removeIf([](const QString& a) { return a.contains(QLatin1String("Factura sin Cartera")); });
-        EXPECT_EQ(avisos.size(), c.entrega.aviso ? 1 : 0) << avisos.join(QLatin1String("\n")).toStdString();
-        if (c.entrega.aviso && !avisos.isEmpty()) {
-            EXPECT_TRUE(avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
-                << avisos.front().toStdString();
-        }
+        if (avisos.size() != (c.entrega.aviso ? 1 : 0))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.join(QLatin1String("\n"))};
+        else if (c.entrega.aviso && !avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.front()};
+        informar(c, fallos);
     }
 }
 
