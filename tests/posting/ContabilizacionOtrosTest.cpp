@@ -144,7 +144,8 @@ TEST_F(Contabilizacion, ACollectionPartIsMarkedOnceAllItsDocumentsArePosted)
 }
 
 // A collection or payment document posted by its own window is not posted again by a collection
-// part or a payment remittance, which write the part's or remittance's number as the document.
+// part or a payment remittance, which write the part's or remittance's number as the document:
+// found whole in the journal, it is marked and named in the closing notice.
 TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittance)
 {
     const struct {
@@ -153,8 +154,10 @@ TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittan
         const char* frase;         // of its notice
         const char* cuenta;
         int debeHaberTercero;
-    } casos[] = {{"CO", "PC", "El Cobro del Documento (7) ya ha sido traspasado", "4300001", 1},
-                 {"PA", "RP", "El Pago del Documento (7) ya ha sido traspasado", "4000001", 0}};
+    } casos[] = {{"CO", "PC", "El Documento nº 3 ya estaba contabilizado en el Asiento nº 1; se marca como traspasado.",
+                  "4300001", 1},
+                 {"PA", "RP", "El Documento nº 3 ya estaba contabilizado en el Asiento nº 2; se marca como traspasado.",
+                  "4000001", 0}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.tipo);
         const int documento = QString::fromLatin1(caso.origen) == "CO" ? fx->documentoCobro() : fx->documentoPago();
@@ -173,7 +176,7 @@ TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittan
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*), MIN(DOCUMENTO_DIA), MAX(DOCUMENTO_DIA) FROM DIARIO "
                                        "WHERE ORIGEN_DIA = '%1'").arg(caso.origen)),
                   QStringList{"2|7|7"});
-        EXPECT_EQ(avisosCon(QString::fromLatin1(caso.frase)).size(), 1)
+        EXPECT_EQ(avisosCon(QString::fromUtf8(caso.frase)).size(), 1)
             << avisos().join("\n---\n").toStdString();
     }
 }
