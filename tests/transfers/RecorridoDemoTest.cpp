@@ -129,8 +129,9 @@ QList<Fallo> RecorridoContenidoTest::contenido(const Caso& c, int id, const QStr
     contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
     contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
     contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
-    contexto.recargoSinDatosIva = QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2007")
-                                  || QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2008");
+    // Only the layout before 2007 carries VAT data on a surcharge line; the later ones (2017,
+    // the company's, among them) give it its base's exemption key alone.
+    contexto.recargoSinDatosIva = QLatin1String(c.agrupacion.nombre) != QLatin1String("Conta Plus anterior a 2007");
     std::optional<fb::Database> ejercicio;
     if (contexto.diario)
         ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());

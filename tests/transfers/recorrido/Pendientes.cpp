@@ -11,7 +11,6 @@ const char* const kCuadreAsientos =
     "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
 
 const Pendiente kPendientes[] = {
-    {"Ventas", "Conta Plus", "iva", "Conta Plus 2017: the surcharge line leaves its rate empty"},
     {"Compras", "Conta Plus", "iva",
      "found by this walk: the self-assessed VAT lines of intra-community and reverse-charge purchases carry "
      "VAT rate 0 (and the charged twin base 0)"},
