@@ -144,7 +144,7 @@ void BM_ContabilizarVentasPorDocumento(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_ContabilizarVentasSuelo(benchmark::State& state)
+void BM_ContabilizarVentasPorDocumentoSuelo(benchmark::State& state)
 {
     const Datos& d = datos();
     for (auto _ : state) {
@@ -248,6 +248,6 @@ void BM_ContabilizarVentasSuelo(benchmark::State& state)
 }
 
 BENCHMARK(BM_ContabilizarVentasPorDocumento)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ContabilizarVentasSuelo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarVentasPorDocumentoSuelo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

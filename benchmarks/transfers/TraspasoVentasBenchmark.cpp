@@ -1,9 +1,9 @@
 // A sales run to the Tevla5 file without its window: selection of n invoices (three VAT bases
 // and two due dates each), their lines stored with one commit per invoice, the file written and
-// the invoices marked. Its floor, BM_SueloTraspasoVentas, inserts the same lines with bare
-// fbclient statements and the same commits and writes the same bytes. Goal: the run within 3x
-// of its floor; 100,000 invoices within 11x of 10,000. Peak memory: see the notes of the issue
-// (measured with /usr/bin/time -v on a filtered run).
+// the invoices marked. Its floor, BM_TraspasoVentasTevla5Suelo, inserts the same lines with bare
+// fbclient statements and the same commits and writes the same bytes. Goals: the run within 2x
+// of its floor (scripts/bench-ratios gives the ratio of medians); 100,000 invoices within 10.5x
+// of 10,000; at most 200 MB of peak memory at 100,000 (/usr/bin/time -v on a filtered run).
 
 #include "GestionFixtures.h"
 #include "../../core/ModuloDatos.h"
@@ -285,32 +285,54 @@ void BM_TraspasoVentasTevla5(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The rows a floor inserted again (every key above the run's last line), removed between
+// iterations so that each one starts from the table the run left.
+void BorrarLineasDesde(fb::Database& db, int ultima)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement borrar(db, tr,
+                         "delete from LINEASTRASPASOCONTABLE where IDLINEASTRASPASOCONTABLE > :Ultima");
+    borrar.setParameter(QStringLiteral("Ultima"), ultima);
+    borrar.execute(tr);
+    tr.commit();
+}
+
 // The floor: the lines a run stored (every column but the key), inserted again with one
 // prepared statement and one commit per invoice, and the bytes of its file (a 710-character
 // record and CR LF per line) written once more. The lines are read in blocks outside the
-// timing, so that 100,000 invoices do not need them all in memory.
-void BM_SueloTraspasoVentas(benchmark::State& state)
+// timing, so that 100,000 invoices do not need them all in memory; the run's last line is read
+// once, before the first iteration.
+void BM_TraspasoVentasTevla5Suelo(benchmark::State& state)
 {
     Empresa& e = EmpresaCon(static_cast<int>(state.range(0)));
     if (!e.transferida)
         Traspaso(e).Ejecutar();
     test::TempFolder enlace;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
+    QStringList columnas;
+    int ultima = 0;
+    {
+        fb::Transaction tr(db);
+        tr.start();
+        columnas = ColumnasCopiadas(db, tr, QStringLiteral("LINEASTRASPASOCONTABLE"),
+                                    {QStringLiteral("IDLINEASTRASPASOCONTABLE")});
+        fb::Statement q(db, tr, "select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE");
+        q.execute(tr);
+        q.fetch();
+        ultima = q.value(0).toInt();
+        q.closeCursor();
+        tr.commit();
+    }
+    const auto facturaVenta = static_cast<std::size_t>(columnas.indexOf(QStringLiteral("FACTURAVENTA")));
+    QStringList marcas;
+    for (qsizetype c = 0; c < columnas.size(); ++c)
+        marcas << QStringLiteral(":P%1").arg(c);
     std::size_t lineas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fb::Transaction tr(db);
         tr.start();
-        const QStringList columnas = ColumnasCopiadas(
-            db, tr, QStringLiteral("LINEASTRASPASOCONTABLE"), {QStringLiteral("IDLINEASTRASPASOCONTABLE")});
-        const int facturaVenta = static_cast<int>(columnas.indexOf(QStringLiteral("FACTURAVENTA")));
-        int ultima = 0;
-        {
-            fb::Statement q(db, tr, "select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE");
-            q.execute(tr);
-            q.fetch();
-            ultima = q.value(0).toInt();
-        }
         fb::Statement leer(db, tr,
                            QStringLiteral("select first 5000 IDLINEASTRASPASOCONTABLE, %1\n"
                                           "from LINEASTRASPASOCONTABLE\n"
@@ -319,9 +341,6 @@ void BM_SueloTraspasoVentas(benchmark::State& state)
                                           "order by IDLINEASTRASPASOCONTABLE")
                                .arg(columnas.join(QStringLiteral(", "))));
         leer.setParameter(QStringLiteral("Ultima"), ultima);
-        QStringList marcas;
-        for (qsizetype c = 0; c < columnas.size(); ++c)
-            marcas << QStringLiteral(":P%1").arg(c);
         fb::Statement insertar(
             db, tr,
             QStringLiteral("insert into LINEASTRASPASOCONTABLE (IDLINEASTRASPASOCONTABLE, %1)\n"
@@ -346,9 +365,9 @@ void BM_SueloTraspasoVentas(benchmark::State& state)
             lineas += filas.size();
             state.ResumeTiming();
             for (const auto& f : filas) {
-                if (anterior.isValid() && f[static_cast<std::size_t>(facturaVenta)] != anterior)
+                if (anterior.isValid() && f[facturaVenta] != anterior)
                     tr.commitRetaining();
-                anterior = f[static_cast<std::size_t>(facturaVenta)];
+                anterior = f[facturaVenta];
                 for (std::size_t c = 0; c < f.size(); ++c)
                     insertar.setParameter(static_cast<int>(c), f[c]);
                 insertar.execute(tr);
@@ -363,6 +382,9 @@ void BM_SueloTraspasoVentas(benchmark::State& state)
         for (std::size_t i = 0; i < lineas; ++i)
             fichero.write(registro);
         fichero.close();
+        state.PauseTiming();
+        BorrarLineasDesde(db, ultima);
+        state.ResumeTiming();
     }
     state.counters["lineas"] = static_cast<double>(lineas);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -371,4 +393,4 @@ void BM_SueloTraspasoVentas(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TraspasoVentasTevla5)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SueloTraspasoVentas)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraspasoVentasTevla5Suelo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
