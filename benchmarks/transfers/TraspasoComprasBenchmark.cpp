@@ -1,0 +1,54 @@
+// A purchase run to the Tevla5 file through its window: n invoices (two VAT bases and two
+// payment forecasts each) selected, their lines stored with one commit per invoice, the file
+// written and the invoices marked. Its floor inserts the same lines with bare statements and the
+// same commits and writes the same bytes. Goal: the run within 2x of its floor at 10,000
+// (scripts/bench-ratios).
+
+#include "VentanaBenchmark.h"
+#include "invoices/TFormTraspasoContableCompras.h"
+
+namespace {
+
+const bench::TipoTraspaso& Compras()
+{
+    static const bench::TipoTraspaso tipo{
+        {QStringLiteral("Tevla5"),
+         {"FACTURASCOMPRA", "IDFACTURASCOMPRA", "GENIDFACTURASCOMPRA", "NUMERO"},
+         {{"BASESFACTURACOMPRA", "IDBASESFACTURACOMPRA", "GENIDBASESFACTURACOMPRA", "FACTURA"},
+          {"BASESIMPONIBLESTRASPASOCOMPRA", "IDBASESIMPONIBLESTRASPASOCOMPRA",
+           "GENIDBASESIMPONIBLESTRASPASOCOM", "FACTURACOMPRA"},
+          {"PREVISIONESPAGO", "IDPREVISIONESPAGO", "GENIDPREVISIONESPAGO", "FACTURA"}},
+         [](test::GestionFixtures& fx) {
+             test::FacturaData f;
+             f.numero = 1;
+             f.bases.resize(2);
+             f.bases[1].baseImponible = 50;
+             f.bases[1].porcentajeIva = 10;
+             test::VencimientoData v1;
+             v1.importe = 100;
+             test::VencimientoData v2;
+             v2.numero = 2;
+             v2.importe = 76;
+             f.vencimientos = {v1, v2};
+             return fx.facturaCompra(f).factura;
+         }},
+        bench::PorVentana<TFormTraspasoContableCompras>("FormFacturasTraspasoCompras",
+                                                        "BitBtnTraspasoAFichero"),
+        {QStringLiteral("FACTURACOMPRA"), 712}};
+    return tipo;
+}
+
+void BM_TraspasoComprasTevla5(benchmark::State& state)
+{
+    bench::MedirTraspaso(state, Compras());
+}
+
+void BM_TraspasoComprasTevla5Suelo(benchmark::State& state)
+{
+    bench::MedirSuelo(state, Compras());
+}
+
+} // namespace
+
+BENCHMARK(BM_TraspasoComprasTevla5)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraspasoComprasTevla5Suelo)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
