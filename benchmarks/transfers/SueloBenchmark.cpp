@@ -77,7 +77,7 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
     }
     if (marcados == 0)
         state.SkipWithError("el traspaso no ha marcado ningún documento");
-    state.counters["documentos"] = marcados;
+    state.counters["documentos"] = static_cast<double>(marcados);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
