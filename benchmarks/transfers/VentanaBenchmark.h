@@ -11,15 +11,18 @@
 
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace bench {
 
 // A run through its window as the user starts it: the data module connected for the company,
 // the window shown with a link folder of its own, "&Traspasar" pressed, the selection answered
-// with `boton` (a file run) and the closing notice accepted.
+// with `boton` (a file run) and the closing notice accepted. `ajustar` sets what the window
+// needs besides its defaults.
 template <class Ventana>
-PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton)
+PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
+                            std::function<void(Ventana&, const Empresa&)> ajustar = nullptr)
 {
     return [=](Empresa& e) -> Ejecucion {
         struct Traspaso {
@@ -38,6 +41,8 @@ PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton)
         t->ventana = std::make_unique<Ventana>();
         t->ventana->show();
         t->ventana->DirectoryEditEnlaceGeneral2->SetText(t->enlace.path());
+        if (ajustar)
+            ajustar(*t->ventana, e);
         return [t] { t->ventana->BitBtnAceptar2->click(); };
     };
 }
