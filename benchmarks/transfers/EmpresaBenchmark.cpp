@@ -99,19 +99,20 @@ void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla,
 
 Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
 {
-    static std::map<std::pair<QString, int>, std::unique_ptr<Empresa>> empresas;
-    auto& e = empresas[{Texto(modelo.documentos.tabla), documentos}];
+    static std::map<std::pair<const ModeloDocumentos*, int>, std::unique_ptr<Empresa>> empresas;
+    auto& e = empresas[{&modelo, documentos}];
     if (e)
         return *e;
     e = std::make_unique<Empresa>();
     e->ruta = test::createManagementDatabase(e->carpeta);
-    e->tablaDocumentos = Texto(modelo.documentos.tabla);
+    e->tablaMarcas = Texto(modelo.tablaMarcas ? modelo.tablaMarcas : modelo.documentos.tabla);
+    e->columnaMarca = Texto(modelo.columnaMarca);
     fb::Database db = fb::Database::attach(e->ruta, test::embeddedParams());
     test::GestionFixtures fx(db);
     test::EmpresaData empresa;
     empresa.programaContable = modelo.programa;
     e->ids = fx.empresa(empresa);
-    const int plantilla = modelo.plantilla(fx);
+    const int plantilla = modelo.plantilla(fx, documentos);
     if (documentos > 1)
         CopiarDocumento(db, modelo, plantilla, documentos);
     db.detach();
@@ -123,7 +124,7 @@ void Desmarcar(const Empresa& e)
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
     fb::Transaction tr(db);
     tr.start();
-    fb::Statement(db, tr, QStringLiteral("update %1 set CONTABILIZADO = 0").arg(e.tablaDocumentos))
+    fb::Statement(db, tr, QStringLiteral("update %1 set %2 = 0").arg(e.tablaMarcas, e.columnaMarca))
         .execute(tr);
     fb::Statement(db, tr, "delete from LINEASTRASPASOCONTABLE").execute(tr);
     tr.commit();

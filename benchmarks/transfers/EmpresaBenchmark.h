@@ -19,22 +19,26 @@ struct TablaDocumento {
     const char* documento;
 };
 
-// The documents of a window's run: a template made by the fixtures in a company of `programa`,
-// copied as documents 2..n with its side rows.
+// The documents of a window's run: a template made by the fixtures in a company of `programa`
+// (told how many documents there will be), copied as documents 2..n with its side rows. A run
+// marks `columnaMarca` of the rows of `tablaMarcas` (by default CONTABILIZADO of the documents).
 struct ModeloDocumentos {
     QString programa;
     TablaDocumento documentos;
     std::vector<TablaDocumento> laterales;
-    std::function<int(test::GestionFixtures&)> plantilla;   // returns the template's id
+    std::function<int(test::GestionFixtures&, int documentos)> plantilla;   // the template's id
+    const char* tablaMarcas = nullptr;
+    const char* columnaMarca = "CONTABILIZADO";
 };
 
-// The management database of a company with n documents of a model, built once per model and
-// size.
+// The management database of a company with n documents of a model (one that lives as long as
+// the program), built once per model and size.
 struct Empresa {
     test::TempFolder carpeta;
     QString ruta;
     test::EmpresaIds ids;
-    QString tablaDocumentos;
+    QString tablaMarcas;
+    QString columnaMarca;
     bool transferida = false;   // the lines of a run are stored (its floor reads them)
 };
 

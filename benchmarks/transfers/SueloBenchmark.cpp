@@ -16,14 +16,14 @@ namespace bench {
 
 namespace {
 
-// The documents the last run marked as posted.
+// The rows the last run marked as posted.
 int Marcados(const Empresa& e)
 {
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
     fb::Transaction tr(db);
     tr.start();
     fb::Statement q(db, tr,
-                    QStringLiteral("select count(*) from %1 where CONTABILIZADO = 1").arg(e.tablaDocumentos));
+                    QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
     q.execute(tr);
     q.fetch();
     const int marcados = q.value(0).toInt();

@@ -17,7 +17,7 @@ const bench::TipoTraspaso& Cobros()
         {QStringLiteral("Tevla5"),
          {"DOCUMENTOSCOBRO", "IDDOCUMENTOSCOBRO", "GENIDDOCUMENTOSCOBRO", "NUMERODOCUMENTO"},
          {{"MOVIMIENTOSCOBRO", "IDMOVIMIENTOSCOBRO", "GENIDMOVIMIENTOSCOBRO", "DOCUMENTOORIGENCOBRO"}},
-         [](test::GestionFixtures& fx) {
+         [](test::GestionFixtures& fx, int) {
              test::DocumentoCobroData d;
              d.importe = 100.0;
              test::MovimientoCobroData m;

@@ -18,7 +18,7 @@ const bench::TipoTraspaso& Compras()
           {"BASESIMPONIBLESTRASPASOCOMPRA", "IDBASESIMPONIBLESTRASPASOCOMPRA",
            "GENIDBASESIMPONIBLESTRASPASOCOM", "FACTURACOMPRA"},
           {"PREVISIONESPAGO", "IDPREVISIONESPAGO", "GENIDPREVISIONESPAGO", "FACTURA"}},
-         [](test::GestionFixtures& fx) {
+         [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;
              f.bases.resize(2);

@@ -99,7 +99,7 @@ const bench::TipoTraspaso& Ventas()
            "FACTURAVENTA"},
           {"LINEASGIROSFACTURAVENTA", "IDLINEASGIROSFACTURAVENTA", "GENIDLINEASGIROSFACTURAVENTA",
            "FACTURAVENTA"}},
-         [](test::GestionFixtures& fx) {
+         [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;
              f.bases.resize(3);

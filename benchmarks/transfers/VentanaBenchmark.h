@@ -17,8 +17,8 @@
 namespace bench {
 
 // A run through its window as the user starts it: the data module connected for the company,
-// the window shown with a link folder of its own, "&Traspasar" pressed, the selection answered
-// with `boton` (a file run) and the closing notice accepted. `ajustar` sets what the window
+// the window shown with a link folder of its own, "&Traspasar" pressed, the selection dialog
+// (if any) answered with `boton` (a file run) and the closing notice accepted. `ajustar` sets what the window
 // needs besides its defaults.
 template <class Ventana>
 PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
@@ -32,7 +32,8 @@ PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
             std::unique_ptr<Ventana> ventana;
         };
         auto t = std::make_shared<Traspaso>();
-        t->guion.ventana(QLatin1String(dialogoSeleccion)).pulsar(QLatin1String(boton)).siempre();
+        if (dialogoSeleccion)
+            t->guion.ventana(QLatin1String(dialogoSeleccion)).pulsar(QLatin1String(boton)).siempre();
         t->guion.ventana(QStringLiteral("FormDialogoAviso")).pulsar(QStringLiteral("BotonAceptar")).siempre();
         t->datos.Iniciar(e.ids.empresa, e.ids.grupo, e.ruta, e.ids.usuario, QStringLiteral("SYSDBA"),
                          QStringLiteral("masterkey"));
