@@ -1,6 +1,6 @@
 #include "EmpresaBenchmark.h"
 
-#include "ColumnasBenchmark.h"
+#include "ConsultasBenchmark.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"

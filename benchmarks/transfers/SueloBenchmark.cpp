@@ -1,6 +1,6 @@
 #include "SueloBenchmark.h"
 
-#include "ColumnasBenchmark.h"
+#include "ConsultasBenchmark.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -19,31 +20,7 @@ namespace {
 // The rows the last run marked as posted.
 int Marcados(const Empresa& e)
 {
-    fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement q(db, tr,
-                    QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
-    q.execute(tr);
-    q.fetch();
-    const int marcados = q.value(0).toInt();
-    q.closeCursor();
-    tr.commit();
-    return marcados;
-}
-
-// The key of the last line stored.
-int UltimaLinea(fb::Database& db)
-{
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement q(db, tr, "select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE");
-    q.execute(tr);
-    q.fetch();
-    const int ultima = q.value(0).toInt();
-    q.closeCursor();
-    tr.commit();
-    return ultima;
+    return Entero(e.ruta, QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
 }
 
 void BorrarLineasDesde(fb::Database& db, int ultima)
@@ -91,7 +68,7 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
     }
     test::TempFolder enlace;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
-    const int ultima = UltimaLinea(db);
+    const int ultima = Entero(e.ruta, QStringLiteral("select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE"));
     QStringList columnas;
     {
         fb::Transaction tr(db);
@@ -164,6 +141,20 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
     }
     state.counters["lineas"] = static_cast<double>(lineas);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos)
+{
+    const std::string traspaso(nombre);
+    for (auto* b : {benchmark::RegisterBenchmark(traspaso.c_str(),
+                                                 [tipo](benchmark::State& s) { MedirTraspaso(s, tipo()); }),
+                    benchmark::RegisterBenchmark((traspaso + "Suelo").c_str(),
+                                                 [tipo](benchmark::State& s) { MedirSuelo(s, tipo()); })}) {
+        for (const int n : documentos)
+            b->Arg(n);
+        b->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    return true;
 }
 
 } // namespace bench

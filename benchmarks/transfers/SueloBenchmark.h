@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace bench {
 
@@ -36,5 +37,9 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo);
 // inserts are removed after each iteration, so that every one starts from the table the run
 // left.
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo);
+
+// Registers the run `nombre` and its floor, `nombre` followed by "Suelo", of the kind `tipo`
+// gives, at each number of documents, one iteration each. Returns true (for a static).
+bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos);
 
 } // namespace bench

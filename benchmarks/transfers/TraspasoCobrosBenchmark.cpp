@@ -35,17 +35,6 @@ const bench::TipoTraspaso& Cobros()
     return tipo;
 }
 
-void BM_TraspasoCobrosTevla5(benchmark::State& state)
-{
-    bench::MedirTraspaso(state, Cobros());
-}
-
-void BM_TraspasoCobrosTevla5Suelo(benchmark::State& state)
-{
-    bench::MedirSuelo(state, Cobros());
-}
+const bool registrado = bench::Registrar("BM_TraspasoCobrosTevla5", Cobros, {1000, 10000});
 
 } // namespace
-
-BENCHMARK(BM_TraspasoCobrosTevla5)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TraspasoCobrosTevla5Suelo)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -38,17 +38,6 @@ const bench::TipoTraspaso& Compras()
     return tipo;
 }
 
-void BM_TraspasoComprasTevla5(benchmark::State& state)
-{
-    bench::MedirTraspaso(state, Compras());
-}
-
-void BM_TraspasoComprasTevla5Suelo(benchmark::State& state)
-{
-    bench::MedirSuelo(state, Compras());
-}
+const bool registrado = bench::Registrar("BM_TraspasoComprasTevla5", Compras, {1000, 10000});
 
 } // namespace
-
-BENCHMARK(BM_TraspasoComprasTevla5)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TraspasoComprasTevla5Suelo)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,30 +6,11 @@
 #include "VentanaBenchmark.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
 
-#include "TestDatabases.h"
-
-#include "fb/Database.h"
-#include "fb/Statement.h"
-#include "fb/Transaction.h"
+#include "ConsultasBenchmark.h"
 
 #include <QCheckBox>
 
 namespace {
-
-// The company's one remittance.
-int Remesa(const bench::Empresa& e)
-{
-    fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement q(db, tr, "select max(IDREMESAS) from REMESAS");
-    q.execute(tr);
-    q.fetch();
-    const int id = q.value(0).toInt();
-    q.closeCursor();
-    tr.commit();
-    return id;
-}
 
 const bench::TipoTraspaso& Remesas()
 {
@@ -50,23 +31,12 @@ const bench::TipoTraspaso& Remesas()
         bench::PorVentana<TFormTraspasoContableRemesas>(
             nullptr, nullptr, [](TFormTraspasoContableRemesas& v, const bench::Empresa& e) {
                 v.CheckBoxTraspasoDirecto->setChecked(false);
-                v.ElegirRemesa(Remesa(e));
+                v.ElegirRemesa(bench::Entero(e.ruta, QStringLiteral("select max(IDREMESAS) from REMESAS")));
             }),
         {QStringLiteral("TRASPASOCONTABLE"), 712}};
     return tipo;
 }
 
-void BM_TraspasoRemesaTevla5(benchmark::State& state)
-{
-    bench::MedirTraspaso(state, Remesas());
-}
-
-void BM_TraspasoRemesaTevla5Suelo(benchmark::State& state)
-{
-    bench::MedirSuelo(state, Remesas());
-}
+const bool registrado = bench::Registrar("BM_TraspasoRemesaTevla5", Remesas, {1000, 10000});
 
 } // namespace
-
-BENCHMARK(BM_TraspasoRemesaTevla5)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TraspasoRemesaTevla5Suelo)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

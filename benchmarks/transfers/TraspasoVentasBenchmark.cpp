@@ -123,17 +123,6 @@ const bench::TipoTraspaso& Ventas()
     return tipo;
 }
 
-void BM_TraspasoVentasTevla5(benchmark::State& state)
-{
-    bench::MedirTraspaso(state, Ventas());
-}
-
-void BM_TraspasoVentasTevla5Suelo(benchmark::State& state)
-{
-    bench::MedirSuelo(state, Ventas());
-}
+const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {1000, 10000, 100000});
 
 } // namespace
-
-BENCHMARK(BM_TraspasoVentasTevla5)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TraspasoVentasTevla5Suelo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

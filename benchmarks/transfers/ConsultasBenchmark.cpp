@@ -1,4 +1,6 @@
-#include "ColumnasBenchmark.h"
+#include "ConsultasBenchmark.h"
+
+#include "TestDatabases.h"
 
 #include "fb/Database.h"
 #include "fb/Statement.h"
@@ -28,6 +30,20 @@ QString Prefijadas(const QStringList& columnas, const QString& alias)
     for (const QString& c : columnas)
         r << alias + QLatin1Char('.') + c;
     return r.join(QStringLiteral(", "));
+}
+
+int Entero(const QString& ruta, const QString& sql)
+{
+    fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement q(db, tr, sql);
+    q.execute(tr);
+    q.fetch();
+    const int valor = q.value(0).toInt();
+    q.closeCursor();
+    tr.commit();
+    return valor;
 }
 
 } // namespace bench

@@ -17,4 +17,8 @@ QStringList ColumnasCopiadas(fb::Database& db, fb::Transaction& tr, const QStrin
 // "A.C1, A.C2, ..." for alias A.
 QString Prefijadas(const QStringList& columnas, const QString& alias);
 
+// The first column of the one row of `sql`, read in a transaction of its own on the database
+// at `ruta`.
+int Entero(const QString& ruta, const QString& sql);
+
 } // namespace bench
