@@ -23,6 +23,7 @@ int Marcados(const Empresa& e)
     return Entero(e.ruta, QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
 }
 
+// Removes the lines a floor inserted again: those keyed above the run's last line.
 void BorrarLineasDesde(fb::Database& db, int ultima)
 {
     fb::Transaction tr(db);
