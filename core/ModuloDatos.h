@@ -136,9 +136,11 @@ public:
     QString RutaContableTevla5SQL(const QString& Ruta) const;
     // Opens the administration database with the signed-in user's credentials, reads the
     // administrator's key, the accounting companies and years, and opens the chosen year's
-    // database as SYSDBA. True when at least one of the two ends connected; each one that did
-    // not is told in an error box. A database error is reported (Varios::ErrorBaseDatos) and
-    // ends the operation with ui::SilentAbort after those notices.
+    // database as SYSDBA. True when at least one of the two ends connected. A database error of
+    // the administration database is reported (Varios::ErrorBaseDatos), each end left
+    // unconnected is told in an error box, and the operation ends with ui::SilentAbort. A
+    // year's database that cannot be opened is reported once, by its path, and the operation
+    // goes on (another year can be chosen).
     bool AbrirBDAdministracionTevla5SQL();
     // Commits and closes both accounting connections; a failure is shown and absorbed.
     void CerrarBDAdministracionTevla5SQL();
@@ -161,6 +163,7 @@ private:
     void crearTraspasos();
     void crearTablasLaterales();
     void conectarTevla5SQL();
+    void conectarEjercicioTevla5SQL();
 
     void TEmpresasBeforeOpen();
     void NuevaCabecera(TvxIBDataSet& Cabecera);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 
 // The two connections of the Tevla5 SQL target: the accounting administration database, which
@@ -175,9 +176,21 @@ void TDatos::conectarTevla5SQL()
     qEjercicios.Open();
     if (!UltimoEjercicioT5.isEmpty())
         qEjercicios.Locate(QStringLiteral("EJERCICIO"), UltimoEjercicioT5);
+}
 
-    Reabrir(IBDEjercicio,
-            RutaContableTevla5SQL(qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString()),
+namespace {
+
+// The database of the year chosen in qEjercicios, as this machine reaches it.
+QString RutaEjercicio(TDatos& D)
+{
+    return D.RutaContableTevla5SQL(D.qEjercicios.FieldByName(QStringLiteral("RUTA")).AsString());
+}
+
+} // namespace
+
+void TDatos::conectarEjercicioTevla5SQL()
+{
+    Reabrir(IBDEjercicio, RutaEjercicio(*this),
             {QStringLiteral("USER_NAME=") + AccesoAdministrador,
              QStringLiteral("PASSWORD=") + PasswordSYSDBA_T5,
              QStringLiteral("lc_ctype=ISO8859_1")});
@@ -187,22 +200,39 @@ bool TDatos::AbrirBDAdministracionTevla5SQL()
 {
     CargarValoresTevla5SQL();
     std::optional<ui::SilentAbort> abandono;
-    try {
-        conectarTevla5SQL();
-    } catch (const fb::Error& E) {
+    // Runs one connection step; false when it failed, after its report.
+    const auto conectar = [&abandono](const std::function<void()>& Paso, const QString& Contexto,
+                                      bool Abandona) {
         try {
-            Varios::ErrorBaseDatos(
-                E, QStringLiteral(
-                       "Error al Conectar a la Base de Datos del Administrador de Tevla5 SQL"));
-        } catch (const ui::SilentAbort& A) {
-            // Reported: the notices of what ended unconnected still follow.
-            abandono = A;
+            Paso();
+            return true;
+        } catch (const fb::Error& E) {
+            try {
+                Varios::ErrorBaseDatos(E, Contexto);
+            } catch (const ui::SilentAbort& A) {
+                // Reported: the notices of what ended unconnected still follow.
+                if (Abandona)
+                    abandono = A;
+            }
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& E) {
+            Varios::AvisoError(QStringLiteral("Error al Conectar a la Base de Datos"),
+                               QString::fromLocal8Bit(E.what()));
         }
-    } catch (const ui::SilentAbort&) {
-        throw;
-    } catch (const std::exception& E) {
-        Varios::AvisoError(QStringLiteral("Error al Conectar a la Base de Datos"),
-                           QString::fromLocal8Bit(E.what()));
+        return false;
+    };
+    const bool administracion = conectar(
+        [this] { conectarTevla5SQL(); },
+        QStringLiteral("Error al Conectar a la Base de Datos del Administrador de Tevla5 SQL"), true);
+    // Only the year failed: its report names it, and the program goes on without it.
+    bool ejercicioAvisado = false;
+    if (administracion) {
+        ejercicioAvisado = !conectar(
+            [this] { conectarEjercicioTevla5SQL(); },
+            QStringLiteral("Error al Conectar a la Base de Datos del Ejercicio de Tevla5 SQL\r\n")
+                + RutaEjercicio(*this),
+            false);
     }
 
     bool Resultado = false;
@@ -215,7 +245,7 @@ bool TDatos::AbrirBDAdministracionTevla5SQL()
                            "Tevla5 SQL"));
     if (IBDEjercicio.Connected())
         Resultado = true;
-    else
+    else if (!ejercicioAvisado)
         Varios::AvisoError(
             QStringLiteral("Atención"),
             QStringLiteral("No se consiguió conectar a la Base de Datos del Ejercicio de "

@@ -29,9 +29,10 @@ struct TextoError {
 // The two-argument form replaces the duplicate-key explanation and has no wrong-password row.
 constexpr long ClaveDuplicada = 335544665;
 constexpr long PasswordIncorrecta = 335544472;
+constexpr long BaseNoEncontrada = 335544344;
 
 const TextoError TextosError[] = {
-    {335544344, "Error al abrir la Base de Datos",
+    {BaseNoEncontrada, "Error al abrir la Base de Datos",
      "El sistema no puede hallar la Base de Datos especificada.\r\n"
      "Compruebe que la ruta es correcta, el fichero existe\r\n"
      "y el usuario tiene permisos de acceso.\r"
@@ -69,6 +70,13 @@ constexpr const char* ExplicacionClaveDuplicadaConContexto =
     "Ya existe un registro igual al selecionado (con el mismo ID).\r"
     "Intente esta operación de nuevo.";
 
+// The two-argument form reports a connection the program stays open without: it announces no
+// closing.
+constexpr const char* ExplicacionBaseNoEncontradaConContexto =
+    "El sistema no puede hallar la Base de Datos especificada.\r\n"
+    "Compruebe que la ruta es correcta, el fichero existe\r\n"
+    "y el usuario tiene permisos de acceso.";
+
 // Shows a Firebird error; conContexto for the two-argument form, whose text heads the report.
 void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& contexto)
 {
@@ -76,9 +84,10 @@ void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& c
     for (const TextoError& fila : TextosError) {
         if (fila.codigo != e.code() || (conContexto && fila.codigo == PasswordIncorrecta))
             continue;
-        const char* explicacion = conContexto && fila.codigo == ClaveDuplicada
-                                      ? ExplicacionClaveDuplicadaConContexto
-                                      : fila.explicacion;
+        const char* explicacion = !conContexto                    ? fila.explicacion
+                                  : fila.codigo == ClaveDuplicada    ? ExplicacionClaveDuplicadaConContexto
+                                  : fila.codigo == BaseNoEncontrada ? ExplicacionBaseNoEncontradaConContexto
+                                                                     : fila.explicacion;
         const QString mensaje = fila.mensajeEntreParentesis ? "(" + e.message() + ")" : e.message();
         AvisoError(QString::fromUtf8(fila.titulo),
                    cabecera + QString::fromUtf8(explicacion) + CR + QString(fila.raya, u'-') + CR

@@ -87,11 +87,14 @@ std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(bool ventas, int fact
 }
 
 std::optional<DatosTerceroContaPlus> ConsultasContaPlus::Tercero(const TerceroContaPlus& tercero,
-                                                                  int id)
+                                                                  const Fila& linea)
 {
+    std::vector<std::pair<QString, QVariant>> parametros;
+    for (const QString& columna : tercero.Columnas)
+        parametros.emplace_back(columna, linea.Valor(columna));
     const std::vector<Fila> filas =
-        m_filas.Consulta(QStringLiteral("qTercero") + QLatin1String(tercero.Columna),
-                         QString::fromLatin1(tercero.Consulta), {{QStringLiteral("Id"), id}});
+        m_filas.Consulta(QStringLiteral("qTercero") + tercero.Columnas.join(QLatin1Char('_')),
+                         QString::fromLatin1(tercero.Consulta), parametros);
     if (filas.empty())
         return std::nullopt;
     const Fila& f = filas.front();

@@ -54,7 +54,7 @@ public:
 
     std::vector<BaseIvaContaPlus> BasesIva(bool ventas, int factura);
     // The party of the line's document; nothing when the search finds no row.
-    std::optional<DatosTerceroContaPlus> Tercero(const TerceroContaPlus& tercero, int id);
+    std::optional<DatosTerceroContaPlus> Tercero(const TerceroContaPlus& tercero, const Fila& linea);
     FacturaSiiContaPlus FacturaSii(bool ventas, int factura);
 
 private:

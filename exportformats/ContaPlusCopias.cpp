@@ -1,5 +1,6 @@
 #include "ContaPlusCopias.h"
 
+#include "CausaError.h"
 #include "ErrorContaPlus.h"
 
 #include "os/FileOperations.h"
@@ -42,7 +43,7 @@ CopiasContaPlus::CopiasContaPlus(const QString& carpetaDatos, VersionContaPlus v
         } catch (const os::FileError& e) {
             throw ErrorContaPlus(QStringLiteral("No se ha podido copiar la plantilla de Conta "
                                                 "Plus %1: %2.")
-                                     .arg(nativo(origen), e.reason()));
+                                     .arg(nativo(origen), CausaError(e)));
         }
     }
 }
@@ -76,7 +77,7 @@ void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<Tab
         try {
             os::copyFile(t.Origen, temporal, os::Overwrite::Yes);
         } catch (const os::FileError& e) {
-            throw error(t.Nombre, e.reason());
+            throw error(t.Nombre, CausaError(e));
         }
         if (QFileInfo(temporal).size() != QFileInfo(t.Origen).size())
             throw error(t.Nombre, QStringLiteral("la copia está incompleta"));
@@ -86,7 +87,7 @@ void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<Tab
         try {
             os::moveFile(temporales[i], destino, os::Overwrite::Yes);
         } catch (const os::FileError& e) {
-            throw error(tablas[i].Nombre, e.reason());
+            throw error(tablas[i].Nombre, CausaError(e));
         }
         if (QFileInfo(destino).size() != QFileInfo(tablas[i].Origen).size())
             throw error(tablas[i].Nombre, QStringLiteral("la tabla entregada no coincide"));

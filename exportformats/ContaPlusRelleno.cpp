@@ -42,9 +42,9 @@ struct RellenoContaPlus::Linea {
     double Importe = 0;
     double Cambio = 0;
     bool Recargo = false;
-    int IdTercero = 0;
+    const Fila& Datos;   // the line as read, for the party's query
 
-    Linea(const Fila& f, const char* columnaTercero)
+    explicit Linea(const Fila& f) : Datos(f)
     {
         auto e = [&f](const char* c) { return f.Entero(QLatin1String(c)); };
         auto t = [&f](const char* c) { return f.Texto(QLatin1String(c)); };
@@ -66,8 +66,6 @@ struct RellenoContaPlus::Linea {
         Importe = f.Numero(QStringLiteral("IMPORTEAPUNTE"));
         Cambio = f.Numero(QStringLiteral("CAMBIODIVISA"));
         Recargo = e("APLICARRECARGOSN") == 1;
-        if (columnaTercero)
-            IdTercero = e(columnaTercero);
     }
 
     qint64 Numero() const { return NumeroFactura.value_or(0); }
@@ -98,7 +96,7 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
 
     std::vector<int> escritas;
     m_consultas.RecorrerLineas(idTraspaso, m_opciones.Repeticion, [&](const Fila& fila) {
-        const Linea l(fila, m_variante.Tercero.Columna);
+        const Linea l(fila);
         const QString ref = referencia(l);
         if (progreso)
             progreso(QStringLiteral("Generando Tablas ContaPlus: \r\n(%1)").arg(ref));
@@ -362,7 +360,7 @@ void RellenoContaPlus::registroSubCta(const Linea& l)
                                        [&l](const QString& p) { return l.Cuenta.startsWith(p); });
     // A party that is not found leaves the party fields empty.
     if (deTercero) {
-        if (const auto t = m_consultas.Tercero(tercero, l.IdTercero)) {
+        if (const auto t = m_consultas.Tercero(tercero, l.Datos)) {
             s.Texto("NIF", t->Nif);
             s.Texto("DOMICILIO", t->Domicilio);
             s.Texto("POBLACION", t->Poblacion);

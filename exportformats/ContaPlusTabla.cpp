@@ -1,5 +1,6 @@
 #include "ContaPlusTabla.h"
 
+#include "CausaError.h"
 #include "ErrorContaPlus.h"
 
 #include "db/Error.h"
@@ -150,7 +151,7 @@ void TablaContaPlus::falloEscritura(const os::FileError& e) const
     // Not the template's fault: the folder of the working copy is named, where room is missing.
     throw ErrorContaPlus(conDocumento(
         QStringLiteral("No se ha podido escribir la tabla de trabajo de Conta Plus %1: %2.")
-            .arg(QDir::toNativeSeparators(m_tabla.FilePath()), e.reason())));
+            .arg(QDir::toNativeSeparators(m_tabla.FilePath()), CausaError(e))));
 }
 
 void TablaContaPlus::fallo(const QString& causa) const

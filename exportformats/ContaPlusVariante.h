@@ -26,10 +26,10 @@ enum class IvaContaPlus { Ninguno, Ventas, Compras };
 enum class SiiContaPlus { Ninguno, Ventas, Compras };
 
 // Where the party data of a subaccount record come from: the query gives NIF, DOMICILIO,
-// POBLACION, PROVINCIA and CODPOSTAL for the parameter :Id, which is the line's column
-// `Columna`; only accounts beginning with one of `Prefijos` look their party up.
+// POBLACION, PROVINCIA and CODPOSTAL; each of the line's columns `Columnas` is its parameter of
+// the same name. Only accounts beginning with one of `Prefijos` look their party up.
 struct TerceroContaPlus {
-    const char* Columna = nullptr;
+    QStringList Columnas;
     const char* Consulta = nullptr;
     QStringList Prefijos;
 };
@@ -55,9 +55,9 @@ struct VarianteContaPlus {
 };
 
 // Where the windows find the party of a line (the rows of the per-window variants use these):
-// the sales or purchase invoice of the line, or the collection or payment document that the
-// line's column `columna` names.
+// the sales or purchase invoice of the line, or, in the cash windows, the document the line
+// was made from (IDDOCUMENTO read by its origin ORIGENDATOS: a collection document, an
+// advance or a payment document).
 TerceroContaPlus TerceroFacturaVenta(const QStringList& prefijos);
 TerceroContaPlus TerceroFacturaCompra(const QStringList& prefijos);
-TerceroContaPlus TerceroDocumentoCobro(const char* columna, const QStringList& prefijos);
-TerceroContaPlus TerceroDocumentoPago(const char* columna, const QStringList& prefijos);
+TerceroContaPlus TerceroDocumento(const QStringList& prefijos);

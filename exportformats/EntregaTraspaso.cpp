@@ -1,12 +1,17 @@
 #include "EntregaTraspaso.h"
 
+#include "CausaError.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
 #include "Varios.h"
 
+#include "os/FileOperations.h"
+#include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
+
+#include <system_error>
 
 namespace {
 
@@ -16,6 +21,12 @@ QString causa(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const ErrorEntrega& e) {
         return e.Mensaje();
+    } catch (const os::FileError& e) {
+        return QDir::toNativeSeparators(e.path()) + QStringLiteral(": ") + CausaError(e);
+    } catch (const os::LaunchError& e) {
+        return e.code() ? CausaError(e.code()) : QString::fromUtf8(e.what());
+    } catch (const std::system_error& e) {
+        return CausaError(e.code());
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

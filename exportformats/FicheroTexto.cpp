@@ -1,9 +1,27 @@
 #include "FicheroTexto.h"
 
+#include "CausaError.h"
+
 #include "fmt/Cp1252.h"
+#include "os/AtomicFile.h"
+#include "os/FileOperations.h"
 
 #include <QDir>
-#include <QSaveFile>
+
+namespace {
+
+// Runs a step of the file, a refusal of the system becoming the file's ErrorEntrega.
+template <class Paso>
+void paso(const QString& destino, Paso&& hacer)
+{
+    try {
+        hacer();
+    } catch (const os::FileError& e) {
+        throw ErrorEntrega(destino, CausaError(e));
+    }
+}
+
+} // namespace
 
 ErrorEntrega::ErrorEntrega(const QString& fichero, const QString& causa)
     : std::runtime_error(
@@ -16,31 +34,24 @@ ErrorEntrega::ErrorEntrega(const QString& fichero, const QString& causa)
 
 QString ErrorEntrega::Mensaje() const { return QString::fromStdString(what()); }
 
-FicheroTexto::FicheroTexto(const QString& destino)
-    : m_destino(destino), m_fichero(std::make_unique<QSaveFile>(destino))
+FicheroTexto::FicheroTexto(const QString& destino) : m_destino(destino)
 {
-    // Never write straight into the target, not even where a temporary file is refused.
-    m_fichero->setDirectWriteFallback(false);
-    if (!m_fichero->open(QIODevice::WriteOnly))
-        throw ErrorEntrega(m_destino, m_fichero->errorString());
+    paso(m_destino, [&] { m_fichero = std::make_unique<os::AtomicFile>(destino); });
 }
 
-FicheroTexto::~FicheroTexto()
-{
-    if (m_fichero && m_fichero->isOpen())
-        m_fichero->cancelWriting();
-}
+FicheroTexto::~FicheroTexto() = default;
 
 void FicheroTexto::Escribir(const QString& registro)
 {
-    const QByteArray bytes = fmt::toCp1252(registro) + QByteArrayLiteral("\r\n");
-    if (m_fichero->write(bytes) != bytes.size())
-        throw ErrorEntrega(m_destino, m_fichero->errorString());
+    QString linea = registro;
+    for (QChar& c : linea)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    paso(m_destino, [&] { m_fichero->write(fmt::toCp1252(linea) + QByteArrayLiteral("\r\n")); });
     ++m_registros;
 }
 
 void FicheroTexto::Entregar()
 {
-    if (!m_fichero->commit())
-        throw ErrorEntrega(m_destino, m_fichero->errorString());
+    paso(m_destino, [&] { m_fichero->commit(); });
 }

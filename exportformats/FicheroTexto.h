@@ -5,7 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-class QSaveFile;
+namespace os {
+class AtomicFile;
+}
 
 // A file that could not be written or delivered; Mensaje() names the file and the cause.
 class ErrorEntrega : public std::runtime_error {
@@ -21,8 +23,10 @@ private:
 // An export text file delivered all or nothing: the records go to a temporary file in the
 // target's folder and Entregar() renames it over the target, so a failure on the way (database,
 // disk, a value that does not fit) leaves the earlier file untouched and no partial one. Records
-// are written in code page 1252, each ended by CR LF. Destroyed without Entregar(), the
-// temporary file is removed.
+// are written in code page 1252, each ended by CR LF; a record is one line of the file, so a
+// carriage return or line feed inside one (a name, an address typed on two lines) is written
+// as a blank and the record keeps its width. Destroyed without Entregar(), the temporary file
+// is removed. Its failures are ErrorEntrega with the cause in Spanish (CausaError).
 class FicheroTexto {
 public:
     // Creates the temporary file for `destino`. Throws ErrorEntrega when it cannot.
@@ -33,7 +37,7 @@ public:
 
     // Throws ErrorEntrega on a write error.
     void Escribir(const QString& registro);
-    // Closes the temporary file and renames it over the target. Throws ErrorEntrega.
+    // Writes what is left and renames the file over the target. Throws ErrorEntrega.
     void Entregar();
 
     const QString& Destino() const { return m_destino; }
@@ -41,6 +45,6 @@ public:
 
 private:
     QString m_destino;
-    std::unique_ptr<QSaveFile> m_fichero;
+    std::unique_ptr<os::AtomicFile> m_fichero;
     int m_registros = 0;
 };

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 // A value inside a field: nothing in it may end the field or the record.
@@ -96,17 +98,32 @@ Fila RegistroGextor::tercero(int factura)
     return vacia;
 }
 
-QStringList RegistroGextor::vencimiento(const Fila& l)
+bool RegistroGextor::lineaDelTercero(const Fila& l) const
 {
-    // The due dates of this line's invoice only: never those of an earlier line.
     const QString cuenta = l.Texto(QStringLiteral("CUENTACONTABLE"));
-    const bool suya = m_compras ? cuenta.startsWith(QLatin1String("400"))
-                                : cuenta.startsWith(QLatin1String("43")) ||
-                                      cuenta.startsWith(QLatin1String("44"));
+    return l.Entero(QStringLiteral("DEBEHABER")) == 0
+           && (m_compras ? cuenta.startsWith(QLatin1String("400"))
+                         : cuenta.startsWith(QLatin1String("43")) || cuenta.startsWith(QLatin1String("44")));
+}
+
+QStringList RegistroGextor::Registros(const std::vector<Fila>& LineasFactura)
+{
     std::vector<Fila> vencimientos;
-    if (suya && m_carteraActiva)
+    if (m_carteraActiva && !LineasFactura.empty()
+        && std::any_of(LineasFactura.begin(), LineasFactura.end(),
+                       [this](const Fila& l) { return lineaDelTercero(l); })) {
+        const Fila& l = LineasFactura.front();
         vencimientos = m_compras ? m_proveedor.PrevisionesPago(l.Entero(QStringLiteral("FACTURACOMPRA")))
                                  : m_proveedor.GirosVenta(l.Entero(QStringLiteral("FACTURAVENTA")));
+    }
+    QStringList registros;
+    for (const Fila& l : LineasFactura)
+        registros << Unir(Campos(l, vencimientos));
+    return registros;
+}
+
+QStringList RegistroGextor::vencimiento(const Fila& l, const std::vector<Fila>& vencimientos)
+{
     QStringList campos;
     if (vencimientos.empty()) {
         vacios(campos, 20);
@@ -148,7 +165,7 @@ QStringList RegistroGextor::bases(const Fila& l)
     return campos;
 }
 
-QStringList RegistroGextor::Campos(const Fila& l)
+QStringList RegistroGextor::Campos(const Fila& l, const std::vector<Fila>& vencimientos)
 {
     const bool debe = l.Entero(QStringLiteral("DEBEHABER")) == 0;
     const QString cuenta = limpio(l.Texto(QStringLiteral("CUENTACONTABLE")));
@@ -186,7 +203,7 @@ QStringList RegistroGextor::Campos(const Fila& l)
         return c;
     }
     if (m_carteraActiva) {
-        c << QStringLiteral("IC") << vencimiento(l);
+        c << QStringLiteral("IC") << vencimiento(l, vencimientos);
         vacios(c, 22);
     } else {
         c << QStringLiteral("IV");
@@ -222,15 +239,26 @@ void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
                                     QStringLiteral("IMPORTERETENCION"),
                                     QStringLiteral("TIPORETENCIONIRPF")};
         FicheroTexto fichero(destino);
+        const QString columnaFactura = compras ? QStringLiteral("FACTURACOMPRA")
+                                               : QStringLiteral("FACTURAVENTA");
+        // The lines of one invoice lie together in id order: each invoice is written whole.
+        std::vector<Fila> factura;
+        const auto escribirFactura = [&] {
+            for (const QString& r : registro.Registros(factura))
+                fichero.Escribir(r);
+            for (const Fila& l : factura)
+                lineas.Anadir(l.Entero(QStringLiteral("IDLINEASTRASPASOCONTABLE")));
+            factura.clear();
+        };
         proveedor.RecorrerLineas(consulta, [&](const Fila& linea) {
-            const QString factura = linea.Texto(compras ? QStringLiteral("FACTURACOMPRA")
-                                                        : QStringLiteral("FACTURAVENTA"));
+            if (!factura.empty() && factura.front().Entero(columnaFactura) != linea.Entero(columnaFactura))
+                escribirFactura();
             Anfitrion.Progreso(QStringLiteral("Generando Fichero Gextor: \r\n(Factura Nº: ") +
-                               factura + QLatin1Char('/') +
+                               linea.Texto(columnaFactura) + QLatin1Char('/') +
                                linea.Texto(QStringLiteral("NUMEROFACTURA")) + QLatin1Char(')'));
-            fichero.Escribir(RegistroGextor::Unir(registro.Campos(linea)));
-            lineas.Anadir(linea.Entero(QStringLiteral("IDLINEASTRASPASOCONTABLE")));
+            factura.push_back(linea);
         });
+        escribirFactura();
         fichero.Entregar();
     });
 }

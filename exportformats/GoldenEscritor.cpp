@@ -43,14 +43,28 @@ LineaGolden lineaGolden(const Fila& f)
 
 int asientoInicial(const QString& texto)
 {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw ErrorFormato(QStringLiteral("El asiento inicial '%1' no es un número entero.").arg(texto));
-    return n;
+    const std::optional<int> n = AsientoInicialGolden(texto);
+    if (!n)
+        throw ErrorFormato(AvisoAsientoInicialGolden());
+    return *n;
 }
 
 } // namespace
+
+std::optional<int> AsientoInicialGolden(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 999999)
+        return std::nullopt;
+    return n;
+}
+
+QString AvisoAsientoInicialGolden()
+{
+    return QStringLiteral("El Nº de Asiento en el que debe empezar la numeración en Golden debe "
+                          "ser un número entero entre 1 y 999999.");
+}
 
 QString FicheroGolden(const AjustesGolden& ajustes, const char* extension)
 {
@@ -76,12 +90,16 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
     if (facturas)
         ven = std::make_unique<FicheroTexto>(FicheroGolden(ajustes, ".VEN"));
 
-    std::unordered_map<int, QString> nifs;
-    auto nif = [&](int id) -> const QString& {
-        auto it = nifs.find(id);
+    // The party's tax id by the values the party's query takes from the line.
+    std::unordered_map<QString, QString> nifs;
+    auto nif = [&](const Fila& fila) -> const QString& {
+        QString clave;
+        for (const QString& c : variante.Tercero.Columnas)
+            clave += fila.Texto(c) + QLatin1Char('\x1f');
+        auto it = nifs.find(clave);
         if (it == nifs.end()) {
-            const auto t = consultas.Tercero(variante.Tercero, id);
-            it = nifs.emplace(id, t ? t->Nif : QString()).first;
+            const auto t = consultas.Tercero(variante.Tercero, fila);
+            it = nifs.emplace(clave, t ? t->Nif : QString()).first;
         }
         return it->second;
     };
@@ -99,7 +117,9 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
     std::optional<int> anterior;
     consultas.RecorrerLineas(idTraspaso, ajustes.Repeticion, [&](const Fila& fila) {
         LineaGolden l = lineaGolden(fila);
-        const int id = fila.Entero(QLatin1String(variante.Tercero.Columna));
+        const int id = facturas ? fila.Entero(ventas ? QStringLiteral("FACTURAVENTA")
+                                                     : QStringLiteral("FACTURACOMPRA"))
+                                : 0;
         QString referencia;
         if (facturas) {
             if (!anterior || *anterior != id) {
@@ -117,13 +137,17 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
         if (progreso)
             progreso(QStringLiteral("Generando Ficheros Golden: \r\n(%1)").arg(referencia));
         try {
-            // One invoice record, and one set of due dates, per invoice: its first debit line's.
-            if (facturas && !l.Haber && conFactura.insert(id).second) {
+            // One invoice record, and one set of due dates, per invoice: from its customer line
+            // in sales (on the client's account, a credit in a credit note carried positive),
+            // from its first debit line in purchases.
+            const bool lineaFactura =
+                ventas ? fila.Texto(QStringLiteral("COBROSPAGOS")) == QLatin1String("C") : !l.Haber;
+            if (facturas && lineaFactura && conFactura.insert(id).second) {
                 std::vector<BaseGolden> bases;
                 for (const BaseIvaContaPlus& b : consultas.BasesIva(ventas, id))
                     bases.push_back({b.BaseImponible, b.PorcentajeIva, b.ImporteIva,
                                      b.PorcentajeRecargo, b.ImporteRecargo});
-                fac->Escribir(RegistroFacturaGolden(l, ajustes.AsientosDesdeFacturas, nif(id), bases));
+                fac->Escribir(RegistroFacturaGolden(l, ajustes.AsientosDesdeFacturas, nif(fila), bases));
                 if (ajustes.Cartera)
                     vencimientos(l, id);
             }
@@ -133,7 +157,7 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
             const bool deTercero =
                 facturas || std::any_of(prefijos.begin(), prefijos.end(),
                                         [&l](const QString& p) { return l.Cuenta.startsWith(p); });
-            cue.Escribir(RegistroCuentaGolden(l, deTercero ? nif(id) : QString()));
+            cue.Escribir(RegistroCuentaGolden(l, deTercero ? nif(fila) : QString()));
         } catch (const ErrorFormato& e) {
             throw ErrorFormato(e.Mensaje() + QStringLiteral("\r\n(") + referencia + QLatin1Char(')'));
         }

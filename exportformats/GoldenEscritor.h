@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ProveedorFilas;
@@ -20,6 +21,12 @@ struct AjustesGolden {
     QString AsientoInicial;           // the first entry number as typed (invoice windows)
     bool Repeticion = false;          // every line of the transfer, not only the pending ones
 };
+
+// The first entry number typed for the invoice windows: a whole number from 1 to 999999 (the
+// entry is six digits wide in every record); nothing for any other text.
+std::optional<int> AsientoInicialGolden(const QString& texto);
+// The notice of a first entry number that is not one (AsientoInicialGolden gave nothing).
+QString AvisoAsientoInicialGolden();
 
 // The Golden files' names in the link folder: "I" + short name + ".FAC", ".ASI", ".CUE", ".VEN".
 QString FicheroGolden(const AjustesGolden& ajustes, const char* extension);

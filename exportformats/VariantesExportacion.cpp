@@ -110,7 +110,7 @@ VarianteExportacion pagos()
     // No 2017 layout of its own: "V_2017 (SII)" writes (and delivers) the layout before 2007.
     c.Versiones[3] = VersionContaPlus::Anterior2007;
     c.Ref = VarianteContaPlus::Referencia::Documento;
-    c.Tercero = TerceroDocumentoPago("IDDOCUMENTO", {QStringLiteral("400")});
+    c.Tercero = TerceroDocumento({QStringLiteral("400")});
     v.Golden = {FacturasGolden::Ninguna, c.Tercero};
     return v;
 }
@@ -125,7 +125,7 @@ VarianteExportacion cobrosDirectos()
     t.Ref = Ref::SerieNumero;
     t.OcultarAntesDeMarcar = true;
     v.ContaPlus.Asiento = AsientoContaPlus::ContadorOPrimeraFactura;
-    v.ContaPlus.Tercero = TerceroDocumentoCobro("FACTURAVENTA", {QStringLiteral("43")});
+    v.ContaPlus.Tercero = TerceroDocumento({QStringLiteral("43")});
     v.Golden = {FacturasGolden::Ninguna, v.ContaPlus.Tercero};
     return v;
 }
@@ -137,10 +137,8 @@ VarianteExportacion remesas(T ventana)
                                                 : BancoTevla5::PrimerGiroVenta;
     v.ContaPlus.Asiento = ventana == T::PartesCobro ? AsientoContaPlus::NumeroFactura
                                                     : AsientoContaPlus::NumeroRemesa;
-    v.ContaPlus.Tercero =
-        ventana == T::RemesasPagos
-            ? TerceroDocumentoPago("FACTURACOMPRA", {QStringLiteral("400")})
-            : TerceroDocumentoCobro("FACTURAVENTA", {QStringLiteral("430")});
+    v.ContaPlus.Tercero = TerceroDocumento(
+        {ventana == T::RemesasPagos ? QStringLiteral("400") : QStringLiteral("430")});
     v.Golden = {FacturasGolden::Ninguna, v.ContaPlus.Tercero};
     return v;
 }

@@ -23,16 +23,17 @@ std::vector<const LineaTraspaso*> DocumentoTraspaso::origenes() const
     return r;
 }
 
-std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
-                                             bool unSoloAsiento, bool caja)
+namespace {
+
+// Invoice transfers: one document per origin, document id, series and number, in order of
+// first appearance.
+std::vector<DocumentoTraspaso> DocumentosFacturas(const std::vector<LineaTraspaso>& lineas)
 {
     std::vector<DocumentoTraspaso> documentos;
     QHash<QString, std::size_t> indice;
     for (const LineaTraspaso& linea : lineas) {
-        const QString clave =
-            (caja ? QString()
-                  : linea.OrigenDatos + QLatin1Char('\x1f') + QString::number(linea.IdDocumento))
-            + QLatin1Char('\x1f') + linea.Serie + QLatin1Char('\x1f') + linea.Documento;
+        const QString clave = linea.OrigenDatos + QLatin1Char('\x1f') + QString::number(linea.IdDocumento)
+                              + QLatin1Char('\x1f') + linea.Serie + QLatin1Char('\x1f') + linea.Documento;
         const auto it = indice.constFind(clave);
         if (it != indice.cend()) {
             documentos[*it].lineas.push_back(&linea);
@@ -41,7 +42,42 @@ std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& l
         indice.insert(clave, documentos.size());
         documentos.emplace_back().lineas.push_back(&linea);
     }
+    return documentos;
+}
 
+// Collections and payments: the entries the window built, in transfer order. A transfer whose
+// window marked the last line of each entry is cut exactly there, so an entry that gathers
+// several documents, numbers or series stays whole. Without marks a new entry starts at a bank
+// or cash line ("5…") whose document number differs from the last line with a row.
+std::vector<DocumentoTraspaso> DocumentosCaja(const std::vector<LineaTraspaso>& lineas)
+{
+    const bool marcados = std::any_of(lineas.begin(), lineas.end(),
+                                      [](const LineaTraspaso& l) { return l.UltimaLineaApunte; });
+    std::vector<DocumentoTraspaso> documentos;
+    bool cerrado = true;
+    QString anterior;
+    for (const LineaTraspaso& linea : lineas) {
+        const bool conApunte = linea.tieneApunte();
+        const bool nuevo = documentos.empty()
+                           || (marcados ? cerrado
+                                        : conApunte && linea.Cuenta.startsWith(QLatin1Char('5'))
+                                              && linea.Documento != anterior);
+        if (nuevo)
+            documentos.emplace_back();
+        documentos.back().lineas.push_back(&linea);
+        cerrado = linea.UltimaLineaApunte;
+        if (conApunte)
+            anterior = linea.Documento;
+    }
+    return documentos;
+}
+
+} // namespace
+
+std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
+                                             bool unSoloAsiento, bool caja)
+{
+    std::vector<DocumentoTraspaso> documentos = caja ? DocumentosCaja(lineas) : DocumentosFacturas(lineas);
     std::vector<AsientoTraspaso> asientos;
     for (DocumentoTraspaso& documento : documentos) {
         // In single-entry mode the caller numbers the lines of the entry from 1: a document

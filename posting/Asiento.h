@@ -20,8 +20,9 @@ struct Apunte {
     int lineaAsiento = 0;
 };
 
-// The lines of one document of a transfer (same origin, document id, series and number),
-// posted or refused as a whole.
+// The lines posted or refused as a whole: in an invoice transfer one document (same origin,
+// document id, series and number); in a collections or payments transfer one entry as the
+// window built and balanced it, which may settle several source documents.
 struct DocumentoTraspaso {
     std::vector<const LineaTraspaso*> lineas;
     std::vector<Apunte> apuntes;     // the lines with an amount and a stored account
@@ -41,8 +42,9 @@ struct AsientoTraspaso {
 
 // Documents in order of first appearance; lines keep their transfer order inside each. An
 // invoice transfer groups by origin, document id, series and number; a collections or payments
-// transfer (`caja`) by series and number only, since one bank line may settle several
-// documents numbered after the first.
+// transfer (`caja`) into the window's entries: cut after each line marked as an entry's last,
+// or, in a transfer without such marks, at each bank or cash line ("5…") whose document number
+// differs from the one before.
 std::vector<AsientoTraspaso> AgruparAsientos(const std::vector<LineaTraspaso>& lineas,
                                              bool unSoloAsiento, bool caja);
 

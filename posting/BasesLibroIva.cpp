@@ -122,6 +122,11 @@ std::optional<int> InsertarBase(TDatos& datos, const RegistroIva& r, const Base&
     return tipo->clase;
 }
 
+double centimos(db::IBSQL& q, const QString& columna)
+{
+    return TDatos::Redondear(q.FieldByName(columna).AsFloat(), 2);
+}
+
 // The record's sums from its stored rows, with its total, withholding and keys.
 void ActualizarRegistro(TDatos& datos, const RegistroIva& r, const ClavesBase& claves, bool conRetencion)
 {
@@ -130,9 +135,10 @@ void ActualizarRegistro(TDatos& datos, const RegistroIva& r, const ClavesBase& c
                        "IMPORTEIVA_BIVA, SUM(IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA FROM BASESLIBROIVA "
                        "WHERE (ID_LIBROIVA_BIVA = :ParLibroIva)"),
         {{QStringLiteral("ParLibroIva"), r.idLibroIva}});
-    const double base = s.FieldByName(QStringLiteral("BASEIMPONIBLE_BIVA")).AsFloat();
-    const double cuota = s.FieldByName(QStringLiteral("IMPORTEIVA_BIVA")).AsFloat();
-    const double recargo = s.FieldByName(QStringLiteral("IMPORTERECARGO_BIVA")).AsFloat();
+    // Sums of cents in binary floating point stray from the cents (0.1 + 0.2): rounded again.
+    const double base = centimos(s, QStringLiteral("BASEIMPONIBLE_BIVA"));
+    const double cuota = centimos(s, QStringLiteral("IMPORTEIVA_BIVA"));
+    const double recargo = centimos(s, QStringLiteral("IMPORTERECARGO_BIVA"));
     s.Close();
     Reintentar(datos, kIntentosLibroIva, [&] {
         datos.contabilidad(
@@ -157,11 +163,6 @@ void ActualizarRegistro(TDatos& datos, const RegistroIva& r, const ClavesBase& c
              {QStringLiteral("TIPOFACTURA"), claves.tipoFactura},
              {QStringLiteral("ID"), r.idLibroIva}});
     });
-}
-
-double centimos(db::IBSQL& q, const QString& columna)
-{
-    return TDatos::Redondear(q.FieldByName(columna).AsFloat(), 2);
 }
 
 // The bases of a sales or purchase invoice as the VAT book takes them: a purchase without
@@ -240,7 +241,8 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
     double sumaBases = 0.0;
     for (const Base& b : bases)
         sumaBases += b.base;
-    // A credit note: its bases add up below zero while the journal amount is positive.
+    // A credit note posted with positive amounts: its bases add up below zero while the journal
+    // amount is positive, and its record's total turns negative afterwards.
     const bool abono = sumaBases < 0.0 && registro.total > 0.0;
     int aceptadas = 0;
     QString regimen = QStringLiteral("01");
@@ -250,7 +252,8 @@ void InsertarBasesFactura(TDatos& datos, const RegistroIva& registro, int idFact
             continue;
         ++aceptadas;
         const ClavesBase claves =
-            ClavesDeBase(registro.soporRepercutido, *clase, aceptadas, abono, b.rebu, registro.rectificativa,
+            ClavesDeBase(registro.soporRepercutido, *clase, aceptadas, NotaDeCredito(sumaBases, registro.total),
+                         b.rebu, registro.rectificativa,
                          registro.sinIdentificacion, registro.arrendamiento, regimen);
         regimen = claves.regimenEspecial;
         ActualizarRegistro(datos, registro, claves, true);
@@ -280,9 +283,9 @@ int ReescribirBasesFactura(TDatos& datos, const RegistroIva& registro, int idFac
                        "IMPORTEIVA_BIVA, SUM(IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA FROM BASESLIBROIVA "
                        "WHERE (ID_LIBROIVA_BIVA = :ParLibroIva)"),
         {{QStringLiteral("ParLibroIva"), registro.idLibroIva}});
-    const Parametros sumas{{QStringLiteral("BASE"), s.FieldByName(QStringLiteral("BASEIMPONIBLE_BIVA")).AsFloat()},
-                           {QStringLiteral("CUOTA"), s.FieldByName(QStringLiteral("IMPORTEIVA_BIVA")).AsFloat()},
-                           {QStringLiteral("RECARGO"), s.FieldByName(QStringLiteral("IMPORTERECARGO_BIVA")).AsFloat()},
+    const Parametros sumas{{QStringLiteral("BASE"), centimos(s, QStringLiteral("BASEIMPONIBLE_BIVA"))},
+                           {QStringLiteral("CUOTA"), centimos(s, QStringLiteral("IMPORTEIVA_BIVA"))},
+                           {QStringLiteral("RECARGO"), centimos(s, QStringLiteral("IMPORTERECARGO_BIVA"))},
                            {QStringLiteral("TOTAL"), registro.total},
                            {QStringLiteral("ID"), registro.idLibroIva}};
     s.Close();
@@ -356,7 +359,9 @@ void InsertarBasesLibroIva(TDatos& datos, const RegistroIva& registro, int idFac
     for (const Base& b : bases) {
         sumaBases += b.base;
         if (b.codigo.isEmpty()) {
-            if (!b.avisoSinCodigo.isEmpty())
+            // Most shipments carry no exempt freight or import VAT: a missing type matters
+            // only for an amount to record.
+            if (!b.avisoSinCodigo.isEmpty() && (b.base != 0.0 || b.cuota != 0.0))
                 datos.Aviso(b.avisoSinCodigo);
             continue;
         }
@@ -367,7 +372,9 @@ void InsertarBasesLibroIva(TDatos& datos, const RegistroIva& registro, int idFac
     }
     const bool abono = sumaBases < 0.0 && registro.total > 0.0;
     ClavesBase claves;
-    claves.claseOperacion = abono ? QStringLiteral("D") : aceptadas > 1 ? QStringLiteral("C") : QStringLiteral("M");
+    claves.claseOperacion = NotaDeCredito(sumaBases, registro.total) ? QStringLiteral("D")
+                            : aceptadas > 1                         ? QStringLiteral("C")
+                                                                    : QStringLiteral("M");
     claves.regimenEspecial = QStringLiteral("01");
     claves.tipoFactura = registro.rectificativa ? QStringLiteral("R1")
                          : registro.sinIdentificacion ? QStringLiteral("F2") : QStringLiteral("F1");

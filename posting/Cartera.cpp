@@ -140,7 +140,7 @@ void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QStr
                              const LineaTraspaso& linea)
 {
     IBTContabilidad.ensureStarted();
-    IBTContabilidad.CommitRetaining();
+    ConfirmarContabilidad();
     const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
 
     // The type is looked up (and created) even for a row written before, as the accounting

@@ -1,5 +1,6 @@
 #include "Contabilizacion.h"
 
+#include "AvisoFinTraspaso.h"
 #include "Cuentas.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
@@ -8,6 +9,8 @@
 #include "fmt/Numbers.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace Asentra {
 
@@ -93,15 +96,15 @@ void Contabilizacion::Ejecutar()
     m_datos.Progreso = nullptr;
     progreso.close();
 
-    m_datos.Aviso(QStringLiteral("\r\n\r\nProceso de traspaso terminado.\t\n\r\n"
-                                 "  Asientos generados:  desde el Asiento nº.  ")
-                  + QString::number(m_primerAsiento) + QStringLiteral("  al Asiento nº.  ")
-                  + QString::number(m_ultimoAsiento));
+    m_datos.Aviso(AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados());
 }
 
 void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
 {
     Validar(asiento);
+    for (const DocumentoTraspaso* documento : m_recuperados)
+        Marcar(*documento);
+    m_recuperados.clear();
     bool hayApuntes = false;
     for (const DocumentoTraspaso& documento : asiento.documentos)
         hayApuntes = hayApuntes || (documento.aceptado && !documento.apuntes.empty());
@@ -116,8 +119,6 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             m_datos.Progreso->Mensaje(QStringLiteral("\t\nTraspasando Documento Nº.  ") + Etiqueta(primera));
         if (primera.OrigenDatos == u"C" || primera.OrigenDatos == u"V")
             documento.referencia = ReferenciaAlbaran(m_datos, primera);
-        for (Apunte& apunte : documento.apuntes)
-            PrepararCuentaAuxiliar(m_datos, apunte);
     }
 
     // A single entry keeps the number it took for its first document.
@@ -127,27 +128,41 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             Rechazar(documento);
         return;
     }
-    if (m_primerAsiento == 0)
-        m_primerAsiento = numero;
-    m_ultimoAsiento = numero;
-    if (!EscribirAsiento(asiento, numero))
-        return;
 
-    for (DocumentoTraspaso& documento : asiento.documentos) {
-        if (!documento.aceptado)
-            continue;
-        for (const Apunte& apunte : documento.apuntes)
-            PasosTrasApunte(documento, apunte, numero);
-        for (const LineaTraspaso* origen : documento.origenes()) {
-            std::vector<int> ids;
-            for (const LineaTraspaso* linea : documento.lineas) {
-                if (linea->IdDocumento == origen->IdDocumento && linea->OrigenDatos == origen->OrigenDatos)
-                    ids.push_back(linea->IdLinea);
+    // The notices of the writing wait until the documents are marked: a person answering one
+    // must not stand between the accounting commit and the marks.
+    m_datos.AvisosEnEspera.emplace();
+    try {
+        if (EscribirAsiento(asiento, numero)) {
+            m_asientosGenerados.push_back(numero);
+            for (const DocumentoTraspaso& documento : asiento.documentos) {
+                if (documento.aceptado)
+                    Marcar(documento);
             }
-            m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
-                                                 origen->numeroDocumento(), ids);
         }
+    } catch (...) {
+        m_datos.AvisosEnEspera.reset();
+        throw;
     }
+    const QStringList avisos = std::move(*m_datos.AvisosEnEspera);
+    m_datos.AvisosEnEspera.reset();
+    for (const QString& aviso : avisos)
+        m_datos.Aviso(aviso);
+}
+
+void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
+{
+    for (const LineaTraspaso* origen : documento.origenes()) {
+        std::vector<int> ids;
+        for (const LineaTraspaso* linea : documento.lineas) {
+            if (linea->IdDocumento == origen->IdDocumento && linea->OrigenDatos == origen->OrigenDatos)
+                ids.push_back(linea->IdLinea);
+        }
+        m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
+                                             origen->numeroDocumento(), ids);
+    }
+    // The marks of a document stand or fall together.
+    m_datos.IBTGestion.CommitRetaining();
 }
 
 void Contabilizacion::Validar(AsientoTraspaso& asiento)
@@ -158,7 +173,9 @@ void Contabilizacion::Validar(AsientoTraspaso& asiento)
             if (linea->Importe != 0.0 && !linea->Cuenta.isEmpty())
                 documento.apuntes.push_back(Apunte{linea, linea->Cuenta, linea->Contrapartida});
         }
-        if (YaContabilizado(documento) || !FechasValidas(documento) || !CuentasValidas(documento)) {
+        if (YaContabilizado(documento))
+            continue;
+        if (!FechasValidas(documento) || !CuentasValidas(documento)) {
             Rechazar(documento);
             continue;
         }
@@ -191,43 +208,77 @@ void Contabilizacion::Validar(AsientoTraspaso& asiento)
                       + fmt::FormatFloat(QStringLiteral("#,##0.00"), debe)
                       + QStringLiteral(", Haber: ") + fmt::FormatFloat(QStringLiteral("#,##0.00"), haber)
                       + QStringLiteral(") y no será Importado."));
-        for (DocumentoTraspaso& documento : asiento.documentos)
-            Rechazar(documento);
+        for (DocumentoTraspaso& documento : asiento.documentos) {
+            if (documento.aceptado)
+                Rechazar(documento);
+        }
     }
 }
 
-bool Contabilizacion::YaContabilizado(const DocumentoTraspaso& documento)
+bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
 {
+    std::optional<AsientoPrevio> primero;
+    bool todos = true;
     for (const LineaTraspaso* origen : documento.origenes()) {
-        if (origen->IdDocumento != 0 && YaContabilizado(*origen))
-            return true;
+        // Only a source with a journal row to write can be looked for there.
+        const bool conFilas = std::any_of(documento.apuntes.begin(), documento.apuntes.end(), [&](const Apunte& a) {
+            return a.linea->IdDocumento == origen->IdDocumento && a.linea->OrigenDatos == origen->OrigenDatos;
+        });
+        if (origen->IdDocumento == 0 || !conFilas)
+            continue;
+        const std::optional<AsientoPrevio> previo = BuscarAsientoPrevio(*origen);
+        todos = todos && previo.has_value();
+        if (previo && !primero)
+            primero = previo;
     }
-    return false;
-}
-
-bool Contabilizacion::YaContabilizado(const LineaTraspaso& linea)
-{
-    const QString texto = TextoDocumentoDiario(linea, m_datos.OrigenDeDatos);
-    db::IBSQL& q = m_datos.contabilidad(
-        QStringLiteral("SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "
-                       "WHERE (IDDOCUMENTO_DIA = :PARIDDOCUMENTO) AND (ORIGEN_DIA = :PARORIGEN) "
-                       "AND (DOCUMENTO_DIA = :PARDOCUMENTO) AND (NUMASIENTOREORDENADO_DIA > 0)"),
-        {{QStringLiteral("PARIDDOCUMENTO"), linea.IdDocumento},
-         {QStringLiteral("PARORIGEN"), linea.OrigenDatos},
-         {QStringLiteral("PARDOCUMENTO"), texto}});
-    if (q.Eof()) {
-        q.Close();
+    if (!primero)
         return false;
+    if (todos) {
+        // A document's writes commit together, so its journal rows stand for the whole of its
+        // posting: a run that stopped before marking it left nothing else to write.
+        documento.aceptado = false;
+        m_recuperados.push_back(&documento);
+        m_yaContabilizados << QStringLiteral("El Documento nº ") + Etiqueta(documento.primera())
+                                  + QStringLiteral(" ya estaba contabilizado en el Asiento nº ")
+                                  + QString::number(primero->asiento)
+                                  + QStringLiteral("; se marca como traspasado.");
+        return true;
     }
-    const int asiento = q.FieldByName(QStringLiteral("NUMASIENTOREORDENADO_DIA")).AsInteger();
-    const QString documentoDiario = q.FieldByName(QStringLiteral("DOCUMENTO_DIA")).AsString();
-    q.Close();
-    m_datos.Aviso(QStringLiteral("\r\n\r\n\r\n") + FraseYaTraspasado(linea.OrigenDatos) + documentoDiario
+    // Only some of its documents are in the journal: posted from somewhere else, not left
+    // behind by a run of this transfer. The user decides.
+    m_datos.Aviso(QStringLiteral("\r\n\r\n\r\n") + FraseYaTraspasado(primero->linea->OrigenDatos)
+                  + primero->documentoDiario
                   + QStringLiteral(") ya ha sido traspasado en el Asiento Número: ")
-                  + QString::number(asiento)
+                  + QString::number(primero->asiento)
                   + QStringLiteral("\r\n\r\nRevise este Asiento al finalizar la Importación para "
                                    "comprobar que todo esta correcto."));
+    Rechazar(documento);
     return true;
+}
+
+std::optional<Contabilizacion::AsientoPrevio> Contabilizacion::BuscarAsientoPrevio(const LineaTraspaso& linea)
+{
+    const QString sql = QStringLiteral(
+        "SELECT FIRST 1 NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO "
+        "WHERE (IDDOCUMENTO_DIA = :PARIDDOCUMENTO) AND (ORIGEN_DIA = :PARORIGEN) "
+        "AND (NUMASIENTOREORDENADO_DIA > 0)");
+    Parametros parametros{{QStringLiteral("PARIDDOCUMENTO"), linea.IdDocumento},
+                          {QStringLiteral("PARORIGEN"), linea.OrigenDatos}};
+    // A collection or payment document is the same one whichever window posts it (its own, a
+    // remittance or a collection part, each writing its own document text): its id and origin
+    // name it. An advance's id comes from a movement or a document, so for advances (and for
+    // invoices, as ever) the document text stays in the key.
+    const bool documentoCaja = linea.OrigenDatos == u"CO" || linea.OrigenDatos == u"PA";
+    if (!documentoCaja)
+        parametros.push_back({QStringLiteral("PARDOCUMENTO"), TextoDocumentoDiario(linea, m_datos.OrigenDeDatos)});
+    db::IBSQL& q = m_datos.contabilidad(
+        documentoCaja ? sql : sql + QStringLiteral(" AND (DOCUMENTO_DIA = :PARDOCUMENTO)"), parametros);
+    std::optional<AsientoPrevio> previo;
+    if (!q.Eof())
+        previo = AsientoPrevio{&linea, q.FieldByName(QStringLiteral("NUMASIENTOREORDENADO_DIA")).AsInteger(),
+                               q.FieldByName(QStringLiteral("DOCUMENTO_DIA")).AsString()};
+    q.Close();
+    return previo;
 }
 
 bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
@@ -268,6 +319,13 @@ void Contabilizacion::Rechazar(DocumentoTraspaso& documento)
 {
     documento.aceptado = false;
     m_todoContabilizado = false;
+}
+
+QString Contabilizacion::YaContabilizados() const
+{
+    return m_yaContabilizados.isEmpty()
+               ? QString()
+               : QStringLiteral("\r\n\r\n") + m_yaContabilizados.join(QStringLiteral("\r\n"));
 }
 
 QString Contabilizacion::Etiqueta(const LineaTraspaso& linea) const

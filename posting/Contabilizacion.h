@@ -4,18 +4,23 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace Asentra {
 
 class TDatos;
 
 // One posting run of a transfer: validates each document before any of its rows is written,
-// writes each entry in one transaction (so an entry is complete or absent), then runs the
-// steps that follow a row (portfolio and maturities, cash book, VAT book) and marks what it
-// posted. It stops only between entries.
+// writes each entry with everything that follows from its rows (auxiliary accounts, portfolio
+// and maturities, cash book, VAT book) in one transaction, so that an entry is complete or
+// absent, then marks its documents with nothing in between that waits for a person (the
+// notices of the writing are shown after the marks). A document whose rows the journal already
+// holds is therefore complete: it is only marked, and told in the closing notice. It stops
+// only between entries.
 class Contabilizacion {
 public:
     Contabilizacion(TDatos& datos, int idTraspaso);
@@ -24,23 +29,35 @@ public:
 
 private:
     // Checks of a document; false (after its notice) when it is refused.
-    bool YaContabilizado(const DocumentoTraspaso& documento);
-    bool YaContabilizado(const LineaTraspaso& linea);
+    // True when the journal holds the document: all of it (kept to be marked), or part of it
+    // (refused after its notice).
+    bool YaContabilizado(DocumentoTraspaso& documento);
+    struct AsientoPrevio {
+        const LineaTraspaso* linea = nullptr;
+        int asiento = 0;
+        QString documentoDiario;
+    };
+    std::optional<AsientoPrevio> BuscarAsientoPrevio(const LineaTraspaso& linea);
     bool FechasValidas(const DocumentoTraspaso& documento);
     bool CuentasValidas(DocumentoTraspaso& documento);
     void Validar(AsientoTraspaso& asiento);
     void Contabilizar(AsientoTraspaso& asiento);
 
-    // Writes the rows of the accepted documents under `numero`; false after its notice when
-    // the entry could not be written within a few attempts (nothing of it is left).
+    // Writes the accepted documents under `numero` with everything that follows from their
+    // rows, and commits them together; false after its notice (nothing of the entry is left)
+    // when a write failed, or lock conflicts outlasted a few attempts.
     bool EscribirAsiento(AsientoTraspaso& asiento, int numero);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);
-    // Portfolio, maturities, cash book and VAT book of a written row, each on its own: a step
-    // that fails is told in its notice and the next goes on.
+    // Portfolio, maturities, cash book and VAT book of a written row; a step that fails throws
+    // with its notice, and the entry is not written.
     void PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte, int numero);
+    // Marks the document's lines and sources in the management database, committed together.
+    void Marcar(const DocumentoTraspaso& documento);
 
     void Rechazar(DocumentoTraspaso& documento);
+    // The documents found whole in the journal, for the closing notice.
+    QString YaContabilizados() const;
     QString Etiqueta(const LineaTraspaso& linea) const;
 
     // Expense and income group of an account (its own, or of the first account of its
@@ -56,11 +73,13 @@ private:
     TDatos& m_datos;
     QHash<QString, std::optional<Grupo>> m_grupos;
     QHash<QString, QVariant> m_nombresGrupo;
+    std::vector<const DocumentoTraspaso*> m_recuperados;   // of the entry being posted
+    QStringList m_yaContabilizados;
     int m_idTraspaso;
     int m_idTipoDiario = 0;
     bool m_modoCaja = false;
-    int m_primerAsiento = 0;
-    int m_ultimoAsiento = 0;
+    // Numbers of the entries this run wrote, in order.
+    std::vector<int> m_asientosGenerados;
     bool m_todoContabilizado = true;
 };
 

@@ -118,14 +118,13 @@ void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxili
             cuenta.id = CrearCuenta(datos, apunte.cuenta, nombreCuenta, apunte.idGrupo,
                                     apunte.idSubgrupo, criterioCaja);
         } catch (const std::exception&) {
-            if (datos.IBTContabilidad.Active())
-                datos.IBTContabilidad.RollbackRetaining();
+            datos.DeshacerEscritura();
             datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
             return;
         }
     }
     EscribirDatosAuxiliares(datos, cuenta.id, cuenta.idDatos, valores);
-    datos.IBTContabilidad.CommitRetaining();
+    datos.ConfirmarContabilidad();
 }
 
 } // namespace
@@ -167,7 +166,7 @@ int CrearCuenta(TDatos& datos, const QString& cuenta, const QString& nombre, int
                              {QStringLiteral("CRITERIOCAJA"), criterioCaja},
                              {QStringLiteral("USUARIO"), datos.UsuarioActivo},
                              {QStringLiteral("FECHA"), QDateTime::currentDateTime()}});
-    datos.IBTContabilidad.CommitRetaining();
+    datos.ConfirmarContabilidad();
     return id;
 }
 
@@ -292,8 +291,7 @@ void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte)
             cuenta = CuentaAuxiliar{id, 0, false};
             datosTercero = true;
         } catch (const std::exception&) {
-            if (datos.IBTContabilidad.Active())
-                datos.IBTContabilidad.RollbackRetaining();
+            datos.DeshacerEscritura();
             datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
             return;
         }
@@ -303,8 +301,7 @@ void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte)
     try {
         ActualizarDatosAuxiliares(datos, apunte, *cuenta);
     } catch (const std::exception& e) {
-        if (datos.IBTContabilidad.Active())
-            datos.IBTContabilidad.RollbackRetaining();
+        datos.DeshacerEscritura();
         datos.Aviso(QStringLiteral("Error en la carga de los Datos Auxiliares de una Cuenta.\r\n")
                     + causa(e));
     }

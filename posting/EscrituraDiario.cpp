@@ -1,16 +1,20 @@
 #include "Contabilizacion.h"
 
+#include "Cuentas.h"
 #include "ModuloDatos.h"
+#include "TransaccionUnica.h"
 
 #include "fb/Error.h"
 
 #include <QDateTime>
 
+#include <stdexcept>
+
 namespace Asentra {
 
 namespace {
 
-// Attempts at writing one entry before it is given up (lock conflicts with other users).
+// Attempts at writing one entry before it is given up after lock conflicts with other users.
 constexpr int kIntentosAsiento = 3;
 
 // The concept written on the journal row of a line.
@@ -19,23 +23,40 @@ QString ConceptoDiario(const LineaTraspaso& l)
     return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
 }
 
-// One step after a journal row: a failure is told in its notice, what the step left uncommitted
-// is undone, and the posting goes on.
-template <typename Paso>
-void Guardado(TDatos& datos, const QString& aviso, Paso paso)
+// Lock conflicts with another user's transaction: the entry is written again from the start.
+bool EsConflicto(long codigo)
 {
-    QString error;
+    return codigo == 335544345 || codigo == 335544336 || codigo == 335544451 || codigo == 335544878;
+}
+
+// A step after a journal row that failed: its notice and the cause, and the database error code
+// (0 for others) that decides whether the entry is tried again.
+class PasoFallido : public std::runtime_error {
+public:
+    PasoFallido(const QString& texto, long codigo)
+        : std::runtime_error(texto.toStdString()), m_codigo(codigo)
+    {
+    }
+    long codigo() const { return m_codigo; }
+
+private:
+    long m_codigo;
+};
+
+// One step after a journal row. A failure fails the whole entry: the step's writes belong to
+// the document's transaction, and a document is posted whole or not at all.
+template <typename Paso>
+void Guardado(const QString& aviso, Paso paso)
+{
     try {
         paso();
-        return;
     } catch (const fb::Error& e) {
-        error = e.message();
+        throw PasoFallido(aviso + QStringLiteral("\r\n") + e.message(), e.code());
+    } catch (const PasoFallido&) {
+        throw;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        throw PasoFallido(aviso + QStringLiteral("\r\n") + QString::fromUtf8(e.what()), 0);
     }
-    if (datos.IBTContabilidad.Active())
-        datos.IBTContabilidad.RollbackRetaining();
-    datos.Aviso(aviso + QStringLiteral("\r\n") + error);
 }
 
 const QString SqlInsertarDiario = QStringLiteral(
@@ -59,9 +80,17 @@ const QString SqlInsertarDiario = QStringLiteral(
 bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
 {
     QString error;
-    for (int intento = 0; intento < kIntentosAsiento; ++intento) {
+    const qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
+    for (int intento = 1;; ++intento) {
+        long codigo = 0;
         try {
-            m_datos.IBTContabilidad.ensureStarted();
+            TransaccionUnica transaccion(m_datos);
+            for (DocumentoTraspaso& documento : asiento.documentos) {
+                if (!documento.aceptado)
+                    continue;
+                for (Apunte& apunte : documento.apuntes)
+                    PrepararCuentaAuxiliar(m_datos, apunte);
+            }
             int linea = 0;
             for (DocumentoTraspaso& documento : asiento.documentos) {
                 if (!documento.aceptado)
@@ -77,15 +106,28 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
                     EscribirApunte(documento, apunte, numero, lineaInicio, idDiarioIva);
                 }
             }
-            m_datos.IBTContabilidad.Commit();
+            for (const DocumentoTraspaso& documento : asiento.documentos) {
+                if (!documento.aceptado)
+                    continue;
+                for (const Apunte& apunte : documento.apuntes)
+                    PasosTrasApunte(documento, apunte, numero);
+            }
+            transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
             return true;
+        } catch (const PasoFallido& e) {
+            error = QString::fromStdString(e.what());
+            codigo = e.codigo();
         } catch (const fb::Error& e) {
             error = e.message();
+            codigo = e.code();
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        if (m_datos.IBTContabilidad.Active())
-            m_datos.IBTContabilidad.Rollback();
+        if (!EsConflicto(codigo) || intento >= kIntentosAsiento)
+            break;
+        // The notices of the attempt undone would be told twice.
+        if (m_datos.AvisosEnEspera)
+            m_datos.AvisosEnEspera->resize(avisos);
     }
     for (DocumentoTraspaso& documento : asiento.documentos) {
         if (documento.aceptado)
@@ -253,22 +295,22 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
     const bool proveedor = apunte.cuenta.startsWith(QStringLiteral("40")) || apunte.cuenta.startsWith(QStringLiteral("41"));
 
     if (m_datos.GestionarCarteraCobrosSN == 1 && l.CobrosPagos == u"C" && l.OrigenDatos == u"V") {
-        Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
+        Guardado(QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
             m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("C"), l);
         });
     } else if (m_datos.GestionarCarteraPagosSN == 1 && l.CobrosPagos == u"P" && l.OrigenDatos == u"C") {
-        Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
+        Guardado(QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
             m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("P"), l);
         });
     }
     if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
-        Guardado(m_datos, QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
+        Guardado(QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
                  [&] { m_datos.InsertarVencimientosCartera(apunte.idDiario, l); });
     }
     if (l.RegimenCriterioCaja == 1
         && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {
-        Guardado(m_datos, QStringLiteral("Error en la Insercción del Libro de Caja"), [&] {
+        Guardado(QStringLiteral("Error en la Insercción del Libro de Caja"), [&] {
             m_datos.InsertarLibroCaja(apunte.lineaAsiento, numero, l.IdDocumento, l.OrigenDatos, ConceptoDiario(l),
                                       l.NombreCuenta, TDatos::Redondear(l.Importe, m_datos.Decimales));
         });
@@ -276,7 +318,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
 
     if (!l.llevaIva() || m_modoCaja || !(origen == u"C" || origen == u"V" || origen == u"I"))
         return;
-    Guardado(m_datos, QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva"), [&] {
+    Guardado(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva"), [&] {
         m_datos.Referencia_Factura = documento.referencia;
         m_datos.InsertarIva(apunte.lineaAsiento, numero, l.IdDocumento, l);
         if (m_datos.Abono_SN) {
@@ -284,7 +326,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
                                                 "(TOTALFACTURA_LIVA * (-1)) "
                                                 "WHERE (IDLIBROIVA_LIVA = :ParIdLibroIva)"),
                                  {{QStringLiteral("ParIdLibroIva"), m_datos.IdLibroIva}});
-            m_datos.IBTContabilidad.CommitRetaining();
+            m_datos.ConfirmarContabilidad();
         }
     });
 }

@@ -223,7 +223,7 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { LabelAviso->setVisible(!LabelAviso->isVisible()); });
     connect(this, &QDialog::finished, Timer1, &QTimer::stop);
-    connect(m_modelo, &ModeloVencimientos::aviso, this, [this](const QString& texto) { m_datos.Aviso(texto); });
+    connect(m_modelo, &ModeloVencimientos::aviso, this, [this](const QString& texto) { m_datos.MostrarAviso(texto); });
     connect(m_modelo, &ModeloVencimientos::totalesCambiados, this, &TFormInTroducirCarteraDiario::ActualizarPie);
     if (!pendiente) {
         vxDBGridCarteraVtos->setItemDelegate(new DelegadoEntradaCartera(m_datos, vxDBGridCarteraVtos));
@@ -295,7 +295,7 @@ void TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick()
 {
     const QString rechazo = m_pendientes ? m_pendientes->Aceptar() : m_entrada->Aceptar();
     if (!rechazo.isEmpty()) {
-        m_datos.Aviso(rechazo);
+        m_datos.MostrarAviso(rechazo);
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -39,7 +40,47 @@ struct BaseCaja {
     double porcentajeRecargo = 0.0;
     qint64 pendiente = 0;
     qint64 cobrado = 0;
+    qint64 retencionRegistro = 0;   // withholding of the base's record
 };
+
+// An invoice's bases as one: what they add up to (bases, VAT and surcharge), what is pending of
+// that, and the withholding its records deduct from what the party pays.
+struct TotalesFactura {
+    qint64 bruto = 0;
+    qint64 pendiente = 0;
+    qint64 retencion = 0;
+};
+
+TotalesFactura Totales(const std::vector<BaseCaja>& bases)
+{
+    TotalesFactura t;
+    std::vector<int> registros;
+    for (const BaseCaja& b : bases) {
+        t.bruto += b.pendiente + b.cobrado;
+        t.pendiente += b.pendiente;
+        if (std::find(registros.begin(), registros.end(), b.idLibroIva) == registros.end()) {
+            registros.push_back(b.idLibroIva);
+            t.retencion += std::llabs(b.retencionRegistro);
+        }
+    }
+    t.retencion *= signo(t.bruto);
+    return t;
+}
+
+// The money paid for an invoice is net of its withholding, its bases and VAT are not: the
+// settled share is the money over the net total, applied to the gross. Paying all that is
+// pending settles all that is pending, whatever the rounding of earlier shares.
+qint64 ImporteBruto(qint64 parte, const TotalesFactura& t)
+{
+    const qint64 neto = t.bruto - t.retencion;
+    if (t.retencion == 0 || neto == 0 || t.bruto == 0)
+        return parte;
+    const double proporcion = static_cast<double>(t.bruto) / static_cast<double>(neto);
+    const qint64 pendienteNeto = std::llround(static_cast<double>(t.pendiente) / proporcion);
+    if (t.pendiente != 0 && (parte > 0) == (t.pendiente > 0) && std::llabs(parte) >= std::llabs(pendienteNeto))
+        return t.pendiente;
+    return std::llround(static_cast<double>(parte) * proporcion);
+}
 
 std::vector<DocumentoCaja> LeerDocumentos(db::IBSQL& q)
 {
@@ -101,7 +142,8 @@ QString SqlBases(const QString& origen)
                "COALESCE(B.BASEIMPONIBLE_BIVA, 0) + COALESCE(B.IMPORTEIVA_BIVA, 0) + COALESCE(B.IMPORTERECARGO_BIVA, 0) "
                "- COALESCE(B.IMPORTE_COBRADO_PAGADO_BIVA, 0) AS PEDIENTECOBRO, "
                "COALESCE(B.IMPORTE_COBRADO_PAGADO_BIVA, 0) AS COBRADO, "
-               "L.IDLIBROIVA_LIVA, L.ID_CUENTAAUXILIAR_LIVA, L.FECHAFACTURA_LIVA "
+               "L.IDLIBROIVA_LIVA, L.ID_CUENTAAUXILIAR_LIVA, L.FECHAFACTURA_LIVA, "
+               "COALESCE(L.IMPORTERETENCION_LIVA, 0) AS RETENCION "
                "FROM BASESLIBROIVA B INNER JOIN LIBROIVA L ON (B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) "
                "LEFT OUTER JOIN DIARIO D ON (L.ID_DIARIO_LIVA = D.IDDIARIO_DIA) "
                "WHERE (L.IDDOCUMENTO_LIVA = :PARIDDOCUMENTO) AND (L.SOPOR_REPER_LIVA = :PARSOPORREPER) AND ")
@@ -123,6 +165,7 @@ std::vector<BaseCaja> LeerBases(db::IBSQL& q)
         b.porcentajeRecargo = q.FieldByName(QStringLiteral("PORCENTAJERECARGO_BIVA")).AsFloat();
         b.pendiente = Centimos(q.FieldByName(QStringLiteral("PEDIENTECOBRO")).AsFloat());
         b.cobrado = Centimos(q.FieldByName(QStringLiteral("COBRADO")).AsFloat());
+        b.retencionRegistro = Centimos(q.FieldByName(QStringLiteral("RETENCION")).AsFloat());
         r.push_back(b);
     }
     q.Close();
@@ -161,7 +204,7 @@ void ActualizarBaseAnterior(TDatos& datos, int idBase, qint64 importe)
 {
     EnEjercicioAnterior(
         datos,
-        QStringLiteral("UPDATE BASESLIBROIVA SET IMPORTE_COBRADO_PAGADO_BIVA = COALESCE(IMPORTE_COBRADO_PAGADO_BIVA, 0) + :IMPORTE, "
+        QStringLiteral("UPDATE BASESLIBROIVA SET IMPORTE_COBRADO_PAGADO_BIVA = ROUND(COALESCE(IMPORTE_COBRADO_PAGADO_BIVA, 0) + :IMPORTE, 2), "
                        "COBRADA_PAGADASN_BIVA = CASE WHEN ABS(COALESCE(BASEIMPONIBLE_BIVA, 0) + COALESCE(IMPORTEIVA_BIVA, 0) "
                        "+ COALESCE(IMPORTERECARGO_BIVA, 0) - COALESCE(IMPORTE_COBRADO_PAGADO_BIVA, 0) - :IMPORTE) < 0.005 "
                        "THEN 1 ELSE 0 END WHERE (IDBASESLIBROIVA_BIVA = :ID)"),
@@ -194,59 +237,71 @@ void Repartir(FilaCaja& fila, const BaseCaja& base, int decimales)
         fila.base = TDatos::Redondear(fila.base + diferencia, 2);
 }
 
-// Writes the row under the next register number and commits it (with the previous year's base
-// when `anterior`). The number is the largest plus 1, as the accounting program numbers its
-// book; a number another posting took meanwhile is taken again a few times. Throws fb::Error.
+// Inserts the row under the next register number: the largest plus 1, as the accounting
+// program numbers its book.
+void InsertarFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
+{
+    db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
+    const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
+    c.Close();
+    datos.contabilidad(
+        QStringLiteral(
+            "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
+            "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
+            "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
+            "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
+            "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
+            "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
+            ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
+            ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
+            ":USUARIO, :FECHAALTA)"),
+        {{QStringLiteral("REGISTRO"), registro},
+         {QStringLiteral("SOPORREPER"), fila.soporRepercutido},
+         {QStringLiteral("FECHA"), fila.fecha},
+         {QStringLiteral("CONCEPTO"), fila.concepto},
+         {QStringLiteral("IDDIARIO"), fila.idDiario},
+         {QStringLiteral("IDDOCUMENTO"), fila.idDocumento},
+         {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
+         // A base of the previous year is no row of this year's book.
+         {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
+         {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
+         {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+         {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+         {QStringLiteral("TOTAL"), fila.total},
+         {QStringLiteral("BASE"), fila.base},
+         {QStringLiteral("IVA"), fila.iva},
+         {QStringLiteral("RECARGO"), fila.recargo},
+         {QStringLiteral("USUARIO"), datos.UsuarioActivo},
+         {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
+}
+
+// Writes the row (with the previous year's base when `anterior`) and commits it unless a
+// transaction holds it. A number another posting took meanwhile is taken again a few times: a
+// failed insert undoes itself and the transaction goes on. Throws fb::Error.
 void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
 {
-    for (int intento = 1;; ++intento) {
-        try {
-            if (anterior)
-                ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
-            db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROREGISTRO_LCAJA) AS CONTADOR FROM LIBROCAJA"));
-            const int registro = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
-            c.Close();
-            datos.contabilidad(
-                QStringLiteral(
-                    "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, NUMEROREGISTRO_LCAJA, SOPOR_REPER_LCAJA, "
-                    "FECHACOBRO_LCAJA, CONCEPTOCOBRO_LCAJA, ID_DIARIO_LCAJA, ID_DOCUMENTO_LCAJA, "
-                    "ID_CUENTAAUXILIAR_LCAJA, ID_LIBROIVA_LCAJA, ID_BASELIBROIVA_LCAJA, PORCENTAJEIVA_LCAJA, "
-                    "PORCENTAJERECARGO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, "
-                    "IMPORTERECARGO_LCAJA, IMPORTERETENCION_LCAJA, ES_IRPF_SN_LCAJA, BLOQUEADOSN_LCAJA, "
-                    "USUARIOALTA_LCAJA, FECHAALTA_LCAJA) VALUES (GEN_ID(GENIDLIBROCAJA, 1), :REGISTRO, "
-                    ":SOPORREPER, :FECHA, :CONCEPTO, :IDDIARIO, :IDDOCUMENTO, :IDCUENTA, :IDLIBROIVA, "
-                    ":IDBASE, :PORCENTAJEIVA, :PORCENTAJERECARGO, :TOTAL, :BASE, :IVA, :RECARGO, 0, 0, 0, "
-                    ":USUARIO, :FECHAALTA)"),
-                {{QStringLiteral("REGISTRO"), registro},
-                 {QStringLiteral("SOPORREPER"), fila.soporRepercutido},
-                 {QStringLiteral("FECHA"), fila.fecha},
-                 {QStringLiteral("CONCEPTO"), fila.concepto},
-                 {QStringLiteral("IDDIARIO"), fila.idDiario},
-                 {QStringLiteral("IDDOCUMENTO"), fila.idDocumento},
-                 {QStringLiteral("IDCUENTA"), base.idCuentaAuxiliar > 0 ? QVariant(base.idCuentaAuxiliar) : QVariant()},
-                 // A base of the previous year is no row of this year's book.
-                 {QStringLiteral("IDLIBROIVA"), anterior ? QVariant() : QVariant(base.idLibroIva)},
-                 {QStringLiteral("IDBASE"), anterior ? QVariant() : QVariant(base.idBase)},
-                 {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-                 {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-                 {QStringLiteral("TOTAL"), fila.total},
-                 {QStringLiteral("BASE"), fila.base},
-                 {QStringLiteral("IVA"), fila.iva},
-                 {QStringLiteral("RECARGO"), fila.recargo},
-                 {QStringLiteral("USUARIO"), datos.UsuarioActivo},
-                 {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()}});
-            datos.IBTContabilidad.CommitRetaining();
-            if (anterior)
-                datos.IBTContabilidadN1.CommitRetaining();
-            return;
-        } catch (const fb::Error& e) {
-            datos.IBTContabilidad.RollbackRetaining();
-            if (anterior && datos.IBTContabilidadN1.Active())
-                datos.IBTContabilidadN1.RollbackRetaining();
-            if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
-                throw;
+    const bool retenida = datos.RetenerConfirmaciones > 0;
+    try {
+        for (int intento = 1;; ++intento) {
+            try {
+                InsertarFilaCaja(datos, fila, base, anterior);
+                break;
+            } catch (const fb::Error& e) {
+                if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
+                    throw;
+            }
         }
+        if (anterior)
+            ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
+    } catch (const fb::Error&) {
+        if (anterior && !retenida && datos.IBTContabilidadN1.Active())
+            datos.IBTContabilidadN1.RollbackRetaining();
+        datos.DeshacerEscritura();
+        throw;
     }
+    datos.ConfirmarContabilidad();
+    if (anterior && !retenida)
+        datos.IBTContabilidadN1.CommitRetaining();
 }
 
 } // namespace
@@ -283,7 +338,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
                                const QString& concepto, const QString& nombreCuenta, double importe)
 {
     IBTContabilidad.ensureStarted();
-    IBTContabilidad.CommitRetaining();
+    ConfirmarContabilidad();
     const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
     ConceptoDelCobroRECC.clear();
     if (!diario)
@@ -302,12 +357,21 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
     fila.idDiario = diario->idDiario;
     fila.idDocumento = IdDocumento;
 
+    // An advance settles its own record only; a collection or payment at most its maturities.
+    QHash<int, qint64> propio;
+    QHash<int, qint64>& liquidado =
+        origen == u"AN" ? propio : LiquidadoCaja[origen + QLatin1Char('\x1f') + QString::number(IdDocumento)];
     for (const DocumentoCaja& documento : DocumentosCaja(*this, origen, IdDocumento, resto)) {
         if (resto == 0)
             break;
-        // Each invoice's bases receive the part of the money that settled that invoice.
-        qint64 parte = signo(resto) * std::min(std::llabs(resto), documento.parte);
-        resto -= parte;
+        // Each invoice's bases receive the part of the money that settled that invoice, less
+        // what the document's earlier lines took of it.
+        const qint64 disponible = std::max<qint64>(0, documento.parte - liquidado.value(documento.id));
+        const qint64 neto = signo(resto) * std::min(std::llabs(resto), disponible);
+        resto -= neto;
+        liquidado[documento.id] += std::llabs(neto);
+        if (neto == 0)
+            continue;
 
         const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), documento.id},
                            {QStringLiteral("PARSOPORREPER"), fila.soporRepercutido}};
@@ -315,6 +379,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
         const bool anterior = bases.empty() && IBDContabilidadN1.Connected();
         if (anterior)
             bases = LeerBases(*EnEjercicioAnterior(*this, SqlBases(origen), p));
+        qint64 parte = ImporteBruto(neto, Totales(bases));
 
         for (const BaseCaja& base : bases) {
             if (parte == 0)
@@ -331,6 +396,7 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
                 parte -= t;
             } catch (const fb::Error& e) {
                 // The base keeps what it had; the money goes on to the next one.
+                DeshacerEscritura();
                 Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
         }

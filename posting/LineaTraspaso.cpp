@@ -14,6 +14,7 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
             "L.IMPORTEAPUNTE, L.CONTRAPARTIDA, L.SOPORTADOREPERCUTIDO, L.NUMEROFACTURAIVA, "
             "L.COBROSPAGOS, L.CODIGOSERIEFACTURA, L.ORIGENDATOS, L.IDDOCUMENTO, "
             "L.AMPLIACIONTOTAL, L.REGIMENCRITERIOCAJA_SN, L.TIPOCARTERA, L.CUENTACONTABLEBANCO, "
+            "L.ULTIMA_LINEA_APUNTE, "
             "T.NOMBREFICHERO "
             "FROM LINEASTRASPASOCONTABLE L "
             "INNER JOIN TRASPASOCONTABLE T ON (L.TRASPASOCONTABLE = T.IDTRASPASOCONTABLE) "
@@ -54,6 +55,7 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
         l.TipoCartera = texto("TIPOCARTERA");
         l.CuentaBanco = texto("CUENTACONTABLEBANCO");
         l.NombreFichero = texto("NOMBREFICHERO");
+        l.UltimaLineaApunte = texto("ULTIMA_LINEA_APUNTE").toUpper() == u"S";
         lineas.push_back(std::move(l));
     }
     q.Close();

@@ -37,8 +37,11 @@ struct LineaTraspaso {
     QString TipoCartera;           // portfolio type code of an invoice's party line
     QString CuentaBanco;           // CUENTACONTABLEBANCO: bank that collects or pays it
     QString NombreFichero;
+    bool UltimaLineaApunte = false;  // ULTIMA_LINEA_APUNTE "S": the window's entry ends here
 
     int numeroDocumento() const { return Documento.trimmed().toInt(); }
+    // A line without amount or account gets no journal row.
+    bool tieneApunte() const { return Importe != 0.0 && !Cuenta.isEmpty(); }
     bool llevaIva() const { return SoportadoRepercutido == u"S" || SoportadoRepercutido == u"R"; }
 };
 

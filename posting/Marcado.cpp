@@ -4,12 +4,11 @@ namespace Asentra {
 
 namespace {
 
-// Management statements of the marking: every one committed (retaining) as it is made, so a
-// later failure never takes back what was already marked.
+// Management statements of the marking, left for the caller to commit: the marks of one
+// document stand or fall together.
 void Marcar(TDatos& datos, const QString& sql, const Parametros& parametros)
 {
     datos.gestion(sql, parametros);
-    datos.IBTGestion.CommitRetaining();
 }
 
 } // namespace
@@ -86,6 +85,7 @@ void TDatos::MarcarRemesaContabilizada()
         Marcar(*this, QStringLiteral("UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESASPAGO = :ParId)"), id);
     else
         Marcar(*this, QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO (:ParId)"), id);
+    IBTGestion.CommitRetaining();
 }
 
 } // namespace Asentra

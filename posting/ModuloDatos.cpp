@@ -95,6 +95,15 @@ void TDatos::LeerEmpresas(int IdEmpresa)
 
 bool TDatos::Aviso(const QString& mensaje)
 {
+    if (AvisosEnEspera) {
+        AvisosEnEspera->append(mensaje);
+        return true;
+    }
+    return MostrarAviso(mensaje);
+}
+
+bool TDatos::MostrarAviso(const QString& mensaje)
+{
     TFormDialogoAviso aviso;
     aviso.setWindowTitle(QStringLiteral("Aviso"));
     aviso.setMensaje(mensaje);
@@ -110,7 +119,9 @@ double TDatos::Redondear(double valor, int decimales)
     // Beyond 2^53 a double has no fraction left to round.
     if (std::fabs(escalado) > 9.0e15)
         return valor;
-    return static_cast<double>(std::trunc(escalado) * factor);
+    // Back through the power of ten, not the step: 56430 * 0.01 is 564.3000000000001, while
+    // 56430 / 100 is the double nearest to 564.30 that every accounting table must hold.
+    return std::trunc(escalado) / std::pow(10.0, decimales);
 }
 
 int TDatos::ObtenerNumeroAsiento()
@@ -202,6 +213,17 @@ void TDatos::ConfirmarContabilidad()
 
 void TDatos::EscribirContabilidad(const std::function<void()>& escribir)
 {
+    if (RetenerConfirmaciones > 0) {
+        contabilidad(QStringLiteral("SAVEPOINT ESCRITURA"));
+        try {
+            escribir();
+        } catch (...) {
+            contabilidad(QStringLiteral("ROLLBACK TO SAVEPOINT ESCRITURA"));
+            throw;
+        }
+        contabilidad(QStringLiteral("RELEASE SAVEPOINT ESCRITURA"));
+        return;
+    }
     IBTContabilidad.ensureStarted();
     IBTContabilidad.CommitRetaining();
     try {
@@ -211,6 +233,14 @@ void TDatos::EscribirContabilidad(const std::function<void()>& escribir)
         IBTContabilidad.RollbackRetaining();
         throw;
     }
+}
+
+void TDatos::DeshacerEscritura()
+{
+    if (RetenerConfirmaciones > 0)
+        throw;
+    if (IBTContabilidad.Active())
+        IBTContabilidad.RollbackRetaining();
 }
 
 db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -85,8 +86,13 @@ public:
     // Reads both company rows into the settings above.
     void LeerEmpresas(int IdEmpresa);
 
-    // The library's notice (caption "Aviso"); true when closed with "Aceptar".
+    // The library's notice (caption "Aviso"); true when closed with "Aceptar". While a
+    // document is being written (AvisosEnEspera set) the notice waits there instead and true is
+    // returned: nothing may wait for a person between the accounting commit and the marks.
     bool Aviso(const QString& mensaje);
+    // Shown at once, even while a document is written: the answer of a window to its user.
+    bool MostrarAviso(const QString& mensaje);
+    std::optional<QStringList> AvisosEnEspera;
     // Half away from zero.
     static double Redondear(double valor, int decimales);
 
@@ -101,7 +107,8 @@ public:
     // whole transfer in single-entry mode).
     void GenerarAsiento(int IdDocumento);
 
-    // Marks, in the management database, the lines of one posted document and the document.
+    // Marks, in the management database, the lines of one posted document and the document;
+    // the caller commits.
     void MarcarDocumentoContabilizado(const QString& origen, int idDocumento, int numero,
                                       const std::vector<int>& idsLineas);
     // The remittance or collection part of the transfer, once all its documents were posted.
@@ -125,6 +132,10 @@ public:
     // sets ConceptoDelCobroRECC.
     double CalcularCobroRECC(int IdDocumentoCobro);
     QString ConceptoDelCobroRECC;
+    // What each collection or payment of the call has settled so far of each invoice (cents,
+    // without sign), by origin and document, then invoice: the lines of one document (a
+    // collection and the advance of its excess, say) together settle at most its maturities.
+    QHash<QString, QHash<int, qint64>> LiquidadoCaja;
 
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep
@@ -135,14 +146,20 @@ public:
     // The progress window of the run being posted (null outside a run).
     TFormProgreso* Progreso = nullptr;
 
-    // Ends a write of the accounting database: a retaining commit, unless a repair holds the
-    // writes for one transaction of its own (TransaccionUnica), which commits or rolls them
-    // back as a whole.
+    // Ends a write of the accounting database: a retaining commit, unless a document's posting
+    // or a repair holds the writes for one transaction of its own (TransaccionUnica), which
+    // commits or rolls them back as a whole.
     void ConfirmarContabilidad();
     int RetenerConfirmaciones = 0;
     // Runs `escribir` as one transaction of the accounting database: what was pending is
-    // committed first; its writes are committed together, or undone when it throws.
+    // committed first; its writes are committed together, or undone when it throws. Inside a
+    // held transaction it is a savepoint instead: a failure undoes its own writes only, and
+    // what it wrote commits with the rest.
     void EscribirContabilidad(const std::function<void()>& escribir);
+    // Only inside a catch block, for a write the posting reports and goes on from: what is
+    // pending is rolled back. Inside a held transaction the exception passes on instead, since
+    // a rollback would take the earlier writes of the unit with it.
+    void DeshacerEscritura();
 
 private:
     QString CompletarTrasMayor(const QString& cuenta);

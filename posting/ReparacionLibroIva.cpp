@@ -3,36 +3,9 @@
 #include "LibroIva.h"
 #include "LineaTraspaso.h"
 #include "ModuloDatos.h"
+#include "TransaccionUnica.h"
 
 namespace Asentra {
-
-TransaccionUnica::TransaccionUnica(TDatos& datos) : m_datos(datos)
-{
-    m_datos.IBTContabilidad.ensureStarted();
-    m_datos.IBTContabilidad.CommitRetaining();
-    ++m_datos.RetenerConfirmaciones;
-}
-
-TransaccionUnica::~TransaccionUnica()
-{
-    if (!m_abierta)
-        return;
-    --m_datos.RetenerConfirmaciones;
-    try {
-        if (m_datos.IBTContabilidad.Active())
-            m_datos.IBTContabilidad.RollbackRetaining();
-    } catch (...) {
-        // A rollback that fails leaves nothing committed either; the error that brought us
-        // here is the one reported.
-    }
-}
-
-void TransaccionUnica::Confirmar()
-{
-    m_abierta = false;
-    --m_datos.RetenerConfirmaciones;
-    m_datos.IBTContabilidad.CommitRetaining();
-}
 
 bool TieneLibroCaja(TDatos& datos, int idLibroIva)
 {

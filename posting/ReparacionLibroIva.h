@@ -6,24 +6,6 @@ namespace Asentra {
 
 class TDatos;
 
-// One transaction for the writes of one repair: what was written before it is committed first,
-// the repair's writes are held (TDatos::ConfirmarContabilidad does not commit them) and are
-// committed by Confirmar, or rolled back when the scope ends without it (an error, or nothing
-// worth keeping was written).
-class TransaccionUnica {
-public:
-    explicit TransaccionUnica(TDatos& datos);
-    ~TransaccionUnica();
-    TransaccionUnica(const TransaccionUnica&) = delete;
-    TransaccionUnica& operator=(const TransaccionUnica&) = delete;
-
-    void Confirmar();
-
-private:
-    TDatos& m_datos;
-    bool m_abierta = true;
-};
-
 // True when a cash-book row points at the VAT-book record: rewriting the record or its bases
 // would leave those rows pointing at nothing and reopen the collected bases.
 bool TieneLibroCaja(TDatos& datos, int idLibroIva);

@@ -33,7 +33,11 @@ struct ClavesBase {
     QString regimenEspecial;   // CLAVE_REG_ESPECIAL_TRANSC_LIVA
     QString tipoFactura;       // TIPOFACTURA_LIVA
 };
-// `abono`: the record is a credit note (its bases add up below 0 on a positive total).
+// A credit note, in either of its forms: bases below zero with a positive journal amount
+// ("Traspaso Cta de Abonos"), or negative amounts throughout.
+inline bool NotaDeCredito(double sumaBases, double total) { return sumaBases < 0.0 || total < 0.0; }
+
+// `abono`: the record is a credit note (NotaDeCredito).
 // `regimenAnterior`: the special-regime key the record holds (a class without its own keeps it).
 ClavesBase ClavesDeBase(const QString& soporRepercutido, int claseIva, int basesAceptadas,
                         bool abono, bool rebu, bool rectificativa, bool sinIdentificacion,

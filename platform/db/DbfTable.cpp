@@ -170,8 +170,7 @@ void checkWritten(DBFHandle dbf, const QString& path)
     if (dbf->sHooks.FWrite != trackedWrite)
         return;
     if (const int error = tracked(dbf->fp)->error)
-        throw os::FileError(path, QString::fromLocal8Bit(
-                                      std::error_code(error, std::generic_category()).message()));
+        throw os::FileError(path, std::error_code(error, std::generic_category()));
 }
 
 } // namespace

@@ -3,18 +3,24 @@
 #include <QString>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace os {
 
-// A file operation the system refused: the file it concerned and the system's own reason.
+// A file operation the system refused: the file it concerned, the system's error code and its
+// own text for it (the reason).
 class FileError : public std::runtime_error {
 public:
+    FileError(const QString& path, const std::error_code& code);
+    // A refusal the system gave no error code for: code() is empty.
     FileError(const QString& path, const QString& reason);
     const QString& path() const { return m_path; }
+    const std::error_code& code() const { return m_code; }
     const QString& reason() const { return m_reason; }
 
 private:
     QString m_path;
+    std::error_code m_code;
     QString m_reason;
 };
 

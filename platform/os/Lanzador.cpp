@@ -6,7 +6,10 @@
 
 namespace os {
 
-LaunchError::LaunchError(const QString& message) : std::runtime_error(message.toStdString()) {}
+LaunchError::LaunchError(const QString& message, std::error_code code)
+    : std::runtime_error(message.toStdString()), m_code(code)
+{
+}
 
 void ProcessLanzador::start(const QString& program, const QStringList& arguments,
                             const QString& workingFolder)
@@ -18,6 +21,18 @@ void ProcessLanzador::start(const QString& program, const QStringList& arguments
         const QFileInfo local(QDir(workingFolder).filePath(program));
         if (local.isFile() && local.isExecutable())
             executable = local.absoluteFilePath();
+    }
+
+    // A program named by its path is checked first, for a cause the system names.
+    if (executable.contains(u'/')) {
+        const QFileInfo file(executable);
+        const std::error_code code =
+            !file.exists()                          ? std::make_error_code(std::errc::no_such_file_or_directory)
+            : file.isDir() || !file.isExecutable() ? std::make_error_code(std::errc::permission_denied)
+                                                    : std::error_code();
+        if (code)
+            throw LaunchError(program + QStringLiteral(": ") + QString::fromLocal8Bit(code.message()),
+                              code);
     }
 
     QProcess process;

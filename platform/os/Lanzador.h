@@ -4,13 +4,19 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace os {
 
-// A program could not be started; what() names it and gives the reason.
+// A program could not be started; what() names it and gives the reason, code() the system's
+// error code when the system gave one (a missing program file: ENOENT).
 class LaunchError : public std::runtime_error {
 public:
-    explicit LaunchError(const QString& message);
+    explicit LaunchError(const QString& message, std::error_code code = {});
+    const std::error_code& code() const { return m_code; }
+
+private:
+    std::error_code m_code;
 };
 
 // Starts companion programs without waiting for them. The windows reach it through lanzador(),

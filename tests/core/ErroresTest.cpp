@@ -53,6 +53,11 @@ QList<CasoError> CasosError()
                           "y el usuario tiene permisos de acceso.\r"
                           "Se cerrará la aplicación.\r"
                           + Raya39 + "\rError/Excepción FireBird: " + m;
+    // With a context the program stays open: no closing is announced.
+    const QString abrirCtx = "El sistema no puede hallar la Base de Datos especificada.\r\n"
+                             "Compruebe que la ruta es correcta, el fichero existe\r\n"
+                             "y el usuario tiene permisos de acceso.\r"
+                             + Raya39 + "\rError/Excepción FireBird: " + m;
     const QString bloqueo = "Coincidencia en el uso del registro.\r"
                             "Otro usuario lo tiene en uso.\r"
                             "Inténtelo de nuevo.    -No es un error-\r"
@@ -80,7 +85,7 @@ QList<CasoError> CasosError()
                             + Raya39 + "\rError/Excepción FireBird: " + m;
     return {
         {335544344, Caja("Error al abrir la Base de Datos", abrir),
-         Caja("Error al abrir la Base de Datos", ctx + abrir)},
+         Caja("Error al abrir la Base de Datos", ctx + abrirCtx)},
         {335544345, Caja("Aviso", bloqueo), Caja("Aviso", ctx + bloqueo)},
         {335544375, Caja("No hay acceso a la Base de Datos", sinAcceso),
          Caja("No hay acceso a la Base de Datos", ctx + sinAcceso)},

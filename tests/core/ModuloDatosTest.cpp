@@ -18,6 +18,20 @@ namespace {
 
 using test::ConDatos;
 
+// An accounting installation in a local folder, its administration database where the program
+// looks for it, and the company naming that folder as its central machine.
+test::AccountingInstallation InstalacionLocal(test::TempFolder& Carpeta, test::GestionFixtures& Fx)
+{
+    const test::AccountingInstallation instalacion = test::createAccountingInstallation(Carpeta);
+    const QString carpetaAdministrador = Carpeta.path() + "/Tevla5SQL/Administrador";
+    EXPECT_EQ(QDir().mkpath(carpetaAdministrador), true);
+    EXPECT_EQ(QFile::rename(instalacion.administration, carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
+              true);
+    Fx.ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL, EJERCICIOT5 = NULL",
+                {{"M", Carpeta.path()}});
+    return instalacion;
+}
+
 // ---- Connection -----------------------------------------------------------------------------
 
 TEST_F(ConDatos, ConectarUsaLasCredencialesDeLaLineaDeOrdenesYAbreLaEmpresa)
@@ -135,22 +149,37 @@ TEST_F(ConDatos, CargarValoresTevla5SQLSacaMaquinaYUnidad)
 
 TEST_F(ConDatos, UnaInstalacionEnCarpetaLocalAbreAmbasBasesEmbebidas)
 {
-    const test::AccountingInstallation instalacion =
-        test::createAccountingInstallation(m_carpeta);
-    const QString carpetaAdministrador = m_carpeta.path() + "/Tevla5SQL/Administrador";
-    ASSERT_EQ(QDir().mkpath(carpetaAdministrador), true);
-    ASSERT_EQ(QFile::rename(instalacion.administration,
-                            carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
-              true);
-    m_fx->ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL,"
-                   " EJERCICIOT5 = NULL",
-                   {{"M", m_carpeta.path()}});
+    const test::AccountingInstallation instalacion = InstalacionLocal(m_carpeta, *m_fx);
     m_datos->AbrirEmpresas();
 
     EXPECT_EQ(m_datos->AbrirBDAdministracionTevla5SQL(), true);
     EXPECT_EQ(m_datos->IBDTevla5SQL.Connected(), true);
     EXPECT_EQ(m_datos->IBDEjercicio.Connected(), true);
     EXPECT_EQ(m_datos->IBDEjercicio.DatabaseName(), instalacion.fiscalYear);
+    m_datos->CerrarBDAdministracionTevla5SQL();
+}
+
+// The year's database is gone while the administration opens: one report, naming that database,
+// and the program goes on without announcing its closing.
+TEST_F(ConDatos, UnEjercicioInalcanzableSeAvisaUnaVezPorSuRutaYNoCierraElPrograma)
+{
+    const test::AccountingInstallation instalacion = InstalacionLocal(m_carpeta, *m_fx);
+    ASSERT_EQ(QFile::remove(instalacion.fiscalYear), true);
+    m_datos->AbrirEmpresas();
+    ui::GuionDialogos guion;
+    test::Notificaciones notificaciones(guion);
+
+    EXPECT_EQ(m_datos->AbrirBDAdministracionTevla5SQL(), true);
+
+    EXPECT_EQ(m_datos->IBDTevla5SQL.Connected(), true);
+    EXPECT_EQ(m_datos->IBDEjercicio.Connected(), false);
+    ASSERT_EQ(notificaciones.vistas.size(), 1);
+    const QString aviso = notificaciones.vistas[0].texto + notificaciones.vistas[0].largo;
+    EXPECT_TRUE(aviso.contains("Error al Conectar a la Base de Datos del Ejercicio de Tevla5 SQL\r\n"
+                               + instalacion.fiscalYear))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Administrador")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Se cerrará la aplicación")) << aviso.toStdString();
     m_datos->CerrarBDAdministracionTevla5SQL();
 }
 

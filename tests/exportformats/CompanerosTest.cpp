@@ -62,7 +62,8 @@ TEST_F(Companeros, AMissingCompanionIsANoticeWithoutThePasswordAndNothingIsMarke
     EXPECT_EQ(Pendientes(traspaso), 2);
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     const QString texto = m_avisos->vistas.front().texto;
-    EXPECT_TRUE(texto.startsWith("No se ha podido iniciar el programa Travesan_A3.")) << texto.toStdString();
+    EXPECT_EQ(texto, "No se ha podido iniciar el programa Travesan_A3.\r\nNo se realizará el traspaso.\r\n"
+                     "No existe la carpeta o el fichero (No such file or directory)");
     EXPECT_FALSE(texto.contains("masterkey"));
     EXPECT_FALSE(texto.contains("Proceso de traspaso terminado"));
 }

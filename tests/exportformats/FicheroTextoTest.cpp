@@ -39,6 +39,16 @@ TEST(FicheroTexto, RecordsAreCp1252WithCrLfAndReplaceTheTargetOnlyWhenDelivered)
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VENTAS.TXT"});
 }
 
+TEST(FicheroTexto, ALineBreakInsideARecordIsWrittenAsABlank)
+{
+    test::TempFolder carpeta;
+    const QString destino = carpeta.file("VENTAS.TXT");
+    FicheroTexto f(destino);
+    f.Escribir(QStringLiteral("CALLE\r\nMAYOR\n1\rB"));
+    f.Entregar();
+    EXPECT_EQ(leer(destino), QByteArray("CALLE  MAYOR 1 B\r\n"));
+}
+
 TEST(FicheroTexto, AFileNotDeliveredLeavesTheEarlierOneAndNoTemporaryFile)
 {
     test::TempFolder carpeta;

@@ -102,6 +102,38 @@ TEST_F(Gextor, SalesRecordsWithAndWithoutDueDates)
     EXPECT_EQ(Pendientes(traspaso), 0);
 }
 
+TEST_F(Gextor, EveryDebitLineOfAnInvoiceWithItsPartyLineGetsItsDueDate)
+{
+    const int conVencimientos = factura(7, true);
+    lineas(conVencimientos, 7);
+    // The withholding line: a second debit line of the invoice, after its customer line.
+    test::LineaTraspasoData retencion;
+    retencion.traspaso = traspaso;
+    retencion.facturaVenta = conVencimientos;
+    retencion.documento = 7;
+    retencion.cuentaContable = "4730000";
+    retencion.importe = 15;
+    m_fx->lineaTraspaso(retencion);
+    // An invoice without its party's debit line (a credit note carried positive): no due date
+    // on its debit lines, not even the earlier invoice's.
+    const int abono = factura(8, true);
+    retencion.facturaVenta = abono;
+    retencion.documento = 8;
+    retencion.cuentaContable = "7000000";
+    m_fx->lineaTraspaso(retencion);
+
+    const QList<QStringList> r = escribir();
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0].size(), 98);
+    EXPECT_EQ(r[2].size(), 98);
+    EXPECT_EQ(r[2][2], "4730000");
+    EXPECT_EQ(r[2][33], "IC");
+    EXPECT_EQ(r[2].mid(35, 8), r[0].mid(35, 8));   // the invoice's first due date and bank
+    EXPECT_EQ(r[2][37], "5/4/2021");
+    EXPECT_EQ(r[3].size(), 101);
+    EXPECT_EQ(r[3].mid(34, 20), QStringList(20, QString()));
+}
+
 TEST_F(Gextor, WithoutPortfolioTransferTheDebitTailIsIV)
 {
     m_fx->ejecutar("UPDATE EMPRESAS SET TRASPASOCARTERAVENTAS = '0'");

@@ -73,6 +73,8 @@ TEST_F(GoldenEscritor, VentasUnaFacturaYUnosVencimientosPorFacturaConElNifDeCada
         d.facturaVenta = factura;
         d.cuentaContable = cuenta;
         d.debeHaber = debeHaber;
+        if (d.cuentaContable.startsWith(QLatin1String("43")))
+            d.extra = {{"COBROSPAGOS", "C"}};   // the customer line, as the window stores it
         return linea(d);
     };
     const int primera = l(a, "4300001", 0);
@@ -113,6 +115,38 @@ TEST_F(GoldenEscritor, VentasUnaFacturaYUnosVencimientosPorFacturaConElNifDeCada
     EXPECT_TRUE(fichero(".ASI").isEmpty());
     EXPECT_TRUE(fichero(".VEN").isEmpty());
     EXPECT_EQ(fichero(".FAC")[0].at(1), QLatin1Char('S'));
+}
+
+TEST_F(GoldenEscritor, UnAbonoEnPositivoTomaLaFacturaYLosVencimientosDeSuLineaDeCliente)
+{
+    const int abono = m_fx->facturaVenta().factura;
+    // Stored as the sales window stores a credit note carried positive: the customer line
+    // first, on the credit side; the VAT and revenue lines on the debit side.
+    auto l = [&](const char* cuenta, int debeHaber, double importe, bool cliente) {
+        LineaTraspasoData d;
+        d.facturaVenta = abono;
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        d.importe = importe;
+        if (cliente)
+            d.extra = {{"COBROSPAGOS", "C"}};
+        else
+            d.contrapartida = QStringLiteral("4300001");
+        linea(d);
+    };
+    l("4300001", 1, 121, true);
+    l("4770000", 0, 21, false);
+    l("7000000", 0, 100, false);
+
+    escribir(TipoVentanaTraspaso::Ventas);
+    const QStringList fac = fichero(".FAC");
+    ASSERT_EQ(fac.size(), 1);
+    EXPECT_EQ(fac[0].mid(31, 12), QStringLiteral("4300001     "));
+    EXPECT_EQ(fac[0].mid(99, 14), QStringLiteral("121,00        "));
+    EXPECT_EQ(fac[0].mid(83, 14).trimmed(), "A12345678");
+    const QStringList ven = fichero(".VEN");
+    ASSERT_EQ(ven.size(), 1);
+    EXPECT_EQ(ven[0].mid(7, 12), QStringLiteral("4300001     "));
 }
 
 TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)

@@ -106,4 +106,41 @@ TEST_F(LsConta, RecordsOfAnInvoiceItsDueDateAndEveryClient)
     EXPECT_EQ(Pendientes(traspaso), 0);
 }
 
+// A line break typed inside a text becomes a blank: every record keeps its width. The client's
+// company name fills the 60 positions of its field.
+TEST_F(LsConta, TextsWithLineBreaksNeverSplitARecordAndTheNameKeepsSixtyCharacters)
+{
+    test::TerceroData cliente;
+    cliente.codigo = "0000009";
+    cliente.razonSocial = QString("DISTRIBUCIONES DEL NORTE Y DEL SUR DE LA PENINSULA IBERICA S.A. 65");
+    const int idCliente = m_fx->cliente(cliente);
+    test::FacturaData f;
+    f.numero = 7;
+    f.tercero = idCliente;
+    f.fecha = QDateTime(QDate(2021, 3, 5), QTime(0, 0));
+    test::VencimientoData v;
+    v.extra = {{"OBSERVACIONES", "PAGO\r\nURGENTE"}};
+    f.vencimientos = {v};
+    const int factura = m_fx->facturaVenta(f).factura;
+    test::LineaTraspasoData l;
+    l.traspaso = traspaso;
+    l.facturaVenta = factura;
+    l.documento = 7;
+    l.fecha = QDateTime(QDate(2021, 3, 5), QTime(0, 0));
+    l.ampliacion = "FV/7\nNORTE";
+    m_fx->lineaTraspaso(l);
+
+    const QStringList r = escribir();
+    QStringList tipos;
+    for (const QString& registro : r)
+        tipos << registro.left(2);
+    ASSERT_EQ(tipos, (QStringList{"IP", "CR", "LR", "LA", "PC", "IC"}));
+    EXPECT_EQ(r[1].size(), 230);
+    EXPECT_EQ(r[1].mid(83, 40), QString("VentaFV/7 NORTE").leftJustified(40));
+    EXPECT_EQ(r[4].size(), 163);
+    EXPECT_EQ(r[4].mid(64, 40), QString("PAGO  URGENTE").leftJustified(40));
+    EXPECT_EQ(r[5].size(), 278);
+    EXPECT_EQ(r[5].mid(14, 60), cliente.razonSocial.left(60));
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "DiscoPequeno.h"
 #include "EntornoEscritores.h"
 #include "ProveedorFilas.h"
 #include "Tevla5.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -100,6 +102,30 @@ protected:
         auto ventana = Ventana(tipo, traspaso, "TEVLA5.TXT");
         Exportacion::GenerarFicheroAscii(*ventana, tipo, ajustes);
         return registros(Contenido("TEVLA5.TXT"));
+    }
+
+    // Writes the sales file into `carpeta`/`fichero`, which fails: true when that gave one
+    // notice naming the file and the cause `causa`, and nothing was marked.
+    testing::AssertionResult falla(const QString& carpeta, const QString& fichero,
+                                   const QString& causa)
+    {
+        m_avisos->vistas.clear();
+        const int pendientes = Pendientes(traspaso);
+        auto ventana = Ventana(TipoVentanaTraspaso::Ventas, traspaso, fichero);
+        ventana->DirectoryEditEnlaceGeneral2->SetText(carpeta);
+        try {
+            Exportacion::GenerarFicheroAscii(*ventana, TipoVentanaTraspaso::Ventas, {});
+            return testing::AssertionFailure() << "delivered";
+        } catch (const ui::SilentAbort&) {
+        }
+        const QString esperado = QStringLiteral("Error al grabar el fichero ")
+                                 + QDir(carpeta).filePath(fichero) + QStringLiteral("\r\n") + causa;
+        if (m_avisos->vistas.size() != 1 || m_avisos->vistas[0].texto != esperado)
+            return testing::AssertionFailure()
+                   << (m_avisos->vistas.isEmpty() ? QString() : m_avisos->vistas[0].texto).toStdString();
+        if (Pendientes(traspaso) != pendientes)
+            return testing::AssertionFailure() << "lines marked";
+        return testing::AssertionSuccess();
     }
 
     int banco = 0;
@@ -385,6 +411,34 @@ TEST_F(Tevla5, FailuresLeaveNoPartialFileAndMarkNothing)
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     EXPECT_TRUE(m_avisos->vistas[0].texto.startsWith("Error al grabar el fichero "));
     EXPECT_FALSE(m_avisos->vistas[0].texto.contains("Proceso de traspaso terminado"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tevla5, TheNoticeTellsTheCauseInSpanishAndMarksNothing)
+{
+    m_fx->lineaTraspaso(linea(facturaVenta()));
+    QDir(m_enlace).mkdir(QStringLiteral("CARPETA.TXT"));
+    EXPECT_TRUE(falla(m_enlace, QStringLiteral("CARPETA.TXT"),
+                      QStringLiteral("Hay una carpeta con el nombre del fichero (Is a directory)")));
+    EXPECT_TRUE(QFileInfo(QDir(m_enlace).filePath(QStringLiteral("CARPETA.TXT"))).isDir());
+    EXPECT_TRUE(falla(m_carpeta.file(QStringLiteral("no-existe")), QStringLiteral("TEVLA5.TXT"),
+                      QStringLiteral("No existe la carpeta o el fichero (No such file or directory)")));
+}
+
+TEST_F(Tevla5, AFullDiskIsToldInSpanishAndMarksNothing)
+{
+    m_fx->lineaTraspaso(linea(facturaVenta()));
+    const QString lleno = m_carpeta.file(QStringLiteral("lleno"));
+    test::DiscoPequeno disco(lleno);
+    if (!disco.Montado())
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    ASSERT_TRUE(disco.Llenar());
+    EXPECT_TRUE(falla(lleno, QStringLiteral("TEVLA5.TXT"),
+                      QStringLiteral("No queda espacio libre en el disco (No space left on device)")));
+    EXPECT_EQ(QDir(lleno).entryList(QDir::Files | QDir::Hidden), QStringList{"relleno"});
 }
 
 } // namespace

@@ -49,6 +49,11 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
         cuota += centimos(base * porcentaje / 100.0);
     }
     total = centimos(neto + cuota);
+    const double retenido = centimos(neto * retencion / 100.0);
+    if (retenido != 0.0) {
+        f.porcentajeRetencion = retencion;
+        f.importeRetencion = retenido;
+    }
     f.vencimientos.clear();
     int n = 0;
     for (const double importe : vencimientos) {
@@ -73,7 +78,7 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     l.cuentaContable = venta ? QStringLiteral("4300001") : QStringLiteral("4000001");
     l.nombreCuentaContable = venta ? QStringLiteral("CLIENTE DEMO") : QStringLiteral("PROVEEDOR DEMO");
     l.debeHaber = venta ? 0 : 1;
-    l.importe = total;
+    l.importe = centimos(total - retenido);
     l.soportadoRepercutido = venta ? QStringLiteral("R") : QStringLiteral("S");
     l.extra = {{QStringLiteral("COBROSPAGOS"), venta ? QStringLiteral("C") : QStringLiteral("P")},
                {QStringLiteral("TIPOCARTERA"), QStringLiteral("TR")},
@@ -82,6 +87,12 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     fx->lineaTraspaso(l);
     l.extra.clear();
     l.soportadoRepercutido.clear();
+    if (retenido != 0.0) {
+        l.cuentaContable = venta ? QStringLiteral("4730000") : QStringLiteral("4751000");
+        l.nombreCuentaContable = QStringLiteral("RETENCIONES");
+        l.importe = retenido;
+        fx->lineaTraspaso(l);
+    }
     l.debeHaber = venta ? 1 : 0;
     l.cuentaContable = venta ? QStringLiteral("7000000") : QStringLiteral("6000000");
     l.nombreCuentaContable = venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS");
@@ -125,8 +136,15 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
                                       const QDate& fecha, const QString& origen)
 {
     const int t = fx->traspaso();
+    lineasCobro(t, documento, numero, importe, criterioCaja, fecha, origen);
+    return contabilizar(t, origen, origen);
+}
+
+void CarteraFixture::lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja,
+                                 const QDate& fecha, const QString& origen, bool bancoPrimero)
+{
     test::LineaTraspasoData l;
-    l.traspaso = t;
+    l.traspaso = traspaso;
     l.origenDatos = origen;
     l.idDocumento = documento;
     l.documento = numero;
@@ -135,15 +153,24 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
     l.nombreConcepto = QStringLiteral("Cobro ");
     l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
     l.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja}};
-    l.cuentaContable = QStringLiteral("4300001");
-    l.debeHaber = 1;
     l.importe = importe;
-    fx->lineaTraspaso(l);
-    l.cuentaContable = QStringLiteral("5720001");
-    l.nombreCuentaContable = QStringLiteral("BANCO");
-    l.debeHaber = 0;
-    fx->lineaTraspaso(l);
-    return contabilizar(t, origen, origen);
+    const auto cliente = [&] {
+        l.cuentaContable = QStringLiteral("4300001");
+        l.nombreCuentaContable = QStringLiteral("CLIENTE DEMO");
+        l.debeHaber = 1;
+        fx->lineaTraspaso(l);
+    };
+    const auto banco = [&] {
+        l.cuentaContable = QStringLiteral("5720001");
+        l.nombreCuentaContable = QStringLiteral("BANCO");
+        l.debeHaber = 0;
+        fx->lineaTraspaso(l);
+    };
+    if (bancoPrimero)
+        banco();
+    cliente();
+    if (!bancoPrimero)
+        banco();
 }
 
 int CarteraFixture::pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,

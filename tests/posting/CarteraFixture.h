@@ -32,12 +32,19 @@ protected:
     // A transfer line pair for collection document `documento`, posted; returns the result.
     int contabilizarCobro(int documento, int numero, double importe, int criterioCaja, const QDate& fecha,
                           const QString& origen = QStringLiteral("CO"));
+    // The line pair in transfer `traspaso`: client credit and bank debit of `importe`, the bank
+    // line first when `bancoPrimero` (as a remittance writes each of its documents).
+    void lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja, const QDate& fecha,
+                     const QString& origen = QStringLiteral("CO"), bool bancoPrimero = false);
     // The same for payments (supplier debit, bank credit).
     int pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
                           int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
 
     // Invoices made from now on are under the cash-basis regime.
     bool criterioCaja = false;
+    // Withholding (per cent of the bases) of the invoices made from now on: the party line is
+    // the total less it, and a withholding line carries it.
+    double retencion = 0.0;
 
     // The management VAT type of 10 % (accounting code "02").
     int tipoReducido();

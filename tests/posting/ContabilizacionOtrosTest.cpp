@@ -73,8 +73,9 @@ TEST_F(Contabilizacion, ExpenseInvoicesTakeTheirBasesFromTheCostCategories)
                     "L.CLAVEOPERACION_LIVA, B.LINEA_BIVA, B.BASEIMPONIBLE_BIVA, B.BIEN_O_SERVICIO_BIVA "
                     "FROM LIBROIVA L JOIN BASESLIBROIVA B ON B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA"),
               QStringList{"S|G-1|100.00|21.00|M|1|100.00|B"});
-    EXPECT_EQ(avisosCon("No existe Tipo de Iva para el Iva de Importación").size(), 1)
-        << avisos().join("\n---\n").toStdString();
+    // Exempt freight has neither a type nor an amount: nothing to tell.
+    EXPECT_EQ(avisosCon("No existe Tipo de Iva para").size(), 1) << avisos().join("\n---\n").toStdString();
+    EXPECT_EQ(avisosCon("No existe Tipo de Iva para el Iva de Importación").size(), 1);
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASGASTOS"), QStringList{"1"});
 }
 
@@ -96,8 +97,11 @@ TEST_P(CobrosTest, CollectionsArePostedAndMarked)
         l.idDocumento = documento;
         l.documento = numero;
         l.serie = "";
-        // The client line first, then the bank: the order does not split the entry.
-        lineas(*fx, l, {{"4300001", 1, 121.0, ""}, {"5720001", 0, 121.0, ""}});
+        // The client line first, then the bank, which the window marked as its entry's last:
+        // the next client line belongs to the next entry.
+        lineas(*fx, l, {{"4300001", 1, 121.0, ""}});
+        l.extra = {{"ULTIMA_LINEA_APUNTE", "S"}};
+        lineas(*fx, l, {{"5720001", 0, 121.0, ""}});
     }
 
     ASSERT_EQ(contabilizar(t, "CO", "CO", variosAsientos), 1);
@@ -139,6 +143,41 @@ TEST_F(Contabilizacion, ACollectionPartIsMarkedOnceAllItsDocumentsArePosted)
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO"), QStringList{"0"});
 }
 
+// A collection or payment document posted by its own window is not posted again by a collection
+// part or a payment remittance, which write the part's or remittance's number as the document.
+TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittance)
+{
+    const struct {
+        const char* origen;
+        const char* tipo;          // of the second transfer
+        const char* frase;         // of its notice
+        const char* cuenta;
+        int debeHaberTercero;
+    } casos[] = {{"CO", "PC", "El Cobro del Documento (7) ya ha sido traspasado", "4300001", 1},
+                 {"PA", "RP", "El Pago del Documento (7) ya ha sido traspasado", "4000001", 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const int documento = QString::fromLatin1(caso.origen) == "CO" ? fx->documentoCobro() : fx->documentoPago();
+        for (const auto& [tipo, numero] : {std::pair{caso.origen, 7}, std::pair{caso.tipo, 3}}) {
+            const int t = fx->traspaso();
+            test::LineaTraspasoData l;
+            l.traspaso = t;
+            l.origenDatos = caso.origen;
+            l.idDocumento = documento;
+            l.documento = numero;
+            l.serie = "";
+            lineas(*fx, l, {{caso.cuenta, caso.debeHaberTercero, 121.0, ""},
+                            {"5720001", 1 - caso.debeHaberTercero, 121.0, ""}});
+            ASSERT_EQ(contabilizar(t, caso.origen, tipo), 1);
+        }
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*), MIN(DOCUMENTO_DIA), MAX(DOCUMENTO_DIA) FROM DIARIO "
+                                       "WHERE ORIGEN_DIA = '%1'").arg(caso.origen)),
+                  QStringList{"2|7|7"});
+        EXPECT_EQ(avisosCon(QString::fromLatin1(caso.frase)).size(), 1)
+            << avisos().join("\n---\n").toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -162,7 +201,9 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
     l.documento = 1;
     l.idDocumento = documentos[0];
     lineas(*fx, l, {{"5700000", 1, 242.0, ""}, {"4000001", 0, 121.0, ""}});
+    // Its own number, as the window stores it, in a transfer without entry marks.
     l.idDocumento = documentos[1];
+    l.documento = 2;
     lineas(*fx, l, {{"4000001", 0, 121.0, ""}});
 
     ASSERT_EQ(contabilizar(t, "PA", "PA"), 1);
@@ -173,6 +214,55 @@ TEST_F(Contabilizacion, PaymentsAgainstOneCounterpartFormOneEntryAndMarkEveryDoc
                                                               + QString::number(documentos[1] - documentos[0])}));
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO ORDER BY 1"), (QStringList{"1", "1"}));
     EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+}
+
+// Three entries as a collections window marks them: one per document, an unbalanced one, and
+// one bank line for two documents of two series. Only the unbalanced entry is refused, with its
+// notice; its document stays pending and the other entries are posted whole.
+TEST_F(Contabilizacion, ACashEntryIsRefusedOnlyWhenItDoesNotBalance)
+{
+    const int t = fx->traspaso();
+    std::vector<int> documentos;
+    for (int numero : {1, 2, 3, 4}) {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        documentos.push_back(fx->documentoCobro(d));
+    }
+    const struct {
+        const char* cuenta;
+        int debeHaber;
+        double importe;
+        int documento;   // 1 to 4
+        const char* serie;
+        bool fin;        // the window's last line of the entry
+    } apuntes[] = {
+        {"5720001", 0, 121.0, 1, "A", false}, {"4300001", 1, 121.0, 1, "A", true},
+        {"5720001", 0, 100.0, 2, "A", false}, {"4300001", 1, 90.0, 2, "A", true},
+        {"5720001", 0, 150.0, 3, "A", false}, {"4300001", 1, 100.0, 3, "A", false},
+        {"4300002", 1, 50.0, 4, "B", true},
+    };
+    for (const auto& a : apuntes) {
+        test::LineaTraspasoData l;
+        l.traspaso = t;
+        l.origenDatos = "CO";
+        l.documento = a.documento;
+        l.idDocumento = documentos[static_cast<std::size_t>(a.documento - 1)];
+        l.serie = QString::fromLatin1(a.serie);
+        if (a.fin)
+            l.extra = {{"ULTIMA_LINEA_APUNTE", "S"}};
+        lineas(*fx, l, {{a.cuenta, a.debeHaber, a.importe, ""}});
+    }
+
+    ASSERT_EQ(contabilizar(t, "CO", "CO"), 1);
+
+    EXPECT_EQ(conta("SELECT NUMASIENTOREORDENADO_DIA, LINEA_DIA, CUENTA_DIA, DOCUMENTO_DIA FROM DIARIO ORDER BY 1, 2"),
+              (QStringList{"1|1|5720001|1", "1|2|4300001|1", "2|1|5720001|3", "2|2|4300001|3", "2|3|4300002|4"}));
+    EXPECT_EQ(avisosCon("no cuadra"),
+              QStringList{"El Documento nº A/2 no cuadra (Debe: 100,00, Haber: 90,00) y no será Importado."});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO ORDER BY IDDOCUMENTOSCOBRO"),
+              (QStringList{"1", "0", "1", "1"}));
+    EXPECT_EQ(gestion("SELECT DOCUMENTO, STATUS FROM LINEASTRASPASOCONTABLE ORDER BY NUMEROLINEA"),
+              (QStringList{"1|1", "1|1", "2|0", "2|0", "3|1", "3|1", "4|1"}));
 }
 
 } // namespace

@@ -76,11 +76,15 @@ TEST_F(ContabilizacionVentas, SingleEntryModeKeepsTheCallersLineNumbersInOneEntr
     EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"2"});
 }
 
-TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsRefusedOnceAndLeftPending)
+// A document the journal already holds was posted whole (its writes commit together): a later
+// transfer of it, or a run after one that stopped before marking it, marks it and says so
+// instead of posting it again or refusing it on every run.
+TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsMarkedAndToldInTheClosingNotice)
 {
     const int t1 = fx->traspaso();
     ventaConLineas(t1, 1);
     ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+    fx->ejecutar("UPDATE FACTURASVENTA SET CONTABILIZADO = 0");
     // The same invoice in a later transfer.
     const int t2 = fx->traspaso();
     test::LineaTraspasoData l;
@@ -95,14 +99,16 @@ TEST_F(ContabilizacionVentas, ADocumentPostedBeforeIsRefusedOnceAndLeftPending)
     ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
 
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"3"});
-    const QStringList yaTraspasado = avisosCon("ya ha sido traspasado");
-    ASSERT_EQ(yaTraspasado.size(), 1);
-    EXPECT_EQ(yaTraspasado.first(),
-              "\n\n\nLa Factura de Venta (FV/1) ya ha sido traspasado en el Asiento Número: 1\n\n"
-              "Revise este Asiento al finalizar la Importación para comprobar que todo esta correcto.");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"1"});
+    EXPECT_EQ(avisosCon("ya ha sido traspasado"), QStringList{});
+    const QStringList cierre = avisosCon("Proceso de traspaso terminado");
+    ASSERT_EQ(cierre.size(), 2);
+    EXPECT_EQ(cierre.last().mid(cierre.last().indexOf("\n\nEl Documento")),
+              "\n\nEl Documento nº FV/1 ya estaba contabilizado en el Asiento nº 1; se marca como traspasado.");
     EXPECT_EQ(gestion("SELECT STATUS FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = "
                       + QString::number(t2)),
-              (QStringList{"0", "0"}));
+              (QStringList{"1", "1"}));
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA"), QStringList{"1"});
 }
 
 struct Caso {
@@ -169,7 +175,8 @@ TEST_F(ContabilizacionVentas, AnUnbalancedDocumentIsRefusedBeforeAnyRow)
 
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
     EXPECT_EQ(avisosCon("no cuadra (Debe: 121,00, Haber: 120,00)").size(), 1);
-    EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  0  al Asiento nº.  0"));
+    EXPECT_TRUE(avisos().last().trimmed().endsWith("No se ha generado ningún asiento.")) << avisos().last().toStdString();
+    EXPECT_FALSE(avisos().last().contains("Asiento nº")) << avisos().last().toStdString();
 }
 
 TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePasswordAndMarksNothing)
@@ -191,6 +198,27 @@ TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePass
 } // namespace
 
 namespace {
+
+// Another program posts while this run does: it takes the number after each of this run's
+// entries. The closing notice names this run's entries only.
+TEST_F(ContabilizacionVentas, TheClosingNoticeNamesOnlyTheEntriesOfThisRun)
+{
+    const int t = fx->traspaso();
+    for (int numero : {1, 2, 3})
+        ventaConLineas(t, numero);
+    ejecutarConta("CREATE TRIGGER OTRO_PROGRAMA FOR DIARIO AFTER INSERT AS BEGIN "
+                  "IF (NEW.LINEA_DIA = 1 AND NEW.NUMASIENTOREORDENADO_DIA = 2) THEN "
+                  "UPDATE EMPRESAS SET NUMAPUNTE0_EMP = NUMAPUNTE0_EMP + 1; END");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT NUMASIENTOREORDENADO_DIA FROM DIARIO ORDER BY 1"),
+              (QStringList{"1", "2", "4"}));
+    // The notice window shows its text as plain text: line breaks as "\n".
+    EXPECT_TRUE(avisos().last().endsWith("  Asientos generados:  desde el Asiento nº.  1  al Asiento nº.  2;"
+                                         "\n  desde el Asiento nº.  4  al Asiento nº.  4"))
+        << avisos().last().toStdString();
+}
 
 // Closing the progress window stops the run after the entry being posted: that entry is
 // complete, the next documents stay pending.

@@ -5,6 +5,9 @@
 
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <cmath>
 
 namespace {
 
@@ -195,6 +198,139 @@ TEST_F(LibroCaja, ARegisterNumberTakenMeanwhileIsAttemptedAgain)
               QStringList{"1|121.00"});
     // Two attempts: the first (and the row it met), then the second.
     EXPECT_EQ(conta("SELECT GEN_ID(OTRO_PUESTO, 0) FROM RDB$DATABASE"), QStringList{"3"});
+}
+
+// The party pays the total less the withholding; its bases and VAT are whole. Paying all of it,
+// at once or in two parts, books the whole bases and VAT, for sales and for purchases.
+struct PagoRetenido {
+    const char* nombre;
+    bool venta;
+    std::vector<double> pagos;
+    QStringList filas;   // total, base, VAT of each cash-book row
+};
+
+class LibroCajaRetencion : public LibroCaja, public ::testing::WithParamInterface<PagoRetenido> {};
+
+TEST_P(LibroCajaRetencion, AWithheldInvoicePaidInFullBooksItsWholeBasesAndVat)
+{
+    const PagoRetenido& caso = GetParam();
+    retencion = 15.0;
+    const auto f = caso.venta ? ventaContabilizada(1, {{525.0, 21.0}}, caso.pagos)
+                              : compraContabilizada(1, {{525.0, 21.0}}, caso.pagos);
+    ASSERT_EQ(conta("SELECT IMPORTERETENCION_LIVA FROM LIBROIVA"), QStringList{"78.75"});
+    for (std::size_t i = 0; i < caso.pagos.size(); ++i) {
+        const int numero = static_cast<int>(i) + 1;
+        if (caso.venta)
+            cobroContabilizado(numero, caso.pagos[i], {f.vencimientos[i]}, 1);
+        else
+            pagoContabilizado(numero, caso.pagos[i], {f.vencimientos[i]}, 1);
+    }
+    EXPECT_EQ(conta("SELECT TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA FROM LIBROCAJA "
+                    "ORDER BY NUMEROREGISTRO_LCAJA"),
+              caso.filas);
+    EXPECT_EQ(bases(), QStringList{"21.00|635.25|1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pagos, LibroCajaRetencion,
+    ::testing::Values(
+        PagoRetenido{"VentaDeUnaVez", true, {556.5}, {"635.25|525.00|110.25"}},
+        PagoRetenido{"CompraDeUnaVez", false, {556.5}, {"635.25|525.00|110.25"}},
+        PagoRetenido{"VentaEnDosVeces", true, {300.0, 256.5}, {"342.45|283.02|59.43", "292.80|241.98|50.82"}},
+        PagoRetenido{"CompraEnDosVeces", false, {300.0, 256.5}, {"342.45|283.02|59.43", "292.80|241.98|50.82"}}),
+    [](const ::testing::TestParamInfo<PagoRetenido>& i) { return std::string(i.param.nombre); });
+
+// A collection above its maturity leaves an advance of the excess, on the same document. The
+// advance settles no invoice: whatever its line carries and however the window grouped the
+// lines, the document's cash book adds up to the maturity it settled, not to the money.
+struct Agrupacion {
+    const char* nombre;
+    int variosAsientos;
+    const char* origen;
+    const char* contrapartida;   // of the credit lines ("" none, as the breakdown writes them)
+};
+
+class LibroCajaExceso : public LibroCaja, public ::testing::WithParamInterface<Agrupacion> {};
+
+TEST_P(LibroCajaExceso, ACollectionsExcessBooksNothingInTheCashBook)
+{
+    const Agrupacion& caso = GetParam();
+    // Maturity 1 is collected with 200, the second stays pending.
+    const auto f = ventaContabilizada(1, {{100.0, 10.0}, {200.0, 21.0}}, {176.0, 176.0});
+    test::DocumentoCobroData d;
+    d.importe = 176.0;
+    d.extra = {{"ANTICIPOEXCESO", 200.0}};
+    const int documento = fx->documentoCobro(d);
+    fx->cobrarVencimientos({f.vencimientos[0]}, documento);
+    const int t = fx->traspaso();
+    test::LineaTraspasoData l;
+    l.traspaso = t;
+    l.origenDatos = "CO";
+    l.idDocumento = documento;
+    l.serie = QString();
+    l.fecha = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+    // As the windows wrote them: the advance with the invoice's cash basis.
+    l.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    for (const auto& [cuenta, debeHaber, importe] :
+         {std::tuple{"5720001", 0, 200.0}, std::tuple{"4300001", 1, 176.0}, std::tuple{"4300001", 1, 24.0}}) {
+        l.cuentaContable = QString::fromLatin1(cuenta);
+        l.debeHaber = debeHaber;
+        l.importe = importe;
+        l.contrapartida = debeHaber == 1 ? QString::fromLatin1(caso.contrapartida) : QString();
+        fx->lineaTraspaso(l);
+    }
+
+    ASSERT_EQ(contabilizar(t, caso.origen, caso.origen, caso.variosAsientos), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"6"});   // the invoice's 3, these 3
+    EXPECT_EQ(conta("SELECT TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA FROM LIBROCAJA "
+                    "ORDER BY NUMEROREGISTRO_LCAJA"),
+              (QStringList{"110.00|100.00|10.00", "66.00|54.54|11.46"}));
+    EXPECT_EQ(bases(), (QStringList{"10.00|110.00|1", "21.00|66.00|0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Agrupaciones, LibroCajaExceso,
+                         ::testing::Values(Agrupacion{"PorDocumento", 0, "CO", "5720001"},
+                                           Agrupacion{"UnSoloAsiento", 1, "CO", "5720001"},
+                                           Agrupacion{"CobrosYAnticipos", 0, "TO", "5720001"},
+                                           Agrupacion{"Desglose", 0, "CO", ""}),
+                         [](const ::testing::TestParamInfo<Agrupacion>& i) { return std::string(i.param.nombre); });
+
+// Amounts reach every accounting table as cents: 564.30 is stored as the double nearest to
+// 564.30, not as 564.3000000000001, and sums of cents are cents again.
+TEST_F(LibroCaja, EveryAmountIsStoredInCents)
+{
+    const auto f = ventaContabilizada(1, {{466.36, 21.0}, {0.1, 10.0}, {0.2, 10.0}}, {564.3, 0.33});
+    cobroContabilizado(1, 564.3, {f.vencimientos[0]}, 1);
+    const struct {
+        const char* tabla;
+        const char* columnas;
+    } importes[] = {
+        {"DIARIO", "IMPORTEDEBE_DIA, IMPORTEHABER_DIA"},
+        {"LIBROIVA", "TOTALFACTURA_LIVA, SUMBASEIMPONIBLE_LIVA, SUMIMPORTEIVA_LIVA, SUMIMPORTERECARGO_LIVA"},
+        {"BASESLIBROIVA", "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, IMPORTERECARGO_BIVA"},
+        {"LIBROCAJA", "TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, IMPORTERECARGO_LCAJA"},
+        {"CARTERA", "IMPORTEFACTURA_CAR"},
+        {"VTOSCARTERA", "IMPORTEVTO_VTO"},
+    };
+    fb::Transaction tr(*m_conta);
+    tr.start();
+    int leidos = 0;
+    for (const auto& t : importes) {
+        fb::Statement s(*m_conta, tr, QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(t.columnas), QString::fromLatin1(t.tabla)));
+        s.execute(tr);
+        while (s.fetch()) {
+            for (int i = 0; i < static_cast<int>(s.columns().size()); ++i) {
+                const double v = s.value(i).toDouble();
+                EXPECT_EQ(v, std::round(v * 100.0) / 100.0)
+                    << t.tabla << "." << s.columns()[static_cast<std::size_t>(i)].name.toStdString();
+                ++leidos;
+            }
+        }
+    }
+    tr.commit();
+    EXPECT_GT(leidos, 20);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO WHERE IMPORTEHABER_DIA = 564.3"), QStringList{"1"});
 }
 
 // Lines outside the regime, or of accounts that are no party's, write nothing.

@@ -46,22 +46,61 @@ TEST_F(LibroIva, AWithheldSalesInvoiceGetsItsWithholdingRowWithThe473Account)
               QStringList{"106.00|100.00|15.00|4730000"});
 }
 
-TEST_F(LibroIva, ACreditNoteIsRecordedNegativeWithOperationKeyD)
+// A credit note of -100 + 21 % VAT, posted in either form: with negative amounts on the
+// invoice's sides (the default for sales, the only form for purchases), or with positive amounts
+// on the opposite sides ("Traspaso Cta de Abonos"). Either way the record is negative and its
+// operation key is "D".
+struct Abono {
+    const char* nombre;
+    bool venta;
+    double signo;   // of the amounts posted
+};
+
+class LibroIvaAbono : public LibroIva, public ::testing::WithParamInterface<Abono> {};
+
+TEST_P(LibroIvaAbono, ACreditNoteIsRecordedNegativeWithOperationKeyD)
 {
+    const Abono& caso = GetParam();
     test::FacturaData f;
     test::BaseIvaData base;
     base.baseImponible = -100.0;
     f.bases = {base};
-    const int factura = fx->facturaVenta(f).factura;
+    const int factura = caso.venta ? fx->facturaVenta(f).factura : fx->facturaCompra(f).factura;
     const int t = fx->traspaso();
-    lineasVenta(*fx, t, factura, {{"4300001", 1, 121.0}, {"7000000", 0, 100.0}, {"4770000", 0, 21.0}});
+    // The party's side of an invoice: the client's debit, the supplier's credit.
+    const int parte = caso.venta == (caso.signo < 0) ? 0 : 1;
+    bool primera = true;
+    for (const auto& [cuenta, debeHaber, importe] :
+         {std::tuple{caso.venta ? "4300001" : "4000001", parte, 121.0},
+          std::tuple{caso.venta ? "7000000" : "6000000", 1 - parte, 100.0},
+          std::tuple{caso.venta ? "4770000" : "4720000", 1 - parte, 21.0}}) {
+        test::LineaTraspasoData l;
+        l.traspaso = t;
+        l.origenDatos = caso.venta ? "V" : "C";
+        l.idDocumento = factura;
+        (caso.venta ? l.facturaVenta : l.facturaCompra) = factura;
+        l.serie = caso.venta ? "FV" : "FC";
+        l.cuentaContable = QString::fromLatin1(cuenta);
+        l.debeHaber = debeHaber;
+        l.importe = caso.signo * importe;
+        l.soportadoRepercutido = !primera ? QString() : caso.venta ? QStringLiteral("R") : QStringLiteral("S");
+        fx->lineaTraspaso(l);
+        primera = false;
+    }
 
-    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+    const QString origen = caso.venta ? QStringLiteral("V") : QStringLiteral("C");
+    ASSERT_EQ(contabilizar(t, origen, origen), 1);
 
     EXPECT_EQ(conta("SELECT TOTALFACTURA_LIVA, SUMBASEIMPONIBLE_LIVA, SUMIMPORTEIVA_LIVA, CLAVEOPERACION_LIVA "
                     "FROM LIBROIVA"),
               QStringList{"-121.00|-100.00|-21.00|D"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Formas, LibroIvaAbono,
+                         ::testing::Values(Abono{"VentaNegativa", true, -1.0}, Abono{"VentaPositiva", true, 1.0},
+                                           Abono{"CompraNegativa", false, -1.0},
+                                           Abono{"CompraPositiva", false, 1.0}),
+                         [](const ::testing::TestParamInfo<Abono>& i) { return std::string(i.param.nombre); });
 
 TEST_F(LibroIva, ALineTheUserMayNotSeeGivesANoticeInsteadOfAMissingRecord)
 {

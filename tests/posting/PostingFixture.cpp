@@ -111,18 +111,25 @@ int PostingFixture::contabilizar(int idTraspaso, const QString& origen, const QS
                                  int variosAsientos, const QString& passwordConta,
                                  const QString& rutaConta)
 {
+    return contabilizarEn(m_rutaGestion, rutaConta.isEmpty() ? m_rutaConta : rutaConta, fx->ids().empresa,
+                          fx->ids().usuario, idTraspaso, origen, tipo, variosAsientos, passwordConta);
+}
+
+int PostingFixture::contabilizarEn(const QString& rutaGestion, const QString& rutaConta, int empresa, int usuario,
+                                   int idTraspaso, const QString& origen, const QString& tipo, int variosAsientos,
+                                   const QString& passwordConta)
+{
     const os::Biblioteca biblioteca(QStringLiteral(ASENTRA_SO));
     auto* abrir = reinterpret_cast<TAsentra*>(biblioteca.findSymbol(ASENTRA_NOMBRE_EXPORTACION));
     if (!abrir)
         return -1;
-    const QByteArray g = m_rutaGestion.toUtf8();
-    const QByteArray c = (rutaConta.isEmpty() ? m_rutaConta : rutaConta).toUtf8();
+    const QByteArray g = rutaGestion.toUtf8();
+    const QByteArray c = rutaConta.toUtf8();
     const QByteArray pc = passwordConta.toUtf8();
     const QByteArray o = origen.toUtf8();
     const QByteArray t = tipo.toUtf8();
-    return abrir(fx->ids().empresa, fx->ids().usuario, 1, variosAsientos, idTraspaso, g.constData(),
-                 c.constData(), "SYSDBA", "masterkey", "SYSDBA", pc.constData(), o.constData(),
-                 t.constData());
+    return abrir(empresa, usuario, 1, variosAsientos, idTraspaso, g.constData(), c.constData(), "SYSDBA",
+                 "masterkey", "SYSDBA", pc.constData(), o.constData(), t.constData());
 }
 
 QStringList PostingFixture::filas(fb::Database& db, const QString& sql)

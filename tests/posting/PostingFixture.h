@@ -32,6 +32,10 @@ protected:
     int contabilizar(int idTraspaso, const QString& origen, const QString& tipo, int variosAsientos = 0,
                      const QString& passwordConta = QStringLiteral("masterkey"),
                      const QString& rutaConta = {});
+    // The same call on other databases, for company `empresa` and user `usuario`.
+    static int contabilizarEn(const QString& rutaGestion, const QString& rutaConta, int empresa, int usuario,
+                              int idTraspaso, const QString& origen, const QString& tipo, int variosAsientos = 0,
+                              const QString& passwordConta = QStringLiteral("masterkey"));
 
     // Rows of a query as "value|value|…" (NULL empty, doubles with two decimals, dates
     // yyyy-MM-dd).

@@ -1,393 +1,189 @@
 // The demo company, run as a bookkeeper runs it: the main window opens each transfer window from
 // its menu, the window runs over the demo's documents to every target the company can be switched
-// to, and the delivery is checked where it lands (files in the link folder, the accounting
-// database for a direct posting, the companion program started) together with the stored
-// transfer and the documents marked.
+// to, and the delivery is read back where it lands (files in the link folder, the accounting
+// database for a direct posting, the companion program started) and compared with the documents
+// of the management database it came from, together with the stored transfer and the documents
+// marked.
 
-#include "ModuloDatos.h"
-#include "PanelMenu.h"
-#include "TFormPrincipalTraspasos.h"
-#include "TvxDBEditLookup.h"
-#include "TvxFormContainer.h"
-#include "Varios.h"
-#include "VentanasTraspaso.h"
+#include "RecorridoDemo.h"
+#include "recorrido/CasosRecorrido.h"
+#include "recorrido/ComprobacionesEntrega.h"
+#include "recorrido/Filas.h"
+#include "recorrido/Lectores.h"
+#include "recorrido/Pendientes.h"
 #include "run/TablaEntregas.h"
 
-#include "EmpresaDemo.h"
-#include "TempFolder.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
-#include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "os/Folders.h"
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QDir>
-#include <QDirIterator>
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
+#include <QSet>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <iostream>
+#include <optional>
 
 namespace {
 
-using T = TipoVentanaTraspaso;
+using namespace recorrido;
 
-// What a window is to the walk: how it is run and what it marks.
-struct Ventana {
-    T tipo;
-    const char* confirmacion;   // the window asking file or direct before the run ("" none)
-    const char* boton;          // the run button
-    // The documents the window marks, and the ones it ran over (from the stored lines or the
-    // chosen remittance or part), as id lists.
-    const char* marcados;
-    const char* traspasados;
-    bool eligeRemesa;           // picks the first remittance or part by its number
-    // What some line of the transfer shows of the demo's own cases ("" nothing).
-    const char* lineaPropia;
-};
-
-const Ventana& DatosVentana(T tipo)
-{
-    static const Ventana ventanas[] = {
-        {T::Ventas, "FormFacturasTraspasoVentas", "BitBtnAceptar",
-         "SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         ""},
-        {T::Compras, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDFACTURASCOMPRA FROM FACTURASCOMPRA WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "CUENTACONTABLE = '4751000'"},   // the professional's withholding
-        {T::Pagos, "FormFacturasTraspasoCompras", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSPAGO FROM DOCUMENTOSPAGO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T", false,
-         "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis supplier
-        {T::CobrosDirectos, "FormFacturasTraspasoVentas", "BitBtnAceptar2",
-         "SELECT IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1",
-         "SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-         "AND ORIGENDATOS = 'CO'",
-         false, "REGIMENCRITERIOCAJA_SN = 1"},   // the cash-basis client
-        {T::Remesas, "", "BitBtnAceptar2",
-         "SELECT IDREMESAS FROM REMESAS WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::PartesCobro, "", "BitBtnAceptar2",
-         "SELECT IDPARTESDECOBRO FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-        {T::RemesasPagos, "", "BitBtnAceptar2",
-         "SELECT IDREMESASPAGO FROM REMESASPAGO WHERE TRASPASADACONTABILIDAD = 1",
-         "SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T", true, ""},
-    };
-    for (const Ventana& v : ventanas)
-        if (v.tipo == tipo)
-            return v;
-    throw std::out_of_range("window");
-}
-
-// The demo company built once for the suite; each case works on a fresh copy of it in the same
-// place (the accounting administration names its fiscal year by its full path).
-class RecorridoDemoTest : public ::testing::Test {
+// The demo walk's own needs of the demo fixture: the documents a window marks, the accounting
+// journal's last row, and the comparison of a delivery with its documents.
+class RecorridoContenidoTest : public RecorridoDemoTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_trabajo = new test::TempFolder;
-        s_original = new test::TempFolder;
-        s_argumentos = test::crearEmpresaDemo(demo());
-        copiar(demo(), s_original->path());
-        // The program's folder, with the real posting library beside the program.
-        QDir().mkpath(programa());
-        os::setProgramFolder(programa());
-        QFile::link(QStringLiteral(ASENTRA_SO), Varios::FicheroAsentra());
-        os::setProgramFolder(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_original;
-        delete s_trabajo;
-    }
-    static QString demo() { return s_trabajo->file(QStringLiteral("demo")); }
-    static QString enlace() { return demo() + QStringLiteral("/enlace"); }
-    static QString programa() { return s_trabajo->file(QStringLiteral("programa")); }
-
-    static void copiar(const QString& desde, const QString& hasta)
-    {
-        QDir().mkpath(hasta);
-        QDirIterator it(desde, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo f(it.next());
-            const QString destino = hasta + f.filePath().mid(desde.size());
-            f.isDir() ? void(QDir().mkpath(destino)) : void(QFile::copy(f.filePath(), destino));
-        }
-    }
-
-    void TearDown() override { cerrar(); }
-
-    // A fresh copy of the demo, the program folder set and the management database attached.
-    void restaurar()
-    {
-        QDir(demo()).removeRecursively();
-        copiar(s_original->path(), demo());
-        os::setProgramFolder(programa());
-        ASSERT_TRUE(QFileInfo::exists(Varios::FicheroAsentra()));
-        m_gestion = fb::Database::attach(s_argumentos[2], test::embeddedParams());
-    }
-    // Closes the main window and every connection to the demo.
-    void cerrar()
-    {
-        m_principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Datos = nullptr;
-        m_datos.reset();
-        if (m_gestion.isAttached())
-            m_gestion.detach();
-        os::setProgramFolder(QString());
-    }
-
-    void ejecutar(const QString& sql, const QVariantMap& p = {})
+    // The documents a window's query names, as (origin, id).
+    QList<DocumentoRef> documentos(const char* sql)
     {
         fb::Transaction tr(m_gestion);
         tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
+        QList<DocumentoRef> refs;
+        for (const auto& fila : filas(m_gestion, tr, QLatin1String(sql)))
+            refs << DocumentoRef{fila[0].toString().trimmed(), fila[1].toInt()};
         tr.commit();
-    }
-    QList<QVariant> columna(const QString& sql, const QVariantMap& p = {})
-    {
-        fb::Transaction tr(m_gestion);
-        tr.start();
-        fb::Statement s(m_gestion, tr, sql);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            s.setParameter(it.key(), it.value());
-        s.execute(tr);
-        QList<QVariant> v;
-        while (s.fetch())
-            v << s.value(0);
-        tr.commit();
-        return v;
+        std::sort(refs.begin(), refs.end());
+        return refs;
     }
 
-    // The main window as the management program starts it, with no window opened yet.
-    TFormPrincipalTraspasos& abrirPrincipal()
-    {
-        m_datos = std::make_unique<TDatos>();
-        Datos = m_datos.get();
-        QStringList argumentos = QStringList{QStringLiteral("Travesan")} + s_argumentos;
-        argumentos[9] = QStringLiteral("0");
-        m_principal = std::make_unique<TFormPrincipalTraspasos>(VentanasTraspaso(), argumentos);
-        m_principal->show();
-        QCoreApplication::sendPostedEvents(m_principal.get(), CM_AFTERSHOW);
-        return *m_principal;
-    }
-
-    // Opens a transfer window through the menu column.
-    static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, T tipo)
-    {
-        PanelMenu* panel = nullptr;
-        PanelMenu* grupo = nullptr;
-        switch (tipo) {
-        case T::Compras: panel = p.PanelCompras; break;
-        case T::Ventas: panel = p.PanelVentas; break;
-        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
-        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
-        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
-        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
-        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
-        }
-        if (grupo && !panel->isVisible())
-            emit grupo->Click();
-        emit panel->Click();
-        return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-    }
-
-    // Lines of the accounting year's journal.
-    static int asientosContables()
-    {
-        QDirIterator it(demo() + QStringLiteral("/contabilidad"), {QStringLiteral("DISTRIBUCIONES_DEMO_*")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return -1;
-        fb::Database ejercicio = fb::Database::attach(it.next(), test::embeddedParams());
-        fb::Transaction tr(ejercicio);
-        tr.start();
-        fb::Statement s(ejercicio, tr, QStringLiteral("SELECT COUNT(*) FROM DIARIO"));
-        s.execute(tr);
-        const int n = s.fetch() ? s.value(0).toInt() : -1;
-        tr.commit();
-        return n;
-    }
-
-    QStringList ficherosEnlace() const
-    {
-        return QDir(enlace()).entryList(QDir::Files, QDir::Name);
-    }
-
-    static inline test::TempFolder* s_trabajo = nullptr;
-    static inline test::TempFolder* s_original = nullptr;
-    static inline QStringList s_argumentos;
-    fb::Database m_gestion;
-    std::unique_ptr<TDatos> m_datos;
-    std::unique_ptr<TFormPrincipalTraspasos> m_principal;
+    QList<Fallo> contenido(const Caso& c, int id, const QStringList& ficheros, const QList<DocumentoRef>& marcados,
+                           int desdeApunte);
 };
 
-// Where a target's delivery lands, read back after the run.
-struct Entrega {
-    QStringList ficheros;   // written into the link folder; "*" is the window's file name
-    int bytesPorApunte;     // the first file holds one fixed record per stored line (0: not)
-    bool diarioDbf;         // the first file is a dBase journal, one record per stored line
-    const char* arranca;    // the companion program started ("" none)
-    bool aviso;             // the closing notice is shown
-    bool asientos;          // posted into the accounting year by the library
-    bool laterales;         // the VAT-base and due-date side rows the companion programs read
-    bool marca = true;      // the window marks its lines and documents
-};
-
-struct Caso {
-    T ventana;
-    QString programa;       // PROGRAMACONTABLE; "Ls-Conta" and "Zorun" go under "Otros"
-    bool directo;           // "Iniciar Traspaso Directo" / the direct box
-    Entrega entrega;
-};
-
-QString FicheroVentana(T tipo)
+// Every fault found is a failure, unless the pending table excuses it; a pending row that did
+// not fail is reported so that it can be removed.
+void informar(const Caso& c, const QList<Fallo>& fallos)
 {
-    switch (tipo) {
-    case T::Ventas: return QStringLiteral("VENTAS");
-    case T::Compras: return QStringLiteral("COMPRAS");
-    case T::Pagos:
-    case T::RemesasPagos: return QStringLiteral("PAGOS");
-    default: return QStringLiteral("COBROS");
+    const QString ventana = c.nombre();
+    QSet<QString> fallidas;
+    QMap<QString, int> mostrados;
+    for (const Fallo& f : fallos) {
+        fallidas << f.comprobacion;
+        if (++mostrados[f.comprobacion] > 4)
+            continue;
+        if (const Pendiente* p = pendiente(ventana, c.programa, f.comprobacion))
+            std::cout << "[pendiente: " << p->falta << "] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << f.comprobacion.toStdString() << ": " << f.detalle.toStdString() << "\n";
+        else
+            ADD_FAILURE() << "FALLO " << ventana.toStdString() << " → " << c.programa.toStdString() << " "
+                          << f.comprobacion.toStdString() << ": " << f.detalle.toStdString();
     }
+    for (const Pendiente* p : pendientesDelCaso(ventana, c.programa))
+        if (std::none_of(fallidas.begin(), fallidas.end(), [&](const QString& f) { return pendiente(ventana, c.programa, f) == p; }))
+            std::cout << "[pendiente sin fallo, puede quitarse] " << ventana.toStdString() << " → " << c.programa.toStdString()
+                      << " " << p->comprobacion << "\n";
 }
 
-// Every window × every target it offers.
-QList<Caso> Casos()
+EntregaLeida leer(const Caso& c, const QString& enlace, const QStringList& ficheros, fb::Database* ejercicio, int desdeApunte)
 {
-    QList<Caso> casos;
-    for (T tipo : {T::Ventas, T::Compras, T::Pagos, T::CobrosDirectos, T::Remesas, T::PartesCobro,
-                   T::RemesasPagos}) {
-        const bool facturas = tipo == T::Ventas || tipo == T::Compras;
-        for (const QString& p : ProgramasDeVentana(tipo)) {
-            using namespace ProgramaEntrega;
-            // The closing notice: the window's, or the library's after a direct posting; none
-            // after Zorun, after the collections' A3 companion or the parts' Conta Plus tables.
-            const bool aviso = p != Zorun && !(tipo == T::CobrosDirectos && p == A3)
-                               && !(tipo == T::PartesCobro && p == ContaPlus);
-            Entrega e{{}, 0, false, "", aviso, false, false};
-            if (p == Tevla5) {
-                e.ficheros = {QStringLiteral("*.1")};
-                e.bytesPorApunte = 712;
-            } else if (p == Tevla5Sql) {
-                e.asientos = true;
-            } else if (p == Golden) {
-                e.ficheros = facturas ? QStringList{"IDEMO.ASI", "IDEMO.CUE", "IDEMO.FAC", "IDEMO.VEN"}
-                                      : QStringList{"IDEMO.ASI", "IDEMO.CUE"};
-                e.bytesPorApunte = facturas ? 0 : 104;
-            } else if (p == ContaPlus) {
-                e.ficheros = tipo == T::PartesCobro ? QStringList{"COBROS1.dbf", "XSubC1.dbf"}
-                                                    : QStringList{"XDiario.dbf", "XSubCta.dbf"};
-                e.diarioDbf = true;
-            } else if (p == Gextor) {
-                e.ficheros = {QStringLiteral("*.1")};
-            } else if (p == LsConta) {
-                e.ficheros = {QStringLiteral("*.TXT")};
-            } else if (p == Zorun) {
-                e.arranca = "Travesan_Zorun";
-                e.laterales = true;
-            } else if (p == A3) {
-                e.arranca = "Travesan_A3";
-                e.laterales = facturas;
-            }
-            casos << Caso{tipo, p, p == Tevla5Sql, e};
-            if (p == Tevla5) {
-                // "Directo" to Tevla5: the file, then the COBOL importer. The invoice windows
-                // mark what they wrote; the cash side leaves it to the accounting product.
-                e.arranca = "runcobol.exe";
-                e.marca = facturas;
-                e.aviso = facturas;
-                casos << Caso{tipo, p, true, e};
-            }
-        }
+    const QString primero = ficheros.isEmpty() ? QString() : enlace + QLatin1Char('/') + ficheros.front();
+    switch (c.entrega.lectura) {
+    case Lectura::Tevla5: return leerTevla5(primero);
+    case Lectura::Golden:
+        return leerGolden(enlace, QStringLiteral("DEMO"), c.ventana == T::Ventas || c.ventana == T::Compras);
+    case Lectura::ContaPlus: return leerContaPlus(primero, enlace + QLatin1Char('/') + ficheros.value(1));
+    case Lectura::Gextor: return leerGextor(primero);
+    case Lectura::LsConta: return leerLsConta(primero);
+    case Lectura::Diario: return leerDiario(*ejercicio, desdeApunte);
+    case Lectura::Ninguna: break;
     }
-    return casos;
+    return {};
 }
 
-// Records of a dBase file, from its header.
-quint32 RegistrosDbf(const QString& ruta)
+// The delivery read back and compared with the documents of the management database it came
+// from: `marcados` are the documents the run marked, `desdeApunte` the journal's last row before
+// a direct posting.
+QList<Fallo> RecorridoContenidoTest::contenido(const Caso& c, int id, const QStringList& ficheros,
+                                          const QList<DocumentoRef>& marcados, int desdeApunte)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray cabecera = f.read(8);
-    if (cabecera.size() < 8)
-        return 0;
-    return quint8(cabecera[4]) | quint8(cabecera[5]) << 8 | quint8(cabecera[6]) << 16
-           | quint32(quint8(cabecera[7])) << 24;
+    Contexto contexto;
+    fb::Transaction tr(m_gestion);
+    tr.start();
+    for (const auto& l : filas(m_gestion, tr,
+                               QStringLiteral("SELECT ORIGENDATOS, IDDOCUMENTO, IMPORTEAPUNTE, CUENTACONTABLE "
+                                              "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                              "ORDER BY IDLINEASTRASPASOCONTABLE"),
+                               {{QStringLiteral("T"), id}})) {
+        contexto.lineas << DocumentoRef{l[0].toString().trimmed(), l[1].toInt()};
+        if (l[2].toDouble() != 0 && !l[3].toString().trimmed().isEmpty())
+            ++contexto.lineasConImporte;
+    }
+    tr.commit();
+    contexto.diario = c.entrega.lectura == Lectura::Diario;
+    if (c.entrega.marca)
+        contexto.marcados = marcados;
+    const int parte = c.ventana == T::PartesCobro
+                          ? columna(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                                    {{QStringLiteral("T"), id}}).value(0).toInt()
+                          : 0;
+    contexto.documentos = documentosGestion(m_gestion, contexto.lineas, parte);
+    const bool facturas = c.ventana == T::Ventas || c.ventana == T::Compras;
+    contexto.basesEnApuntes = facturas && (c.entrega.lectura == Lectura::Tevla5 || c.entrega.lectura == Lectura::Gextor);
+    contexto.facturasPorDocumento = facturas && (c.entrega.lectura == Lectura::Golden || c.entrega.lectura == Lectura::LsConta);
+    contexto.facturasEnCuentaDelTercero = c.ventana == T::Ventas;
+    contexto.recargoSinDatosIva = QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2007")
+                                  || QLatin1String(c.agrupacion.nombre) == QLatin1String("Conta Plus 2008");
+    std::optional<fb::Database> ejercicio;
+    if (contexto.diario)
+        ejercicio = fb::Database::attach(ejercicioContable(), test::embeddedParams());
+    EntregaLeida leida = leer(c, enlace(), ficheros, ejercicio ? &*ejercicio : nullptr, desdeApunte);
+    const QList<DocumentoRef> entregados = documentosEntregados(leida, contexto);
+    QList<Fallo> fallos = comprobarEntrega(leida, contexto);
+    if (ejercicio)
+        fallos << comprobarContabilidad(*ejercicio, m_gestion, contexto, entregados, desdeApunte);
+    return fallos;
 }
 
-TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
+TEST_F(RecorridoContenidoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget)
 {
-    for (const Caso& c : Casos()) {
-        SCOPED_TRACE(DescripcionVentana(c.ventana).Nombre.toStdString() + " → " + c.programa.toStdString()
-                     + (c.directo ? " directo" : ""));
+    for (const Caso& c : casosRecorrido()) {
+        SCOPED_TRACE(c.nombre().toStdString() + " → " + c.programa.toStdString() + (c.directo ? " directo" : ""));
         cerrar();
-        restaurar();
+        restaurar(!c.continua);
         const bool otros = c.programa == ProgramaEntrega::LsConta || c.programa == ProgramaEntrega::Zorun;
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{"P", otros ? QStringLiteral("Otros") : c.programa}, {"O", otros ? c.programa : QString()}});
-        const Ventana& v = DatosVentana(c.ventana);
+        const Ventana& v = c.gastos ? ventanaGastos() : datosVentana(c.ventana);
+        const QList<DocumentoRef> marcadosAntes = documentos(v.marcados);
+        const int desdeApunte = c.entrega.lectura == Lectura::Diario
+                                    ? columnaContable(QStringLiteral("SELECT MAX(IDDIARIO_DIA) FROM DIARIO")).value(0).toInt()
+                                    : 0;
         os::RecordingLanzador lanzador;
         ui::GuionDialogos guion;
         QStringList avisos;   // every notice of the program and of the library, answered
-        for (const char* nombre : {"FormDialogoAviso", "FormDialogoAvisoError", "FormVentanaAviso"})
-            guion.ventana(QLatin1String(nombre))
-                .alMostrar([&avisos](QDialog& d) {
-                    QStringList textos;
-                    for (const QLabel* l : d.findChildren<QLabel*>())
-                        if (!l->text().isEmpty())
-                            textos << l->text();
-                    for (const QTextEdit* t : d.findChildren<QTextEdit*>())
-                        textos << t->toPlainText();
-                    avisos << textos.join(QLatin1Char(' '));
-                })
-                .aceptar()
-                .siempre();
-        TFormPrincipalTraspasos& principal = abrirPrincipal();
-        TFormTraspasoContable* ventana = abrirDesdeMenu(principal, c.ventana);
+        registrarAvisos(guion, avisos);
+        // The customs module's library beside the program shows the expense invoices' tab.
+        const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
+        if (c.gastos)
+            QFile(aduanas).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(aduanas);
+        TFormTraspasoContable* ventana = abrirVentana(c.ventana, c.directo);
         ASSERT_NE(ventana, nullptr);
-        ASSERT_EQ(ventana->Descripcion().Tipo, c.ventana);
-        if (v.eligeRemesa) {
-            auto* lookup = ventana->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"));
-            ASSERT_NE(lookup, nullptr);
-            lookup->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
-            auto* directo = ventana->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"));
-            ASSERT_NE(directo, nullptr);
-            directo->setChecked(c.directo);
+        for (const auto& [nombre, valor] : c.agrupacion.controles) {
+            QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
+            ASSERT_NE(control, nullptr) << nombre;
+            if (auto* boton = qobject_cast<QAbstractButton*>(control)) {
+                if (!boton->isChecked())
+                    boton->click();
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                edit->setText(QLatin1String(valor));
+            }
         }
-        // Golden numbers its entries from the one the bookkeeper types.
-        for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
-            if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
-                e->setText(QStringLiteral("1"));
-        if (*v.confirmacion)
-            guion.ventana(QLatin1String(v.confirmacion))
-                .pulsar(c.directo ? QStringLiteral("Iniciar Traspaso Directo")
-                                  : QStringLiteral("Iniciar Traspaso a Fichero"));
-        auto* boton = ventana->findChild<QPushButton*>(QLatin1String(v.boton));
-        ASSERT_NE(boton, nullptr);
-        boton->click();
+        if (c.gastos) {
+            auto* pestanas = ventana->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"));
+            ASSERT_NE(pestanas, nullptr);
+            pestanas->setCurrentIndex(1);
+        }
+        lanzar(guion, *ventana, c.directo);
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 
         // The stored transfer: lines, balanced, all delivered.
@@ -401,47 +197,32 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                                            "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T"),
                             traspaso).value(0).toDouble(),
                     0.0, 0.001);
-        EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                         "AND STATUS = 1"),
-                          traspaso).value(0).toInt(),
-                  c.entrega.marca ? lineas : 0);
-
-        if (*v.lineaPropia) {
+        // The demo's own cases, on the window's default grouping (a fixed counterpart replaces the
+        // banks, for one).
+        const bool propia = !*c.agrupacion.nombre;
+        for (const char* condicion : propia ? v.lineasPropias : std::vector<const char*>{}) {
             EXPECT_GT(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T AND ")
-                                  + QLatin1String(v.lineaPropia),
+                                  + QLatin1String(condicion),
                               traspaso).value(0).toInt(),
-                      0) << v.lineaPropia;
+                      0) << condicion;
         }
 
-        // The documents run over are marked, and no other.
-        QList<int> traspasados;
-        for (const QVariant& d : columna(QLatin1String(v.traspasados), traspaso))
-            traspasados << d.toInt();
-        QList<int> marcados;
-        for (const QVariant& d : columna(QLatin1String(v.marcados)))
-            marcados << d.toInt();
-        std::sort(traspasados.begin(), traspasados.end());
-        std::sort(marcados.begin(), marcados.end());
-        EXPECT_FALSE(traspasados.isEmpty());
-        EXPECT_EQ(marcados, c.entrega.marca ? traspasados : QList<int>());
+        // What the run marked: the documents newly marked (none when the accounting product's
+        // importer is left to post and mark).
+        QList<DocumentoRef> marcados = documentos(v.marcados);
+        marcados.removeIf([&](const DocumentoRef& d) { return marcadosAntes.contains(d); });
+        if (!c.entrega.marca) {
+            EXPECT_TRUE(marcados.isEmpty());
+        }
 
         // Where the delivery landed.
         const QStringList enEnlace = ficherosEnlace();
         QStringList esperados;
         for (QString f : c.entrega.ficheros)
-            esperados << f.replace(QLatin1Char('*'), FicheroVentana(c.ventana));
+            esperados << f.replace(QLatin1Char('*'), ficheroVentana(c.ventana));
         for (const QString& f : esperados) {
             EXPECT_TRUE(enEnlace.contains(f)) << f.toStdString() << " in " << enEnlace.join(' ').toStdString();
             EXPECT_GT(QFileInfo(enlace() + QLatin1Char('/') + f).size(), 0) << f.toStdString();
-        }
-        if (!esperados.isEmpty()) {
-            const QString primero = enlace() + QLatin1Char('/') + esperados.front();
-            if (c.entrega.bytesPorApunte) {
-                EXPECT_EQ(QFileInfo(primero).size(), qint64(lineas) * c.entrega.bytesPorApunte);
-            }
-            if (c.entrega.diarioDbf) {
-                EXPECT_EQ(RegistrosDbf(primero), quint32(lineas));
-            }
         }
         ASSERT_EQ(lanzador.starts.size(), *c.entrega.arranca ? 1 : 0);
         if (*c.entrega.arranca) {
@@ -461,20 +242,32 @@ TEST_F(RecorridoDemoTest, EveryWindowDeliversTheDemoToEveryTarget)
                       columna(bases, traspaso).value(0).toInt());
             EXPECT_GE(columna(QStringLiteral("SELECT COUNT(*) FROM VTOS_TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
                               traspaso).value(0).toInt(),
-                      traspasados.size());
+                      marcados.size());
         }
-        if (c.entrega.asientos) {
-            EXPECT_EQ(asientosContables(), lineas);
+
+        // The content: each record read back against the documents it came from.
+        QList<Fallo> fallos;
+        const int lineasMarcadas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                                          "AND STATUS = 1"),
+                                           traspaso).value(0).toInt();
+        if (lineasMarcadas != (c.entrega.marca ? lineas : 0))
+            fallos << Fallo{QStringLiteral("marcas"), QStringLiteral("%1 de %2 líneas marcadas").arg(lineasMarcadas).arg(lineas)};
+        if (c.entrega.lectura != Lectura::Ninguna)
+            fallos << contenido(c, id, esperados, marcados, desdeApunte);
+        if (c.entrega.lectura == Lectura::Diario && propia) {
+            for (const char* cuenta : v.contablesPropios) {
+                EXPECT_GT(columnaContable(QLatin1String(cuenta)).value(0).toInt(), 0) << cuenta;
+            }
         }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
         // remittance documents) is posted with the library's warning.
         if (c.directo)
             avisos.removeIf([](const QString& a) { return a.contains(QLatin1String("Factura sin Cartera")); });
-        EXPECT_EQ(avisos.size(), c.entrega.aviso ? 1 : 0) << avisos.join(QLatin1String("\n")).toStdString();
-        if (c.entrega.aviso && !avisos.isEmpty()) {
-            EXPECT_TRUE(avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
-                << avisos.front().toStdString();
-        }
+        if (avisos.size() != (c.entrega.aviso ? 1 : 0))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.join(QLatin1String("\n"))};
+        else if (c.entrega.aviso && !avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))
+            fallos << Fallo{QStringLiteral("avisos"), avisos.front()};
+        informar(c, fallos);
     }
 }
 

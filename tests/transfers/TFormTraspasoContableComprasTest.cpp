@@ -217,6 +217,57 @@ TEST_F(VentanaCompras, RespuestasDeRepeticion)
     EXPECT_EQ(Cabecera("REPETICIONTRASPASO").toInt(), anterior);
 }
 
+// "Cancelar" stops the run: what was stored before stays pending, nothing is delivered, marked
+// or told, and the window stays open.
+TEST_F(VentanaCompras, UnaEjecucionDetenidaNoEntregaNada)
+{
+    Programa(QStringLiteral("Tevla5"));
+    const int a = Factura(1);
+    const int b = Factura(2, 1);
+    ventana->Compras.Estados[2]->setChecked(true);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
+    guion.ventana("FormDialogoAvisoRepeticion").pulsar("BotonCancelar");
+    ventana->BitBtnAceptar2->click();
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), std::vector<int>{a});
+    EXPECT_TRUE(ventana->Ejecucion()->Detenido());
+    EXPECT_FALSE(ventana->Ejecucion()->Entregado());
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_carpeta.path()).filePath("COMPRAS.1")));
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 3);
+    EXPECT_EQ(Contabilizada(a), 0);
+    EXPECT_EQ(Contabilizada(b), 1);
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+// The first Golden entry number is a whole number from 1 to 999999, checked before anything is
+// selected or stored.
+TEST_F(VentanaCompras, ElAsientoInicialDeGoldenSeCompruebaAntesDeSeleccionar)
+{
+    Programa(QStringLiteral("Golden"));
+    Factura(1);
+    const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
+    const QString vacio = QStringLiteral(
+        "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden");
+    const QString invalido = QStringLiteral("El Nº de Asiento en el que debe empezar la "
+                                            "numeración en Golden debe ser un número entero "
+                                            "entre 1 y 999999.");
+    const std::pair<const char*, QString> casos[] = {
+        {"", vacio}, {"-5", invalido}, {"0", invalido}, {"abc", invalido}, {"1000000", invalido}};
+    for (const auto& [texto, aviso] : casos) {
+        SCOPED_TRACE(texto);
+        ventana->Compras.EditAsientoInicial->setText(QString::fromLatin1(texto));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        ventana->BitBtnAceptar2->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto, aviso);
+        EXPECT_TRUE(!ventana->Compras.Seleccion.Active() || ventana->Compras.Seleccion.IsEmpty());
+        EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
+    }
+}
+
 // Tevla5 with "Iniciar Traspaso Directo": the file is written, the lines and invoices are
 // marked, the closing notice names the file, and the importer is started on it.
 TEST_F(VentanaCompras, Tevla5EscribeMarcaYArrancaElImportador)

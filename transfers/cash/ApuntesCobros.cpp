@@ -256,6 +256,8 @@ private:
         a.NombreCuentaContable = NombreCuenta(f.NombreCliente);
         a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
         a.Contrapartida = ContrapartidaHaber(Contrapartida);
+        // An advance settles no invoice, so it has no place in the cash book.
+        a.RegimenCriterioCaja.reset();
         return a;
     }
 
@@ -263,7 +265,9 @@ private:
     // advance.
     std::vector<ApunteCaja> Haberes(const FilaCobro& f, const QString& Contrapartida) const
     {
-        std::vector<ApunteCaja> h = {Cliente(f, Contrapartida)};
+        ApunteCaja cliente = Cliente(f, Contrapartida);
+        Completar(cliente, f);
+        std::vector<ApunteCaja> h = {cliente};
         if (f.AnticipoExceso != 0.0)
             h.push_back(Anticipo(f, f.AnticipoExceso - f.Importe, Contrapartida));
         return h;
@@ -387,7 +391,7 @@ private:
                 lineas.push_back(h);
             }
             if (primera.AnticipoExceso != 0.0)
-                lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, QString()));
+                lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, banco.CuentaContable));
             if (Aceptar(lineas, primera))
                 Anadir(lineas);
         }

@@ -251,7 +251,10 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("  INNER JOIN CARTERAS C ON D.CARTERADOCUMENTO = C.IDCARTERAS"),
         QStringLiteral("WHERE D.ESTADO = 'X' AND D.REMESA IS NULL AND D.NUEVODOCPORDEVOLUCION IS NULL"),
         QStringLiteral("  AND D.EMPRESA = :Empresa AND D.CONTABILIZADO = :Contabilizado"),
-        QStringLiteral("  AND COALESCE(M.ESTADO, '') NOT IN ('CAA', 'CAP', 'CAL')")};
+        QStringLiteral("  AND COALESCE(M.ESTADO, '') NOT IN ('CAA', 'CAP', 'CAL')"),
+        // A document collected in a collection part is posted by the part's window.
+        QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO MP"),
+        QStringLiteral("    WHERE MP.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO AND MP.IDPARTEDECOBRO IS NOT NULL)")};
     CondicionesSeleccion condiciones(sql);
     condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
     if (C.Numeros)

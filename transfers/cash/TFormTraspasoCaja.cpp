@@ -389,6 +389,7 @@ DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
              a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
         documento.Lineas.push_back(std::move(l));
     }
+    MarcarFinAsiento(documento);
     return documento;
 }
 

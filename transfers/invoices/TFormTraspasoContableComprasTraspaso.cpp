@@ -3,6 +3,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "ApuntesGastos.h"
+#include "AsientoInicialGolden.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -64,13 +65,8 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
     P.SeriesTodas->setChecked(P.SeriesDesde->text().isEmpty() || P.SeriesHasta->text().isEmpty());
     if (!EsCompras(P))
         FechaFijaGastos();   // a wrong date is told before anything is written
+    ExigirAsientoInicialGolden(*P.EditAsientoInicial);
     CargarSeleccion(P);
-    if (P.EditAsientoInicial->isVisible() && P.EditAsientoInicial->text().isEmpty()) {
-        Varios::Aviso(QStringLiteral(
-            "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden"));
-        P.EditAsientoInicial->setFocus();
-        return;
-    }
     // Decided for this run: the window opened for a repetition, or posted invoices chosen.
     const bool Repeticion =
         RepetirTraspaso || P.SobreFacturasTraspasadas->isChecked() || P.Estado() != 0;
@@ -177,6 +173,8 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     D.CampoId = Id;
     D.CampoContabilizado = QStringLiteral("Contabilizado");
     D.Repeticion = P.Estado() == 0 ? ModoRepeticion::Detener : ModoRepeticion::Preguntar;
+    // A stopped run delivers nothing: its header and lines stay stored and pending.
+    D.EntregarSiSeDetiene = false;
     D.PreguntaRepeticion = [&P, Gastos = !EsCompras(P)] {
         const auto V = [&P](const char* c) {
             return P.Seleccion.FieldByName(QLatin1String(c)).AsString();

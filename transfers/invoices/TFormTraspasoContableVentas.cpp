@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableVentas.h"
 
+#include "AsientoInicialGolden.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
@@ -417,6 +418,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.FacturaHasta = FacturasHasta->text();
     o.DirectorioEnlace = DirectorioEnlace();
     o.FicheroTraspaso = FicheroTraspaso();
+    o.FicheroLsConta = TextoEtiqueta("LabelNombreFicheroLsConta", FicheroTraspaso());
     o.FicheroSubcuentas = FicheroSubcuentas();
     o.Referencia = EditReferencia->text();
     o.UnSoloAsiento = CheckBoxUnSoloAsiento->isChecked();
@@ -485,13 +487,8 @@ void TFormTraspasoContableVentas::ejecutar()
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
     ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirAsientoInicialGolden(*EditAsientoInicial);
     const int filas = m_traspaso.Seleccionar(o);
-    if (EditAsientoInicial->isVisible() && EditAsientoInicial->text().trimmed().isEmpty()) {
-        Varios::Aviso(QStringLiteral(
-            "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden"));
-        EditAsientoInicial->setFocus();
-        return;
-    }
     if (filas == 0) {
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
         return;

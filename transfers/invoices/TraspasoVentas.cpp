@@ -34,19 +34,31 @@ QString TraspasoVentas::Programa(const ConfiguracionVentas& C)
     return C.Es("Otros") ? C.ProgramaOtros : C.Programa;
 }
 
-QString TraspasoVentas::AvisoFinal(const ConfiguracionVentas& C, const QString& Enlace,
-                                   const QString& Fichero, const QString& Subcuentas)
+QString TraspasoVentas::AvisoFinal(const Opciones& O, bool Repeticion)
 {
-    const QString ruta = QDir::toNativeSeparators(QDir(Enlace).filePath(Fichero));
+    const ConfiguracionVentas& C = O.Configuracion;
+    const QDir enlace(O.DirectorioEnlace);
+    const bool lsConta = C.EsOtros("Ls-Conta");
+    // The file the writer delivered: Ls-Conta's carries its own name and extension.
+    const QString ruta = QDir::toNativeSeparators(enlace.filePath(
+        lsConta ? O.FicheroLsConta + QStringLiteral(".TXT") : O.FicheroTraspaso));
+    const QString subcuentas = QDir::toNativeSeparators(enlace.filePath(O.FicheroSubcuentas));
     const QString terminado = QStringLiteral("Proceso de traspaso terminado") + CRLF;
+    if (Repeticion) {
+        if (C.Es("Tevla5 SQL"))
+            return {};
+        if (C.Es("Tevla5") || C.Es("Gextor") || C.Es("Golden") || lsConta)
+            return terminado + QStringLiteral("Fichero de Traspaso  ") + CRLF + ruta;
+        return terminado + QStringLiteral("Ficheros de Traspaso  ") + CRLF + ruta
+               + QStringLiteral("  ") + subcuentas;
+    }
     if (C.Es("Tevla5") || C.Es("Gextor") || C.Es("Golden"))
         return terminado + QStringLiteral("Fichero de Traspaso  ") + CRLF + ruta;
-    if (C.Es("Tevla5 SQL") || C.EsOtros("Ls-Conta") || C.Es("A3 Conta"))
+    if (C.Es("Tevla5 SQL") || lsConta || C.Es("A3 Conta"))
         return terminado + QStringLiteral("Ficheros de Traspaso  ") + CRLF + ruta;
     if (C.Es("Conta Plus"))
         return terminado + QStringLiteral("Ficheros de Traspaso  Ficheros Diario  ") + ruta + CRLF
-               + QStringLiteral("Ficheros Subcta  ")
-               + QDir::toNativeSeparators(QDir(Enlace).filePath(Subcuentas));
+               + QStringLiteral("Ficheros Subcta  ") + subcuentas;
     return {};
 }
 
@@ -123,10 +135,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.TipoVerificacion = QStringLiteral("V");
     d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
                                       "where IDFACTURASVENTA between :Desde and :Hasta");
-    d.AvisoFinal = [O] {
-        return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
-                          O.FicheroSubcuentas);
-    };
+    d.AvisoFinal = [O] { return AvisoFinal(O, false); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
 }
@@ -168,10 +177,7 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
         d.Entregas.erase(d.Programa);
     d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
     d.TipoVerificacion = QStringLiteral("V");
-    d.AvisoFinal = [O] {
-        return AvisoFinal(O.Configuracion, O.DirectorioEnlace, O.FicheroTraspaso,
-                          O.FicheroSubcuentas);
-    };
+    d.AvisoFinal = [O] { return AvisoFinal(O, true); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Repetir();
 }

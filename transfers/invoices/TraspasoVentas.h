@@ -27,6 +27,7 @@ public:
         FiltroVentas Filtro;
         QString DirectorioEnlace;    // link folder
         QString FicheroTraspaso;     // file name of the run
+        QString FicheroLsConta;      // Ls-Conta: the file's name without ".TXT"
         QString FicheroSubcuentas = QStringLiteral("XSubCta.dbf");   // Conta Plus subaccounts
         QString Referencia;          // of a repetition
         bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
@@ -64,9 +65,8 @@ public:
 
     // Key of the company's program in the deliveries ("Otros" resolves to its sub-program).
     static QString Programa(const ConfiguracionVentas& C);
-    // The closing notice of a delivered run.
-    static QString AvisoFinal(const ConfiguracionVentas& C, const QString& Enlace,
-                              const QString& Fichero, const QString& Subcuentas);
+    // The closing notice of a delivered run, or of a repetition, naming the files delivered.
+    static QString AvisoFinal(const Opciones& O, bool Repeticion);
 
 private:
     QString preguntaRepeticion() const;

@@ -182,7 +182,11 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     d.CampoId = QStringLiteral("ID");
     d.CampoContabilizado = QStringLiteral("CONTABILIZADO");
     d.Repeticion = ModoRepeticion::Detener;
-    d.Construir = [this, &apuntes] { return documento(m_lado, NumeroRemesa, apuntes.Lineas); };
+    d.Construir = [this, &apuntes] {
+        DocumentoTraspaso asiento = documento(m_lado, NumeroRemesa, apuntes.Lineas);
+        MarcarFinAsiento(asiento);
+        return asiento;
+    };
     d.Programa = programa;
     d.Entregas = Entregas();
     // After a direct posting and after the COBOL import the window marks nothing.

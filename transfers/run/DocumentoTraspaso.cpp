@@ -12,6 +12,12 @@ QString Importe(double valor) { return fmt::FormatFloat(QStringLiteral("#,##0.00
 
 } // namespace
 
+void MarcarFinAsiento(DocumentoTraspaso& Documento)
+{
+    if (!Documento.Lineas.empty())
+        Documento.Lineas.back().Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"), QStringLiteral("S"));
+}
+
 std::optional<QString> CuadrarDocumento(DocumentoTraspaso& Documento)
 {
     double debe = 0;

@@ -49,6 +49,11 @@ struct DocumentoTraspaso {
     std::vector<FilaLateral> Laterales;
 };
 
+// Marks the document's last line as the last of its journal entry (ULTIMA_LINEA_APUNTE "S"),
+// for the windows whose stored document is one entry: the posting library then keeps the
+// entry whole whatever the accounts, document numbers and series of its lines.
+void MarcarFinAsiento(DocumentoTraspaso& Documento);
+
 // Why a document cannot be stored, in words for the user ("el debe y el haber difieren en
 // 0,05"). Thrown by the storing step; the run tells the user and goes on with the next one.
 struct RechazoDocumento {

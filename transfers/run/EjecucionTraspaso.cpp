@@ -115,7 +115,7 @@ void EjecucionTraspaso::Ejecutar()
 {
     m_procesados.clear();
     m_rechazados.clear();
-    m_entregado = m_marcado = m_repeticion = false;
+    m_entregado = m_marcado = m_repeticion = m_detenido = false;
     grabarCabecera();
 
     db::DataSet& seleccion = *m_datos.Seleccion;
@@ -128,18 +128,20 @@ void EjecucionTraspaso::Ejecutar()
         if (contabilizado && !decidirRepeticion()) {
             if (TratarTraspasada == 0)
                 continue;  // "No": skip this one
+            m_detenido = true;
             break;         // "Cancelar", or a posted document under "Sin Contabilizar"
         }
         procesarDocumento(almacen);
     }
-    if (m_procesados.empty())
-        return;  // the header stays stored without lines; nothing to deliver
+    // The header stays stored, with the lines stored so far pending.
+    if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
+        return;
     entregar();
 }
 
 void EjecucionTraspaso::Repetir()
 {
-    m_entregado = m_marcado = false;
+    m_entregado = m_marcado = m_detenido = false;
     m_repeticion = true;
     m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
     if (!m_datos.Entregas.count(m_datos.Programa)) {
@@ -185,8 +187,6 @@ void EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 
 void EjecucionTraspaso::marcarDocumentos()
 {
-    if (m_repeticion)
-        return;
     if (m_datos.MarcarDocumentos) {
         m_datos.MarcarDocumentos(m_procesados);
         return;
@@ -228,6 +228,19 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
     if (m_marcado || m_datos.Directo)
         return;
     m_marcado = true;
+    // A repetition delivers lines that were delivered before, or that are left for their own
+    // run: it marks none of them.
+    if (!m_repeticion)
+        marcar(Lineas);
+    if (m_datos.AvisoFinal) {
+        const QString aviso = m_datos.AvisoFinal();
+        if (!aviso.isEmpty())
+            Varios::Aviso(aviso);
+    }
+}
+
+void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
+{
     try {
         marcarLineas(Lineas);
         marcarDocumentos();
@@ -238,10 +251,5 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
         } catch (...) {
         }
         Varios::ErrorBaseDatos(std::current_exception());
-    }
-    if (m_datos.AvisoFinal) {
-        const QString aviso = m_datos.AvisoFinal();
-        if (!aviso.isEmpty())
-            Varios::Aviso(aviso);
     }
 }

@@ -44,6 +44,10 @@ struct DatosEjecucion {
     QString CampoId;
     QString CampoContabilizado;
     ModoRepeticion Repeticion = ModoRepeticion::Preguntar;
+    // Whether a walk stopped by "Cancelar" or by a posted document under ModoRepeticion::Detener
+    // still delivers the documents stored before the stop (sales), or delivers nothing and
+    // leaves them stored and pending (purchases).
+    bool EntregarSiSeDetiene = true;
     // The question for the current selection row when it is already posted.
     std::function<QString()> PreguntaRepeticion;
     // Progress text for the current row (optional); the window shows it and repaints.
@@ -80,7 +84,8 @@ struct DatosEjecucion {
 //     (ModoRepeticion); per document: Construir, CuadrarDocumento, then its lines and side rows
 //     stored with one commit (AlmacenApuntes). A refused or failed document is told by name
 //     (Varios::Aviso) and left out; the others go on;
-//  3. when at least one document was stored, calls Entregas[Programa];
+//  3. when at least one document was stored (and the walk was not stopped, unless
+//     EntregarSiSeDetiene), calls Entregas[Programa];
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
 //     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
 //     header's pending ones, or those the writer names), marks every processed document none
@@ -90,7 +95,8 @@ struct DatosEjecucion {
 // A failed delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: lines and documents stay pending, nothing is marked.
 //
-// Repetir() delivers an existing header again (Entregas[Programa]) and marks no document.
+// Repetir() delivers an existing header again (Entregas[Programa]) and marks nothing, neither
+// lines nor documents: Marcar() then only shows AvisoFinal.
 // Datos (TDatos) must exist; the datasets and callbacks must outlive the run.
 class EjecucionTraspaso {
 public:
@@ -108,6 +114,8 @@ public:
     const std::vector<int>& Procesados() const { return m_procesados; }
     const QStringList& Rechazados() const { return m_rechazados; }
     bool Entregado() const { return m_entregado; }
+    // The walk ended at a "Cancelar" or at a posted document it may not repeat.
+    bool Detenido() const { return m_detenido; }
     bool Marcado() const { return m_marcado; }
 
     // Answers of the repetition question (as the windows keep them).
@@ -119,6 +127,8 @@ private:
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen);
     void entregar();
+    // Lines and documents, committed.
+    void marcar(const LineasEntregadas& Lineas);
     void marcarLineas(const LineasEntregadas& Lineas);
     void marcarDocumentos();
 
@@ -127,6 +137,7 @@ private:
     std::vector<int> m_procesados;
     QStringList m_rechazados;
     bool m_entregado = false;
+    bool m_detenido = false;
     bool m_marcado = false;
     bool m_repeticion = false;
 };

@@ -52,6 +52,26 @@ protected:
         return id;
     }
 
+    // A document of series "AB1" settling invoice 37 of a client of this name: 100,00 collected
+    // as 120,00, so an excess.
+    void CobroDeSerieConExceso(const QString& nombreCliente)
+    {
+        test::TerceroData tercero;
+        tercero.nombre = nombreCliente;
+    test::SerieData serie;
+    serie.codigo = QStringLiteral("AB1");
+    test::DocumentoCobroData d;
+    d.serie = m_fx->serie(serie);
+    d.cliente = m_fx->cliente(tercero);
+    d.importe = 100.0;
+    d.facturaVto = QStringLiteral("37-1");
+    d.extra = {{"ANTICIPOEXCESO", 120.0}};
+    test::MovimientoCobroData m;
+    m.documentoOrigen = m_fx->documentoCobro(d);
+    m.importe = 100.0;
+    m_fx->movimientoCobro(m);
+    }
+
     int Anticipo(int numero, double importe, const QString& estado, test::Columnas extra = {})
     {
         test::MovimientoCobroData m;
@@ -155,6 +175,77 @@ TEST_F(ApuntesCobrosTest, BreakdownCreditsEachMaturityAndEachDocumentsExcess)
                            "H 4300000001 CLIENTE DEMO 40.00"}));
     EXPECT_EQ(r.Apuntes[1].NumeroFactura, 11);
     EXPECT_EQ(r.Apuntes[3].NumeroFactura, 13);
+    // The maturities' credits name no counterpart; the excess's does, as in every grouping.
+    EXPECT_EQ(r.Apuntes[1].Contrapartida, QString());
+    EXPECT_EQ(r.Apuntes[4].Contrapartida, "5720001");
+}
+
+// The excess of a collection over its document is an advance: it settles no invoice, so it
+// carries no cash basis whatever the grouping, while the document's own credit keeps the
+// invoice's.
+TEST_F(ApuntesCobrosTest, AnExcessAdvanceCarriesNoCashBasisInAnyGrouping)
+{
+    test::FacturaData f;
+    f.numero = 5;
+    f.totalFactura = 100.0;
+    f.extra = {{"REGIMENCRITERIOCAJA_SN", 1}};
+    const int doc = Cobro(1, 100.0, {{"ANTICIPOEXCESO", 120.0}});
+    m_fx->cobrarVencimientos(m_fx->facturaVenta(f).vencimientos, doc);
+    const struct {
+        const char* caso;
+        bool porBanco;
+        const char* contrapartida;
+        bool desglose;
+        const char* modo;
+    } casos[] = {{"per document", false, "", false, "D"},  {"per bank and day", true, "", false, "D"},
+                 {"fixed counterpart", false, "5700009", false, "D"}, {"breakdown", false, "", true, "D"},
+                 {"collections and advances", false, "", false, "T"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        opciones.AgruparPorBanco = c.porBanco;
+        opciones.ContrapartidaFija = QString::fromLatin1(c.contrapartida);
+        criterios.Desglose = c.desglose;
+        criterios.TipoTraspaso = QString::fromLatin1(c.modo);
+        const ApuntesTraspaso r = Generar();
+        QStringList regimen;
+        for (const ApunteCaja& l : r.Apuntes)
+            regimen << test::Resumen(l) + QStringLiteral(" ")
+                           + (l.RegimenCriterioCaja ? QString::number(*l.RegimenCriterioCaja) : QStringLiteral("-"));
+        EXPECT_EQ(regimen, (QStringList{
+                               QStringLiteral("D %1 120.00 1")
+                                   .arg(*c.contrapartida ? QStringLiteral("5700009 Caja Contado")
+                                                         : QStringLiteral("5720001 BANCO DEMO")),
+                               "H 4300000001 CLIENTE DEMO 100.00 1", "H 4380000001 CLIENTE DEMO 20.00 -"}));
+    }
+}
+
+// A short extension is completed with the row's series and number on every line of the
+// document, the client's credit included.
+TEST_F(ApuntesCobrosTest, EveryLineOfADocumentCompletesAShortExtension)
+{
+    CobroDeSerieConExceso(QStringLiteral("A"));
+    const ApuntesTraspaso r = Generar();
+    QStringList ampliaciones;
+    for (const ApunteCaja& l : r.Apuntes)
+        ampliaciones << l.Ampliacion;
+    EXPECT_EQ(ampliaciones, (QStringList{"B1/37 AAB1/37 ", "B1/37 AAB1/37 ", "B1/37 AAB1/37 "}));
+}
+
+// A document collected in a collection part is the part's to post, not this window's.
+TEST_F(ApuntesCobrosTest, ADocumentCollectedInACollectionPartIsNotOffered)
+{
+    const int directo = Cobro(1, 100.0);
+    test::DocumentoCobroData d;
+    d.numero = 2;
+    d.importe = 60.5;
+    test::MovimientoCobroData m;
+    m.documentoOrigen = m_fx->documentoCobro(d);
+    m.importe = 60.5;
+    m.parteCobro = m_fx->parteCobro();
+    m_fx->movimientoCobro(m);
+    const ApuntesTraspaso r = Generar();
+    EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{directo, 0}}));
+    EXPECT_EQ(r.Apuntes.size(), 2u);
 }
 
 TEST_F(ApuntesCobrosTest, AdvancesInTheirOwnModeAndWithCollections)
@@ -257,20 +348,7 @@ TEST_F(ApuntesCobrosTest, LinesCarryTheCashBasisOfTheInvoiceTheySettle)
 TEST_F(ApuntesCobrosTest, ThePreviewShowsTheRunsAmountsWithItsOwnTexts)
 {
     const QString nombre = QStringLiteral("CLIENTE CON UN NOMBRE DE MAS DE TREINTA Y CINCO");
-    test::TerceroData tercero;
-    tercero.nombre = nombre;
-    test::SerieData serie;
-    serie.codigo = QStringLiteral("AB1");
-    test::DocumentoCobroData d;
-    d.serie = m_fx->serie(serie);
-    d.cliente = m_fx->cliente(tercero);
-    d.importe = 100.0;
-    d.facturaVto = QStringLiteral("37-1");
-    d.extra = {{"ANTICIPOEXCESO", 120.0}};
-    test::MovimientoCobroData m;
-    m.documentoOrigen = m_fx->documentoCobro(d);
-    m.importe = 100.0;
-    m_fx->movimientoCobro(m);
+    CobroDeSerieConExceso(nombre);
     opciones.NombreConceptoCobros = QStringLiteral("COBRO");
     const struct {
         const char* programa;

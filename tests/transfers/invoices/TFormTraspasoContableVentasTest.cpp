@@ -300,13 +300,19 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                     << datos.left(80).toStdString();
             }
             EXPECT_EQ(Pendientes(), 0);
-            EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado\r\n"))
-                << avisos[0].texto.toStdString();
+            // The notice names the file written.
+            const QString ruta = QDir::toNativeSeparators(m_enlace.file(c.fichero));
+            EXPECT_EQ(avisos[0].texto, QStringLiteral("Proceso de traspaso terminado\r\n")
+                                           + (c.otros[0] ? QStringLiteral("Ficheros de Traspaso  \r\n")
+                                                         : QStringLiteral("Fichero de Traspaso  \r\n"))
+                                           + ruta);
             f.close();
 
-            // The repetition writes the same file again from the posted lines; it stores and
-            // marks nothing.
+            // The repetition writes the same file again from every line of the transfer; it
+            // stores and marks nothing, not even a line left pending.
             ASSERT_TRUE(QFile::remove(m_enlace.file(c.fichero)));
+            m_fx->ejecutar("update LINEASTRASPASOCONTABLE set STATUS = 0 where IDLINEASTRASPASOCONTABLE = "
+                           "(select min(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE)");
             const int cabeceras = Valor("select count(*) from TRASPASOCONTABLE").toInt();
             m_datos->AbrirDsTraspasos();
             ASSERT_TRUE(m_datos->tTraspasoContableVentas.Locate(
@@ -320,8 +326,12 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
                 ui::GuionDialogos guion;
                 test::Notificaciones repeticion(guion);
                 ventana.BitBtnAceptar->click();
-                EXPECT_FALSE(repeticion.vistas.isEmpty());
+                ASSERT_EQ(repeticion.vistas.size(), 1);
+                EXPECT_EQ(repeticion.vistas[0].texto,
+                          QStringLiteral("Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n")
+                              + ruta);
             }
+            EXPECT_EQ(Pendientes(), 1);
             QFile otra(m_enlace.file(c.fichero));
             ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
             // Same records; only the header record's date may differ.
@@ -331,6 +341,42 @@ TEST_F(VentanaVentasTest, GextorAndLsContaWriteTheirFileThenMark)
         for (int id : m_facturas)
             EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
                             {{"Id", id}}).toInt(), c.estorbo ? 0 : 1);
+    }
+}
+
+// The closing notices of a run and of a repetition name the files written: Ls-Conta's with its
+// own name and ".TXT", Conta Plus's journal and subaccount table.
+TEST(AvisoFinalVentas, EachProgramsNoticeAfterARunAndAfterARepetition)
+{
+    const QString e = QDir::toNativeSeparators(QStringLiteral("/enlace"));
+    const QString sep = QDir::separator();
+    const QString fin = QStringLiteral("Proceso de traspaso terminado\r\n");
+    const struct {
+        const char* programa;
+        const char* otros;
+        QString ejecucion;
+        QString repeticion;
+    } casos[] = {
+        {"Tevla5", "", fin + "Fichero de Traspaso  \r\n" + e + sep + "VENTAS",
+         fin + "Fichero de Traspaso  \r\n" + e + sep + "VENTAS"},
+        {"Otros", "Ls-Conta", fin + "Ficheros de Traspaso  \r\n" + e + sep + "LSVEN.TXT",
+         fin + "Fichero de Traspaso  \r\n" + e + sep + "LSVEN.TXT"},
+        {"Conta Plus", "",
+         fin + "Ficheros de Traspaso  Ficheros Diario  " + e + sep + "VENTAS\r\nFicheros Subcta  " + e
+             + sep + "XSubCta.dbf",
+         fin + "Ficheros de Traspaso  \r\n" + e + sep + "VENTAS  " + e + sep + "XSubCta.dbf"},
+        {"Tevla5 SQL", "", fin + "Ficheros de Traspaso  \r\n" + e + sep + "VENTAS", QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + " " + c.otros);
+        TraspasoVentas::Opciones o;
+        o.Configuracion.Programa = QString::fromLatin1(c.programa);
+        o.Configuracion.ProgramaOtros = QString::fromLatin1(c.otros);
+        o.DirectorioEnlace = QStringLiteral("/enlace");
+        o.FicheroTraspaso = QStringLiteral("VENTAS");
+        o.FicheroLsConta = QStringLiteral("LSVEN");
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, false), c.ejecucion);
+        EXPECT_EQ(TraspasoVentas::AvisoFinal(o, true), c.repeticion);
     }
 }
 

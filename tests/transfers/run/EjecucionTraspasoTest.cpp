@@ -320,6 +320,71 @@ TEST_F(EjecucionTraspasoTest, RepetitionAnswersDecideWhichPostedDocumentsRun)
     EXPECT_EQ(run.Procesados(), std::vector<int>{ids[0]});
 }
 
+TEST_F(EjecucionTraspasoTest, AStoppedWalkDeliversWhatItStoredOnlyWhereTheWindowSaysSo)
+{
+    struct Caso {
+        const char* nombre;
+        ModoRepeticion modo;
+        bool entregarSiSeDetiene;
+    };
+    const Caso casos[] = {{"Cancelar, sales", ModoRepeticion::Preguntar, true},
+                          {"Sin Contabilizar, sales", ModoRepeticion::Detener, true},
+                          {"Cancelar, purchases", ModoRepeticion::Preguntar, false},
+                          {"Sin Contabilizar, purchases", ModoRepeticion::Detener, false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        m_seleccion.EmptyTable();
+        entregas = 0;
+        const int nueva = Factura(1);
+        Factura(2, 1);
+        DatosEjecucion datos = Datos();
+        datos.Repeticion = caso.modo;
+        datos.EntregarSiSeDetiene = caso.entregarSiSeDetiene;
+        EjecucionTraspaso run(datos);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormDialogoAvisoRepeticion").pulsar("BotonCancelar").siempre();
+        run.Ejecutar();
+        EXPECT_TRUE(run.Detenido());
+        EXPECT_EQ(run.Procesados(), std::vector<int>{nueva});
+        EXPECT_EQ(entregas, caso.entregarSiSeDetiene ? 1 : 0);
+        EXPECT_EQ(run.Entregado(), caso.entregarSiSeDetiene);
+        // Not delivered: the stored lines stay pending and nothing is told.
+        EXPECT_EQ(Lineas(run.IdCabecera()).filter(" s0 ").size(), caso.entregarSiSeDetiene ? 0 : 3);
+        EXPECT_EQ(Contabilizado(nueva), caso.entregarSiSeDetiene ? 1 : 0);
+        EXPECT_EQ(avisos.vistas.size(), caso.entregarSiSeDetiene ? 1 : 0);
+    }
+}
+
+TEST_F(EjecucionTraspasoTest, ARepetitionMarksNothingAndShowsItsOwnNotice)
+{
+    const int a = Factura(1);
+    fallo = true;
+    int cabecera = 0;
+    {
+        EjecucionTraspaso run(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        EXPECT_THROW(run.Ejecutar(), ui::SilentAbort);
+        cabecera = run.IdCabecera();
+    }
+    fallo = false;
+    DatosEjecucion datos = Datos();
+    datos.AvisoFinal = [] { return QStringLiteral("Aviso de la repetición"); };
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Repetir();
+    EXPECT_EQ(run.IdCabecera(), cabecera);
+    EXPECT_TRUE(run.Entregado());
+    EXPECT_EQ(entregas, 2);
+    // Even lines still pending stay so, and the document stays unposted.
+    EXPECT_EQ(Lineas(cabecera).filter(" s0 ").size(), 3);
+    EXPECT_EQ(Contabilizado(a), 0);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto, "Aviso de la repetición");
+}
+
 TEST_F(EjecucionTraspasoTest, AFailedOrUnknownDeliveryMarksNothing)
 {
     const int a = Factura(1);

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace Asentra {
+
+class TDatos;
+
+// One transaction for the writes of one unit of work (a document's posting, a repair): what was
+// written before it is committed first; its writes are held (TDatos::ConfirmarContabilidad does
+// not commit them, and a failing write passes on instead of being rolled back and tried again)
+// and are committed by Confirmar, or rolled back when the scope ends without it (an error, or
+// nothing worth keeping was written). The previous year's writes (the cash book brings its bases
+// up to date) are held and committed with them, right after the fiscal year's.
+class TransaccionUnica {
+public:
+    explicit TransaccionUnica(TDatos& datos);
+    ~TransaccionUnica();
+    TransaccionUnica(const TransaccionUnica&) = delete;
+    TransaccionUnica& operator=(const TransaccionUnica&) = delete;
+
+    // Retener keeps the transaction open after the commit (a repair's caller goes on reading in
+    // it); Terminar ends it, so that the engine can let go of the record versions it kept for it:
+    // a posting commits one entry after another, and rewrites the entry counter for each.
+    enum class Cierre { Retener, Terminar };
+    // Throws fb::Error when the commit fails; the writes are then rolled back by the destructor.
+    void Confirmar(Cierre cierre = Cierre::Retener);
+
+private:
+    TDatos& m_datos;
+    bool m_abierta = true;
+};
+
+} // namespace Asentra

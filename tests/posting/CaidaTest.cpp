@@ -1,0 +1,437 @@
+#include "CarteraFixture.h"
+
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "ui/GuionDialogos.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTextEdit>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A small mixed run posted by a child process that is killed right after its k-th database
+// write, for every k up to the run's last write, and then started again: a sales invoice with
+// VAT and withholding (VAT book, withholding, portfolio), a cash-basis collection (maturity
+// settled, cash book) and a remittance of two collections (maturities settled, remittance
+// marked). Each kill must leave every document whole or absent in accounting and never marked
+// without its posting; the run after it must post every document once and mark it.
+class Caida : public CarteraFixture {
+protected:
+    // A management document of the run and what a complete posting of it holds.
+    struct Documento {
+        QString nombre;        // as the closing notice names it
+        QString origen;        // ORIGEN_DIA
+        int id = 0;
+        QString marca;         // management query of its mark: "1" when marked
+        int filasDiario = 0;
+        int facturaSaldada = 0;   // the invoice whose only maturity it settles (0: none)
+        double caja = 0.0;        // its cash-book total
+    };
+
+    void SetUp() override
+    {
+        CarteraFixture::SetUp();
+        criterioCaja = true;
+        const test::FacturaIds caja = ventaContabilizada(1, {{100.0, 21.0}}, {121.0});
+        criterioCaja = false;
+        const test::FacturaIds remesadaB = ventaContabilizada(2, {{100.0, 21.0}}, {121.0});
+        const test::FacturaIds remesadaC = ventaContabilizada(3, {{200.0, 21.0}}, {242.0});
+
+        // The sales invoice: 100 + 21 % VAT − 15 % withholding.
+        test::FacturaData f;
+        f.numero = 4;
+        f.porcentajeRetencion = 15.0;
+        f.importeRetencion = 15.0;
+        const int venta = fx->facturaVenta(f).factura;
+        const int tVentas = fx->traspaso();
+        bool primera = true;
+        for (const auto& [cuenta, debeHaber, importe] :
+             {std::tuple{"4300001", 0, 106.0}, {"4730000", 0, 15.0}, {"7000000", 1, 100.0}, {"4770000", 1, 21.0}}) {
+            test::LineaTraspasoData l;
+            l.traspaso = tVentas;
+            l.idDocumento = venta;
+            l.facturaVenta = venta;
+            l.documento = 4;
+            l.cuentaContable = QString::fromLatin1(cuenta);
+            l.debeHaber = debeHaber;
+            l.importe = importe;
+            if (primera)
+                l.extra = {{QStringLiteral("COBROSPAGOS"), QStringLiteral("C")},
+                           {QStringLiteral("TIPOCARTERA"), QStringLiteral("TR")},
+                           {QStringLiteral("NUMEROFACTURAIVA"), 4}};
+            l.soportadoRepercutido = primera ? QStringLiteral("R") : QString();
+            fx->lineaTraspaso(l);
+            primera = false;
+        }
+
+        // The cash-basis collection of invoice 1.
+        const int tCobros = fx->traspaso();
+        const int cobro = cobroSinContabilizar(tCobros, 10, 121.0, caja.vencimientos, 1);
+
+        // The remittance of invoices 2 and 3: each collection with its own bank line.
+        test::RemesaData r;
+        r.total = 363.0;
+        const int remesa = fx->remesa(r);
+        test::TraspasoData cabecera;
+        cabecera.remesaInicio = remesa;
+        const int tRemesa = fx->traspaso(cabecera);
+        const int cobroB = cobroSinContabilizar(tRemesa, 11, 121.0, remesadaB.vencimientos, 0);
+        const int cobroC = cobroSinContabilizar(tRemesa, 12, 242.0, remesadaC.vencimientos, 0);
+
+        m_documentos = {
+            {"FV/4", "V", venta, "SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1", 4, 0, 0.0},
+            {"10", "CO", cobro, "SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO WHERE IDDOCUMENTOSCOBRO = %1", 2,
+             caja.factura, 121.0},
+            // The remittance marks its documents' lines, and itself once all are posted.
+            {"11", "CO", cobroB, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
+             remesadaB.factura, 0.0},
+            {"12", "CO", cobroC, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
+             remesadaC.factura, 0.0},
+        };
+        m_remesa = remesa;
+        m_traspasos = {{tVentas, "V", "V"}, {tCobros, "CO", "CO"}, {tRemesa, "CO", "RC"}};
+        m_empresa = fx->ids().empresa;
+        m_usuario = fx->ids().usuario;
+        m_libroIvaPrevio = 3;
+        // The copies are made of closed files: an attachment may still hold pages in its cache.
+        fx.reset();
+        m_conta.reset();
+        m_gestion.reset();
+    }
+
+    int cobroSinContabilizar(int traspaso, int numero, double importe, const std::vector<int>& vencimientos,
+                             int criterio)
+    {
+        test::DocumentoCobroData d;
+        d.numero = numero;
+        d.importe = importe;
+        d.fechaVto = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+        const int documento = fx->documentoCobro(d);
+        fx->cobrarVencimientos(vencimientos, documento);
+        lineasCobro(traspaso, documento, numero, importe, criterio, QDate(2022, 3, 15), QStringLiteral("CO"), true);
+        return documento;
+    }
+
+    // Runs a child on the databases of each folder at once, the one of carpetas[i] killed after
+    // write desde + i. Returns whether each was killed, and its exit code.
+    struct Ejecucion {
+        bool matado = false;
+        int salida = 0;
+        QStringList avisos;
+    };
+    std::vector<Ejecucion> matarTras(const QStringList& carpetas, int desde)
+    {
+        std::vector<std::unique_ptr<QProcess>> hijas;
+        for (const QString& carpeta : carpetas) {
+            auto& hija = hijas.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("TRAVESAN_KILL_AFTER_WRITES"),
+                           QString::number(desde + static_cast<int>(hijas.size()) - 1));
+            hija->setProcessEnvironment(entorno);
+            hija->setStandardOutputFile(QProcess::nullDevice());
+            QStringList argumentos{gestionEn(carpeta), contaEn(carpeta), QString::number(m_empresa),
+                                   QString::number(m_usuario)};
+            for (const Traspaso& t : m_traspasos)
+                argumentos << QStringLiteral("%1:%2:%3").arg(t.id).arg(QString::fromLatin1(t.origen),
+                                                                      QString::fromLatin1(t.tipo));
+            hija->start(QStringLiteral(POSTING_CHILD), argumentos);
+        }
+        std::vector<Ejecucion> r;
+        for (auto& hija : hijas) {
+            Ejecucion& e = r.emplace_back();
+            if (!hija->waitForFinished(120000)) {
+                hija->kill();
+                hija->waitForFinished();
+                ADD_FAILURE() << "the posting child did not end";
+                e.salida = -1;
+                continue;
+            }
+            e.matado = hija->exitStatus() == QProcess::CrashExit;
+            e.salida = hija->exitCode();
+        }
+        return r;
+    }
+
+    // The same run in this process, as Travesan calls the library.
+    Ejecucion contabilizarEnCarpeta(const QString& carpeta)
+    {
+        m_avisos.clear();
+        Ejecucion e;
+        for (const Traspaso& t : m_traspasos) {
+            if (contabilizarEn(gestionEn(carpeta), contaEn(carpeta), m_empresa, m_usuario, t.id,
+                               QString::fromLatin1(t.origen), QString::fromLatin1(t.tipo))
+                != 1)
+                e.salida = 1;
+        }
+        e.avisos = m_avisos;
+        return e;
+    }
+
+    static QString gestionEn(const QString& carpeta) { return carpeta + QStringLiteral("/gestion.fdb"); }
+    static QString contaEn(const QString& carpeta) { return carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"); }
+
+    QString copiar(int k)
+    {
+        const QString carpeta = m_carpeta.file(QStringLiteral("k%1").arg(k));
+        QDir().mkpath(carpeta);
+        for (const QString& nombre : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB")}) {
+            QFile::remove(carpeta + QLatin1Char('/') + nombre);
+            EXPECT_TRUE(QFile::copy(m_carpeta.file(nombre), carpeta + QLatin1Char('/') + nombre));
+            QFile::setPermissions(carpeta + QLatin1Char('/') + nombre, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        return carpeta;
+    }
+
+    static QString uno(fb::Database& db, const QString& sql)
+    {
+        const QStringList r = filas(db, sql);
+        return r.isEmpty() ? QString() : r.front();
+    }
+
+    // What a document has in accounting: journal rows, entries, and the state of the maturity
+    // it settles.
+    struct Estado {
+        int filas = 0;
+        int asientos = 0;
+        bool marcado = false;
+        QString vencimiento;   // ESTADO_VTO of the settled invoice's maturity
+        double caja = 0.0;
+    };
+    Estado estado(fb::Database& gestion, fb::Database& conta, const Documento& d)
+    {
+        Estado e;
+        const QString donde = QStringLiteral(" FROM DIARIO WHERE ORIGEN_DIA = '%1' AND IDDOCUMENTO_DIA = %2")
+                                  .arg(d.origen)
+                                  .arg(d.id);
+        e.filas = uno(conta, QStringLiteral("SELECT COUNT(*)") + donde).toInt();
+        e.asientos = uno(conta, QStringLiteral("SELECT COUNT(DISTINCT NUMASIENTOREORDENADO_DIA)") + donde).toInt();
+        e.marcado = uno(gestion, d.marca.arg(d.id)) == u"1";
+        if (d.facturaSaldada)
+            e.vencimiento = uno(conta, QStringLiteral("SELECT V.ESTADO_VTO FROM VTOSCARTERA V "
+                                                      "JOIN CARTERA C ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
+                                                      "WHERE C.IDDOCUMENTO_CAR = %1 AND C.ORIGEN_CAR = 'V'")
+                                           .arg(d.facturaSaldada));
+        e.caja = uno(conta, QStringLiteral("SELECT COALESCE(SUM(TOTALIMPORTE_LCAJA), 0) FROM LIBROCAJA "
+                                           "WHERE ID_DOCUMENTO_LCAJA = %1")
+                                .arg(d.id))
+                     .toDouble();
+        return e;
+    }
+
+    // Every document whole or absent, never marked without its posting; every entry balanced;
+    // nothing in the books that hangs from no journal row. Returns the documents posted.
+    std::vector<bool> comprobar(const QString& carpeta)
+    {
+        fb::Database gestion = fb::Database::attach(gestionEn(carpeta), test::embeddedParams());
+        fb::Database conta = fb::Database::attach(contaEn(carpeta), test::embeddedParams());
+        std::vector<bool> contabilizados;
+        for (const Documento& d : m_documentos) {
+            SCOPED_TRACE(d.nombre.toStdString());
+            const Estado e = estado(gestion, conta, d);
+            const bool contabilizado = e.filas > 0;
+            contabilizados.push_back(contabilizado);
+            EXPECT_EQ(e.filas, contabilizado ? d.filasDiario : 0);
+            EXPECT_EQ(e.asientos, contabilizado ? 1 : 0);
+            if (e.marcado) {
+                EXPECT_TRUE(contabilizado);
+            }
+            if (d.facturaSaldada) {
+                EXPECT_EQ(e.vencimiento, contabilizado ? QStringLiteral("C") : QStringLiteral("I"));
+            }
+            EXPECT_EQ(QString::number(e.caja, 'f', 2), QString::number(contabilizado ? d.caja : 0.0, 'f', 2));
+        }
+        const bool venta = contabilizados.front();
+        const int idVenta = m_documentos.front().id;
+        // The sales invoice's VAT record with its base, its withholding and its portfolio row.
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT COUNT(*) FROM LIBROIVA")),
+                  QStringList{QString::number(m_libroIvaPrevio + (venta ? 1 : 0))});
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA FROM BASESLIBROIVA B "
+                                              "JOIN LIBROIVA L ON B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA "
+                                              "WHERE L.IDDOCUMENTO_LIVA = %1")
+                                   .arg(idVenta)),
+                  venta ? QStringList{"100.00|21.00"} : QStringList{});
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT IMPORTERETENCION_IRPF FROM RETENCIONESIRPF")),
+                  venta ? QStringList{"15.00"} : QStringList{});
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT V.IMPORTEVTO_VTO, V.ESTADO_VTO FROM VTOSCARTERA V "
+                                              "JOIN CARTERA C ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
+                                              "WHERE C.IDDOCUMENTO_CAR = %1")
+                                   .arg(idVenta)),
+                  venta ? QStringList{"106.00|I"} : QStringList{});
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT COUNT(*) FROM VTOSCARTERA")),
+                  QStringList{QString::number(3 + (venta ? 1 : 0))});
+        // Every entry balances, and no book row points at a journal row that is not there.
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT NUMASIENTOREORDENADO_DIA FROM DIARIO "
+                                              "GROUP BY NUMASIENTOREORDENADO_DIA "
+                                              "HAVING ABS(SUM(IMPORTEDEBE_DIA) - SUM(IMPORTEHABER_DIA)) > 0.005")),
+                  QStringList{});
+        for (const auto& [tabla, columna] : {std::pair{"LIBROIVA", "ID_DIARIO_LIVA"}, {"CARTERA", "ID_DIARIO_CAR"},
+                                             {"LIBROCAJA", "ID_DIARIO_LCAJA"}, {"RETENCIONESIRPF", "ID_DIARIO_IRPF"}})
+            EXPECT_EQ(filas(conta, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT EXISTS (SELECT 1 FROM DIARIO "
+                                                  "WHERE IDDIARIO_DIA = %2)")
+                                       .arg(QString::fromLatin1(tabla), QString::fromLatin1(columna))),
+                      QStringList{"0"})
+                << tabla;
+        // The cash book and the collected amount of the bases it settles agree.
+        EXPECT_EQ(filas(conta, QStringLiteral("SELECT COALESCE(SUM(IMPORTE_COBRADO_PAGADO_BIVA), 0) FROM BASESLIBROIVA")),
+                  filas(conta, QStringLiteral("SELECT COALESCE(SUM(TOTALIMPORTE_LCAJA), 0) FROM LIBROCAJA")));
+        return contabilizados;
+    }
+
+    // After a complete run: everything posted once, marked, and the remittance marked.
+    void comprobarCompleto(const QString& carpeta)
+    {
+        const std::vector<bool> contabilizados = comprobar(carpeta);
+        EXPECT_EQ(contabilizados, std::vector<bool>(m_documentos.size(), true));
+        fb::Database gestion = fb::Database::attach(gestionEn(carpeta), test::embeddedParams());
+        for (const Documento& d : m_documentos)
+            EXPECT_EQ(uno(gestion, d.marca.arg(d.id)), QStringLiteral("1")) << d.nombre.toStdString();
+        EXPECT_EQ(filas(gestion, QStringLiteral("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE")), QStringList{"1"});
+        EXPECT_EQ(filas(gestion, QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS WHERE IDREMESAS = %1")
+                                     .arg(m_remesa)),
+                  QStringList{"1"});
+    }
+
+    struct Traspaso {
+        int id = 0;
+        const char* origen;
+        const char* tipo;
+    };
+    std::vector<Documento> m_documentos;
+    std::vector<Traspaso> m_traspasos;
+    int m_remesa = 0;
+    int m_empresa = 0;
+    int m_usuario = 0;
+    int m_libroIvaPrevio = 0;
+};
+
+TEST_F(Caida, AKilledRunLeavesEachDocumentWholeOrAbsentAndTheNextRunPostsWhatIsMissingOnce)
+{
+    {
+        SCOPED_TRACE("without a kill");
+        const QString carpeta = copiar(0);
+        const Ejecucion e = contabilizarEnCarpeta(carpeta);
+        ASSERT_EQ(e.salida, 0) << e.avisos.join(QStringLiteral("\n--\n")).toStdString();
+        comprobarCompleto(carpeta);
+    }
+
+    int sinMarcar = 0;   // kills that left a posted document unmarked
+    int ultima = 0;      // the first k past the run's last write
+    // Children run side by side: each on its own copy.
+    const int lote = std::clamp(QThread::idealThreadCount(), 1, 4);
+    for (int desde = 1; ultima == 0; desde += lote) {
+        QStringList carpetas;
+        for (int i = 0; i < lote; ++i)
+            carpetas << copiar(desde + i);
+        const std::vector<Ejecucion> matadas = matarTras(carpetas, desde);
+        for (int i = 0; i < lote; ++i) {
+            const int k = desde + i;
+            const QString& carpeta = carpetas[i];
+            SCOPED_TRACE("killed after write " + std::to_string(k));
+            const Ejecucion& matada = matadas[static_cast<std::size_t>(i)];
+            if (ultima == 0 && !matada.matado) {
+                // Past the run's last write: it finished.
+                EXPECT_EQ(matada.salida, 0);
+                ultima = k;
+            }
+            if (ultima != 0) {
+                QDir(carpeta).removeRecursively();
+                continue;
+            }
+            const std::vector<bool> contabilizados = comprobar(carpeta);
+            std::vector<bool> marcados;
+            {
+                fb::Database gestion = fb::Database::attach(gestionEn(carpeta), test::embeddedParams());
+                for (const Documento& d : m_documentos)
+                    marcados.push_back(uno(gestion, d.marca.arg(d.id)) == u"1");
+            }
+
+            const Ejecucion otra = contabilizarEnCarpeta(carpeta);
+            EXPECT_EQ(otra.salida, 0);
+            comprobarCompleto(carpeta);
+            // The run goes through the whole transfer again: what it finds posted (left unmarked
+            // by the kill, or marked already) it marks, and says so.
+            const QString cierre =
+                otra.avisos.filter(QStringLiteral("se marca como traspasado")).join(QLatin1Char('\n'));
+            for (std::size_t j = 0; j < m_documentos.size(); ++j) {
+                const Documento& d = m_documentos[j];
+                EXPECT_EQ(cierre.contains(QStringLiteral("El Documento nº ") + d.nombre
+                                          + QStringLiteral(" ya estaba contabilizado")),
+                          contabilizados[j])
+                    << d.nombre.toStdString() << "\n" << cierre.toStdString();
+                if (contabilizados[j] && !marcados[j])
+                    ++sinMarcar;
+            }
+            QDir(carpeta).removeRecursively();
+        }
+    }
+    // The run writes more than a handful of rows: the kills went through all of it, and some
+    // fell between a document's accounting commit and its marks.
+    EXPECT_GT(ultima, 20);
+    EXPECT_GT(sinMarcar, 0);
+}
+
+using DocumentoEntero = CarteraFixture;
+
+// A step after the journal rows that fails takes the whole document back with it: no journal
+// entry without its VAT record. The document stays unmarked, to be posted again, and the next
+// document of the run is posted.
+TEST_F(DocumentoEntero, AFailingStepLeavesNothingOfItsDocumentAndTheRunGoesOn)
+{
+    const int t = fx->traspaso();
+    const int primera = ventaConLineas(t, 1);
+    const int segunda = ventaConLineas(t, 2);
+    ejecutarConta("CREATE EXCEPTION LIBRO_CERRADO 'Libro cerrado'");
+    ejecutarConta(QStringLiteral("CREATE TRIGGER LIBROIVA_CERRADO FOR LIBROIVA BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.IDDOCUMENTO_LIVA = %1) THEN EXCEPTION LIBRO_CERRADO; END")
+                      .arg(segunda));
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT IDDOCUMENTO_DIA FROM DIARIO"), QStringList{QString::number(primera)});
+    EXPECT_EQ(conta("SELECT IDDOCUMENTO_LIVA FROM LIBROIVA"), QStringList{QString::number(primera)});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CARTERA"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA ORDER BY IDFACTURASVENTA"), (QStringList{"1", "0"}));
+    EXPECT_EQ(gestion(QStringLiteral("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1")
+                          .arg(segunda)),
+              QStringList{"0"});
+    const QStringList fallo = avisosCon("No se ha podido grabar el Asiento nº 2 en el Diario y no será Importado.");
+    ASSERT_EQ(fallo.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(fallo.first().contains("Error en la Insercción del Apunte en el Libro de Iva")) << fallo.first().toStdString();
+}
+
+// A notice raised while a document is written waits until the document is marked: a user
+// leaving it open, or a crash while it is open, finds the document posted and marked.
+TEST_F(DocumentoEntero, ANoticeOfTheWritingIsShownOnceItsDocumentIsMarked)
+{
+    test::FacturaData sinContabilizar;
+    sinContabilizar.numero = 5;
+    const auto factura = fx->facturaVenta(sinContabilizar);
+    test::DocumentoCobroData d;
+    d.importe = 121.0;
+    const int documento = fx->documentoCobro(d);
+    fx->cobrarVencimientos({factura.vencimientos[0]}, documento);
+    QStringList alAvisar;
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("FormDialogoAviso"))
+        .alMostrar([&](QDialog& aviso) {
+            if (aviso.findChild<QTextEdit*>(QStringLiteral("MemoMensaje"))->toPlainText().contains("sin Cartera"))
+                alAvisar << gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO")
+                         << conta("SELECT COUNT(*) FROM DIARIO WHERE ORIGEN_DIA = 'CO'");
+        })
+        .pulsar(QStringLiteral("BotonCancelar"))
+        .siempre();
+
+    ASSERT_EQ(contabilizarCobro(documento, 1, 121.0, 0, QDate(2022, 3, 15)), 1);
+
+    EXPECT_EQ(alAvisar, (QStringList{"1", "2"}));
+}
+
+} // namespace

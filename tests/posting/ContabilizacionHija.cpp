@@ -1,0 +1,63 @@
+// A process that posts transfers through Asentra.so as Travesan calls it, for the crash test: it
+// is killed in the middle of its run (TRAVESAN_KILL_AFTER_WRITES) and started again on the same
+// databases. Arguments: management database, accounting database, company id, user id, then one
+// "transfer:origin:kind" per transfer, posted in that order. Every notice is answered with
+// "Cancelar" and its text written to the standard output, followed by a line "--". Exit code 0
+// when every call returned 1.
+#include "AsentraAbi.h"
+
+#include "os/Biblioteca.h"
+#include "ui/Application.h"
+#include "ui/GuionDialogos.h"
+
+#include <QDialog>
+#include <QTextEdit>
+
+#include <cstdio>
+
+namespace {
+
+void escribir(const QString& texto)
+{
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fputs("\n--\n", stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::Application app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 6)
+        return 2;
+    ui::GuionDialogos::setAlFallarPorDefecto([](const QString& texto) { escribir("FALLO: " + texto); });
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("FormDialogoAviso"))
+        .alMostrar([](QDialog& d) { escribir(d.findChild<QTextEdit*>(QStringLiteral("MemoMensaje"))->toPlainText()); })
+        .pulsar(QStringLiteral("BotonCancelar"))
+        .siempre();
+
+    const QByteArray gestion = args[1].toUtf8();
+    const QByteArray conta = args[2].toUtf8();
+    const int empresa = args[3].toInt();
+    const int usuario = args[4].toInt();
+    int resultado = 0;
+    for (qsizetype i = 5; i < args.size(); ++i) {
+        const QStringList partes = args[i].split(QLatin1Char(':'));
+        if (partes.size() != 3)
+            return 2;
+        const QByteArray origen = partes[1].toUtf8();
+        const QByteArray tipo = partes[2].toUtf8();
+        const os::Biblioteca biblioteca(QStringLiteral(ASENTRA_SO));
+        auto* abrir = reinterpret_cast<TAsentra*>(biblioteca.findSymbol(ASENTRA_NOMBRE_EXPORTACION));
+        if (!abrir
+            || abrir(empresa, usuario, 1, 0, partes[0].toInt(), gestion.constData(), conta.constData(), "SYSDBA",
+                     "masterkey", "SYSDBA", "masterkey", origen.constData(), tipo.constData())
+                   != 1)
+            resultado = 1;
+    }
+    return resultado;
+}
