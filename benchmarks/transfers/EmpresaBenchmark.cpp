@@ -1,0 +1,133 @@
+#include "EmpresaBenchmark.h"
+
+#include "ConsultasBenchmark.h"
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+QString Texto(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// Copies document `plantilla` as documents 2..n: the same rows with the document number and
+// keys changed, the side rows of each copy in the template's order. One prepared statement per
+// table, run per document (the documents) or per template row over a block of documents (the
+// side rows), committing every block.
+void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla, int documentos)
+{
+    constexpr int Bloque = 10000;
+    const TablaDocumento& d = m.documentos;
+    fb::Transaction tr(db);
+    tr.start();
+    const QStringList columnas =
+        ColumnasCopiadas(db, tr, Texto(d.tabla), {Texto(d.clave), Texto(d.documento)});
+    fb::Statement reservar(db, tr,
+                           QStringLiteral("select gen_id(%1, cast(:Cuantas as integer)) "
+                                          "from RDB$DATABASE")
+                               .arg(Texto(d.generador)));
+    reservar.setParameter(QStringLiteral("Cuantas"), documentos - 1);
+    reservar.execute(tr);
+    reservar.fetch();
+    const int primera = reservar.value(0).toInt() - (documentos - 1) + 1;
+    reservar.closeCursor();
+    fb::Statement documento(db, tr,
+                            QStringLiteral("insert into %1 (%2, %3, %4)\n"
+                                           "select :Id, :Numero, %4 from %1 where %2 = :Plantilla")
+                                .arg(Texto(d.tabla), Texto(d.clave), Texto(d.documento),
+                                     columnas.join(QStringLiteral(", "))));
+    documento.setParameter(QStringLiteral("Plantilla"), plantilla);
+    for (int numero = 2; numero <= documentos; ++numero) {
+        documento.setParameter(QStringLiteral("Id"), primera + numero - 2);
+        documento.setParameter(QStringLiteral("Numero"), numero);
+        documento.execute(tr);
+        if (numero % Bloque == 0)
+            tr.commitRetaining();
+    }
+    tr.commitRetaining();
+
+    for (const TablaDocumento& l : m.laterales) {
+        const QString tabla = Texto(l.tabla);
+        const QString clave = Texto(l.clave);
+        const QString columnaDocumento = Texto(l.documento);
+        const QStringList laterales = ColumnasCopiadas(db, tr, tabla, {clave, columnaDocumento});
+        std::vector<int> filas;
+        {
+            fb::Statement q(db, tr,
+                            QStringLiteral("select %1 from %2 where %3 = :Plantilla order by %1")
+                                .arg(clave, tabla, columnaDocumento));
+            q.setParameter(QStringLiteral("Plantilla"), plantilla);
+            for (q.execute(tr); q.fetch();)
+                filas.push_back(q.value(0).toInt());
+        }
+        // Each run of the statement gives every document of the block one row: the ids of a
+        // document's rows follow the template's order.
+        fb::Statement copia(
+            db, tr,
+            QStringLiteral("insert into %1 (%2, %3, %4)\n"
+                           "select gen_id(%5, 1), D.%6, %7\n"
+                           "from %8 D cross join %1 T\n"
+                           "where T.%2 = :Fila and D.%6 between :Desde and :Hasta")
+                .arg(tabla, clave, columnaDocumento, laterales.join(QStringLiteral(", ")),
+                     Texto(l.generador), Texto(d.clave), Prefijadas(laterales, QStringLiteral("T")),
+                     Texto(d.tabla)));
+        for (int desde = primera; desde < primera + documentos - 1; desde += Bloque) {
+            copia.setParameter(QStringLiteral("Desde"), desde);
+            copia.setParameter(QStringLiteral("Hasta"),
+                               std::min(desde + Bloque, primera + documentos - 1) - 1);
+            for (const int fila : filas) {
+                copia.setParameter(QStringLiteral("Fila"), fila);
+                copia.execute(tr);
+            }
+            tr.commitRetaining();
+        }
+    }
+    tr.commit();
+}
+
+} // namespace
+
+Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
+{
+    static std::map<std::pair<const ModeloDocumentos*, int>, std::unique_ptr<Empresa>> empresas;
+    auto& e = empresas[{&modelo, documentos}];
+    if (e)
+        return *e;
+    e = std::make_unique<Empresa>();
+    e->ruta = test::createManagementDatabase(e->carpeta);
+    e->tablaMarcas = Texto(modelo.tablaMarcas ? modelo.tablaMarcas : modelo.documentos.tabla);
+    e->columnaMarca = Texto(modelo.columnaMarca);
+    fb::Database db = fb::Database::attach(e->ruta, test::embeddedParams());
+    test::GestionFixtures fx(db);
+    test::EmpresaData empresa;
+    empresa.programaContable = modelo.programa;
+    e->ids = fx.empresa(empresa);
+    const int plantilla = modelo.plantilla(fx, documentos);
+    if (documentos > 1)
+        CopiarDocumento(db, modelo, plantilla, documentos);
+    db.detach();
+    return *e;
+}
+
+void Desmarcar(const Empresa& e)
+{
+    fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement(db, tr, QStringLiteral("update %1 set %2 = 0").arg(e.tablaMarcas, e.columnaMarca))
+        .execute(tr);
+    fb::Statement(db, tr, "delete from LINEASTRASPASOCONTABLE").execute(tr);
+    tr.commit();
+}
+
+} // namespace bench

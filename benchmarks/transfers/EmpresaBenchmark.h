@@ -1,0 +1,50 @@
+#pragma once
+
+#include "GestionFixtures.h"
+#include "TempFolder.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// A table whose rows belong to a document: its key, the generator of the key and the column
+// naming the document (empty for the documents' own table, whose number is `documento`).
+struct TablaDocumento {
+    const char* tabla;
+    const char* clave;
+    const char* generador;
+    const char* documento;
+};
+
+// The documents of a window's run: a template made by the fixtures in a company of `programa`
+// (told how many documents there will be), copied as documents 2..n with its side rows. A run
+// marks `columnaMarca` of the rows of `tablaMarcas` (by default CONTABILIZADO of the documents).
+struct ModeloDocumentos {
+    QString programa;
+    TablaDocumento documentos;
+    std::vector<TablaDocumento> laterales;
+    std::function<int(test::GestionFixtures&, int documentos)> plantilla;   // the template's id
+    const char* tablaMarcas = nullptr;
+    const char* columnaMarca = "CONTABILIZADO";
+};
+
+// The management database of a company with n documents of a model (one that lives as long as
+// the program), built once per model and size.
+struct Empresa {
+    test::TempFolder carpeta;
+    QString ruta;
+    test::EmpresaIds ids;
+    QString tablaMarcas;
+    QString columnaMarca;
+    bool transferida = false;   // the lines of a run are stored (its floor reads them)
+};
+
+Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos);
+
+// The company as before a run: no document marked as posted, no line stored.
+void Desmarcar(const Empresa& e);
+
+} // namespace bench

@@ -1,0 +1,161 @@
+#include "SueloBenchmark.h"
+
+#include "ConsultasBenchmark.h"
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QFile>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// The rows the last run marked as posted.
+int Marcados(const Empresa& e)
+{
+    return Entero(e.ruta, QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
+}
+
+// Removes the lines a floor inserted again: those keyed above the run's last line.
+void BorrarLineasDesde(fb::Database& db, int ultima)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement borrar(db, tr,
+                         "delete from LINEASTRASPASOCONTABLE where IDLINEASTRASPASOCONTABLE > :Ultima");
+    borrar.setParameter(QStringLiteral("Ultima"), ultima);
+    borrar.execute(tr);
+    tr.commit();
+}
+
+} // namespace
+
+void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
+{
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    int marcados = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Desmarcar(e);
+        Ejecucion ejecutar = tipo.preparar(e);
+        state.ResumeTiming();
+        ejecutar();
+        state.PauseTiming();
+        ejecutar = nullptr;
+        e.transferida = true;
+        marcados = Marcados(e);
+        state.ResumeTiming();
+    }
+    if (marcados == 0)
+        state.SkipWithError("el traspaso no ha marcado ningún documento");
+    state.counters["documentos"] = static_cast<double>(marcados);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
+{
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    if (!e.transferida) {
+        Desmarcar(e);
+        tipo.preparar(e)();
+        e.transferida = true;
+    }
+    test::TempFolder enlace;
+    fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
+    const int ultima = Entero(e.ruta, QStringLiteral("select max(IDLINEASTRASPASOCONTABLE) from LINEASTRASPASOCONTABLE"));
+    QStringList columnas;
+    {
+        fb::Transaction tr(db);
+        tr.start();
+        columnas = ColumnasCopiadas(db, tr, QStringLiteral("LINEASTRASPASOCONTABLE"),
+                                    {QStringLiteral("IDLINEASTRASPASOCONTABLE")});
+        tr.commit();
+    }
+    const auto documento = static_cast<std::size_t>(columnas.indexOf(tipo.suelo.columnaDocumento));
+    QStringList marcas;
+    for (qsizetype c = 0; c < columnas.size(); ++c)
+        marcas << QStringLiteral(":P%1").arg(c);
+    std::size_t lineas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement leer(db, tr,
+                           QStringLiteral("select first 5000 IDLINEASTRASPASOCONTABLE, %1\n"
+                                          "from LINEASTRASPASOCONTABLE\n"
+                                          "where IDLINEASTRASPASOCONTABLE > :Desde and "
+                                          "IDLINEASTRASPASOCONTABLE <= :Ultima\n"
+                                          "order by IDLINEASTRASPASOCONTABLE")
+                               .arg(columnas.join(QStringLiteral(", "))));
+        leer.setParameter(QStringLiteral("Ultima"), ultima);
+        fb::Statement insertar(
+            db, tr,
+            QStringLiteral("insert into LINEASTRASPASOCONTABLE (IDLINEASTRASPASOCONTABLE, %1)\n"
+                           "values (gen_id(GENIDLINEASTRASPASOCONTABLE, 1), %2)")
+                .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+        std::vector<std::vector<QVariant>> filas;
+        int desde = 0;
+        QVariant anterior;
+        lineas = 0;
+        for (;;) {
+            filas.clear();
+            leer.setParameter(QStringLiteral("Desde"), desde);
+            for (leer.execute(tr); leer.fetch();) {
+                desde = leer.value(0).toInt();
+                std::vector<QVariant> fila;
+                for (int c = 1; c <= columnas.size(); ++c)
+                    fila.push_back(leer.isNull(c) ? QVariant() : leer.value(c));
+                filas.push_back(std::move(fila));
+            }
+            if (filas.empty())
+                break;
+            lineas += filas.size();
+            state.ResumeTiming();
+            for (const auto& f : filas) {
+                if (anterior.isValid() && f[documento] != anterior)
+                    tr.commitRetaining();
+                anterior = f[documento];
+                for (std::size_t c = 0; c < f.size(); ++c)
+                    insertar.setParameter(static_cast<int>(c), f[c]);
+                insertar.execute(tr);
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+        tr.commit();
+        QFile fichero(enlace.file("SUELO.TXT"));
+        fichero.open(QIODevice::WriteOnly);
+        const QByteArray registro(tipo.suelo.bytesPorLinea, 'x');
+        for (std::size_t i = 0; i < lineas; ++i)
+            fichero.write(registro);
+        fichero.close();
+        state.PauseTiming();
+        BorrarLineasDesde(db, ultima);
+        state.ResumeTiming();
+    }
+    state.counters["lineas"] = static_cast<double>(lineas);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos)
+{
+    const std::string traspaso(nombre);
+    for (auto* b : {benchmark::RegisterBenchmark(traspaso.c_str(),
+                                                 [tipo](benchmark::State& s) { MedirTraspaso(s, tipo()); }),
+                    benchmark::RegisterBenchmark((traspaso + "Suelo").c_str(),
+                                                 [tipo](benchmark::State& s) { MedirSuelo(s, tipo()); })}) {
+        for (const int n : documentos)
+            b->Arg(n);
+        b->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
+
+} // namespace bench
