@@ -582,13 +582,14 @@ TEST_F(ControlesVentanasTest, AProgramAWindowHasNoDeliveryForIsToldInTheWindowBe
             ASSERT_NE(aviso, nullptr);
             const bool sinEntrega = c.sinEntrega.contains(QLatin1String(v.nombre));
             EXPECT_EQ(aviso->isVisible(), sinEntrega);
-            if (sinEntrega)
+            if (sinEntrega) {
                 EXPECT_EQ(aviso->text(), QStringLiteral("El programa contable \"")
                                              + QString::fromUtf8(*c.otros ? c.otros : c.programa)
                                              + QStringLiteral("\" no recibe fichero de este traspaso: "
                                                               "el traspaso se grabará y quedará "
                                                               "pendiente, sin marcar nada como "
                                                               "contabilizado."));
+            }
         }
     }
 }

@@ -555,9 +555,11 @@ TEST_F(EjecucionTraspasoTest, LineIdsStayUniqueAcrossDocumentsLongerThanAReserva
         SCOPED_TRACE(factura);
         EXPECT_EQ(ids.size(), factura == larga ? 600U : 6U);
         // Each run's lines of a document follow one another.
-        for (std::size_t i = 1; i < ids.size(); ++i)
-            if (i != ids.size() / 2)
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            if (i != ids.size() / 2) {
                 EXPECT_EQ(ids[i], ids[i - 1] + 1);
+            }
+        }
     }
     EXPECT_EQ(idsPorFactura.count(corta), 1U);
 }
