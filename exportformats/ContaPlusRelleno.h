@@ -40,8 +40,9 @@ private:
     struct Linea;
     int asiento(const Linea& l);
     void registroDiario(const Linea& l);
-    const std::vector<BaseIvaContaPlus>& basesIva(int factura);
+    const std::vector<BaseIvaContaPlus>& basesIva(const Linea& l);
     std::optional<BaseIvaContaPlus> baseConstruida(const Linea& l);
+    bool autorrepercutida(const Linea& l) const;
     void ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
     void ivaCompras(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
     void siiDiario(const Linea& l);

@@ -144,7 +144,8 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
                 ventas ? fila.Texto(QStringLiteral("COBROSPAGOS")) == QLatin1String("C") : !l.Haber;
             if (facturas && lineaFactura && conFactura.insert(id).second) {
                 std::vector<BaseGolden> bases;
-                for (const BaseIvaContaPlus& b : consultas.BasesIva(ventas, id))
+                for (const BaseIvaContaPlus& b :
+                     consultas.BasesIva(ConsultasContaPlus::BasesDeLinea(ventas, fila), id))
                     bases.push_back({b.BaseImponible, b.PorcentajeIva, b.ImporteIva,
                                      b.PorcentajeRecargo, b.ImporteRecargo});
                 fac->Escribir(RegistroFacturaGolden(l, ajustes.AsientosDesdeFacturas, nif(fila), bases));

@@ -192,6 +192,46 @@ TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)
         EXPECT_EQ(cuenta.mid(53).trimmed(), nif);
 }
 
+// An intra-community purchase has no VAT bases of its own: its invoice record carries the
+// self-assessed ones its VAT lines were built from, second-hand goods left out.
+TEST_F(GoldenEscritor, UnaCompraIntracomunitariaLlevaSusBasesIntracomunitarias)
+{
+    test::FacturaData f;
+    f.bases.clear();
+    const int factura = m_fx->facturaCompra(f).factura;
+    test::BaseIvaData rebu;
+    rebu.baseImponible = 999;
+    m_fx->baseIntracomunitaria(factura, rebu, true);
+    test::BaseIvaData intracomunitaria;
+    intracomunitaria.baseImponible = 2000;
+    intracomunitaria.claseIva = 3;
+    m_fx->baseIntracomunitaria(factura, intracomunitaria);
+    auto l = [&](const char* cuenta, int debeHaber, double importe) {
+        LineaTraspasoData d;
+        d.facturaCompra = factura;
+        d.origenDatos = "C";
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        d.importe = importe;
+        d.extra = {{"COMUNITARIA", 1}};
+        linea(d);
+    };
+    l("4000001", 1, 2000);
+    l("4720003", 0, 420);
+    l("4770003", 1, 420);
+    l("6000000", 0, 2000);
+
+    escribir(TipoVentanaTraspaso::Compras);
+    const QStringList fac = fichero(".FAC");
+    ASSERT_EQ(fac.size(), 1);
+    EXPECT_EQ(fac[0].size(), 328);
+    // One slot (base, rate, VAT ...) and two empty ones.
+    EXPECT_EQ(fac[0].mid(132, 14), "2000,00       ");
+    EXPECT_EQ(fac[0].mid(146, 4), "21  ");
+    EXPECT_EQ(fac[0].mid(150, 14), "420,00        ");
+    EXPECT_EQ(fac[0].mid(196), QString(132, QLatin1Char(' ')));
+}
+
 TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
 {
     test::DocumentoPagoData doc;

@@ -341,6 +341,9 @@ public:
 
     FacturaIds facturaVenta(const FacturaData& data = {});
     FacturaIds facturaCompra(const FacturaData& data = {});
+    // A self-assessed VAT base of an intra-community purchase (BASESFACTURACOMPRAINTRACOM);
+    // `rebu`: one of second-hand goods, which the transfers leave out.
+    int baseIntracomunitaria(int facturaCompra, const BaseIvaData& base, bool rebu = false);
     int facturaGastos(const FacturaGastosData& data = {});
 
     int documentoCobro(const DocumentoCobroData& data = {});
