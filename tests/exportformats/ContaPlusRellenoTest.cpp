@@ -413,13 +413,8 @@ TEST_F(ContaPlusRelleno, ComprasAutoliquidadasConElTipoYLaBaseEnSusDosLineas)
         test::BaseIvaData inversion = base(tipoIsp, 3000, 0);
         inversion.claseIva = 5;
         f.bases = c.intracomunitaria ? std::vector{base(iva10, 50, 10)} : std::vector{inversion};
-        const int factura = m_fx->facturaCompra(f).factura;
-        if (c.intracomunitaria) {
-            test::BaseIvaData intracomunitaria = base(tipoIsp, 3000, 21);
-            intracomunitaria.claseIva = 3;
-            m_fx->baseIntracomunitaria(factura, base(tipoIsp, 999, 21), true);
-            m_fx->baseIntracomunitaria(factura, intracomunitaria);
-        }
+        const int factura = c.intracomunitaria ? m_fx->compraIntracomunitaria(f, 3000, tipoIsp)
+                                               : m_fx->facturaCompra(f).factura;
         auto l = [&](const char* cuenta, const char* nombre, int debeHaber, double importe) {
             LineaTraspasoData d;
             d.facturaCompra = factura;

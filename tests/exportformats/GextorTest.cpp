@@ -175,14 +175,7 @@ TEST_F(Gextor, AnIntraCommunityPurchaseCarriesItsIntraCommunityBases)
 {
     test::FacturaData f;
     f.bases.clear();
-    const int compra = m_fx->facturaCompra(f).factura;
-    test::BaseIvaData rebu;
-    rebu.baseImponible = 999;
-    m_fx->baseIntracomunitaria(compra, rebu, true);
-    test::BaseIvaData intracomunitaria;
-    intracomunitaria.baseImponible = 2000;
-    intracomunitaria.claseIva = 3;
-    m_fx->baseIntracomunitaria(compra, intracomunitaria);
+    const int compra = m_fx->compraIntracomunitaria(f, 2000);
     test::LineaTraspasoData l;
     l.traspaso = traspaso;
     l.facturaCompra = compra;

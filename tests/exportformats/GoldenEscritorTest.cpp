@@ -40,6 +40,18 @@ protected:
         d.traspaso = m_traspaso;
         return m_fx->lineaTraspaso(d);
     }
+    int lineaCompra(int factura, const char* cuenta, int debeHaber, double importe,
+                    const test::Columnas& extra = {})
+    {
+        LineaTraspasoData d;
+        d.facturaCompra = factura;
+        d.origenDatos = "C";
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        d.importe = importe;
+        d.extra = extra;
+        return linea(d);
+    }
     std::vector<int> escribir(TipoVentanaTraspaso ventana)
     {
         ProveedorFilas filas(m_database, m_transaction);
@@ -159,18 +171,9 @@ TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)
     v1.importe = 100;
     f.vencimientos = {v1, v2};
     const int factura = m_fx->facturaCompra(f).factura;
-    auto l = [&](const char* cuenta, int debeHaber, double importe) {
-        LineaTraspasoData d;
-        d.facturaCompra = factura;
-        d.origenDatos = "C";
-        d.cuentaContable = cuenta;
-        d.debeHaber = debeHaber;
-        d.importe = importe;
-        linea(d);
-    };
-    l("6000000", 0, 100);
-    l("4720000", 0, 21);
-    l("4000001", 1, 121);
+    lineaCompra(factura, "6000000", 0, 100);
+    lineaCompra(factura, "4720000", 0, 21);
+    lineaCompra(factura, "4000001", 1, 121);
     m_ajustes.AsientoInicial = QStringLiteral("7");
 
     EXPECT_EQ(escribir(TipoVentanaTraspaso::Compras).size(), 3u);
@@ -198,28 +201,12 @@ TEST_F(GoldenEscritor, UnaCompraIntracomunitariaLlevaSusBasesIntracomunitarias)
 {
     test::FacturaData f;
     f.bases.clear();
-    const int factura = m_fx->facturaCompra(f).factura;
-    test::BaseIvaData rebu;
-    rebu.baseImponible = 999;
-    m_fx->baseIntracomunitaria(factura, rebu, true);
-    test::BaseIvaData intracomunitaria;
-    intracomunitaria.baseImponible = 2000;
-    intracomunitaria.claseIva = 3;
-    m_fx->baseIntracomunitaria(factura, intracomunitaria);
-    auto l = [&](const char* cuenta, int debeHaber, double importe) {
-        LineaTraspasoData d;
-        d.facturaCompra = factura;
-        d.origenDatos = "C";
-        d.cuentaContable = cuenta;
-        d.debeHaber = debeHaber;
-        d.importe = importe;
-        d.extra = {{"COMUNITARIA", 1}};
-        linea(d);
-    };
-    l("4000001", 1, 2000);
-    l("4720003", 0, 420);
-    l("4770003", 1, 420);
-    l("6000000", 0, 2000);
+    const int factura = m_fx->compraIntracomunitaria(f, 2000);
+    const test::Columnas comunitaria{{"COMUNITARIA", 1}};
+    lineaCompra(factura, "4000001", 1, 2000, comunitaria);
+    lineaCompra(factura, "4720003", 0, 420, comunitaria);
+    lineaCompra(factura, "4770003", 1, 420, comunitaria);
+    lineaCompra(factura, "6000000", 0, 2000, comunitaria);
 
     escribir(TipoVentanaTraspaso::Compras);
     const QStringList fac = fichero(".FAC");

@@ -2,6 +2,8 @@
 
 #include "GestionFixturesDetalle.h"
 
+#include <utility>
+
 namespace test {
 
 using detalle::centimos;
@@ -188,11 +190,19 @@ FacturaIds GestionFixtures::facturaVenta(const FacturaData& data)
     return resultado;
 }
 
-int GestionFixtures::baseIntracomunitaria(int facturaCompra, const BaseIvaData& base, bool rebu)
+int GestionFixtures::compraIntracomunitaria(const FacturaData& data, double baseImponible, int tipoIva)
 {
-    return insertar(QStringLiteral("BASESFACTURACOMPRAINTRACOM"), QStringLiteral("IDBASESFACTURACOMPRAINTRA"),
-                    QStringLiteral("GENIDBASESFACTURACOMPRAINTRACOM"),
-                    columnasBaseIva(base, facturaCompra, m_tipoIva, {{QStringLiteral("REBU_SN"), rebu ? 1 : 0}}));
+    const int factura = facturaCompra(data).factura;
+    BaseIvaData base;
+    base.tipoIva = tipoIva;
+    base.claseIva = 3;
+    for (const auto& [importe, rebu] : {std::pair{999.0, 1}, std::pair{baseImponible, 0}}) {
+        base.baseImponible = importe;
+        insertar(QStringLiteral("BASESFACTURACOMPRAINTRACOM"), QStringLiteral("IDBASESFACTURACOMPRAINTRA"),
+                 QStringLiteral("GENIDBASESFACTURACOMPRAINTRACOM"),
+                 columnasBaseIva(base, factura, m_tipoIva, {{QStringLiteral("REBU_SN"), rebu}}));
+    }
+    return factura;
 }
 
 FacturaIds GestionFixtures::facturaCompra(const FacturaData& data)
