@@ -432,6 +432,50 @@ TEST_F(ContaPlusRelleno, CobrosNumeranDesdeUnoOTomanLaPrimeraFactura)
     EXPECT_TRUE(m_diario[0]["TIPOFAC"].toString().isEmpty());
 }
 
+// Two entries as the cash windows store them: a fixed counterpart of 150,00 for documents 27 and
+// 31, then document 40 alone; the last line of each entry is marked.
+struct LineaDeAsiento {
+    int documento;
+    int debeHaber;
+    double importe;
+    bool ultima;
+};
+const LineaDeAsiento kDosAsientos[] = {
+    {27, 1, 150, false}, {27, 0, 100, false}, {31, 0, 50, true}, {40, 1, 80, false}, {40, 0, 80, true}};
+
+TEST_F(ContaPlusRelleno, CajaNumeraLosAsientosQueMarcoLaVentana)
+{
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        std::vector<int> asientos;
+    } casos[] = {
+        // Each entry whole, by the document of its first line or counted; every entry balances.
+        {TipoVentanaTraspaso::Pagos, true, {27, 27, 27, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {1, 1, 1, 2, 2}},
+        // A transfer stored without marks keeps a number per document.
+        {TipoVentanaTraspaso::Pagos, false, {27, 27, 31, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, false, {1, 1, 2, 3, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = m_fx->traspaso();
+        for (const LineaDeAsiento& l : kDosAsientos) {
+            LineaTraspasoData d;
+            d.origenDatos = c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO";
+            d.documento = l.documento;
+            d.debeHaber = l.debeHaber;
+            d.importe = l.importe;
+            if (c.marcas)
+                d.extra = {{"ULTIMA_LINEA_APUNTE", l.ultima ? "S" : "N"}};
+            linea(d);
+        }
+        rellenar(c.ventana, V::V2007);
+        EXPECT_EQ(columna(m_diario, "ASIEN"), c.asientos);
+        EXPECT_EQ(columna(m_diario, "FACTURA"), (std::vector<int>{27, 27, 31, 40, 40}));
+    }
+}
+
 TEST_F(ContaPlusRelleno, SoloLasLineasPendientesSalvoEnUnaRepeticion)
 {
     LineaTraspasoData d;

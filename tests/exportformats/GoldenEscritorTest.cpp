@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 using test::LineaTraspasoData;
@@ -221,6 +223,57 @@ TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
                   .toString());
     EXPECT_FALSE(cue[0].mid(53).trimmed().isEmpty());
     EXPECT_EQ(cue[1].mid(53), QString(14, QLatin1Char(' ')));
+}
+
+TEST_F(GoldenEscritor, CajaNumeraCadaAsientoMarcadoPorElDocumentoDeSuPrimeraLinea)
+{
+    // A fixed counterpart of 150,00 for documents 27 and 31, then document 40 alone, the last
+    // line of each entry marked as the cash windows store them.
+    const struct {
+        int documento, debeHaber;
+        double importe;
+        bool ultima;
+    } lineas[] = {{27, 1, 150, false}, {27, 0, 100, false}, {31, 0, 50, true}, {40, 1, 80, false}, {40, 0, 80, true}};
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        QStringList asientos;
+    } casos[] = {
+        {TipoVentanaTraspaso::Pagos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        // Stored without marks: a number per document, as before the windows marked entries.
+        {TipoVentanaTraspaso::Pagos, false, {"000027", "000027", "000031", "000040", "000040"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = m_fx->traspaso();
+        for (const auto& l : lineas) {
+            LineaTraspasoData d;
+            d.origenDatos = c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO";
+            d.documento = l.documento;
+            d.debeHaber = l.debeHaber;
+            d.importe = l.importe;
+            if (c.marcas)
+                d.extra = {{"ULTIMA_LINEA_APUNTE", l.ultima ? "S" : "N"}};
+            linea(d);
+        }
+        escribir(c.ventana);
+        const QStringList asi = fichero(".ASI");
+        QStringList asientos, documentos;
+        std::map<QString, double> saldos;
+        for (const QString& r : asi) {
+            asientos << r.left(6);
+            documentos << r.mid(42, 6);
+            saldos[r.left(6)] += r.mid(62, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble()
+                                 - r.mid(76, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+        EXPECT_EQ(asientos, c.asientos);
+        EXPECT_EQ(documentos, (QStringList{"000027", "000027", "000031", "000040", "000040"}));
+        if (c.marcas) {
+            for (const auto& [asiento, saldo] : saldos)
+                EXPECT_DOUBLE_EQ(saldo, 0.0) << asiento.toStdString();
+        }
+    }
 }
 
 TEST_F(GoldenEscritor, UnFalloNoDejaFicherosAMedias)
