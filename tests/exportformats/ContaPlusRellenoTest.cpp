@@ -432,17 +432,6 @@ TEST_F(ContaPlusRelleno, CobrosNumeranDesdeUnoOTomanLaPrimeraFactura)
     EXPECT_TRUE(m_diario[0]["TIPOFAC"].toString().isEmpty());
 }
 
-// Two entries as the cash windows store them: a fixed counterpart of 150,00 for documents 27 and
-// 31, then document 40 alone; the last line of each entry is marked.
-struct LineaDeAsiento {
-    int documento;
-    int debeHaber;
-    double importe;
-    bool ultima;
-};
-const LineaDeAsiento kDosAsientos[] = {
-    {27, 1, 150, false}, {27, 0, 100, false}, {31, 0, 50, true}, {40, 1, 80, false}, {40, 0, 80, true}};
-
 TEST_F(ContaPlusRelleno, CajaNumeraLosAsientosQueMarcoLaVentana)
 {
     const struct {
@@ -459,17 +448,7 @@ TEST_F(ContaPlusRelleno, CajaNumeraLosAsientosQueMarcoLaVentana)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
-        m_traspaso = m_fx->traspaso();
-        for (const LineaDeAsiento& l : kDosAsientos) {
-            LineaTraspasoData d;
-            d.origenDatos = c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO";
-            d.documento = l.documento;
-            d.debeHaber = l.debeHaber;
-            d.importe = l.importe;
-            if (c.marcas)
-                d.extra = {{"ULTIMA_LINEA_APUNTE", l.ultima ? "S" : "N"}};
-            linea(d);
-        }
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
         rellenar(c.ventana, V::V2007);
         EXPECT_EQ(columna(m_diario, "ASIEN"), c.asientos);
         EXPECT_EQ(columna(m_diario, "FACTURA"), (std::vector<int>{27, 27, 31, 40, 40}));

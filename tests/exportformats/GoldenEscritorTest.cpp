@@ -227,13 +227,6 @@ TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
 
 TEST_F(GoldenEscritor, CajaNumeraCadaAsientoMarcadoPorElDocumentoDeSuPrimeraLinea)
 {
-    // A fixed counterpart of 150,00 for documents 27 and 31, then document 40 alone, the last
-    // line of each entry marked as the cash windows store them.
-    const struct {
-        int documento, debeHaber;
-        double importe;
-        bool ultima;
-    } lineas[] = {{27, 1, 150, false}, {27, 0, 100, false}, {31, 0, 50, true}, {40, 1, 80, false}, {40, 0, 80, true}};
     const struct {
         TipoVentanaTraspaso ventana;
         bool marcas;
@@ -246,17 +239,7 @@ TEST_F(GoldenEscritor, CajaNumeraCadaAsientoMarcadoPorElDocumentoDeSuPrimeraLine
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
-        m_traspaso = m_fx->traspaso();
-        for (const auto& l : lineas) {
-            LineaTraspasoData d;
-            d.origenDatos = c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO";
-            d.documento = l.documento;
-            d.debeHaber = l.debeHaber;
-            d.importe = l.importe;
-            if (c.marcas)
-                d.extra = {{"ULTIMA_LINEA_APUNTE", l.ultima ? "S" : "N"}};
-            linea(d);
-        }
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
         escribir(c.ventana);
         const QStringList asi = fichero(".ASI");
         QStringList asientos, documentos;
