@@ -115,7 +115,8 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
 
     std::vector<int> escritas;
     std::unordered_set<int> conFactura;
-    // Invoice windows: an entry per invoice, counted from the first number typed.
+    // An entry per invoice in the invoice windows (counted from the first number typed); in the
+    // cash windows the entries the window marked.
     NumeracionAsientos numeracion =
         facturas ? NumeracionAsientos() : NumeracionAsientos(consultas.AsientosMarcados(idTraspaso));
     consultas.RecorrerLineas(idTraspaso, ajustes.Repeticion, [&](const Fila& fila) {
