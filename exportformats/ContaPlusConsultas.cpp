@@ -66,6 +66,10 @@ const char* const kRectificadasCompra =
     "WHERE (FR.IDFACTURARECTIFICATIVA = :ParFactura) AND (FR.TIPOFACTURA = 'C')\n"
     "ORDER BY FR.IDFACTURASRECTIFICATIVAS";
 
+const char* const kPrimeraMarcaAsiento =
+    "SELECT FIRST 1 IDLINEASTRASPASOCONTABLE FROM LINEASTRASPASOCONTABLE\n"
+    "WHERE (TRASPASOCONTABLE = :IdTraspaso) AND (ULTIMA_LINEA_APUNTE = 'S')";
+
 } // namespace
 
 void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
@@ -76,6 +80,14 @@ void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
     consulta.Lineas = LineasLeidas::Todas;
     consulta.TodasLasLineas = todas;
     m_filas.RecorrerLineas(consulta, porLinea);
+}
+
+bool ConsultasContaPlus::AsientosMarcados(int idTraspaso)
+{
+    return !m_filas
+                .Consulta(QStringLiteral("qPrimeraMarcaAsiento"), QString::fromLatin1(kPrimeraMarcaAsiento),
+                          {{QStringLiteral("IdTraspaso"), idTraspaso}})
+                .empty();
 }
 
 BasesIvaLinea ConsultasContaPlus::BasesDeLinea(bool ventas, const Fila& linea)

@@ -62,6 +62,9 @@ public:
     // Every line of transfer `idTraspaso` in id order (only the pending ones unless `todas`).
     void RecorrerLineas(int idTraspaso, bool todas, const std::function<void(const Fila&)>& porLinea);
 
+    // Whether a line of transfer `idTraspaso` ends its entry with ULTIMA_LINEA_APUNTE "S".
+    bool AsientosMarcados(int idTraspaso);
+
     // Intra-community bases for a purchase line whose COMUNITARIA is 1, as the invoice
     // transfers built its VAT lines from them.
     static BasesIvaLinea BasesDeLinea(bool ventas, const Fila& linea);

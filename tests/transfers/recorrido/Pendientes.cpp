@@ -1,20 +1,13 @@
 #include "Pendientes.h"
 
-#include <iterator>
+#include <initializer_list>
 
 namespace recorrido {
 
 namespace {
 
-const char* const kCuadreAsientos =
-    "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
-    "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
-
-const Pendiente kPendientes[] = {
-    {"Pagos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
-    {"Pagos/contrapartida fija", "Conta Plus", "cuadre", kCuadreAsientos},
-    {"CobrosDirectos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
-};
+// None at present: a fault the walk finds and that is being mended apart gets a row here.
+const std::initializer_list<Pendiente> kPendientes = {};
 
 // "*" is any; a window's name covers its grouping options ("CobrosDirectos/desglose").
 bool coincide(const char* patron, const QString& valor)
