@@ -22,6 +22,23 @@ std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const Q
     return q;
 }
 
+ConsultasPreparadas::ConsultasPreparadas() = default;
+
+ConsultasPreparadas::~ConsultasPreparadas() = default;
+
+db::IBQuery& ConsultasPreparadas::Abrir(const QString& Nombre, const QString& Sql,
+                                        const QString& Parametro, int Id)
+{
+    std::unique_ptr<db::IBQuery>& q = m_consultas[{Nombre, Sql}];
+    if (!q)
+        q = ConsultaGestion(Nombre, Sql);
+    // Closing keeps the statement prepared; only a new SQL text would unprepare it.
+    q->Close();
+    q->ParamByName(Parametro).SetAsInteger(Id);
+    q->Open();
+    return *q;
+}
+
 namespace Campos {
 
 QString Texto(const db::DataSet& Q, const char* Campo)

@@ -4,15 +4,40 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 // A query of a transfer window on the management connection of TDatos (when Datos exists),
 // named as the window's component and holding its SQL text.
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql);
 
-// The query (Nombre, Sql) opened for one document: its parameter Parametro set to Id.
+// The query (Nombre, Sql) opened once: its parameter Parametro set to Id.
 std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const QString& Sql,
                                                   const QString& Parametro, int Id);
+
+// The per-document queries of one run (or one preview): each query (Nombre, Sql) is prepared
+// at its first use and kept prepared for as long as this object lives; every later Abrir
+// only runs it again with the new document's parameter. Preparing costs far more than
+// running, and a run reads each of its queries once per document.
+// The queries stay usable across the commits of the run: a commit closes them, the next
+// Abrir runs them in the transaction then current. Datos must outlive this object.
+class ConsultasPreparadas {
+public:
+    ConsultasPreparadas();
+    ~ConsultasPreparadas();
+    ConsultasPreparadas(const ConsultasPreparadas&) = delete;
+    ConsultasPreparadas& operator=(const ConsultasPreparadas&) = delete;
+
+    // The query (Nombre, Sql) open on its first row for the parameter Parametro set to Id. It
+    // belongs to this object and stays valid until its next Abrir, which closes it first: read
+    // its rows before opening the same query for another document. Throws fb::Error.
+    db::IBQuery& Abrir(const QString& Nombre, const QString& Sql, const QString& Parametro,
+                       int Id);
+
+private:
+    std::map<std::pair<QString, QString>, std::unique_ptr<db::IBQuery>> m_consultas;
+};
 
 // The current row's field Campo as text, number or integer.
 namespace Campos {

@@ -9,9 +9,10 @@ namespace {
 
 using namespace Campos;
 
-std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
+db::IBQuery& Abrir(ConsultasPreparadas& Consultas, const QString& Nombre, const QString& Sql,
+                   int IdFactura)
 {
-    return AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
+    return Consultas.Abrir(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
 }
 
 void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
@@ -106,57 +107,60 @@ QString SqlFacturaCompraProveedor()
         "WHERE F.IDFACTURASCOMPRA = :ParFacturaCompra");
 }
 
-std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra)
+std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Consultas,
+                                                       int IdFacturaCompra)
 {
-    auto q = Abrir(QStringLiteral("qFacturasCompraProveedor"), SqlFacturaCompraProveedor(),
-                   IdFacturaCompra);
-    if (q->Eof())
+    const db::IBQuery& q = Abrir(Consultas, QStringLiteral("qFacturasCompraProveedor"),
+                                 SqlFacturaCompraProveedor(), IdFacturaCompra);
+    if (q.Eof())
         return std::nullopt;
     FacturaCompraTraspaso F;
-    LeerCabecera(*q, F);
+    LeerCabecera(q, F);
 
-    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompra"), SqlBasesIva, IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qbasesfacturaCompra"), SqlBasesIva,
+                                IdFacturaCompra);
+         !b.Eof(); b.Next()) {
         BaseIvaCompra Base;
-        Base.BaseImponible = Numero(*b, "BASEIMPONIBLE");
-        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
-        Base.ImporteRecargo = Numero(*b, "IMPORTERECARGO");
-        Base.PorcentajeIvaTabla = Numero(*b, "PORCETAJEIVATABLA");
-        Base.ClaseIva = Entero(*b, "CLASEIVA");
-        Base.CodigoIva = Texto(*b, "CODIGOIVA");
-        Base.CuentaIvaSoportado = Texto(*b, "CUENTAIVASOPORTADO");
-        Base.CuentaRecargoSoportado = Texto(*b, "CUENTARECARGOSOPORTADO");
-        Base.CuentaIvaRecargoContaPlus = Texto(*b, "CONTAPLUS_CTAIVARECARGOSOPOR");
-        Base.CuentaIvaSoporIsp = Texto(*b, "CUENTAIVA_SOPOR_ISP");
-        Base.CuentaIvaReperIsp = Texto(*b, "CUENTAIVA_REPER_ISP");
+        Base.BaseImponible = Numero(b, "BASEIMPONIBLE");
+        Base.ImporteIva = Numero(b, "IMPORTEIVA");
+        Base.ImporteRecargo = Numero(b, "IMPORTERECARGO");
+        Base.PorcentajeIvaTabla = Numero(b, "PORCETAJEIVATABLA");
+        Base.ClaseIva = Entero(b, "CLASEIVA");
+        Base.CodigoIva = Texto(b, "CODIGOIVA");
+        Base.CuentaIvaSoportado = Texto(b, "CUENTAIVASOPORTADO");
+        Base.CuentaRecargoSoportado = Texto(b, "CUENTARECARGOSOPORTADO");
+        Base.CuentaIvaRecargoContaPlus = Texto(b, "CONTAPLUS_CTAIVARECARGOSOPOR");
+        Base.CuentaIvaSoporIsp = Texto(b, "CUENTAIVA_SOPOR_ISP");
+        Base.CuentaIvaReperIsp = Texto(b, "CUENTAIVA_REPER_ISP");
         F.BasesIva.push_back(Base);
     }
-    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompraIntracom"), SqlBasesIntracomunitarias,
-                        IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qbasesfacturaCompraIntracom"),
+                                SqlBasesIntracomunitarias, IdFacturaCompra);
+         !b.Eof(); b.Next()) {
         BaseIvaIntracomunitaria Base;
-        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
-        Base.ClaseIva = Entero(*b, "CLASEIVA");
-        Base.CodigoIva = Texto(*b, "CODIGOIVA");
-        Base.CuentaIvaSoporIntra = Texto(*b, "CUENTAIVA_SOPOR_INTRA");
-        Base.CuentaIvaReperIntra = Texto(*b, "CUENTAIVA_REPER_INTRA");
+        Base.ImporteIva = Numero(b, "IMPORTEIVA");
+        Base.ClaseIva = Entero(b, "CLASEIVA");
+        Base.CodigoIva = Texto(b, "CODIGOIVA");
+        Base.CuentaIvaSoporIntra = Texto(b, "CUENTAIVA_SOPOR_INTRA");
+        Base.CuentaIvaReperIntra = Texto(b, "CUENTAIVA_REPER_INTRA");
         F.BasesIntracomunitarias.push_back(Base);
     }
-    for (auto b = Abrir(QStringLiteral("qBasesImponiblesTraspaso"), SqlBasesImponibles,
-                        IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qBasesImponiblesTraspaso"),
+                                SqlBasesImponibles, IdFacturaCompra);
+         !b.Eof(); b.Next()) {
         BaseCompra Base;
-        Base.CuentaContable = Texto(*b, "CUENTACONTABLE");
-        Base.NombreCuentaContable = Texto(*b, "NOMBRECUENTACONTABLE");
-        Base.OrigenCuentaContable = Texto(*b, "ORIGENCUENTACONTABLE");
-        Base.ImporteNeto = Numero(*b, "IMPORTENETO");
-        Base.ImporteFinanciacion = Numero(*b, "IMPORTEFINANCIACION");
+        Base.CuentaContable = Texto(b, "CUENTACONTABLE");
+        Base.NombreCuentaContable = Texto(b, "NOMBRECUENTACONTABLE");
+        Base.OrigenCuentaContable = Texto(b, "ORIGENCUENTACONTABLE");
+        Base.ImporteNeto = Numero(b, "IMPORTENETO");
+        Base.ImporteFinanciacion = Numero(b, "IMPORTEFINANCIACION");
         F.Bases.push_back(Base);
     }
-    for (auto f = Abrir(QStringLiteral("qQuerySII"), SqlFamilias, IdFacturaCompra); !f->Eof();
-         f->Next()) {
-        if (!f->FieldByName(QStringLiteral("NOMBRE")).IsNull())
-            F.Familias.push_back(Texto(*f, "NOMBRE"));
+    for (db::IBQuery& f = Abrir(Consultas, QStringLiteral("qQuerySII"), SqlFamilias,
+                                IdFacturaCompra);
+         !f.Eof(); f.Next()) {
+        if (!f.FieldByName(QStringLiteral("NOMBRE")).IsNull())
+            F.Familias.push_back(Texto(f, "NOMBRE"));
     }
     return F;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class ConsultasPreparadas;
+
 // A VAT rate of a purchase invoice (BASESFACTURACOMPRA with its TABLAIVA row).
 struct BaseIvaCompra {
     double BaseImponible = 0;
@@ -95,7 +97,9 @@ struct FacturaCompraTraspaso {
 // the purchase writers read.
 QString SqlFacturaCompraProveedor();
 
-// Reads the invoice IdFacturaCompra from the management database of the data module; nothing
-// when the invoice (or its supplier, series, portfolio or regime) is not there. Throws
-// fb::Error on a database failure.
-std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra);
+// Reads the invoice IdFacturaCompra from the management database of the data module, with the
+// queries of Consultas (the run's, kept prepared from one invoice to the next); nothing when
+// the invoice (or its supplier, series, portfolio or regime) is not there. Throws fb::Error
+// on a database failure.
+std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Consultas,
+                                                       int IdFacturaCompra);
