@@ -2,11 +2,16 @@
 
 #include "db/IBQuery.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <utility>
+
+namespace consulta {
+class Fila;
+}
 
 // A query of a transfer window on the management connection of TDatos (when Datos exists),
 // named as the window's component and holding its SQL text.
@@ -39,9 +44,17 @@ private:
     std::map<std::pair<QString, QString>, std::unique_ptr<db::IBQuery>> m_consultas;
 };
 
-// The current row's field Campo as text, number or integer.
+// The field Campo of the current row of a query, or of a row read by blocks (ConsultaBloque),
+// as text, number, integer or date: the same values either way.
 namespace Campos {
 QString Texto(const db::DataSet& Q, const char* Campo);
 double Numero(const db::DataSet& Q, const char* Campo);
 int Entero(const db::DataSet& Q, const char* Campo);
+QDateTime FechaHora(const db::DataSet& Q, const char* Campo);
+bool Nulo(const db::DataSet& Q, const char* Campo);
+QString Texto(const consulta::Fila& F, const char* Campo);
+double Numero(const consulta::Fila& F, const char* Campo);
+int Entero(const consulta::Fila& F, const char* Campo);
+QDateTime FechaHora(const consulta::Fila& F, const char* Campo);
+bool Nulo(const consulta::Fila& F, const char* Campo);
 } // namespace Campos

@@ -77,7 +77,7 @@ protected:
     // Reads the invoice, builds its entry and stores it; false when refused or not stored.
     bool Traspasar(int factura, QString* rechazo = nullptr)
     {
-        const auto f = LeerFacturaCompra(m_consultas, factura);
+        const auto f = LectorFacturasCompra().Leer(factura);
         EXPECT_TRUE(f.has_value());
         AsientoFactura asiento = ApuntesFacturaCompra(*f, m_ajustes, DestinoApuntes::Traspaso);
         if (rechazo)
@@ -498,7 +498,7 @@ TEST_F(ApuntesCompras, SerieYAmpliacionSegunElPrograma)
     FacturaData f;
     f.serie = m_fx->serie(s);
     f.numeroFacturaProveedor = QStringLiteral("A-45");
-    const auto factura = LeerFacturaCompra(m_consultas, m_fx->facturaCompra(f).factura);
+    const auto factura = LectorFacturasCompra().Leer(m_fx->facturaCompra(f).factura);
     ASSERT_TRUE(factura);
     const struct {
         const char* programa;
@@ -535,7 +535,7 @@ TEST_F(ApuntesCompras, IvaCeroSoloParaLosProgramasDeFichero)
 {
     FacturaData f;
     f.bases = {Iva(100, 0)};
-    const auto factura = LeerFacturaCompra(m_consultas, m_fx->facturaCompra(f).factura);
+    const auto factura = LectorFacturasCompra().Leer(m_fx->facturaCompra(f).factura);
     for (const char* programa : {"Tevla5 SQL", "Tevla5"}) {
         m_ajustes.ProgramaContable = QString::fromUtf8(programa);
         const auto a = ApuntesFacturaCompra(*factura, m_ajustes, DestinoApuntes::Traspaso);

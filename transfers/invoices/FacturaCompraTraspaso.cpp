@@ -3,23 +3,18 @@
 #include "ConsultaTraspaso.h"
 #include "ProveedorFacturaCompra.h"
 
-#include "db/IBQuery.h"
+#include "run/FilasConsulta.h"
 
 namespace {
 
 using namespace Campos;
+using consulta::Fila;
 
-db::IBQuery& Abrir(ConsultasPreparadas& Consultas, const QString& Nombre, const QString& Sql,
-                   int IdFactura)
-{
-    return Consultas.Abrir(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
-}
-
-void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
+void LeerCabecera(const Fila& q, FacturaCompraTraspaso& F)
 {
     LeerProveedorFacturaCompra(q, F);
     F.IdFacturasCompra = Entero(q, "IDFACTURASCOMPRA");
-    F.FechaAltaFactura = q.FieldByName(QStringLiteral("FECHAALTAFACTURA")).AsDateTime();
+    F.FechaAltaFactura = FechaHora(q, "FECHAALTAFACTURA");
     F.TotalFactura = Numero(q, "TOTALFACTURA");
     F.TotalBase = Numero(q, "TOTALBASE");
     F.RazonSocialProveedor = Texto(q, "RAZONSOCIALPROVEEDOR");
@@ -42,46 +37,50 @@ void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
     F.NifNumIdentPaisResi = Texto(q, "NIF_NUM_IDENT_PAIS_RESI");
 }
 
-// VAT bases in the order they were stored: it decides which line is last.
+// The rows of the invoices whose ids lie between Desde and Hasta, each select returning the
+// invoice's id. An invoice's rows keep the order they were stored in (it decides which VAT
+// line is last), sorted on "key + 0": found through the invoice's index and then sorted,
+// rather than by walking the key's index through the whole table.
 const QString SqlBasesIva = QStringLiteral(
-    "SELECT B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
     "  T.CODIGO AS CODIGOIVA, T.PORCENTAJEIVA AS PORCETAJEIVATABLA, T.CUENTAIVASOPORTADO,\n"
     "  T.CUENTARECARGOSOPORTADO, T.CONTAPLUS_CTAIVARECARGOSOPOR, T.CUENTAIVA_SOPOR_ISP,\n"
     "  T.CUENTAIVA_REPER_ISP\n"
     "FROM BASESFACTURACOMPRA B\n"
     "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
-    "WHERE B.FACTURA = :ParFacturaCompra\n"
-    "ORDER BY B.IDBASESFACTURACOMPRA");
+    "WHERE B.FACTURA BETWEEN :Desde AND :Hasta\n"
+    "ORDER BY B.IDBASESFACTURACOMPRA + 0");
 
 const QString SqlBasesIntracomunitarias = QStringLiteral(
-    "SELECT B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA, T.CUENTAIVA_SOPOR_INTRA,\n"
-    "  T.CUENTAIVA_REPER_INTRA\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA,\n"
+    "  T.CUENTAIVA_SOPOR_INTRA, T.CUENTAIVA_REPER_INTRA\n"
     "FROM BASESFACTURACOMPRAINTRACOM B\n"
     "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
-    "WHERE B.FACTURA = :ParFacturaCompra AND B.REBU_SN = 0\n"
-    "ORDER BY B.IDBASESFACTURACOMPRAINTRA");
+    "WHERE B.FACTURA BETWEEN :Desde AND :Hasta AND B.REBU_SN = 0\n"
+    "ORDER BY B.IDBASESFACTURACOMPRAINTRA + 0");
 
 const QString SqlBasesImponibles = QStringLiteral(
-    "SELECT CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
+    "SELECT FACTURACOMPRA, CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
     "  NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE\n"
     "FROM BASESIMPONIBLESTRASPASOCOMPRA\n"
-    "WHERE FacturaCompra = :ParFacturaCompra\n"
-    "ORDER BY IDBASESIMPONIBLESTRASPASOCOMPRA");
+    "WHERE FACTURACOMPRA BETWEEN :Desde AND :Hasta\n"
+    "ORDER BY IDBASESIMPONIBLESTRASPASOCOMPRA + 0");
 
 // Families of the merchandise lines of the invoice's delivery notes (text lines left out).
 const QString SqlFamilias = QStringLiteral(
-    "SELECT FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION\n"
+    "SELECT AV.FACTURACOMPRA, FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION\n"
     "FROM LINEASALBARANCOMPRA L\n"
     "INNER JOIN ALBARANESCOMPRA AV ON L.ALBARANCOMPRA = AV.IDALBARANESCOMPRA\n"
     "LEFT OUTER JOIN ARTICULOS A ON L.ARTICULO = A.IDARTICULOS\n"
     "LEFT OUTER JOIN FAMILIASARTICULOS FA ON A.FAMILIA = FA.IDFAMILIASARTICULOS\n"
-    "WHERE AV.FACTURACOMPRA = :ParFacturaCompra\n"
+    "WHERE AV.FACTURACOMPRA BETWEEN :Desde AND :Hasta\n"
     "  AND (A.TIPOARTICULO IS NULL OR A.TIPOARTICULO = '')\n"
-    "GROUP BY FA.NOMBRE");
+    "GROUP BY AV.FACTURACOMPRA, FA.NOMBRE\n"
+    "ORDER BY AV.FACTURACOMPRA, FA.NOMBRE");
 
 } // namespace
 
-QString SqlFacturaCompraProveedor()
+QString SqlFacturasCompraProveedor()
 {
     return QStringLiteral(
         "SELECT F.IDFACTURASCOMPRA, F.NUMERO, F.FECHAALTAFACTURA, F.TOTALFACTURA, F.TOTALBASE,\n"
@@ -104,22 +103,36 @@ QString SqlFacturaCompraProveedor()
         "INNER JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
         "INNER JOIN REGIMENESIVA R ON F.REGIMENIVA = R.IDREGIMENESIVA\n"
         "LEFT OUTER JOIN BANCOS B ON F.BANCOREMESA = B.IDBANCOS\n"
-        "WHERE F.IDFACTURASCOMPRA = :ParFacturaCompra");
+        "WHERE F.IDFACTURASCOMPRA BETWEEN :Desde AND :Hasta");
 }
 
-std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Consultas,
-                                                       int IdFacturaCompra)
+LectorFacturasCompra::LectorFacturasCompra(std::vector<int> Previstas)
+    : m_previstas(std::move(Previstas)),
+      m_facturas(std::make_unique<ConsultaBloque>(SqlFacturasCompraProveedor(),
+                                                  QStringLiteral("IDFACTURASCOMPRA"))),
+      m_basesIva(std::make_unique<ConsultaBloque>(SqlBasesIva, QStringLiteral("FACTURA"))),
+      m_basesIntracomunitarias(
+          std::make_unique<ConsultaBloque>(SqlBasesIntracomunitarias, QStringLiteral("FACTURA"))),
+      m_bases(std::make_unique<ConsultaBloque>(SqlBasesImponibles, QStringLiteral("FACTURACOMPRA"))),
+      m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURACOMPRA")))
 {
-    const db::IBQuery& q = Abrir(Consultas, QStringLiteral("qFacturasCompraProveedor"),
-                                 SqlFacturaCompraProveedor(), IdFacturaCompra);
-    if (q.Eof())
+}
+
+LectorFacturasCompra::~LectorFacturasCompra() = default;
+
+std::optional<FacturaCompraTraspaso> LectorFacturasCompra::Leer(int IdFacturaCompra)
+{
+    if (m_previstas.Avanzar(IdFacturaCompra))
+        for (ConsultaBloque* c : {m_facturas.get(), m_basesIva.get(),
+                                  m_basesIntracomunitarias.get(), m_bases.get(), m_familias.get()})
+            c->Leer(m_previstas.Bloque());
+    const std::vector<Fila>& Cabecera = m_facturas->Filas(IdFacturaCompra);
+    if (Cabecera.empty())
         return std::nullopt;
     FacturaCompraTraspaso F;
-    LeerCabecera(q, F);
+    LeerCabecera(Cabecera.front(), F);
 
-    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qbasesfacturaCompra"), SqlBasesIva,
-                                IdFacturaCompra);
-         !b.Eof(); b.Next()) {
+    for (const Fila& b : m_basesIva->Filas(IdFacturaCompra)) {
         BaseIvaCompra Base;
         Base.BaseImponible = Numero(b, "BASEIMPONIBLE");
         Base.ImporteIva = Numero(b, "IMPORTEIVA");
@@ -134,9 +147,7 @@ std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Cons
         Base.CuentaIvaReperIsp = Texto(b, "CUENTAIVA_REPER_ISP");
         F.BasesIva.push_back(Base);
     }
-    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qbasesfacturaCompraIntracom"),
-                                SqlBasesIntracomunitarias, IdFacturaCompra);
-         !b.Eof(); b.Next()) {
+    for (const Fila& b : m_basesIntracomunitarias->Filas(IdFacturaCompra)) {
         BaseIvaIntracomunitaria Base;
         Base.ImporteIva = Numero(b, "IMPORTEIVA");
         Base.ClaseIva = Entero(b, "CLASEIVA");
@@ -145,9 +156,7 @@ std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Cons
         Base.CuentaIvaReperIntra = Texto(b, "CUENTAIVA_REPER_INTRA");
         F.BasesIntracomunitarias.push_back(Base);
     }
-    for (db::IBQuery& b = Abrir(Consultas, QStringLiteral("qBasesImponiblesTraspaso"),
-                                SqlBasesImponibles, IdFacturaCompra);
-         !b.Eof(); b.Next()) {
+    for (const Fila& b : m_bases->Filas(IdFacturaCompra)) {
         BaseCompra Base;
         Base.CuentaContable = Texto(b, "CUENTACONTABLE");
         Base.NombreCuentaContable = Texto(b, "NOMBRECUENTACONTABLE");
@@ -156,10 +165,8 @@ std::optional<FacturaCompraTraspaso> LeerFacturaCompra(ConsultasPreparadas& Cons
         Base.ImporteFinanciacion = Numero(b, "IMPORTEFINANCIACION");
         F.Bases.push_back(Base);
     }
-    for (db::IBQuery& f = Abrir(Consultas, QStringLiteral("qQuerySII"), SqlFamilias,
-                                IdFacturaCompra);
-         !f.Eof(); f.Next()) {
-        if (!f.FieldByName(QStringLiteral("NOMBRE")).IsNull())
+    for (const Fila& f : m_familias->Filas(IdFacturaCompra)) {
+        if (!Nulo(f, "NOMBRE"))
             F.Familias.push_back(Texto(f, "NOMBRE"));
     }
     return F;

@@ -13,6 +13,7 @@
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
 #include "TvxBoton.h"
+#include "run/DocumentosPrevistos.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -411,6 +412,8 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
         TFormProgreso Progreso(this);
         Progreso.show();
         const QString Id = CampoIdSeleccion(P.Tipo);
+        LectorFacturasCompra Facturas(EsCompras ? IdsDeSeleccion(P.Seleccion, Id)
+                                                : std::vector<int>());
         ConsultasPreparadas Consultas;
         for (P.Seleccion.First(); !P.Seleccion.Eof(); P.Seleccion.Next()) {
             Progreso.Mensaje(
@@ -420,7 +423,7 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
             const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
             AsientoFactura Asiento;
             if (EsCompras) {
-                if (const auto F = LeerFacturaCompra(Consultas, IdFactura))
+                if (const auto F = Facturas.Leer(IdFactura))
                     Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::VistaPrevia);
             } else if (const auto F = LeerFacturaGastos(Consultas, IdFactura)) {
                 Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::VistaPrevia);

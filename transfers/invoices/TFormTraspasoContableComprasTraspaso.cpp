@@ -16,6 +16,7 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
+#include "run/DocumentosPrevistos.h"
 #include "run/TablaEntregas.h"
 #include "seam/SilentAbort.h"
 #include "ui/Modal.h"
@@ -196,13 +197,16 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
                 + QStringLiteral("/ ")
                 + P.Seleccion.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(')'));
     };
-    // Every query an invoice reads stays prepared from one invoice to the next.
-    D.Construir = [&P, A, FechaFija, Id,
+    // Purchase invoices are read by blocks of the selection; the queries of an expense invoice
+    // and of the side rows stay prepared from one invoice to the next.
+    auto Facturas = std::make_shared<LectorFacturasCompra>(
+        EsCompras(P) ? IdsDeSeleccion(P.Seleccion, Id) : std::vector<int>());
+    D.Construir = [&P, A, FechaFija, Id, Facturas,
                    Consultas = std::make_shared<ConsultasPreparadas>()]() -> DocumentoTraspaso {
         const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
         AsientoFactura Asiento;
         if (EsCompras(P)) {
-            const auto F = LeerFacturaCompra(*Consultas, IdFactura);
+            const auto F = Facturas->Leer(IdFactura);
             if (!F)
                 throw RechazoDocumento{QStringLiteral("la factura ya no está en la base de datos")};
             Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::Traspaso);
