@@ -96,8 +96,8 @@ struct FacturaCompraTraspaso {
 };
 
 // The purchase invoices whose ids lie between the parameters Desde and Hasta, whatever their
-// posting state, with the columns the lines and the purchase writers read (an invoice lacking
-// its supplier, portfolio, series or VAT regime gives no row).
+// posting state, with the columns FacturaCompraTraspaso reads (an invoice lacking its
+// supplier, portfolio, series or VAT regime gives no row).
 QString SqlFacturasCompraProveedor();
 
 // Reads purchase invoices from the management database of the data module (Datos, which must
