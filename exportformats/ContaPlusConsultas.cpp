@@ -54,6 +54,10 @@ const char* const kRectificadasCompra =
     "WHERE (FR.IDFACTURARECTIFICATIVA = :ParFactura) AND (FR.TIPOFACTURA = 'C')\n"
     "ORDER BY FR.IDFACTURASRECTIFICATIVAS";
 
+const char* const kPrimeraMarcaAsiento =
+    "SELECT FIRST 1 IDLINEASTRASPASOCONTABLE FROM LINEASTRASPASOCONTABLE\n"
+    "WHERE (TRASPASOCONTABLE = :IdTraspaso) AND (ULTIMA_LINEA_APUNTE = 'S')";
+
 } // namespace
 
 void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
@@ -64,6 +68,14 @@ void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
     consulta.Lineas = LineasLeidas::Todas;
     consulta.TodasLasLineas = todas;
     m_filas.RecorrerLineas(consulta, porLinea);
+}
+
+bool ConsultasContaPlus::AsientosMarcados(int idTraspaso)
+{
+    return !m_filas
+                .Consulta(QStringLiteral("qPrimeraMarcaAsiento"), QString::fromLatin1(kPrimeraMarcaAsiento),
+                          {{QStringLiteral("IdTraspaso"), idTraspaso}})
+                .empty();
 }
 
 std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(bool ventas, int factura)

@@ -52,6 +52,9 @@ public:
     // Every line of transfer `idTraspaso` in id order (only the pending ones unless `todas`).
     void RecorrerLineas(int idTraspaso, bool todas, const std::function<void(const Fila&)>& porLinea);
 
+    // Whether a line of transfer `idTraspaso` ends its entry with ULTIMA_LINEA_APUNTE "S".
+    bool AsientosMarcados(int idTraspaso);
+
     std::vector<BaseIvaContaPlus> BasesIva(bool ventas, int factura);
     // The party of the line's document; nothing when the search finds no row.
     std::optional<DatosTerceroContaPlus> Tercero(const TerceroContaPlus& tercero, const Fila& linea);

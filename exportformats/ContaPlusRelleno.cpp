@@ -89,7 +89,10 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
                                             const std::function<void(const QString&)>& progreso)
 {
     m_numeroAsiento = 0;
-    m_facturaCorrespondiente.reset();
+    // Sales lines carry marks of another meaning; only the cash windows' numberings follow them.
+    const bool porMarcas = m_variante.Asiento == AsientoContaPlus::DocumentoModulo
+                           || m_variante.Asiento == AsientoContaPlus::ContadorOPrimeraFactura;
+    m_numeracion = NumeracionAsientos(porMarcas && m_consultas.AsientosMarcados(idTraspaso));
     m_primerNumeroFactura.reset();
     m_idFacturaSii.reset();
     m_facturaIva.reset();
@@ -126,11 +129,10 @@ QString RellenoContaPlus::referencia(const Linea& l) const
 
 int RellenoContaPlus::asiento(const Linea& l)
 {
-    auto contador = [this](qint64 clave) {
-        if (!m_facturaCorrespondiente || *m_facturaCorrespondiente != clave) {
-            m_facturaCorrespondiente = clave;
+    auto contador = [this, &l](qint64 clave) {
+        m_numeracion.Numero(l.Datos, clave);
+        if (m_numeracion.Nuevo())
             ++m_numeroAsiento;
-        }
         return m_numeroAsiento;
     };
     switch (m_variante.Asiento) {
@@ -139,7 +141,7 @@ int RellenoContaPlus::asiento(const Linea& l)
     case AsientoContaPlus::NumeroFacturaModulo:
         return static_cast<int>(l.Numero() % kModuloAsiento);
     case AsientoContaPlus::DocumentoModulo:
-        return static_cast<int>(l.Documento % kModuloAsiento);
+        return static_cast<int>(m_numeracion.Numero(l.Datos, l.Documento % kModuloAsiento));
     case AsientoContaPlus::ContadorOPrimeraFactura:
         if (m_opciones.UnaSolaContrapartida)
             return contador(l.Numero());

@@ -2,6 +2,7 @@
 
 #include "ContaPlusCampos.h"
 #include "ContaPlusConsultas.h"
+#include "NumeracionAsientos.h"
 
 #include <QString>
 #include <QVariant>
@@ -58,7 +59,7 @@ private:
 
     // Writer state of the run.
     int m_numeroAsiento = 0;
-    std::optional<qint64> m_facturaCorrespondiente;
+    NumeracionAsientos m_numeracion;
     std::optional<int> m_primerNumeroFactura;
     std::optional<int> m_idFacturaSii;
     FacturaSiiContaPlus m_facturaSii;

@@ -432,6 +432,29 @@ TEST_F(ContaPlusRelleno, CobrosNumeranDesdeUnoOTomanLaPrimeraFactura)
     EXPECT_TRUE(m_diario[0]["TIPOFAC"].toString().isEmpty());
 }
 
+TEST_F(ContaPlusRelleno, CajaNumeraLosAsientosQueMarcoLaVentana)
+{
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        std::vector<int> asientos;
+    } casos[] = {
+        // Each entry whole, by the document of its first line or counted; every entry balances.
+        {TipoVentanaTraspaso::Pagos, true, {27, 27, 27, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {1, 1, 1, 2, 2}},
+        // A transfer stored without marks keeps a number per document.
+        {TipoVentanaTraspaso::Pagos, false, {27, 27, 31, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, false, {1, 1, 2, 3, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
+        rellenar(c.ventana, V::V2007);
+        EXPECT_EQ(columna(m_diario, "ASIEN"), c.asientos);
+        EXPECT_EQ(columna(m_diario, "FACTURA"), (std::vector<int>{27, 27, 31, 40, 40}));
+    }
+}
+
 TEST_F(ContaPlusRelleno, SoloLasLineasPendientesSalvoEnUnaRepeticion)
 {
     LineaTraspasoData d;

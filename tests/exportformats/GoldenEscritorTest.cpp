@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 using test::LineaTraspasoData;
@@ -221,6 +223,40 @@ TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
                   .toString());
     EXPECT_FALSE(cue[0].mid(53).trimmed().isEmpty());
     EXPECT_EQ(cue[1].mid(53), QString(14, QLatin1Char(' ')));
+}
+
+TEST_F(GoldenEscritor, CajaNumeraCadaAsientoMarcadoPorElDocumentoDeSuPrimeraLinea)
+{
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        QStringList asientos;
+    } casos[] = {
+        {TipoVentanaTraspaso::Pagos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        // Stored without marks: a number per document, as before the windows marked entries.
+        {TipoVentanaTraspaso::Pagos, false, {"000027", "000027", "000031", "000040", "000040"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
+        escribir(c.ventana);
+        const QStringList asi = fichero(".ASI");
+        QStringList asientos, documentos;
+        std::map<QString, double> saldos;
+        for (const QString& r : asi) {
+            asientos << r.left(6);
+            documentos << r.mid(42, 6);
+            saldos[r.left(6)] += r.mid(62, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble()
+                                 - r.mid(76, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+        EXPECT_EQ(asientos, c.asientos);
+        EXPECT_EQ(documentos, (QStringList{"000027", "000027", "000031", "000040", "000040"}));
+        if (c.marcas) {
+            for (const auto& [asiento, saldo] : saldos)
+                EXPECT_DOUBLE_EQ(saldo, 0.0) << asiento.toStdString();
+        }
+    }
 }
 
 TEST_F(GoldenEscritor, UnFalloNoDejaFicherosAMedias)

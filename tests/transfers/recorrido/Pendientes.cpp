@@ -6,10 +6,6 @@ namespace recorrido {
 
 namespace {
 
-const char* const kCuadreAsientos =
-    "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
-    "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
-
 const Pendiente kPendientes[] = {
     {"Compras", "Conta Plus", "iva",
      "found by this walk: the self-assessed VAT lines of intra-community and reverse-charge purchases carry "
@@ -23,9 +19,6 @@ const Pendiente kPendientes[] = {
     {"Compras", "Tevla5 SQL", "libroiva",
      "to be examined: the reverse-charge invoice's base is at 0 % in management and at the VAT type's 21 % in "
      "the VAT book; the walk does not yet read the rate of the VAT type"},
-    {"Pagos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
-    {"Pagos/contrapartida fija", "Conta Plus", "cuadre", kCuadreAsientos},
-    {"CobrosDirectos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
 };
 
 // "*" is any; a window's name covers its grouping options ("CobrosDirectos/desglose").
