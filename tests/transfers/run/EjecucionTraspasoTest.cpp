@@ -269,23 +269,14 @@ TEST_F(EjecucionTraspasoTest, EachLineStoresItsOwnColumnsOverTheRunsWhateverTheS
     run.Ejecutar();
 
     QStringList guardadas;
-    fb::Transaction tr(m_db);
-    tr.start();
-    fb::Statement q(m_db, tr,
-                    "select NUMEROLINEA, DOCUMENTO, coalesce(CONTRAPARTIDA, '-'), "
-                    "NOMBRECUENTACONTABLE, STATUS, TRASPASOCONTABLE from LINEASTRASPASOCONTABLE "
-                    "where TRASPASOCONTABLE = :Cabecera order by NUMEROLINEA");
-    q.setParameter("Cabecera", run.IdCabecera());
-    for (q.execute(tr); q.fetch();)
-        guardadas << QStringLiteral("%1 %2 %3 %4 s%5 %6")
-                         .arg(q.value(0).toInt())
-                         .arg(q.value(1).toInt())
-                         .arg(q.value(2).toString(), q.value(3).toString())
-                         .arg(q.value(4).toInt())
-                         .arg(q.value(5).toInt() == run.IdCabecera() ? "cabecera" : "otra");
-    EXPECT_EQ(guardadas, (QStringList{"1 77 4770000 CLIENTE s1 cabecera", "2 0 - OTRO s1 cabecera",
-                                      "3 0 - VENTAS s1 cabecera", "4 78 - CLIENTE s1 cabecera",
-                                      "5 0 - CERO s1 cabecera"}));
+    for (int numero = 1; numero <= 5; ++numero)
+        guardadas << Valor("select NUMEROLINEA || ' ' || DOCUMENTO || ' ' || coalesce(CONTRAPARTIDA, '-') "
+                           "|| ' ' || NOMBRECUENTACONTABLE || ' s' || STATUS "
+                           "from LINEASTRASPASOCONTABLE where TRASPASOCONTABLE = :C and NUMEROLINEA = :N",
+                           {{"C", run.IdCabecera()}, {"N", numero}})
+                         .toString();
+    EXPECT_EQ(guardadas, (QStringList{"1 77 4770000 CLIENTE s1", "2 0 - OTRO s1", "3 0 - VENTAS s1",
+                                      "4 78 - CLIENTE s1", "5 0 - CERO s1"}));
 }
 
 // A document whose insert fails leaves nothing of itself, side rows included; the rest run.
