@@ -3,6 +3,7 @@
 #include "db/IBQuery.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -28,17 +29,44 @@ std::optional<int> enteroONulo(const db::Field& f)
     return f.IsNull() ? std::nullopt : std::optional<int>(f.AsInteger());
 }
 
-void leerTercero(const db::DataSet& q, const QString& s, DocumentoRemesa& d)
-{
-    d.CodigoTercero = texto(q, QStringLiteral("CODIGO") + s);
-    d.NombreTercero = texto(q, QStringLiteral("NOMBRE") + s);
-    d.CuentaContableTercero = texto(q, QStringLiteral("CUENTACONTABLE") + s).trimmed();
-    d.NifTercero = texto(q, QStringLiteral("NIF") + s);
-    d.DomicilioTercero = texto(q, QStringLiteral("DOMICILIO") + s);
-    d.LocalidadTercero = texto(q, QStringLiteral("LOCALIDAD") + s);
-    d.ProvinciaTercero = texto(q, QStringLiteral("PROVINCIA") + s);
-    d.CodigoPostalTercero = texto(q, QStringLiteral("CODIGOPOSTAL") + s);
-}
+// The party columns of an open query (suffix "CLIENTE" or "PROVEEDOR"), found by name once.
+class ColumnasTercero {
+public:
+    ColumnasTercero(const db::DataSet& q, const QString& s)
+        : m_codigo(q.FieldByName(QStringLiteral("CODIGO") + s)),
+          m_nombre(q.FieldByName(QStringLiteral("NOMBRE") + s)),
+          m_cuenta(q.FieldByName(QStringLiteral("CUENTACONTABLE") + s)),
+          m_nif(q.FieldByName(QStringLiteral("NIF") + s)),
+          m_domicilio(q.FieldByName(QStringLiteral("DOMICILIO") + s)),
+          m_localidad(q.FieldByName(QStringLiteral("LOCALIDAD") + s)),
+          m_provincia(q.FieldByName(QStringLiteral("PROVINCIA") + s)),
+          m_codigoPostal(q.FieldByName(QStringLiteral("CODIGOPOSTAL") + s))
+    {
+    }
+
+    bool Nulo() const { return m_codigo.IsNull(); }
+    void Leer(DocumentoRemesa& d) const
+    {
+        d.CodigoTercero = m_codigo.AsString();
+        d.NombreTercero = m_nombre.AsString();
+        d.CuentaContableTercero = m_cuenta.AsString().trimmed();
+        d.NifTercero = m_nif.AsString();
+        d.DomicilioTercero = m_domicilio.AsString();
+        d.LocalidadTercero = m_localidad.AsString();
+        d.ProvinciaTercero = m_provincia.AsString();
+        d.CodigoPostalTercero = m_codigoPostal.AsString();
+    }
+
+private:
+    const db::Field& m_codigo;
+    const db::Field& m_nombre;
+    const db::Field& m_cuenta;
+    const db::Field& m_nif;
+    const db::Field& m_domicilio;
+    const db::Field& m_localidad;
+    const db::Field& m_provincia;
+    const db::Field& m_codigoPostal;
+};
 
 QString sqlRemesa(ClaseRemesa Clase)
 {
@@ -260,33 +288,48 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
     q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
     q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
     q->Open();
-    const QString s = sufijo(m_lado);
+    // Found once: a remittance may hold many thousand documents.
+    const auto campo = [&q](const char* nombre) -> const db::Field& {
+        return q->FieldByName(QLatin1String(nombre));
+    };
+    const db::Field& id = campo("IDDOCUMENTO");
+    const db::Field& serie = campo("CODIGO");
+    const db::Field& numero = campo("NUMERODOCUMENTO");
+    const db::Field& facturaVto = campo("FACTURAVTO");
+    const db::Field& importe = campo("IMPORTE");
+    const db::Field& importeDocumento = campo("IMPORTEDOCUMENTO");
+    const db::Field& fechaVto = campo("FECHAVTOREAL");
+    const db::Field& observaciones = campo("OBSERVACIONES");
+    const db::Field& divisa = campo("DIVISA");
+    const db::Field& criterioCaja = campo("CRITERIOCAJA");
+    const db::Field& devolucion = campo("MOVIMIENTODEVOLUCION");
+    const db::Field& manual = campo("DOCUMENTOMANUAL");
+    const ColumnasTercero tercero(*q, sufijo(m_lado));
     std::vector<DocumentoRemesa> filas;
     for (; !q->Eof(); q->Next()) {
         DocumentoRemesa d;
-        d.IdDocumento = q->FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
-        d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
-        d.Documento = q->FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
-        d.FacturaVto = texto(*q, QStringLiteral("FACTURAVTO"));
+        d.IdDocumento = id.AsInteger();
+        d.CodigoSerieFactura = serie.AsString();
+        d.Documento = numero.AsLargeInt();
+        d.FacturaVto = facturaVto.AsString();
         d.Numero = parte ? QString::number(d.Documento)
                          : NumeroDeFacturaVto(m_lado.Clase, d.FacturaVto, d.Documento);
-        d.Importe = q->FieldByName(QStringLiteral("IMPORTE")).AsFloat();
-        d.TotalImporte = q->FieldByName(QStringLiteral("IMPORTEDOCUMENTO")).AsFloat();
-        d.FechaVtoReal = q->FieldByName(QStringLiteral("FECHAVTOREAL")).AsDateTime();
-        d.Observaciones = texto(*q, QStringLiteral("OBSERVACIONES")).left(50);
-        leerTercero(*q, s, d);
-        d.Divisa = q->FieldByName(QStringLiteral("DIVISA")).AsInteger();
-        d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("CRITERIOCAJA")));
-        const bool agrupado = !parte
-                              && q->FieldByName(QStringLiteral("MOVIMIENTODEVOLUCION")).IsNull()
-                              && q->FieldByName(QStringLiteral("DOCUMENTOMANUAL")).AsInteger() == 0;
+        d.Importe = importe.AsFloat();
+        d.TotalImporte = importeDocumento.AsFloat();
+        d.FechaVtoReal = fechaVto.AsDateTime();
+        d.Observaciones = observaciones.AsString().left(50);
+        tercero.Leer(d);
+        d.Divisa = divisa.AsInteger();
+        d.CriterioCaja = enteroONulo(criterioCaja);
+        const bool agrupado = !parte && devolucion.IsNull() && manual.AsInteger() == 0;
         std::vector<DocumentoRemesa> vencimientos;
         if (Desglose && agrupado)
             vencimientos = desglose(d);
         if (vencimientos.empty())
-            filas.push_back(d);
+            filas.push_back(std::move(d));
         else
-            filas.insert(filas.end(), vencimientos.begin(), vencimientos.end());
+            filas.insert(filas.end(), std::make_move_iterator(vencimientos.begin()),
+                         std::make_move_iterator(vencimientos.end()));
     }
     if (parte)
         std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
@@ -313,7 +356,7 @@ std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& D
                       sqlDesglose(m_lado.Clase));
     q->ParamByName(QStringLiteral("Documento")).SetAsInteger(Documento.IdDocumento);
     q->Open();
-    const QString s = sufijo(m_lado);
+    const ColumnasTercero tercero(*q, sufijo(m_lado));
     std::vector<DocumentoRemesa> filas;
     for (; !q->Eof(); q->Next()) {
         if (q->FieldByName(QStringLiteral("IDFACTURA")).IsNull())
@@ -327,10 +370,10 @@ std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& D
         d.Observaciones = texto(*q, QStringLiteral("NOTASFACTURA")).left(50);
         d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
         // An invoice without a party keeps the document's.
-        if (!q->FieldByName(QStringLiteral("CODIGO") + s).IsNull())
-            leerTercero(*q, s, d);
+        if (!tercero.Nulo())
+            tercero.Leer(d);
         d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("REGIMENCRITERIOCAJA_SN")));
-        filas.push_back(d);
+        filas.push_back(std::move(d));
     }
     return filas;
 }
