@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -162,25 +163,26 @@ DocumentosRemesa::DocumentosRemesa(const LadoRemesa& Lado, db::IBDatabase& Base,
 {
 }
 
-QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
+SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
 {
     const QString s = sufijo(Lado);
     if (Lado.Clase == ClaseRemesa::Pagos)
-        return QStringLiteral(
-                   "SELECT D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
-                   "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
-                   "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
-                   "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
-               + columnasTercero(QStringLiteral("P"), s)
-               + QStringLiteral(
-                   ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
-                   "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
-                   "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA\n"
-                   "FROM DOCUMENTOSPAGO D\n"
-                   "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
-                   "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
-                   "WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
-                   "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA");
+        return {QStringLiteral(
+                    "D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                    "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
+                    "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                    "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    + columnasTercero(QStringLiteral("P"), s)
+                    + QStringLiteral(
+                        ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
+                        "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
+                        "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA"),
+                QStringLiteral("FROM DOCUMENTOSPAGO D\n"
+                               "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
+                               "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
+                               "WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)"),
+                QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA"),
+                QStringLiteral("D.IDDOCUMENTOSPAGO")};
     const bool parte = Lado.Clase == ClaseRemesa::ParteCobro;
     // A document of a collection part is what the part's movements of it collected.
     const QString importe =
@@ -191,25 +193,47 @@ QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
     const QString donde =
         parte ? QStringLiteral("WHERE D.IDDOCUMENTOSCOBRO IN (SELECT M.DOCUMENTOORIGENCOBRO\n"
                                "  FROM MOVIMIENTOSCOBRO M WHERE (M.IDPARTEDECOBRO = :Remesa)\n"
-                               "  AND (M.EMPRESA = :Empresa))\n"
-                               "ORDER BY D.NUMERODOCUMENTO, D.FECHAVTOREAL")
-              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
-                               "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, "
-                               "D.FECHAVTOREAL");
-    return QStringLiteral("SELECT D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
-                          "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
-                          "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
-                          "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
-               .arg(importe)
-           + columnasTercero(QStringLiteral("C"), s)
-           + QStringLiteral(
-               ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
-               "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
-               "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA\n"
-               "FROM DOCUMENTOSCOBRO D\n"
-               "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
-               "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
-           + donde;
+                               "  AND (M.EMPRESA = :Empresa))")
+              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)");
+    return {QStringLiteral("D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                           "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
+                           "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                           "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    .arg(importe)
+                + columnasTercero(QStringLiteral("C"), s)
+                + QStringLiteral(
+                    ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
+                    "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
+                    "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA"),
+            QStringLiteral("FROM DOCUMENTOSCOBRO D\n"
+                           "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
+                           "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
+                + donde,
+            parte ? QStringLiteral("D.NUMERODOCUMENTO, D.FECHAVTOREAL")
+                  : QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHAVTOREAL"),
+            QStringLiteral("D.IDDOCUMENTOSCOBRO")};
+}
+
+QString SqlDocumentosRemesa::Completa() const
+{
+    return QStringLiteral("SELECT ") + Columnas + QLatin1Char('\n') + Origen
+           + QStringLiteral("\nORDER BY ") + Orden;
+}
+
+QString SqlDocumentosRemesa::Filas() const
+{
+    return QStringLiteral("SELECT ") + Columnas + QLatin1Char('\n') + Origen;
+}
+
+QString SqlDocumentosRemesa::Ids() const
+{
+    return QStringLiteral("SELECT ") + Clave + QLatin1Char('\n') + Origen
+           + QStringLiteral("\nORDER BY ") + Orden + QStringLiteral(", ") + Clave;
+}
+
+QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
+{
+    return SqlDocumentosRemesa::De(Lado).Completa();
 }
 
 QString DocumentosRemesa::SqlBusqueda(const LadoRemesa& Lado, int Opcion)
@@ -283,11 +307,25 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
                                                           bool Desglose) const
 {
     const bool parte = m_lado.Clase == ClaseRemesa::ParteCobro;
-    auto q = consulta(m_base, m_transaccion, QStringLiteral("qGirosRemesas"),
-                      SqlDocumentos(m_lado));
-    q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
-    q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
-    q->Open();
+    const SqlDocumentosRemesa sql = SqlDocumentosRemesa::De(m_lado);
+    const auto abrir = [&](const QString& Nombre, const QString& Texto) {
+        auto q = consulta(m_base, m_transaccion, Nombre, Texto);
+        q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
+        q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
+        q->Open();
+        return q;
+    };
+    // The engine sorts the documents' ids, and the rows are read unsorted: sorting the wide
+    // rows themselves (texts of a thousand characters) spilled them to disk and took longer
+    // than reading them.
+    std::vector<int> orden;
+    {
+        const auto o = abrir(QStringLiteral("qOrdenRemesa"), sql.Ids());
+        const db::Field& id = o->Fields(0);
+        for (; !o->Eof(); o->Next())
+            orden.push_back(id.AsInteger());
+    }
+    const auto q = abrir(QStringLiteral("qGirosRemesas"), sql.Filas());
     // Found once: a remittance may hold many thousand documents.
     const auto campo = [&q](const char* nombre) -> const db::Field& {
         return q->FieldByName(QLatin1String(nombre));
@@ -305,10 +343,13 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
     const db::Field& devolucion = campo("MOVIMIENTODEVOLUCION");
     const db::Field& manual = campo("DOCUMENTOMANUAL");
     const ColumnasTercero tercero(*q, sufijo(m_lado));
-    std::vector<DocumentoRemesa> filas;
+    // The rows of each document: itself, or its due dates.
+    std::unordered_map<int, std::vector<DocumentoRemesa>> porDocumento;
+    porDocumento.reserve(orden.size());
     for (; !q->Eof(); q->Next()) {
+        const int documento = id.AsInteger();
         DocumentoRemesa d;
-        d.IdDocumento = id.AsInteger();
+        d.IdDocumento = documento;
         d.CodigoSerieFactura = serie.AsString();
         d.Documento = numero.AsLargeInt();
         d.FacturaVto = facturaVto.AsString();
@@ -326,10 +367,18 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
         if (Desglose && agrupado)
             vencimientos = desglose(d);
         if (vencimientos.empty())
-            filas.push_back(std::move(d));
-        else
-            filas.insert(filas.end(), std::make_move_iterator(vencimientos.begin()),
-                         std::make_move_iterator(vencimientos.end()));
+            vencimientos.push_back(std::move(d));
+        porDocumento[documento] = std::move(vencimientos);
+    }
+    // A document that came or went between the two selects is left out.
+    std::vector<DocumentoRemesa> filas;
+    filas.reserve(orden.size());
+    for (const int documento : orden) {
+        const auto encontrado = porDocumento.find(documento);
+        if (encontrado == porDocumento.end())
+            continue;
+        filas.insert(filas.end(), std::make_move_iterator(encontrado->second.begin()),
+                     std::make_move_iterator(encontrado->second.end()));
     }
     if (parte)
         std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
