@@ -1,6 +1,7 @@
 #include "ApuntesCobros.h"
 
 #include "ReglasCaja.h"
+#include "SinControles.h"
 
 #include "db/DataSet.h"
 
@@ -126,10 +127,13 @@ public:
     ApuntesTraspaso Generar(db::DataSet& S)
     {
         std::vector<FilaCobro> filas;
-        filas.reserve(static_cast<std::size_t>(S.RecordCount()));
-        const LectorFilas lector(S);
-        for (S.First(); !S.Eof(); S.Next())
-            filas.push_back(lector.Leer());
+        {
+            const SinControles sinControles(S);
+            filas.reserve(static_cast<std::size_t>(S.RecordCount()));
+            const LectorFilas lector(S);
+            for (S.First(); !S.Eof(); S.Next())
+                filas.push_back(lector.Leer());
+        }
         // Grouped by bank, the rows of one bank account and day follow each other.
         if (m_o.AgruparPorBanco && !m_o.Desglose)
             std::stable_sort(filas.begin(), filas.end(), [](const FilaCobro& a, const FilaCobro& b) {

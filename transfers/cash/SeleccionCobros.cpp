@@ -4,6 +4,7 @@
 #include "CopiaCampos.h"
 #include "ReglasCaja.h"
 #include "SeleccionTerceros.h"
+#include "SinControles.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
@@ -426,6 +427,7 @@ QString SqlLineasGiro()
 void Cargar(db::MemoryData& S, db::IBQuery* Cobros, db::IBQuery* Anticipos, db::IBQuery& Giro,
             const CriteriosCobros& C)
 {
+    const SinControles sinControles(S);
     S.Close();
     S.Open();
     if (Cobros && C.TipoTraspaso != QLatin1String("A")) {
