@@ -2,6 +2,11 @@
 
 #include "ModuloDatos.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+
 namespace Asentra {
 
 std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
@@ -18,16 +23,25 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
             "T.NOMBREFICHERO "
             "FROM LINEASTRASPASOCONTABLE L "
             "INNER JOIN TRASPASOCONTABLE T ON (L.TRASPASOCONTABLE = T.IDTRASPASOCONTABLE) "
-            "WHERE (L.TRASPASOCONTABLE = :IdTraspaso) "
-            "ORDER BY L.NUMEROLINEA, L.IDLINEASTRASPASOCONTABLE"),
+            "WHERE (L.TRASPASOCONTABLE = :IdTraspaso)"),
         {{QStringLiteral("IdTraspaso"), idTraspaso}});
-    std::vector<LineaTraspaso> lineas;
-    const auto texto = [&](const char* columna) {
-        return q.FieldByName(QString::fromLatin1(columna)).AsString().trimmed();
+    // Each column is found by name once: a transfer holds thousands of lines.
+    QHash<QString, const db::Param*> columnas;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        columnas.insert(q.Fields(i).Name(), &q.Fields(i));
+    const auto campo = [&](const char* columna) -> const db::Param& {
+        const db::Param* p = columnas.value(QString::fromLatin1(columna));
+        return p ? *p : q.FieldByName(QString::fromLatin1(columna));
     };
-    const auto entero = [&](const char* columna) {
-        return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
+    const auto texto = [&](const char* columna) { return campo(columna).AsString().trimmed(); };
+    const auto entero = [&](const char* columna) { return campo(columna).AsInteger(); };
+    // Ordered here rather than by the database, which would sort whole rows of wide text
+    // columns: by NUMEROLINEA (null first, as the database orders it), then by id.
+    struct Leida {
+        bool conNumero;
+        LineaTraspaso linea;
     };
+    std::vector<Leida> leidas;
     for (; !q.Eof(); q.Next()) {
         LineaTraspaso l;
         l.IdLinea = entero("IDLINEASTRASPASOCONTABLE");
@@ -35,14 +49,14 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
         l.Documento = texto("DOCUMENTO");
         l.NumeroFactura = texto("NUMEROFACTURA");
         l.NumeroDiario = texto("NUMERODIARIO");
-        l.Fecha = q.FieldByName(QStringLiteral("FECHAFACTURA")).AsDate();
+        l.Fecha = campo("FECHAFACTURA").AsDate();
         l.Haber = entero("DEBEHABER") != 0;
         l.Cuenta = texto("CUENTACONTABLE");
         l.NombreCuenta = texto("NOMBRECUENTACONTABLE");
         l.CodigoConcepto = texto("CODIGOCONCEPTO");
-        l.NombreConcepto = q.FieldByName(QStringLiteral("NOMBRECONCEPTO")).AsString();
-        l.Ampliacion = q.FieldByName(QStringLiteral("AMPLIACION")).AsString();
-        l.Importe = q.FieldByName(QStringLiteral("IMPORTEAPUNTE")).AsFloat();
+        l.NombreConcepto = campo("NOMBRECONCEPTO").AsString();
+        l.Ampliacion = campo("AMPLIACION").AsString();
+        l.Importe = campo("IMPORTEAPUNTE").AsFloat();
         l.Contrapartida = texto("CONTRAPARTIDA");
         l.SoportadoRepercutido = texto("SOPORTADOREPERCUTIDO").toUpper();
         l.NumeroFacturaIva = texto("NUMEROFACTURAIVA");
@@ -50,15 +64,23 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
         l.Serie = texto("CODIGOSERIEFACTURA");
         l.OrigenDatos = texto("ORIGENDATOS");
         l.IdDocumento = entero("IDDOCUMENTO");
-        l.AmpliacionTotal = q.FieldByName(QStringLiteral("AMPLIACIONTOTAL")).AsString();
+        l.AmpliacionTotal = campo("AMPLIACIONTOTAL").AsString();
         l.RegimenCriterioCaja = entero("REGIMENCRITERIOCAJA_SN");
         l.TipoCartera = texto("TIPOCARTERA");
         l.CuentaBanco = texto("CUENTACONTABLEBANCO");
         l.NombreFichero = texto("NOMBREFICHERO");
         l.UltimaLineaApunte = texto("ULTIMA_LINEA_APUNTE").toUpper() == u"S";
-        lineas.push_back(std::move(l));
+        leidas.push_back({!campo("NUMEROLINEA").IsNull(), std::move(l)});
     }
     q.Close();
+    std::sort(leidas.begin(), leidas.end(), [](const Leida& a, const Leida& b) {
+        return std::tuple(a.conNumero, a.linea.NumeroLinea, a.linea.IdLinea)
+               < std::tuple(b.conNumero, b.linea.NumeroLinea, b.linea.IdLinea);
+    });
+    std::vector<LineaTraspaso> lineas;
+    lineas.reserve(leidas.size());
+    for (Leida& leida : leidas)
+        lineas.push_back(std::move(leida.linea));
     return lineas;
 }
 
