@@ -285,17 +285,17 @@ std::optional<Contabilizacion::AsientoPrevio> Contabilizacion::BuscarAsientoPrev
 bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
 {
     for (const LineaTraspaso* linea : documento.lineas) {
-        const auto fecha = [&] { return fmt::DateToStr(linea->Fecha); };
+        const QString fecha = fmt::DateToStr(linea->Fecha);
         if (!linea->Fecha.isValid() || linea->Fecha < m_datos.FechaInicio
             || linea->Fecha > m_datos.FechaFin) {
-            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha() + QStringLiteral(") del Documento nº ")
+            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
                           + Etiqueta(*linea)
                           + QStringLiteral("  No corresponde con el Ejercicio Activo y no será "
                                            "Importado."));
             return false;
         }
         if (m_datos.MesBloqueado[static_cast<std::size_t>(linea->Fecha.month() - 1)] != 0) {
-            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha() + QStringLiteral(") del Documento nº ")
+            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
                           + Etiqueta(*linea)
                           + QStringLiteral(" corresponde a un periodo Bloqueado y no será "
                                            "Importado.\t\nDesbloquear el periodo en cuestión y "
