@@ -107,6 +107,10 @@ Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
     e->ruta = test::createManagementDatabase(e->carpeta);
     e->tablaMarcas = Texto(modelo.tablaMarcas ? modelo.tablaMarcas : modelo.documentos.tabla);
     e->columnaMarca = Texto(modelo.columnaMarca);
+    e->tablasDocumentos << e->tablaMarcas << Texto(modelo.documentos.tabla);
+    for (const TablaDocumento& l : modelo.laterales)
+        e->tablasDocumentos << Texto(l.tabla);
+    e->tablasDocumentos.removeDuplicates();
     fb::Database db = fb::Database::attach(e->ruta, test::embeddedParams());
     test::GestionFixtures fx(db);
     test::EmpresaData empresa;
@@ -127,6 +131,19 @@ void Desmarcar(const Empresa& e)
     fb::Statement(db, tr, QStringLiteral("update %1 set %2 = 0").arg(e.tablaMarcas, e.columnaMarca))
         .execute(tr);
     fb::Statement(db, tr, "delete from LINEASTRASPASOCONTABLE").execute(tr);
+    tr.commit();
+    Barrer(db, e.tablasDocumentos + QStringList{QStringLiteral("LINEASTRASPASOCONTABLE")});
+}
+
+void Barrer(fb::Database& db, const QStringList& tablas)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    for (const QString& tabla : tablas) {
+        fb::Statement contar(db, tr, QStringLiteral("select count(*) from %1").arg(tabla));
+        contar.execute(tr);
+        contar.fetch();
+    }
     tr.commit();
 }
 

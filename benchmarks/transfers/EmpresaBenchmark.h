@@ -4,9 +4,14 @@
 #include "TempFolder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
+
+namespace fb {
+class Database;
+}
 
 namespace bench {
 
@@ -39,12 +44,18 @@ struct Empresa {
     test::EmpresaIds ids;
     QString tablaMarcas;
     QString columnaMarca;
+    QStringList tablasDocumentos;   // the documents' own table, its side tables and the marks'
     bool transferida = false;   // the lines of a run are stored (its floor reads them)
 };
 
 Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos);
 
-// The company as before a run: no document marked as posted, no line stored.
+// The company as before a run: no document marked as posted, no line stored, and no old
+// record version left of the rows a run changed.
 void Desmarcar(const Empresa& e);
+
+// Reads every row of `tablas`, which clears the record versions earlier updates and deletes
+// left behind: a repeated run must not pay for the clean-up of the run before it.
+void Barrer(fb::Database& db, const QStringList& tablas);
 
 } // namespace bench

@@ -33,6 +33,7 @@ void BorrarLineasDesde(fb::Database& db, int ultima)
     borrar.setParameter(QStringLiteral("Ultima"), ultima);
     borrar.execute(tr);
     tr.commit();
+    Barrer(db, {QStringLiteral("LINEASTRASPASOCONTABLE")});
 }
 
 } // namespace
