@@ -3,7 +3,7 @@
 # the first build. -DTRAVESAN_UNITY_BUILD=OFF compiles file by file (to check that every file
 # includes what it uses, or to rebuild a single file quickly while working on it).
 option(TRAVESAN_UNITY_BUILD "Compile the libraries in batches of files" ON)
-set(TRAVESAN_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+set(TRAVESAN_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a unity build")
 
 # Files in one batch share one translation unit, so two file-local helpers of one name (in
 # anonymous namespaces) would clash. The files below keep such helpers: they are batched apart,
