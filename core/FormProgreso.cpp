@@ -1,5 +1,7 @@
 #include "FormProgreso.h"
 
+#include "ui/EventLoop.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -25,4 +27,13 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     v->addWidget(ProgressBar, 0, Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
+}
+
+void TFormProgreso::Mensaje(const QString& texto)
+{
+    if (m_refresco.isValid() && m_refresco.elapsed() < 100)
+        return;
+    m_refresco.start();
+    LabelMensaje->setText(texto);
+    ui::procesarMensajes();
 }

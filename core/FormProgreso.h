@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QLabel;
@@ -15,6 +16,14 @@ public:
 
     QLabel* LabelMensaje;
     QProgressBar* ProgressBar;
+
+    // Shows texto and lets pending messages through, at most every tenth of a second (the
+    // first time at once): a run goes through thousands of documents a second, and laying out
+    // and painting the label for each cost more than the document itself.
+    void Mensaje(const QString& texto);
+
+private:
+    QElapsedTimer m_refresco;
 };
 
 extern QPointer<TFormProgreso> FormProgreso;

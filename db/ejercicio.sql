@@ -413,6 +413,9 @@ CREATE INDEX IX_LIBROIVA_DIARIO ON LIBROIVA (ID_DIARIO_LIVA);
 CREATE INDEX IX_LIBROIVA_DOCUMENTO ON LIBROIVA (IDDOCUMENTO_LIVA);
 /* A number of a VAT book is given once. */
 ALTER TABLE LIBROIVA ADD CONSTRAINT UQ_LIBROIVA_CONTADOR UNIQUE (SOPOR_REPER_LIVA, CONTADOR_LIVA);
+/* The next number of a book is its highest one: read from the top of this index, not by
+   scanning the whole book on every invoice. */
+CREATE DESCENDING INDEX IX_LIBROIVA_CONTADOR_DESC ON LIBROIVA (SOPOR_REPER_LIVA, CONTADOR_LIVA);
 
 /* Corrective-invoice data of a record. */
 CREATE TABLE LIBROIVA_REC (

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 const char* const kBasesVenta =
@@ -15,9 +17,19 @@ const char* const kBasesVenta =
     "WHERE B.FACTURA = :ParFactura ORDER BY B.IDBASESFACTURAVENTA";
 const char* const kBasesCompra =
     "SELECT B.BASEIMPONIBLE, B.PORCENTAJEIVA, B.IMPORTEIVA, B.PORCENTAJERECARGO, B.IMPORTERECARGO,\n"
+    "  B.CLASEIVA, T.PORCENTAJEIVA AS PORCENTAJETIPO,\n"
     "  T.CUENTAIVASOPORTADO AS CUENTAIVA, T.CONTAPLUS_CTAIVARECARGOSOPOR AS CUENTARECARGO\n"
     "FROM BASESFACTURACOMPRA B LEFT JOIN TABLAIVA T ON (T.IDTABLAIVA = B.IVA)\n"
     "WHERE B.FACTURA = :ParFactura ORDER BY B.IDBASESFACTURACOMPRA";
+// The rows the intra-community VAT lines were built from: the same join, filter and order.
+const char* const kBasesCompraIntracomunitaria =
+    "SELECT B.BASEIMPONIBLE, B.PORCENTAJEIVA, B.IMPORTEIVA, B.PORCENTAJERECARGO, B.IMPORTERECARGO,\n"
+    "  T.CUENTAIVA_SOPOR_INTRA AS CUENTAIVA, '' AS CUENTARECARGO\n"
+    "FROM BASESFACTURACOMPRAINTRACOM B INNER JOIN TABLAIVA T ON (T.IDTABLAIVA = B.IVA)\n"
+    "WHERE B.FACTURA = :ParFactura AND B.REBU_SN = 0 ORDER BY B.IDBASESFACTURACOMPRAINTRA";
+
+// The class of the reverse-charge VAT types.
+constexpr int kClaseInversionSujetoPasivo = 5;
 
 const char* const kFacturaVenta =
     "SELECT F.NIF_CLAVE_IDENT_PAIS_RESI, F.NIFCLIENTE AS NIF, F.NIF_CODIGOPAIS,\n"
@@ -54,6 +66,10 @@ const char* const kRectificadasCompra =
     "WHERE (FR.IDFACTURARECTIFICATIVA = :ParFactura) AND (FR.TIPOFACTURA = 'C')\n"
     "ORDER BY FR.IDFACTURASRECTIFICATIVAS";
 
+const char* const kPrimeraMarcaAsiento =
+    "SELECT FIRST 1 IDLINEASTRASPASOCONTABLE FROM LINEASTRASPASOCONTABLE\n"
+    "WHERE (TRASPASOCONTABLE = :IdTraspaso) AND (ULTIMA_LINEA_APUNTE = 'S')";
+
 } // namespace
 
 void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
@@ -66,12 +82,35 @@ void ConsultasContaPlus::RecorrerLineas(int idTraspaso, bool todas,
     m_filas.RecorrerLineas(consulta, porLinea);
 }
 
-std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(bool ventas, int factura)
+bool ConsultasContaPlus::AsientosMarcados(int idTraspaso)
 {
+    return !m_filas
+                .Consulta(QStringLiteral("qPrimeraMarcaAsiento"), QString::fromLatin1(kPrimeraMarcaAsiento),
+                          {{QStringLiteral("IdTraspaso"), idTraspaso}})
+                .empty();
+}
+
+BasesIvaLinea ConsultasContaPlus::BasesDeLinea(bool ventas, const Fila& linea)
+{
+    if (ventas)
+        return BasesIvaLinea::Venta;
+    return linea.Entero(QStringLiteral("COMUNITARIA")) == 1 ? BasesIvaLinea::CompraIntracomunitaria
+                                                            : BasesIvaLinea::Compra;
+}
+
+std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(BasesIvaLinea de, int factura)
+{
+    const auto [nombre, sql] = [de]() -> std::pair<const char*, const char*> {
+        switch (de) {
+        case BasesIvaLinea::Venta: return {"qBasesContaPlusVenta", kBasesVenta};
+        case BasesIvaLinea::CompraIntracomunitaria:
+            return {"qBasesContaPlusCompraIntracom", kBasesCompraIntracomunitaria};
+        case BasesIvaLinea::Compra: break;
+        }
+        return {"qBasesContaPlusCompra", kBasesCompra};
+    }();
     std::vector<BaseIvaContaPlus> bases;
-    for (const Fila& f : m_filas.Consulta(ventas ? QStringLiteral("qBasesContaPlusVenta")
-                                                 : QStringLiteral("qBasesContaPlusCompra"),
-                                          QString::fromLatin1(ventas ? kBasesVenta : kBasesCompra),
+    for (const Fila& f : m_filas.Consulta(QLatin1String(nombre), QString::fromLatin1(sql),
                                           {{QStringLiteral("ParFactura"), factura}})) {
         BaseIvaContaPlus b;
         b.BaseImponible = f.Numero(QStringLiteral("BASEIMPONIBLE"));
@@ -79,6 +118,10 @@ std::vector<BaseIvaContaPlus> ConsultasContaPlus::BasesIva(bool ventas, int fact
         b.ImporteIva = f.Numero(QStringLiteral("IMPORTEIVA"));
         b.PorcentajeRecargo = f.Numero(QStringLiteral("PORCENTAJERECARGO"));
         b.ImporteRecargo = f.Numero(QStringLiteral("IMPORTERECARGO"));
+        b.PorcentajeIvaLineas = b.PorcentajeIva;
+        if (de == BasesIvaLinea::Compra && b.ImporteIva == 0.0
+            && f.Entero(QStringLiteral("CLASEIVA")) == kClaseInversionSujetoPasivo)
+            b.PorcentajeIvaLineas = f.Numero(QStringLiteral("PORCENTAJETIPO"));
         b.CuentaIva = f.Texto(QStringLiteral("CUENTAIVA"));
         b.CuentaIvaRecargo = f.Texto(QStringLiteral("CUENTARECARGO"));
         bases.push_back(b);
@@ -138,7 +181,7 @@ FacturaSiiContaPlus ConsultasContaPlus::FacturaSii(bool ventas, int factura)
         }
         f.TextoRectificacion = rectificadas.join(QStringLiteral(", "));
     }
-    for (const BaseIvaContaPlus& b : BasesIva(ventas, factura)) {
+    for (const BaseIvaContaPlus& b : BasesIva(ventas ? BasesIvaLinea::Venta : BasesIvaLinea::Compra, factura)) {
         ++f.NumeroBases;
         if (b.PorcentajeIva == 12.0 || b.PorcentajeIva == 10.5)
             ++f.BasesEspeciales;

@@ -18,9 +18,19 @@ struct BaseIvaContaPlus {
     double ImporteIva = 0;
     double PorcentajeRecargo = 0;
     double ImporteRecargo = 0;
+    // The rate of the VAT lines built from the base: its own, but a reverse-charge purchase base
+    // (VAT class 5, no VAT of its own) is self-assessed at its VAT type's rate, as its lines'
+    // amounts are.
+    double PorcentajeIvaLineas = 0;
     QString CuentaIva;            // CUENTAIVAREPERCUTIDO (sales) / CUENTAIVASOPORTADO
+                                  // (CUENTAIVA_SOPOR_INTRA for intra-community bases)
     QString CuentaIvaRecargo;     // CONTAPLUS_CTAIVARECARGOREPER / _SOPOR
 };
+
+// The VAT bases a line of an invoice reads: a sales invoice's, a purchase invoice's own, or
+// the self-assessed bases of an intra-community purchase (BASESFACTURACOMPRAINTRACOM without
+// REBU), which carries none of its own.
+enum class BasesIvaLinea { Venta, Compra, CompraIntracomunitaria };
 
 // The party fields of a subaccount record.
 struct DatosTerceroContaPlus {
@@ -52,7 +62,13 @@ public:
     // Every line of transfer `idTraspaso` in id order (only the pending ones unless `todas`).
     void RecorrerLineas(int idTraspaso, bool todas, const std::function<void(const Fila&)>& porLinea);
 
-    std::vector<BaseIvaContaPlus> BasesIva(bool ventas, int factura);
+    // Whether a line of transfer `idTraspaso` ends its entry with ULTIMA_LINEA_APUNTE "S".
+    bool AsientosMarcados(int idTraspaso);
+
+    // Intra-community bases for a purchase line whose COMUNITARIA is 1, as the invoice
+    // transfers built its VAT lines from them.
+    static BasesIvaLinea BasesDeLinea(bool ventas, const Fila& linea);
+    std::vector<BaseIvaContaPlus> BasesIva(BasesIvaLinea bases, int factura);
     // The party of the line's document; nothing when the search finds no row.
     std::optional<DatosTerceroContaPlus> Tercero(const TerceroContaPlus& tercero, const Fila& linea);
     FacturaSiiContaPlus FacturaSii(bool ventas, int factura);

@@ -89,7 +89,10 @@ std::vector<int> RellenoContaPlus::Rellenar(int idTraspaso,
                                             const std::function<void(const QString&)>& progreso)
 {
     m_numeroAsiento = 0;
-    m_facturaCorrespondiente.reset();
+    // Sales lines carry marks of another meaning; only the cash windows' numberings follow them.
+    const bool porMarcas = m_variante.Asiento == AsientoContaPlus::DocumentoModulo
+                           || m_variante.Asiento == AsientoContaPlus::ContadorOPrimeraFactura;
+    m_numeracion = NumeracionAsientos(porMarcas && m_consultas.AsientosMarcados(idTraspaso));
     m_primerNumeroFactura.reset();
     m_idFacturaSii.reset();
     m_facturaIva.reset();
@@ -126,11 +129,10 @@ QString RellenoContaPlus::referencia(const Linea& l) const
 
 int RellenoContaPlus::asiento(const Linea& l)
 {
-    auto contador = [this](qint64 clave) {
-        if (!m_facturaCorrespondiente || *m_facturaCorrespondiente != clave) {
-            m_facturaCorrespondiente = clave;
+    auto contador = [this, &l](qint64 clave) {
+        m_numeracion.Numero(l.Datos, clave);
+        if (m_numeracion.Nuevo())
             ++m_numeroAsiento;
-        }
         return m_numeroAsiento;
     };
     switch (m_variante.Asiento) {
@@ -139,7 +141,7 @@ int RellenoContaPlus::asiento(const Linea& l)
     case AsientoContaPlus::NumeroFacturaModulo:
         return static_cast<int>(l.Numero() % kModuloAsiento);
     case AsientoContaPlus::DocumentoModulo:
-        return static_cast<int>(l.Documento % kModuloAsiento);
+        return static_cast<int>(m_numeracion.Numero(l.Datos, l.Documento % kModuloAsiento));
     case AsientoContaPlus::ContadorOPrimeraFactura:
         if (m_opciones.UnaSolaContrapartida)
             return contador(l.Numero());
@@ -174,7 +176,8 @@ void RellenoContaPlus::registroDiario(const Linea& l)
         const std::optional<BaseIvaContaPlus> construida = baseConstruida(l);
         if (m_variante.Iva == IvaContaPlus::Ventas && empieza(l.Cuenta, "477"))
             ivaVentas(l, construida);
-        else if (m_variante.Iva == IvaContaPlus::Compras && empieza(l.Cuenta, "472"))
+        else if (m_variante.Iva == IvaContaPlus::Compras
+                 && (empieza(l.Cuenta, "472") || (empieza(l.Cuenta, "477") && autorrepercutida(l))))
             ivaCompras(l, construida);
     }
     if (m_variante.Serie)
@@ -217,10 +220,12 @@ std::optional<BaseIvaContaPlus> baseDeCuenta(const std::vector<BaseIvaContaPlus>
 
 } // namespace
 
-const std::vector<BaseIvaContaPlus>& RellenoContaPlus::basesIva(int factura)
+const std::vector<BaseIvaContaPlus>& RellenoContaPlus::basesIva(const Linea& l)
 {
+    const bool ventas = m_variante.Iva == IvaContaPlus::Ventas;
+    const int factura = ventas ? l.FacturaVenta : l.FacturaCompra;
     if (!m_facturaIva || *m_facturaIva != factura) {
-        m_basesIva = m_consultas.BasesIva(m_variante.Iva == IvaContaPlus::Ventas, factura);
+        m_basesIva = m_consultas.BasesIva(ConsultasContaPlus::BasesDeLinea(ventas, l.Datos), factura);
         m_facturaIva = factura;
         m_siguienteBase = 0;
         m_baseUltimoIva.reset();
@@ -229,17 +234,18 @@ const std::vector<BaseIvaContaPlus>& RellenoContaPlus::basesIva(int factura)
 }
 
 // The invoice transfers build, for each base in id order, one VAT line and then its surcharge
-// line, and the lines are read in the order they were stored. Matching by account instead
-// would give every base sharing a VAT account the first one's rate and amount.
+// line (a self-assessed purchase base: its input VAT line and then its output VAT twin), and
+// the lines are read in the order they were stored. Matching by account instead would give
+// every base sharing a VAT account the first one's rate and amount.
 std::optional<BaseIvaContaPlus> RellenoContaPlus::baseConstruida(const Linea& l)
 {
     const bool ventas = m_variante.Iva == IvaContaPlus::Ventas;
     const int factura = ventas ? l.FacturaVenta : l.FacturaCompra;
-    if (l.NombreCuenta == kRecargo)
+    if (l.NombreCuenta == kRecargo || autorrepercutida(l))
         return m_facturaIva == factura ? m_baseUltimoIva : std::nullopt;
     if (l.NombreCuenta != (ventas ? kIvaRepercutido : kIvaSoportado))
         return std::nullopt;
-    const std::vector<BaseIvaContaPlus>& bases = basesIva(factura);
+    const std::vector<BaseIvaContaPlus>& bases = basesIva(l);
     m_baseUltimoIva.reset();
     if (m_siguienteBase < bases.size())
         m_baseUltimoIva = bases[m_siguienteBase];
@@ -247,10 +253,17 @@ std::optional<BaseIvaContaPlus> RellenoContaPlus::baseConstruida(const Linea& l)
     return m_baseUltimoIva;
 }
 
+// The output VAT a purchase self-assesses (intra-community, reverse charge): the credit its
+// VAT step builds right after the input VAT line of the same base.
+bool RellenoContaPlus::autorrepercutida(const Linea& l) const
+{
+    return m_variante.Iva == IvaContaPlus::Compras && l.NombreCuenta == kIvaRepercutido;
+}
+
 void RellenoContaPlus::ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida)
 {
     const auto base =
-        construida ? construida : baseDeCuenta(basesIva(l.FacturaVenta), l.Cuenta, l.Recargo, false);
+        construida ? construida : baseDeCuenta(basesIva(l), l.Cuenta, l.Recargo, false);
     if (!base)
         return;
     m_baseLinea = base;
@@ -269,12 +282,12 @@ void RellenoContaPlus::ivaCompras(const Linea& l, const std::optional<BaseIvaCon
 {
     // A line no VAT step built takes the base whose surcharge account it is on (when that base
     // has a surcharge), else the one whose VAT account it is on.
-    const auto base = construida ? construida
-                                 : baseDeCuenta(basesIva(l.FacturaCompra), l.Cuenta, true, true);
+    const auto base = construida ? construida : baseDeCuenta(basesIva(l), l.Cuenta, true, true);
     if (!base)
         return;
     m_baseLinea = base;
-    m_diario.Numero("IVA", base->PorcentajeIva);
+    // A self-assessed line and its twin carry the rate their amount was computed at.
+    m_diario.Numero("IVA", base->PorcentajeIvaLineas);
     m_diario.Numero("RECEQUIV", base->PorcentajeRecargo);
     m_diario.Numero("BASEEURO", base->BaseImponible);
 }
@@ -312,9 +325,10 @@ void RellenoContaPlus::siiDiario(const Linea& l)
         } else if (const auto clave = ClaveRegimenCompra(l.Fecha, f.TipoRegimen, f.BasesEspeciales)) {
             d.Numero("TIPOCLAVE", *clave);
         }
-        // From the rate of the line's base, also for a surcharge line, which carries no IVA.
+        // From the rate of the line's base, also for a surcharge line, which carries no IVA; a
+        // self-assessed purchase is not exempt.
         d.Numero("TIPOEXENCI",
-                 TipoExencion(m_baseLinea ? m_baseLinea->PorcentajeIva : 0.0, f.TipoRegimen));
+                 TipoExencion(m_baseLinea ? m_baseLinea->PorcentajeIvaLineas : 0.0, f.TipoRegimen));
         d.Numero("TIPONOSUJE", 2);
         d.Texto("NACUINISII", QString());
         d.Texto("NACUFINSII", QString());

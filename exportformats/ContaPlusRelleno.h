@@ -2,6 +2,7 @@
 
 #include "ContaPlusCampos.h"
 #include "ContaPlusConsultas.h"
+#include "NumeracionAsientos.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,8 +41,9 @@ private:
     struct Linea;
     int asiento(const Linea& l);
     void registroDiario(const Linea& l);
-    const std::vector<BaseIvaContaPlus>& basesIva(int factura);
+    const std::vector<BaseIvaContaPlus>& basesIva(const Linea& l);
     std::optional<BaseIvaContaPlus> baseConstruida(const Linea& l);
+    bool autorrepercutida(const Linea& l) const;
     void ivaVentas(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
     void ivaCompras(const Linea& l, const std::optional<BaseIvaContaPlus>& construida);
     void siiDiario(const Linea& l);
@@ -58,7 +60,7 @@ private:
 
     // Writer state of the run.
     int m_numeroAsiento = 0;
-    std::optional<qint64> m_facturaCorrespondiente;
+    NumeracionAsientos m_numeracion;
     std::optional<int> m_primerNumeroFactura;
     std::optional<int> m_idFacturaSii;
     FacturaSiiContaPlus m_facturaSii;

@@ -7,13 +7,16 @@
 
 // What the Conta Plus writer does differently for each window, as data.
 
-// How the entry number ASIEN is made.
+// How the entry number ASIEN is made. The two of the cash windows follow the entries the window
+// marked on its lines (NumeracionAsientos) and fall back to the lines' own numbers in a
+// transfer stored without marks.
 enum class AsientoContaPlus {
     ContadorPorFactura,       // 1, 2, 3 … at each change of FACTURAVENTA
     NumeroFacturaModulo,      // NUMEROFACTURA modulo 1 000 000
-    DocumentoModulo,          // DOCUMENTO modulo 1 000 000
+    DocumentoModulo,          // DOCUMENTO (of the entry's first line) modulo 1 000 000
     ContadorOPrimeraFactura,  // while there is one counterpart per document, 1, 2, 3 … at each
-                              // change of NUMEROFACTURA; else the first line's NUMEROFACTURA
+                              // entry (without marks: each change of NUMEROFACTURA); else the
+                              // first line's NUMEROFACTURA
     NumeroRemesa,             // the remittance's number: one entry for the whole remittance
     NumeroFactura             // NUMEROFACTURA
 };

@@ -147,11 +147,19 @@ QStringList RegistroGextor::vencimiento(const Fila& l, const std::vector<Fila>& 
     return campos;
 }
 
+// An intra-community purchase carries no bases of its own: its self-assessed ones are those
+// its VAT lines were built from.
 QStringList RegistroGextor::bases(const Fila& l)
 {
-    const std::vector<Fila> filas =
-        m_compras ? m_proveedor.BasesIvaCompra(l.Entero(QStringLiteral("FACTURACOMPRA")))
-                  : m_proveedor.BasesIvaVenta(l.Entero(QStringLiteral("FACTURAVENTA")));
+    std::vector<Fila> filas;
+    if (!m_compras) {
+        filas = m_proveedor.BasesIvaVenta(l.Entero(QStringLiteral("FACTURAVENTA")));
+    } else {
+        const int factura = l.Entero(QStringLiteral("FACTURACOMPRA"));
+        filas = l.Entero(QStringLiteral("COMUNITARIA")) == 1
+                    ? m_proveedor.BasesIvaCompraIntracom(factura)
+                    : m_proveedor.BasesIvaCompra(factura);
+    }
     QStringList campos;
     for (std::size_t i = 0; i < 3; ++i) {
         if (i >= filas.size()) {

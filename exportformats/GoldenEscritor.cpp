@@ -8,6 +8,7 @@
 #include "Formateadores.h"
 #include "GoldenRegistros.h"
 #include "ModuloDatos.h"
+#include "NumeracionAsientos.h"
 #include "ProveedorFilas.h"
 #include "VariantesExportacion.h"
 
@@ -114,7 +115,10 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
 
     std::vector<int> escritas;
     std::unordered_set<int> conFactura;
-    std::optional<int> anterior;
+    // An entry per invoice in the invoice windows (counted from the first number typed); in the
+    // cash windows the entries the window marked.
+    NumeracionAsientos numeracion =
+        facturas ? NumeracionAsientos() : NumeracionAsientos(consultas.AsientosMarcados(idTraspaso));
     consultas.RecorrerLineas(idTraspaso, ajustes.Repeticion, [&](const Fila& fila) {
         LineaGolden l = lineaGolden(fila);
         const int id = facturas ? fila.Entero(ventas ? QStringLiteral("FACTURAVENTA")
@@ -122,16 +126,15 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
                                 : 0;
         QString referencia;
         if (facturas) {
-            if (!anterior || *anterior != id) {
-                anterior = id;
+            numeracion.Numero(fila, id);
+            if (numeracion.Nuevo())
                 ++asiento;
-            }
             l.Asiento = asiento;
             referencia = QStringLiteral("Factura Nº: %1/%2")
                              .arg(id)
                              .arg(fila.Entero(QStringLiteral("NUMEROFACTURA")));
         } else {
-            l.Asiento = static_cast<int>(l.Documento);
+            l.Asiento = static_cast<int>(numeracion.Numero(fila, l.Documento));
             referencia = QStringLiteral("Documento Nº: %1").arg(l.Documento);
         }
         if (progreso)
@@ -144,7 +147,8 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
                 ventas ? fila.Texto(QStringLiteral("COBROSPAGOS")) == QLatin1String("C") : !l.Haber;
             if (facturas && lineaFactura && conFactura.insert(id).second) {
                 std::vector<BaseGolden> bases;
-                for (const BaseIvaContaPlus& b : consultas.BasesIva(ventas, id))
+                for (const BaseIvaContaPlus& b :
+                     consultas.BasesIva(ConsultasContaPlus::BasesDeLinea(ventas, fila), id))
                     bases.push_back({b.BaseImponible, b.PorcentajeIva, b.ImporteIva,
                                      b.PorcentajeRecargo, b.ImporteRecargo});
                 fac->Escribir(RegistroFacturaGolden(l, ajustes.AsientosDesdeFacturas, nif(fila), bases));

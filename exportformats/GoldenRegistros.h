@@ -23,7 +23,7 @@ struct BaseGolden {
 
 // The line of a transfer as the Golden records read it.
 struct LineaGolden {
-    int Asiento = 0;              // entry number (invoice windows) or the document (cash windows)
+    int Asiento = 0;              // entry number (cash windows: the document of its first line)
     QDate Fecha;
     QString Cuenta, NombreCuenta, Concepto, Ampliacion, Contrapartida, TipoCartera;
     bool Haber = false;

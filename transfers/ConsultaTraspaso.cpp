@@ -1,6 +1,9 @@
 #include "ConsultaTraspaso.h"
 
 #include "ModuloDatos.h"
+#include "run/FilasConsulta.h"
+
+#include "db/Convert.h"
 
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql)
 {
@@ -22,6 +25,23 @@ std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const Q
     return q;
 }
 
+ConsultasPreparadas::ConsultasPreparadas() = default;
+
+ConsultasPreparadas::~ConsultasPreparadas() = default;
+
+db::IBQuery& ConsultasPreparadas::Abrir(const QString& Nombre, const QString& Sql,
+                                        const QString& Parametro, int Id)
+{
+    std::unique_ptr<db::IBQuery>& q = m_consultas[{Nombre, Sql}];
+    if (!q)
+        q = ConsultaGestion(Nombre, Sql);
+    // Closing keeps the statement prepared; only a new SQL text would unprepare it.
+    q->Close();
+    q->ParamByName(Parametro).SetAsInteger(Id);
+    q->Open();
+    return *q;
+}
+
 namespace Campos {
 
 QString Texto(const db::DataSet& Q, const char* Campo)
@@ -37,6 +57,42 @@ double Numero(const db::DataSet& Q, const char* Campo)
 int Entero(const db::DataSet& Q, const char* Campo)
 {
     return Q.FieldByName(QLatin1String(Campo)).AsInteger();
+}
+
+QDateTime FechaHora(const db::DataSet& Q, const char* Campo)
+{
+    return Q.FieldByName(QLatin1String(Campo)).AsDateTime();
+}
+
+bool Nulo(const db::DataSet& Q, const char* Campo)
+{
+    return Q.FieldByName(QLatin1String(Campo)).IsNull();
+}
+
+// As a dataset's field converts its value.
+QString Texto(const consulta::Fila& F, const char* Campo)
+{
+    return db::convert::toString(F.Valor(QLatin1String(Campo)));
+}
+
+double Numero(const consulta::Fila& F, const char* Campo)
+{
+    return db::convert::toFloat(F.Valor(QLatin1String(Campo)));
+}
+
+int Entero(const consulta::Fila& F, const char* Campo)
+{
+    return db::convert::toInteger(F.Valor(QLatin1String(Campo)));
+}
+
+QDateTime FechaHora(const consulta::Fila& F, const char* Campo)
+{
+    return db::convert::toDateTime(F.Valor(QLatin1String(Campo)));
+}
+
+bool Nulo(const consulta::Fila& F, const char* Campo)
+{
+    return F.Nulo(QLatin1String(Campo));
 }
 
 } // namespace Campos

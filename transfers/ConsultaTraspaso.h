@@ -2,21 +2,59 @@
 
 #include "db/IBQuery.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <utility>
+
+namespace consulta {
+class Fila;
+}
 
 // A query of a transfer window on the management connection of TDatos (when Datos exists),
 // named as the window's component and holding its SQL text.
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql);
 
-// The query (Nombre, Sql) opened for one document: its parameter Parametro set to Id.
+// The query (Nombre, Sql) opened once: its parameter Parametro set to Id.
 std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const QString& Sql,
                                                   const QString& Parametro, int Id);
 
-// The current row's field Campo as text, number or integer.
+// The per-document queries of one run (or one preview): each query (Nombre, Sql) is prepared
+// at its first use and kept prepared for as long as this object lives; every later Abrir
+// only runs it again with the new document's parameter. Preparing costs far more than
+// running, and a run reads each of its queries once per document.
+// The queries stay usable across the commits of the run: a commit closes them, the next
+// Abrir runs them in the transaction then current. Datos must outlive this object.
+class ConsultasPreparadas {
+public:
+    ConsultasPreparadas();
+    ~ConsultasPreparadas();
+    ConsultasPreparadas(const ConsultasPreparadas&) = delete;
+    ConsultasPreparadas& operator=(const ConsultasPreparadas&) = delete;
+
+    // The query (Nombre, Sql) open on its first row for the parameter Parametro set to Id. It
+    // belongs to this object and stays valid until its next Abrir, which closes it first: read
+    // its rows before opening the same query for another document. Throws fb::Error.
+    db::IBQuery& Abrir(const QString& Nombre, const QString& Sql, const QString& Parametro,
+                       int Id);
+
+private:
+    std::map<std::pair<QString, QString>, std::unique_ptr<db::IBQuery>> m_consultas;
+};
+
+// The field Campo of the current row of a query, or of a row read by blocks (ConsultaBloque),
+// as text, number, integer or date: the same values either way.
 namespace Campos {
 QString Texto(const db::DataSet& Q, const char* Campo);
 double Numero(const db::DataSet& Q, const char* Campo);
 int Entero(const db::DataSet& Q, const char* Campo);
+QDateTime FechaHora(const db::DataSet& Q, const char* Campo);
+bool Nulo(const db::DataSet& Q, const char* Campo);
+QString Texto(const consulta::Fila& F, const char* Campo);
+double Numero(const consulta::Fila& F, const char* Campo);
+int Entero(const consulta::Fila& F, const char* Campo);
+QDateTime FechaHora(const consulta::Fila& F, const char* Campo);
+bool Nulo(const consulta::Fila& F, const char* Campo);
 } // namespace Campos

@@ -197,7 +197,8 @@ void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo)
 }
 
 // The VAT-book rows of a sales invoice whose first journal row is `idPrimera`: its number, the
-// book row, its sums, its base and the sums again, each committed as the library does.
+// book row, its sums, its base and the sums again, in the transaction of the invoice's entry
+// (the library commits an entry's writes once).
 class LibroIvaSuelo {
 public:
     LibroIvaSuelo(fb::Database& c, fb::Transaction& tc)
@@ -221,7 +222,6 @@ public:
     {
         m_numero.execute(m_tc);
         const int contador = m_numero.value(0).toInt();
-        m_tc.commitRetaining();
         m_id.execute(m_tc);
         m_id.fetch();
         const int idLibroIva = m_id.value(0).toInt();
@@ -231,15 +231,11 @@ public:
         m_libro.setParameter(QStringLiteral("IDD"), idPrimera);
         m_libro.setParameter(QStringLiteral("NUM"), QStringLiteral("%1").arg(numeroFactura, 6, 10, QLatin1Char('0')));
         m_libro.execute(m_tc);
-        m_tc.commitRetaining();
         m_actualizar.setParameter(QStringLiteral("ID"), idLibroIva);
         m_actualizar.execute(m_tc);
-        m_tc.commitRetaining();
         m_base.setParameter(QStringLiteral("ID"), idLibroIva);
         m_base.execute(m_tc);
-        m_tc.commitRetaining();
         m_actualizar.execute(m_tc);
-        m_tc.commitRetaining();
     }
 
 private:
@@ -308,14 +304,14 @@ void suelo(benchmark::State& state, const TipoContabilizacion& tipo)
                 diario.setParameter(QStringLiteral("O"), origen);
                 diario.execute(tc);
             }
-            tc.commit();
-            tc.start();
             if (libroIva)
                 libroIva->escribir(i + 1, idPrimera);
+            tc.commit();
+            tc.start();
+            // The marks of a document are committed together, after its entry.
             for (std::size_t l = 0; l < tipo.apuntes.size(); ++l) {
                 lineas.setParameter(QStringLiteral("L"), d.lineas[linea++]);
                 lineas.execute(tg);
-                tg.commitRetaining();
             }
             marca.setParameter(QStringLiteral("F"), documento);
             marca.execute(tg);

@@ -380,6 +380,75 @@ TEST_F(ContaPlusRelleno, CadaLineaDeIvaTomaLaBaseDeLaQueSalio)
     }
 }
 
+// A self-assessed purchase stores, per base, its input VAT line and then its output VAT twin,
+// both of the VAT computed at the VAT type's rate. Both lines carry that rate and the base: an
+// intra-community purchase its intra-community bases (not its own, nor a second-hand goods one),
+// a reverse-charge one its base at 0 % of a class-5 type at 21 %, which is not exempt.
+TEST_F(ContaPlusRelleno, ComprasAutoliquidadasConElTipoYLaBaseEnSusDosLineas)
+{
+    struct Caso {
+        const char* nombre;
+        bool intracomunitaria;
+        V version;
+    };
+    const Caso casos[] = {
+        {"intracomunitaria", true, V::V2008},
+        {"intracomunitaria", true, V::V2017},
+        {"inversión del sujeto pasivo", false, V::Anterior2007},
+        {"inversión del sujeto pasivo", false, V::V2017},
+    };
+    test::TipoIvaData isp;
+    isp.codigo = QStringLiteral("ISP");
+    isp.porcentajeIva = 21;
+    isp.porcentajeRecargo = 0;
+    isp.claseIva = 5;
+    const int tipoIsp = m_fx->tipoIva(isp);
+    // A national base the intra-community invoice must not take.
+    const int iva10 = tipoIva(10, "4720010");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + std::to_string(static_cast<int>(c.version)));
+        m_traspaso = m_fx->traspaso();
+        test::FacturaData f;
+        f.numero = static_cast<int>(&c - casos) + 1;
+        test::BaseIvaData inversion = base(tipoIsp, 3000, 0);
+        inversion.claseIva = 5;
+        f.bases = c.intracomunitaria ? std::vector{base(iva10, 50, 10)} : std::vector{inversion};
+        const int factura = c.intracomunitaria ? m_fx->compraIntracomunitaria(f, 3000, tipoIsp)
+                                               : m_fx->facturaCompra(f).factura;
+        auto l = [&](const char* cuenta, const char* nombre, int debeHaber, double importe) {
+            LineaTraspasoData d;
+            d.facturaCompra = factura;
+            d.origenDatos = "C";
+            d.cuentaContable = cuenta;
+            d.nombreCuentaContable = nombre;
+            d.debeHaber = debeHaber;
+            d.importe = importe;
+            d.extra = {{"COMUNITARIA", c.intracomunitaria ? 1 : 0}};
+            linea(d);
+        };
+        l("4000001", "PROVEEDOR", 1, 3000);
+        l("4720003", "Iva Soportado", 0, 630);
+        l("4770003", "Iva Repercutido", 1, 630);
+        l("6000000", "COMPRAS", 0, 3000);
+
+        rellenar(TipoVentanaTraspaso::Compras, c.version);
+        ASSERT_EQ(m_diario.size(), 4u);
+        for (std::size_t i : {1u, 2u}) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(m_diario[i]["IVA"].toDouble(), 21);
+            EXPECT_DOUBLE_EQ(m_diario[i]["BASEEURO"].toDouble(), 3000);
+        }
+        for (std::size_t i : {0u, 3u}) {
+            EXPECT_TRUE(m_diario[i]["IVA"].isNull());
+            EXPECT_TRUE(m_diario[i]["BASEEURO"].isNull());
+        }
+        if (c.version == V::V2017) {
+            EXPECT_EQ(m_diario[1]["TIPOEXENCI"].toInt(), 1);
+            EXPECT_DOUBLE_EQ(m_subcta[1]["TPC"].toDouble(), 21);
+        }
+    }
+}
+
 // Payments store no company currency on their lines (they are in it), and an advance has no
 // invoice number: neither becomes a foreign amount at rate 0 nor invoice 0.
 TEST_F(ContaPlusRelleno, SinMonedaDeEmpresaNiFacturaLosCamposQuedanVacios)
@@ -430,6 +499,29 @@ TEST_F(ContaPlusRelleno, CobrosNumeranDesdeUnoOTomanLaPrimeraFactura)
     rellenar(TipoVentanaTraspaso::Remesas, V::V2017, op);
     EXPECT_EQ(columna(m_diario, "ASIEN"), (std::vector<int>{31, 31, 31, 31, 31}));
     EXPECT_TRUE(m_diario[0]["TIPOFAC"].toString().isEmpty());
+}
+
+TEST_F(ContaPlusRelleno, CajaNumeraLosAsientosQueMarcoLaVentana)
+{
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        std::vector<int> asientos;
+    } casos[] = {
+        // Each entry whole, by the document of its first line or counted; every entry balances.
+        {TipoVentanaTraspaso::Pagos, true, {27, 27, 27, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {1, 1, 1, 2, 2}},
+        // A transfer stored without marks keeps a number per document.
+        {TipoVentanaTraspaso::Pagos, false, {27, 27, 31, 40, 40}},
+        {TipoVentanaTraspaso::CobrosDirectos, false, {1, 1, 2, 3, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
+        rellenar(c.ventana, V::V2007);
+        EXPECT_EQ(columna(m_diario, "ASIEN"), c.asientos);
+        EXPECT_EQ(columna(m_diario, "FACTURA"), (std::vector<int>{27, 27, 31, 40, 40}));
+    }
 }
 
 TEST_F(ContaPlusRelleno, SoloLasLineasPendientesSalvoEnUnaRepeticion)

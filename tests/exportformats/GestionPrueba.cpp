@@ -32,3 +32,25 @@ void GestionPrueba::TearDown()
     m_database.Close();
     m_fx.reset();
 }
+
+int GestionPrueba::DosAsientosDeCaja(const QString& origenDatos, bool marcas)
+{
+    const struct {
+        int documento, debeHaber;
+        double importe;
+        bool ultima;
+    } lineas[] = {{27, 1, 150, false}, {27, 0, 100, false}, {31, 0, 50, true}, {40, 1, 80, false}, {40, 0, 80, true}};
+    const int traspaso = m_fx->traspaso();
+    for (const auto& l : lineas) {
+        test::LineaTraspasoData d;
+        d.traspaso = traspaso;
+        d.origenDatos = origenDatos;
+        d.documento = l.documento;
+        d.debeHaber = l.debeHaber;
+        d.importe = l.importe;
+        if (marcas)
+            d.extra = {{"ULTIMA_LINEA_APUNTE", l.ultima ? "S" : "N"}};
+        m_fx->lineaTraspaso(d);
+    }
+    return traspaso;
+}

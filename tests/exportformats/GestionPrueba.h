@@ -21,6 +21,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Two entries of a cash window in a new transfer, whose id it returns: a fixed counterpart
+    // (credit 150,00, document 27) for documents 27 (100,00) and 31 (50,00), then document 40
+    // alone (80,00 each side); with `marcas` the last line of each entry carries the mark the
+    // windows store (ULTIMA_LINEA_APUNTE "S", the others "N").
+    int DosAsientosDeCaja(const QString& origenDatos, bool marcas);
+
     test::TempFolder m_carpeta;
     QString m_ruta;
     fb::Database m_db;

@@ -169,4 +169,26 @@ TEST_F(Gextor, PurchasesUseTheSupplierShortDatesAndTheExtensionInTheReference)
                                             "0000000000"}));
 }
 
+// An intra-community purchase has no VAT bases of its own: the VAT group of its debit lines
+// carries the self-assessed ones its VAT lines were built from, second-hand goods left out.
+TEST_F(Gextor, AnIntraCommunityPurchaseCarriesItsIntraCommunityBases)
+{
+    test::FacturaData f;
+    f.bases.clear();
+    const int compra = m_fx->compraIntracomunitaria(f, 2000);
+    test::LineaTraspasoData l;
+    l.traspaso = traspaso;
+    l.facturaCompra = compra;
+    l.cuentaContable = "4720003";
+    l.importe = 420;
+    l.extra = {{"COMUNITARIA", 1}};
+    m_fx->lineaTraspaso(l);
+    m_fx->ejecutar("UPDATE EMPRESAS SET TRASPASOCARTERACOMPRAS = '0'");
+    const QList<QStringList> r = escribir(TipoVentanaTraspaso::Compras);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].mid(55, 3), (QStringList{"I", "1", "1"}));
+    EXPECT_EQ(r[0].mid(60, 15), (QStringList{"2000.00", "21.00", "420.00", "0.00", "0.00", "", "", "",
+                                             "", "", "", "", "", "", ""}));
+}
+
 } // namespace

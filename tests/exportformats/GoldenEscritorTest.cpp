@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 using test::LineaTraspasoData;
@@ -39,6 +41,18 @@ protected:
     {
         d.traspaso = m_traspaso;
         return m_fx->lineaTraspaso(d);
+    }
+    int lineaCompra(int factura, const char* cuenta, int debeHaber, double importe,
+                    const test::Columnas& extra = {})
+    {
+        LineaTraspasoData d;
+        d.facturaCompra = factura;
+        d.origenDatos = "C";
+        d.cuentaContable = cuenta;
+        d.debeHaber = debeHaber;
+        d.importe = importe;
+        d.extra = extra;
+        return linea(d);
     }
     std::vector<int> escribir(TipoVentanaTraspaso ventana)
     {
@@ -159,18 +173,9 @@ TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)
     v1.importe = 100;
     f.vencimientos = {v1, v2};
     const int factura = m_fx->facturaCompra(f).factura;
-    auto l = [&](const char* cuenta, int debeHaber, double importe) {
-        LineaTraspasoData d;
-        d.facturaCompra = factura;
-        d.origenDatos = "C";
-        d.cuentaContable = cuenta;
-        d.debeHaber = debeHaber;
-        d.importe = importe;
-        linea(d);
-    };
-    l("6000000", 0, 100);
-    l("4720000", 0, 21);
-    l("4000001", 1, 121);
+    lineaCompra(factura, "6000000", 0, 100);
+    lineaCompra(factura, "4720000", 0, 21);
+    lineaCompra(factura, "4000001", 1, 121);
     m_ajustes.AsientoInicial = QStringLiteral("7");
 
     EXPECT_EQ(escribir(TipoVentanaTraspaso::Compras).size(), 3u);
@@ -190,6 +195,30 @@ TEST_F(GoldenEscritor, ComprasConLasPrevisionesDePagoYElNifDelProveedor)
     EXPECT_EQ(ven[1].mid(29, 12).trimmed(), "21,00");
     for (const QString& cuenta : fichero(".CUE"))
         EXPECT_EQ(cuenta.mid(53).trimmed(), nif);
+}
+
+// An intra-community purchase has no VAT bases of its own: its invoice record carries the
+// self-assessed ones its VAT lines were built from, second-hand goods left out.
+TEST_F(GoldenEscritor, UnaCompraIntracomunitariaLlevaSusBasesIntracomunitarias)
+{
+    test::FacturaData f;
+    f.bases.clear();
+    const int factura = m_fx->compraIntracomunitaria(f, 2000);
+    const test::Columnas comunitaria{{"COMUNITARIA", 1}};
+    lineaCompra(factura, "4000001", 1, 2000, comunitaria);
+    lineaCompra(factura, "4720003", 0, 420, comunitaria);
+    lineaCompra(factura, "4770003", 1, 420, comunitaria);
+    lineaCompra(factura, "6000000", 0, 2000, comunitaria);
+
+    escribir(TipoVentanaTraspaso::Compras);
+    const QStringList fac = fichero(".FAC");
+    ASSERT_EQ(fac.size(), 1);
+    EXPECT_EQ(fac[0].size(), 328);
+    // One slot (base, rate, VAT ...) and two empty ones.
+    EXPECT_EQ(fac[0].mid(132, 14), "2000,00       ");
+    EXPECT_EQ(fac[0].mid(146, 4), "21  ");
+    EXPECT_EQ(fac[0].mid(150, 14), "420,00        ");
+    EXPECT_EQ(fac[0].mid(196), QString(132, QLatin1Char(' ')));
 }
 
 TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
@@ -221,6 +250,40 @@ TEST_F(GoldenEscritor, CajaSoloAsientosYCuentasConElNifDelDocumentoDeCadaLinea)
                   .toString());
     EXPECT_FALSE(cue[0].mid(53).trimmed().isEmpty());
     EXPECT_EQ(cue[1].mid(53), QString(14, QLatin1Char(' ')));
+}
+
+TEST_F(GoldenEscritor, CajaNumeraCadaAsientoMarcadoPorElDocumentoDeSuPrimeraLinea)
+{
+    const struct {
+        TipoVentanaTraspaso ventana;
+        bool marcas;
+        QStringList asientos;
+    } casos[] = {
+        {TipoVentanaTraspaso::Pagos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        {TipoVentanaTraspaso::CobrosDirectos, true, {"000027", "000027", "000027", "000040", "000040"}},
+        // Stored without marks: a number per document, as before the windows marked entries.
+        {TipoVentanaTraspaso::Pagos, false, {"000027", "000027", "000031", "000040", "000040"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ventana) << (c.marcas ? " con marcas" : ""));
+        m_traspaso = DosAsientosDeCaja(c.ventana == TipoVentanaTraspaso::Pagos ? "PA" : "CO", c.marcas);
+        escribir(c.ventana);
+        const QStringList asi = fichero(".ASI");
+        QStringList asientos, documentos;
+        std::map<QString, double> saldos;
+        for (const QString& r : asi) {
+            asientos << r.left(6);
+            documentos << r.mid(42, 6);
+            saldos[r.left(6)] += r.mid(62, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble()
+                                 - r.mid(76, 14).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+        EXPECT_EQ(asientos, c.asientos);
+        EXPECT_EQ(documentos, (QStringList{"000027", "000027", "000031", "000040", "000040"}));
+        if (c.marcas) {
+            for (const auto& [asiento, saldo] : saldos)
+                EXPECT_DOUBLE_EQ(saldo, 0.0) << asiento.toStdString();
+        }
+    }
 }
 
 TEST_F(GoldenEscritor, UnFalloNoDejaFicherosAMedias)

@@ -341,6 +341,11 @@ public:
 
     FacturaIds facturaVenta(const FacturaData& data = {});
     FacturaIds facturaCompra(const FacturaData& data = {});
+    // An intra-community purchase (`data`'s own bases: clear them for a real one) with one
+    // self-assessed VAT base in BASESFACTURACOMPRAINTRACOM, `baseImponible` at 21 % (class 3),
+    // stored after one of second-hand goods (999.00), which the transfers leave out. Returns the
+    // invoice's id.
+    int compraIntracomunitaria(const FacturaData& data, double baseImponible, int tipoIva = 0);
     int facturaGastos(const FacturaGastosData& data = {});
 
     int documentoCobro(const DocumentoCobroData& data = {});

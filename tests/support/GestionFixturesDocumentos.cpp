@@ -2,6 +2,8 @@
 
 #include "GestionFixturesDetalle.h"
 
+#include <utility>
+
 namespace test {
 
 using detalle::centimos;
@@ -64,6 +66,27 @@ Columnas columnasFactura(const FacturaData& data, int empresa, int cartera, int 
     };
 }
 
+// The columns of a VAT base row of the invoice, with the columns Adicionales.
+Columnas columnasBaseIva(const BaseIvaData& base, int factura, int tipoIvaPorDefecto,
+                         const Columnas& adicionales)
+{
+    Columnas b{
+        {QStringLiteral("FACTURA"), factura},
+        {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : tipoIvaPorDefecto},
+        {QStringLiteral("CLASEIVA"), base.claseIva},
+        {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
+        {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
+        {QStringLiteral("IMPORTEIVA"),
+         base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
+        {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
+        {QStringLiteral("IMPORTERECARGO"),
+         base.importeRecargo.value_or(centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
+    };
+    b.insert(b.end(), adicionales.begin(), adicionales.end());
+    mezclar(b, base.extra);
+    return b;
+}
+
 // One row of Tabla (key ID<Tabla>, generator GENID<Tabla>) per VAT base of the invoice, with
 // the columns Adicionales on each; returns their keys.
 std::vector<int> insertarBasesIva(GestionFixtures& f, const QString& tabla,
@@ -71,24 +94,9 @@ std::vector<int> insertarBasesIva(GestionFixtures& f, const QString& tabla,
                                   int tipoIvaPorDefecto, const Columnas& adicionales)
 {
     std::vector<int> ids;
-    for (const BaseIvaData& base : bases) {
-        Columnas b{
-            {QStringLiteral("FACTURA"), factura},
-            {QStringLiteral("IVA"), base.tipoIva ? base.tipoIva : tipoIvaPorDefecto},
-            {QStringLiteral("CLASEIVA"), base.claseIva},
-            {QStringLiteral("BASEIMPONIBLE"), base.baseImponible},
-            {QStringLiteral("PORCENTAJEIVA"), base.porcentajeIva},
-            {QStringLiteral("IMPORTEIVA"),
-             base.importeIva.value_or(centimos(base.baseImponible * base.porcentajeIva / 100.0))},
-            {QStringLiteral("PORCENTAJERECARGO"), base.porcentajeRecargo},
-            {QStringLiteral("IMPORTERECARGO"),
-             base.importeRecargo.value_or(
-                 centimos(base.baseImponible * base.porcentajeRecargo / 100.0))},
-        };
-        b.insert(b.end(), adicionales.begin(), adicionales.end());
-        mezclar(b, base.extra);
-        ids.push_back(f.insertar(tabla, QStringLiteral("ID") + tabla, QStringLiteral("GENID") + tabla, b));
-    }
+    for (const BaseIvaData& base : bases)
+        ids.push_back(f.insertar(tabla, QStringLiteral("ID") + tabla, QStringLiteral("GENID") + tabla,
+                                 columnasBaseIva(base, factura, tipoIvaPorDefecto, adicionales)));
     return ids;
 }
 
@@ -180,6 +188,21 @@ FacturaIds GestionFixtures::facturaVenta(const FacturaData& data)
     const auto resultado = ids;
     lote.terminar();
     return resultado;
+}
+
+int GestionFixtures::compraIntracomunitaria(const FacturaData& data, double baseImponible, int tipoIva)
+{
+    const int factura = facturaCompra(data).factura;
+    BaseIvaData base;
+    base.tipoIva = tipoIva;
+    base.claseIva = 3;
+    for (const auto& [importe, rebu] : {std::pair{999.0, 1}, std::pair{baseImponible, 0}}) {
+        base.baseImponible = importe;
+        insertar(QStringLiteral("BASESFACTURACOMPRAINTRACOM"), QStringLiteral("IDBASESFACTURACOMPRAINTRA"),
+                 QStringLiteral("GENIDBASESFACTURACOMPRAINTRACOM"),
+                 columnasBaseIva(base, factura, m_tipoIva, {{QStringLiteral("REBU_SN"), rebu}}));
+    }
+    return factura;
 }
 
 FacturaIds GestionFixtures::facturaCompra(const FacturaData& data)

@@ -77,7 +77,7 @@ protected:
     // Reads the invoice, builds its entry and stores it; false when refused or not stored.
     bool Traspasar(int factura, QString* rechazo = nullptr)
     {
-        const auto f = LeerFacturaCompra(factura);
+        const auto f = LectorFacturasCompra().Leer(factura);
         EXPECT_TRUE(f.has_value());
         AsientoFactura asiento = ApuntesFacturaCompra(*f, m_ajustes, DestinoApuntes::Traspaso);
         if (rechazo)
@@ -87,7 +87,7 @@ protected:
         DocumentoTraspaso documento = DocumentoDeAsiento(asiento);
         if (m_ajustes.ProgramaContable == QLatin1String("A3 Conta") && !documento.Lineas.empty()
             && asiento.Apuntes.front().Clase == ClaseApunte::Tercero)
-            m_compras.ProcesoGenerarTablasAdicionesCompras(documento, 0, factura);
+            m_compras.ProcesoGenerarTablasAdicionesCompras(m_consultas, documento, 0, factura);
         // Already balanced: the run's own check leaves the lines as they are.
         EXPECT_EQ(CuadrarDocumento(documento), std::nullopt);
         AlmacenApuntes almacen(m_datos->IBDatabase, m_datos->Transaccion, m_traspaso,
@@ -136,6 +136,8 @@ protected:
     int m_traspaso = 0;
     AjustesTraspasoCompras m_ajustes;
     TDatosCompras m_compras;
+    // Shared by every invoice of a test, as a run shares them.
+    ConsultasPreparadas m_consultas;
 };
 
 BaseIvaData Iva(double base, double porcentaje = 21.0, double recargo = 0.0)
@@ -496,7 +498,7 @@ TEST_F(ApuntesCompras, SerieYAmpliacionSegunElPrograma)
     FacturaData f;
     f.serie = m_fx->serie(s);
     f.numeroFacturaProveedor = QStringLiteral("A-45");
-    const auto factura = LeerFacturaCompra(m_fx->facturaCompra(f).factura);
+    const auto factura = LectorFacturasCompra().Leer(m_fx->facturaCompra(f).factura);
     ASSERT_TRUE(factura);
     const struct {
         const char* programa;
@@ -533,7 +535,7 @@ TEST_F(ApuntesCompras, IvaCeroSoloParaLosProgramasDeFichero)
 {
     FacturaData f;
     f.bases = {Iva(100, 0)};
-    const auto factura = LeerFacturaCompra(m_fx->facturaCompra(f).factura);
+    const auto factura = LectorFacturasCompra().Leer(m_fx->facturaCompra(f).factura);
     for (const char* programa : {"Tevla5 SQL", "Tevla5"}) {
         m_ajustes.ProgramaContable = QString::fromUtf8(programa);
         const auto a = ApuntesFacturaCompra(*factura, m_ajustes, DestinoApuntes::Traspaso);

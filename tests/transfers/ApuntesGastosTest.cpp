@@ -1,6 +1,7 @@
 #include "invoices/ApuntesGastos.h"
 #include "invoices/FacturaGastosTraspaso.h"
 
+#include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
     AsientoFactura Asiento(const FacturaGastosData& datos,
                            DestinoApuntes destino = DestinoApuntes::Traspaso)
     {
-        const auto f = LeerFacturaGastos(m_fx->facturaGastos(datos));
+        const auto f = LeerFacturaGastos(m_consultas, m_fx->facturaGastos(datos));
         EXPECT_TRUE(f.has_value());
         return ApuntesFacturaGastos(*f, m_ajustes, std::nullopt, destino);
     }
@@ -90,6 +91,7 @@ protected:
     }
 
     AjustesTraspasoCompras m_ajustes;
+    ConsultasPreparadas m_consultas;
 };
 
 TEST_F(ApuntesGastos, CadaFacturaDeGastosDaSusApuntes)
@@ -163,7 +165,7 @@ TEST_F(ApuntesGastos, ParteFijaDeLosApuntes)
 {
     FacturaGastosData datos;
     datos.numero = 9;
-    const auto f = LeerFacturaGastos(m_fx->facturaGastos(datos));
+    const auto f = LeerFacturaGastos(m_consultas, m_fx->facturaGastos(datos));
     ASSERT_TRUE(f);
     const QDateTime fija(QDate(2022, 3, 15), QTime(0, 0));
     const AsientoFactura a = ApuntesFacturaGastos(*f, m_ajustes, fija, DestinoApuntes::Traspaso);

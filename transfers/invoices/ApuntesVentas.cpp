@@ -79,35 +79,21 @@ ApuntesVentas::~ApuntesVentas() = default;
 
 void ApuntesVentas::Previstas(std::vector<int> Ids, std::size_t PorBloque)
 {
-    m_previstas = std::move(Ids);
-    m_siguiente = 0;
-    m_bloque = db::IdBlock(PorBloque);
+    m_previstas = DocumentosPrevistos(std::move(Ids), PorBloque);
 }
 
 void ApuntesVentas::leerBloque(int IdFactura)
 {
-    if (m_bloque.contains(IdFactura))
+    if (!m_previstas.Avanzar(IdFactura))
         return;
-    // The run asks for the announced ids in order, skipping some (refused repetitions).
-    const auto inicio = m_previstas.begin();
-    auto desde = std::find(inicio + static_cast<std::ptrdiff_t>(m_siguiente), m_previstas.end(), IdFactura);
-    if (desde == m_previstas.end())
-        desde = std::find(inicio, m_previstas.end(), IdFactura);
-    m_bloque.clear();
-    m_bloque.add(IdFactura);
-    if (desde != m_previstas.end()) {
-        auto hasta = desde + 1;
-        while (hasta != m_previstas.end() && m_bloque.add(*hasta))
-            ++hasta;
-        m_siguiente = static_cast<std::size_t>(hasta - inicio);
-    }
+    const db::IdBlock& bloque = m_previstas.Bloque();
     for (ConsultaBloque* c : {m_factura.get(), m_bases.get(), m_basesCuenta.get(), m_centros.get(),
                               m_familias.get()})
-        c->Leer(m_bloque);
+        c->Leer(bloque);
     if (m_laterales)
-        m_laterales->LeerBloque(m_bloque);
+        m_laterales->LeerBloque(bloque);
     else if (DatosVentas && !m_previa && m_cfg.ConTablasLaterales())
-        DatosVentas->LeerBloqueVentas(m_bloque, m_cfg.RazonSocialComoNombre);
+        DatosVentas->LeerBloqueVentas(bloque, m_cfg.RazonSocialComoNombre);
 }
 
 void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const

@@ -3,8 +3,7 @@
 #include "ConfiguracionVentas.h"
 
 #include "run/DocumentoTraspaso.h"
-
-#include "db/IdBlock.h"
+#include "run/DocumentosPrevistos.h"
 
 #include <memory>
 #include <vector>
@@ -44,7 +43,7 @@ public:
     // The invoices the caller is going to build, in its order (it may skip some). Their rows
     // are read ahead a block at a time (at most PorBloque invoices whose ids lie close
     // together, see db::IdBlock), and only one block is held.
-    static constexpr std::size_t kFacturasPorBloque = 100;
+    static constexpr std::size_t kFacturasPorBloque = DocumentosPrevistos::kPorBloque;
     void Previstas(std::vector<int> Ids, std::size_t PorBloque = kFacturasPorBloque);
 
     const ConfiguracionVentas& Configuracion() const { return m_cfg; }
@@ -61,9 +60,7 @@ private:
 
     ConfiguracionVentas m_cfg;
     bool m_previa = false;
-    std::vector<int> m_previstas;
-    std::size_t m_siguiente = 0;                  // in m_previstas, after the block read
-    db::IdBlock m_bloque{kFacturasPorBloque};     // the invoices whose rows are read
+    DocumentosPrevistos m_previstas;              // and the block whose rows are read
     std::unique_ptr<class LateralesVentas> m_laterales;
     std::unique_ptr<ConsultaBloque> m_factura; // with the client, portfolio, series, VAT regime
     std::unique_ptr<ConsultaBloque> m_bases;

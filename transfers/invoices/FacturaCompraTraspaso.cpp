@@ -3,22 +3,18 @@
 #include "ConsultaTraspaso.h"
 #include "ProveedorFacturaCompra.h"
 
-#include "db/IBQuery.h"
+#include "run/FilasConsulta.h"
 
 namespace {
 
 using namespace Campos;
+using consulta::Fila;
 
-std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int IdFactura)
-{
-    return AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
-}
-
-void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
+void LeerCabecera(const Fila& q, FacturaCompraTraspaso& F)
 {
     LeerProveedorFacturaCompra(q, F);
     F.IdFacturasCompra = Entero(q, "IDFACTURASCOMPRA");
-    F.FechaAltaFactura = q.FieldByName(QStringLiteral("FECHAALTAFACTURA")).AsDateTime();
+    F.FechaAltaFactura = FechaHora(q, "FECHAALTAFACTURA");
     F.TotalFactura = Numero(q, "TOTALFACTURA");
     F.TotalBase = Numero(q, "TOTALBASE");
     F.RazonSocialProveedor = Texto(q, "RAZONSOCIALPROVEEDOR");
@@ -41,61 +37,62 @@ void LeerCabecera(const db::DataSet& q, FacturaCompraTraspaso& F)
     F.NifNumIdentPaisResi = Texto(q, "NIF_NUM_IDENT_PAIS_RESI");
 }
 
-// VAT bases in the order they were stored: it decides which line is last.
+// The rows of the invoices whose ids lie between Desde and Hasta, each select returning the
+// invoice's id. An invoice's rows keep the order they were stored in (it decides which VAT
+// line is last), sorted on "key + 0": found through the invoice's index and then sorted,
+// rather than by walking the key's index through the whole table.
 const QString SqlBasesIva = QStringLiteral(
-    "SELECT B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
     "  T.CODIGO AS CODIGOIVA, T.PORCENTAJEIVA AS PORCETAJEIVATABLA, T.CUENTAIVASOPORTADO,\n"
     "  T.CUENTARECARGOSOPORTADO, T.CONTAPLUS_CTAIVARECARGOSOPOR, T.CUENTAIVA_SOPOR_ISP,\n"
     "  T.CUENTAIVA_REPER_ISP\n"
     "FROM BASESFACTURACOMPRA B\n"
     "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
-    "WHERE B.FACTURA = :ParFacturaCompra\n"
-    "ORDER BY B.IDBASESFACTURACOMPRA");
+    "WHERE B.FACTURA BETWEEN :Desde AND :Hasta\n"
+    "ORDER BY B.IDBASESFACTURACOMPRA + 0");
 
 const QString SqlBasesIntracomunitarias = QStringLiteral(
-    "SELECT B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA, T.CUENTAIVA_SOPOR_INTRA,\n"
-    "  T.CUENTAIVA_REPER_INTRA\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA,\n"
+    "  T.CUENTAIVA_SOPOR_INTRA, T.CUENTAIVA_REPER_INTRA\n"
     "FROM BASESFACTURACOMPRAINTRACOM B\n"
     "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
-    "WHERE B.FACTURA = :ParFacturaCompra AND B.REBU_SN = 0\n"
-    "ORDER BY B.IDBASESFACTURACOMPRAINTRA");
+    "WHERE B.FACTURA BETWEEN :Desde AND :Hasta AND B.REBU_SN = 0\n"
+    "ORDER BY B.IDBASESFACTURACOMPRAINTRA + 0");
 
 const QString SqlBasesImponibles = QStringLiteral(
-    "SELECT CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
+    "SELECT FACTURACOMPRA, CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
     "  NOMBRECUENTACONTABLE, ORIGENCUENTACONTABLE\n"
     "FROM BASESIMPONIBLESTRASPASOCOMPRA\n"
-    "WHERE FacturaCompra = :ParFacturaCompra\n"
-    "ORDER BY IDBASESIMPONIBLESTRASPASOCOMPRA");
+    "WHERE FACTURACOMPRA BETWEEN :Desde AND :Hasta\n"
+    "ORDER BY IDBASESIMPONIBLESTRASPASOCOMPRA + 0");
 
 // Families of the merchandise lines of the invoice's delivery notes (text lines left out).
 const QString SqlFamilias = QStringLiteral(
-    "SELECT FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION\n"
+    "SELECT AV.FACTURACOMPRA, FA.NOMBRE, MIN(AV.FECHAALBARAN) AS FECHAOPERACION\n"
     "FROM LINEASALBARANCOMPRA L\n"
     "INNER JOIN ALBARANESCOMPRA AV ON L.ALBARANCOMPRA = AV.IDALBARANESCOMPRA\n"
     "LEFT OUTER JOIN ARTICULOS A ON L.ARTICULO = A.IDARTICULOS\n"
     "LEFT OUTER JOIN FAMILIASARTICULOS FA ON A.FAMILIA = FA.IDFAMILIASARTICULOS\n"
-    "WHERE AV.FACTURACOMPRA = :ParFacturaCompra\n"
+    "WHERE AV.FACTURACOMPRA BETWEEN :Desde AND :Hasta\n"
     "  AND (A.TIPOARTICULO IS NULL OR A.TIPOARTICULO = '')\n"
-    "GROUP BY FA.NOMBRE");
+    "GROUP BY AV.FACTURACOMPRA, FA.NOMBRE\n"
+    "ORDER BY AV.FACTURACOMPRA, FA.NOMBRE");
 
 } // namespace
 
-QString SqlFacturaCompraProveedor()
+QString SqlFacturasCompraProveedor()
 {
     return QStringLiteral(
         "SELECT F.IDFACTURASCOMPRA, F.NUMERO, F.FECHAALTAFACTURA, F.TOTALFACTURA, F.TOTALBASE,\n"
         "  F.CONTABILIZADO, F.NOMBREPROVEEDOR, F.RAZONSOCIALPROVEEDOR, F.NIFPROVEEDOR,\n"
-        "  F.DOMICILIOPROVEEDOR, F.PROVINCIAPROVEEDOR, F.LOCALIDADPROVEEDOR,\n"
         "  F.CODIGOPOSTALPROVEEDOR, F.MONEDAEMPRESA, F.IMPORTEDESCUENTOPRONTOPAG,\n"
-        "  F.IMPORTEINCREMENTOFINANCIA, F.DESCUENTOPRONTOPAGO, F.REGIMENCRITERIOCAJA_SN,\n"
-        "  F.CAMBIODIVISA, F.DIVISA, F.TOTALPORTES, F.TOTALGASTOS, F.NUMEROFACTURAPROVEEDOR,\n"
-        "  F.PORCENTAJERETENCION, F.IMPORTERETENCION, F.TIPORETENCIONIRPF, F.REGIMENIVA,\n"
-        "  F.APLICARIVASN, F.APLICARRECARGOSN, F.FACTURARECTIFICATIVASN,\n"
+        "  F.DESCUENTOPRONTOPAGO, F.REGIMENCRITERIOCAJA_SN, F.CAMBIODIVISA, F.DIVISA,\n"
+        "  F.TOTALPORTES, F.TOTALGASTOS, F.NUMEROFACTURAPROVEEDOR, F.PORCENTAJERETENCION,\n"
+        "  F.IMPORTERETENCION, F.APLICARIVASN, F.APLICARRECARGOSN, F.FACTURARECTIFICATIVASN,\n"
         "  R.TIPOREGIMENIVA, R.APLICARIVAIMPORTACION,\n"
         "  C.CODIGO AS CODIGOCARTERA, S.CODIGO AS CODIGOSERIE,\n"
-        "  P.TELEFONO1, P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, P.NIF,\n"
-        "  P.CODIGO AS CODIGOPROVEEDOR, P.NIF_CLAVE_IDENT_PAIS_RESI, P.NIF_CODIGOPAIS,\n"
-        "  P.NIF_NUM_IDENT_PAIS_RESI, P.NIF_EXTRANJERO, P.RAZONSOCIAL, P.NOMBRE,\n"
+        "  P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, P.NIF, P.CODIGO AS CODIGOPROVEEDOR,\n"
+        "  P.NIF_CODIGOPAIS, P.NIF_NUM_IDENT_PAIS_RESI,\n"
         "  B.CUENTACONTABLE AS CUENTACONTABLEBANCO, B.CODIGO AS CODIGOBANCO\n"
         "FROM FACTURASCOMPRA F\n"
         "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
@@ -103,60 +100,71 @@ QString SqlFacturaCompraProveedor()
         "INNER JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
         "INNER JOIN REGIMENESIVA R ON F.REGIMENIVA = R.IDREGIMENESIVA\n"
         "LEFT OUTER JOIN BANCOS B ON F.BANCOREMESA = B.IDBANCOS\n"
-        "WHERE F.IDFACTURASCOMPRA = :ParFacturaCompra");
+        "WHERE F.IDFACTURASCOMPRA BETWEEN :Desde AND :Hasta");
 }
 
-std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra)
+LectorFacturasCompra::LectorFacturasCompra(std::vector<int> Previstas)
+    : m_previstas(std::move(Previstas)),
+      m_facturas(std::make_unique<ConsultaBloque>(SqlFacturasCompraProveedor(),
+                                                  QStringLiteral("IDFACTURASCOMPRA"))),
+      m_basesIva(std::make_unique<ConsultaBloque>(SqlBasesIva, QStringLiteral("FACTURA"))),
+      m_basesIntracomunitarias(
+          std::make_unique<ConsultaBloque>(SqlBasesIntracomunitarias, QStringLiteral("FACTURA"))),
+      m_bases(std::make_unique<ConsultaBloque>(SqlBasesImponibles, QStringLiteral("FACTURACOMPRA"))),
+      m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURACOMPRA")))
 {
-    auto q = Abrir(QStringLiteral("qFacturasCompraProveedor"), SqlFacturaCompraProveedor(),
-                   IdFacturaCompra);
-    if (q->Eof())
+}
+
+LectorFacturasCompra::~LectorFacturasCompra() = default;
+
+std::optional<FacturaCompraTraspaso> LectorFacturasCompra::Leer(int IdFacturaCompra)
+{
+    if (m_previstas.Avanzar(IdFacturaCompra))
+        for (ConsultaBloque* c : {m_facturas.get(), m_basesIva.get(),
+                                  m_basesIntracomunitarias.get(), m_bases.get(), m_familias.get()})
+            c->Leer(m_previstas.Bloque());
+    const std::vector<Fila>& Cabecera = m_facturas->Filas(IdFacturaCompra);
+    if (Cabecera.empty())
         return std::nullopt;
     FacturaCompraTraspaso F;
-    LeerCabecera(*q, F);
+    LeerCabecera(Cabecera.front(), F);
 
-    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompra"), SqlBasesIva, IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (const Fila& b : m_basesIva->Filas(IdFacturaCompra)) {
         BaseIvaCompra Base;
-        Base.BaseImponible = Numero(*b, "BASEIMPONIBLE");
-        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
-        Base.ImporteRecargo = Numero(*b, "IMPORTERECARGO");
-        Base.PorcentajeIvaTabla = Numero(*b, "PORCETAJEIVATABLA");
-        Base.ClaseIva = Entero(*b, "CLASEIVA");
-        Base.CodigoIva = Texto(*b, "CODIGOIVA");
-        Base.CuentaIvaSoportado = Texto(*b, "CUENTAIVASOPORTADO");
-        Base.CuentaRecargoSoportado = Texto(*b, "CUENTARECARGOSOPORTADO");
-        Base.CuentaIvaRecargoContaPlus = Texto(*b, "CONTAPLUS_CTAIVARECARGOSOPOR");
-        Base.CuentaIvaSoporIsp = Texto(*b, "CUENTAIVA_SOPOR_ISP");
-        Base.CuentaIvaReperIsp = Texto(*b, "CUENTAIVA_REPER_ISP");
+        Base.BaseImponible = Numero(b, "BASEIMPONIBLE");
+        Base.ImporteIva = Numero(b, "IMPORTEIVA");
+        Base.ImporteRecargo = Numero(b, "IMPORTERECARGO");
+        Base.PorcentajeIvaTabla = Numero(b, "PORCETAJEIVATABLA");
+        Base.ClaseIva = Entero(b, "CLASEIVA");
+        Base.CodigoIva = Texto(b, "CODIGOIVA");
+        Base.CuentaIvaSoportado = Texto(b, "CUENTAIVASOPORTADO");
+        Base.CuentaRecargoSoportado = Texto(b, "CUENTARECARGOSOPORTADO");
+        Base.CuentaIvaRecargoContaPlus = Texto(b, "CONTAPLUS_CTAIVARECARGOSOPOR");
+        Base.CuentaIvaSoporIsp = Texto(b, "CUENTAIVA_SOPOR_ISP");
+        Base.CuentaIvaReperIsp = Texto(b, "CUENTAIVA_REPER_ISP");
         F.BasesIva.push_back(Base);
     }
-    for (auto b = Abrir(QStringLiteral("qbasesfacturaCompraIntracom"), SqlBasesIntracomunitarias,
-                        IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (const Fila& b : m_basesIntracomunitarias->Filas(IdFacturaCompra)) {
         BaseIvaIntracomunitaria Base;
-        Base.ImporteIva = Numero(*b, "IMPORTEIVA");
-        Base.ClaseIva = Entero(*b, "CLASEIVA");
-        Base.CodigoIva = Texto(*b, "CODIGOIVA");
-        Base.CuentaIvaSoporIntra = Texto(*b, "CUENTAIVA_SOPOR_INTRA");
-        Base.CuentaIvaReperIntra = Texto(*b, "CUENTAIVA_REPER_INTRA");
+        Base.ImporteIva = Numero(b, "IMPORTEIVA");
+        Base.ClaseIva = Entero(b, "CLASEIVA");
+        Base.CodigoIva = Texto(b, "CODIGOIVA");
+        Base.CuentaIvaSoporIntra = Texto(b, "CUENTAIVA_SOPOR_INTRA");
+        Base.CuentaIvaReperIntra = Texto(b, "CUENTAIVA_REPER_INTRA");
         F.BasesIntracomunitarias.push_back(Base);
     }
-    for (auto b = Abrir(QStringLiteral("qBasesImponiblesTraspaso"), SqlBasesImponibles,
-                        IdFacturaCompra);
-         !b->Eof(); b->Next()) {
+    for (const Fila& b : m_bases->Filas(IdFacturaCompra)) {
         BaseCompra Base;
-        Base.CuentaContable = Texto(*b, "CUENTACONTABLE");
-        Base.NombreCuentaContable = Texto(*b, "NOMBRECUENTACONTABLE");
-        Base.OrigenCuentaContable = Texto(*b, "ORIGENCUENTACONTABLE");
-        Base.ImporteNeto = Numero(*b, "IMPORTENETO");
-        Base.ImporteFinanciacion = Numero(*b, "IMPORTEFINANCIACION");
+        Base.CuentaContable = Texto(b, "CUENTACONTABLE");
+        Base.NombreCuentaContable = Texto(b, "NOMBRECUENTACONTABLE");
+        Base.OrigenCuentaContable = Texto(b, "ORIGENCUENTACONTABLE");
+        Base.ImporteNeto = Numero(b, "IMPORTENETO");
+        Base.ImporteFinanciacion = Numero(b, "IMPORTEFINANCIACION");
         F.Bases.push_back(Base);
     }
-    for (auto f = Abrir(QStringLiteral("qQuerySII"), SqlFamilias, IdFacturaCompra); !f->Eof();
-         f->Next()) {
-        if (!f->FieldByName(QStringLiteral("NOMBRE")).IsNull())
-            F.Familias.push_back(Texto(*f, "NOMBRE"));
+    for (const Fila& f : m_familias->Filas(IdFacturaCompra)) {
+        if (!Nulo(f, "NOMBRE"))
+            F.Familias.push_back(Texto(f, "NOMBRE"));
     }
     return F;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "run/DocumentosPrevistos.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class ConsultaBloque;
 
 // A VAT rate of a purchase invoice (BASESFACTURACOMPRA with its TABLAIVA row).
 struct BaseIvaCompra {
@@ -90,12 +95,31 @@ struct FacturaCompraTraspaso {
     bool InversionSujetoPasivo() const { return TipoRegimenIva == 5 && AplicarIvaImportacion == 1; }
 };
 
-// The per-invoice query (qFacturasCompraProveedor): one purchase invoice by its id
-// (parameter ParFacturaCompra), whatever its posting state, with the columns the lines and
-// the purchase writers read.
-QString SqlFacturaCompraProveedor();
+// The purchase invoices whose ids lie between the parameters Desde and Hasta, whatever their
+// posting state, with the columns FacturaCompraTraspaso reads (an invoice lacking its
+// supplier, portfolio, series or VAT regime gives no row).
+QString SqlFacturasCompraProveedor();
 
-// Reads the invoice IdFacturaCompra from the management database of the data module; nothing
-// when the invoice (or its supplier, series, portfolio or regime) is not there. Throws
-// fb::Error on a database failure.
-std::optional<FacturaCompraTraspaso> LeerFacturaCompra(int IdFacturaCompra);
+// Reads purchase invoices from the management database of the data module (Datos, which must
+// outlive it): the invoices announced (a run's selection, in its order) a block at a time, five
+// selects per block instead of five per invoice; any other alone. What it returns is the
+// database as its block was read.
+class LectorFacturasCompra {
+public:
+    explicit LectorFacturasCompra(std::vector<int> Previstas = {});
+    ~LectorFacturasCompra();
+    LectorFacturasCompra(const LectorFacturasCompra&) = delete;
+    LectorFacturasCompra& operator=(const LectorFacturasCompra&) = delete;
+
+    // The invoice IdFacturaCompra; nothing when it (or its supplier, series, portfolio or
+    // regime) is not there. Throws fb::Error on a database failure.
+    std::optional<FacturaCompraTraspaso> Leer(int IdFacturaCompra);
+
+private:
+    DocumentosPrevistos m_previstas;
+    std::unique_ptr<ConsultaBloque> m_facturas; // with supplier, portfolio, series, regime, bank
+    std::unique_ptr<ConsultaBloque> m_basesIva;
+    std::unique_ptr<ConsultaBloque> m_basesIntracomunitarias; // REBU_SN 0 only
+    std::unique_ptr<ConsultaBloque> m_bases;
+    std::unique_ptr<ConsultaBloque> m_familias;
+};

@@ -31,9 +31,10 @@ QString SqlCategoria(const char* Sufijo)
         .arg(QLatin1String(Sufijo));
 }
 
-std::unique_ptr<db::IBQuery> Abrir(const QString& Nombre, const QString& Sql, int Id)
+db::IBQuery& Abrir(ConsultasPreparadas& Consultas, const QString& Nombre, const QString& Sql,
+                   int Id)
 {
-    return AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturasGastos"), Id);
+    return Consultas.Abrir(Nombre, Sql, QStringLiteral("ParFacturasGastos"), Id);
 }
 
 } // namespace
@@ -67,19 +68,20 @@ QString SqlFacturaGastosProveedor()
         "WHERE G.IDFACTURASGASTOS = :ParFacturasGastos");
 }
 
-std::optional<FacturaGastosTraspaso> LeerFacturaGastos(int IdFacturasGastos)
+std::optional<FacturaGastosTraspaso> LeerFacturaGastos(ConsultasPreparadas& Consultas,
+                                                       int IdFacturasGastos)
 {
-    auto q = Abrir(QStringLiteral("qFacturasGastosProveedor"), SqlFacturaGastosProveedor(),
-                   IdFacturasGastos);
-    if (q->Eof())
+    const db::IBQuery& q = Abrir(Consultas, QStringLiteral("qFacturasGastosProveedor"),
+                                 SqlFacturaGastosProveedor(), IdFacturasGastos);
+    if (q.Eof())
         return std::nullopt;
-    const auto T = [&q](const char* c) { return Campos::Texto(*q, c); };
-    const auto I = [&q](const char* c) { return Campos::Entero(*q, c); };
+    const auto T = [&q](const char* c) { return Campos::Texto(q, c); };
+    const auto I = [&q](const char* c) { return Campos::Entero(q, c); };
     FacturaGastosTraspaso F;
-    LeerProveedorFacturaCompra(*q, F);
+    LeerProveedorFacturaCompra(q, F);
     F.IdFacturasGastos = I("IDFACTURASGASTOS");
-    F.Fecha = q->FieldByName(QStringLiteral("FECHA")).AsDateTime();
-    F.TotalImporteFactura = Campos::Numero(*q, "TOTALIMPORTEFACTURA");
+    F.Fecha = q.FieldByName(QStringLiteral("FECHA")).AsDateTime();
+    F.TotalImporteFactura = Campos::Numero(q, "TOTALIMPORTEFACTURA");
     F.IvaSNFletes = I("IVASNFLETES");
     F.IvaSNArancelIvaImp = I("IVASNARANCELIVAIMP");
     F.IvaSNVario = I("IVASNVARIO");
@@ -89,17 +91,18 @@ std::optional<FacturaGastosTraspaso> LeerFacturaGastos(int IdFacturasGastos)
     F.Referencia = T("REFERENCIA");
     F.ReferenciaExpedicion = T("REFERENCIAEXPEDICION");
     for (std::size_t i = 0; i < F.Categorias.size(); ++i) {
-        auto c = Abrir(QStringLiteral("qFacturaGastos") + QLatin1String(Columnas[i].sufijo),
-                       SqlCategoria(Columnas[i].sufijo), IdFacturasGastos);
+        const db::IBQuery& c =
+            Abrir(Consultas, QStringLiteral("qFacturaGastos") + QLatin1String(Columnas[i].sufijo),
+                  SqlCategoria(Columnas[i].sufijo), IdFacturasGastos);
         CategoriaFacturaGastos& C = F.Categorias[i];
-        C.TieneTipoIva = !c->FieldByName(QStringLiteral("IDTABLAIVA")).IsNull();
-        C.ImporteIva = Campos::Numero(*c, "IMPORTEIVA");
-        C.ImporteNeto = Campos::Numero(*c, "IMPORTENETO");
-        C.Importe = Campos::Numero(*c, "IMPORTE");
-        C.CuentaContable = Campos::Texto(*c, "CUENTACONTABLE");
-        C.CuentaIvaSoportado = Campos::Texto(*c, "CUENTAIVASOPORTADO");
-        C.CuentaIvaRepercutido = Campos::Texto(*c, "CUENTAIVAREPERCUTIDO");
-        C.CodigoIva = Campos::Texto(*c, "CODIGOIVA");
+        C.TieneTipoIva = !c.FieldByName(QStringLiteral("IDTABLAIVA")).IsNull();
+        C.ImporteIva = Campos::Numero(c, "IMPORTEIVA");
+        C.ImporteNeto = Campos::Numero(c, "IMPORTENETO");
+        C.Importe = Campos::Numero(c, "IMPORTE");
+        C.CuentaContable = Campos::Texto(c, "CUENTACONTABLE");
+        C.CuentaIvaSoportado = Campos::Texto(c, "CUENTAIVASOPORTADO");
+        C.CuentaIvaRepercutido = Campos::Texto(c, "CUENTAIVAREPERCUTIDO");
+        C.CodigoIva = Campos::Texto(c, "CODIGOIVA");
     }
     return F;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+class ConsultasPreparadas;
+
 // The six expense categories of an expense invoice, in the order of their columns.
 enum class CategoriaGastos { FletesIva, FletesSinIva, Arancel, IvaImp, Vario1, Vario2 };
 
@@ -70,6 +72,8 @@ QString NombreCategoriaGastos(CategoriaGastos C);
 // ParFacturasGastos), whatever its posting state.
 QString SqlFacturaGastosProveedor();
 
-// Reads the expense invoice from the management database of the data module; nothing when it
-// (or its shipment, supplier, series, portfolio or regime) is not there. Throws fb::Error.
-std::optional<FacturaGastosTraspaso> LeerFacturaGastos(int IdFacturasGastos);
+// Reads the expense invoice from the management database of the data module, with the queries
+// of Consultas (the run's, kept prepared from one invoice to the next); nothing when it (or its
+// shipment, supplier, series, portfolio or regime) is not there. Throws fb::Error.
+std::optional<FacturaGastosTraspaso> LeerFacturaGastos(ConsultasPreparadas& Consultas,
+                                                       int IdFacturasGastos);

@@ -2,10 +2,11 @@
 
 #include "ConsultaTraspaso.h"
 
-// What the purchase and the expense invoice readers take alike from their per-invoice query:
-// number, posted state, supplier, VAT regime, series, portfolio and bank.
-template <class Factura>
-void LeerProveedorFacturaCompra(const db::DataSet& Q, Factura& F)
+// What the purchase and the expense invoice readers take alike from their invoice's row (a
+// query's current row or a row read by blocks): number, posted state, supplier, VAT regime,
+// series, portfolio and bank.
+template <class Fila, class Factura>
+void LeerProveedorFacturaCompra(const Fila& Q, Factura& F)
 {
     using namespace Campos;
     F.Numero = Entero(Q, "NUMERO");

@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // What tells the two tabs apart: the source of the rows and their column names.
@@ -177,22 +180,29 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
     }
     if (!Encontrada)
         Candidatas.First();
+    // Fields resolved once: a selection may hold tens of thousands of invoices.
+    const std::pair<QString, const char*> Copias[] = {
+        {QStringLiteral("Codigo"), "CODIGO"},
+        {QStringLiteral("Nombre"), "NOMBRE"},
+        {QStringLiteral("Numero"), "NUMERO"},
+        {Id, "IDFACTURA"},
+        {QStringLiteral("FechaAltaFactura"), "FECHA"},
+        {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
+        {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
+        {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
+        {QStringLiteral("Contabilizado"), "CONTABILIZADO"}};
+    std::vector<std::pair<db::Field*, const db::Field*>> Campos;
+    for (const auto& [Destino, Origen] : Copias)
+        Campos.emplace_back(&Seleccion.FieldByName(Destino), &C(Origen));
+    const db::Field& Codigo = C("CODIGO");
+    const db::Field& Numero = C("NUMERO");
     Seleccion.DisableControls();
     for (; !Candidatas.Eof(); Candidatas.Next()) {
         Seleccion.Append();
-        Seleccion.FieldByName(QStringLiteral("Codigo")).SetValue(C("CODIGO").Value());
-        Seleccion.FieldByName(QStringLiteral("Nombre")).SetValue(C("NOMBRE").Value());
-        Seleccion.FieldByName(QStringLiteral("Numero")).SetValue(C("NUMERO").Value());
-        Seleccion.FieldByName(Id).SetValue(C("IDFACTURA").Value());
-        Seleccion.FieldByName(QStringLiteral("FechaAltaFactura")).SetValue(C("FECHA").Value());
-        Seleccion.FieldByName(QStringLiteral("TotalFactura")).SetValue(C("TOTALFACTURA").Value());
-        Seleccion.FieldByName(QStringLiteral("CodigoProveedor"))
-            .SetValue(C("CODIGOPROVEEDOR").Value());
-        Seleccion.FieldByName(QStringLiteral("NombreProveedor"))
-            .SetValue(C("NOMBREPROVEEDOR").Value());
-        Seleccion.FieldByName(QStringLiteral("Contabilizado")).SetValue(C("CONTABILIZADO").Value());
+        for (const auto& [Destino, Origen] : Campos)
+            Destino->SetValue(Origen->Value());
         Seleccion.Post();
-        if (C("CODIGO").AsString() == SerieHasta && C("NUMERO").AsString() == NumeroHasta)
+        if (Codigo.AsString() == SerieHasta && Numero.AsString() == NumeroHasta)
             break;
     }
     if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))

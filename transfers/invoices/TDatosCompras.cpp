@@ -50,11 +50,13 @@ struct Copia {
 // invoice IdFactura: Rellenar(Poner, Fila, Copiar) fills its columns from the query's row
 // Fila, Copiar taking a list of copies (the run adds the key, the line and the header).
 template <class Rellenar>
-void AltaPorFila(DocumentoTraspaso& Documento, const TablaLateral& Tabla, int Linea,
-                 const QString& Nombre, const QString& Sql, int IdFactura, Rellenar&& rellenar)
+void AltaPorFila(ConsultasPreparadas& Consultas, DocumentoTraspaso& Documento,
+                 const TablaLateral& Tabla, int Linea, const QString& Nombre, const QString& Sql,
+                 int IdFactura, Rellenar&& rellenar)
 {
-    for (auto q = AbrirConsultaGestion(Nombre, Sql, QStringLiteral("ParFacturaCompra"), IdFactura);
-         !q->Eof(); q->Next()) {
+    for (db::IBQuery& q = Consultas.Abrir(Nombre, Sql, QStringLiteral("ParFacturaCompra"),
+                                          IdFactura);
+         !q.Eof(); q.Next()) {
         FilaLateral Fila;
         Fila.Tabla = &Tabla;
         Fila.Linea = Linea;
@@ -63,9 +65,9 @@ void AltaPorFila(DocumentoTraspaso& Documento, const TablaLateral& Tabla, int Li
         };
         const auto Copiar = [&](std::initializer_list<Copia> Copias) {
             for (const Copia& c : Copias)
-                Poner(c.Columna, V(*q, c.Campo));
+                Poner(c.Columna, V(q, c.Campo));
         };
-        rellenar(Poner, *q, Copiar);
+        rellenar(Poner, q, Copiar);
         Documento.Laterales.push_back(std::move(Fila));
     }
 }
@@ -84,20 +86,22 @@ TDatosCompras::~TDatosCompras()
         DatosCompras = nullptr;
 }
 
-void TDatosCompras::ProcesoGenerarTablasAdicionesCompras(DocumentoTraspaso& Documento, int Linea,
+void TDatosCompras::ProcesoGenerarTablasAdicionesCompras(ConsultasPreparadas& Consultas,
+                                                         DocumentoTraspaso& Documento, int Linea,
                                                          int IdFacturaCompra) const
 {
-    ProcesoGenerarTablaLineasIva(Documento, Linea, IdFacturaCompra);
-    ProcesoGenerarTablaVTOS(Documento, Linea, IdFacturaCompra);
-    ProcesoGenerarTablaDatosAuxiliares(Documento, Linea, IdFacturaCompra);
+    ProcesoGenerarTablaLineasIva(Consultas, Documento, Linea, IdFacturaCompra);
+    ProcesoGenerarTablaVTOS(Consultas, Documento, Linea, IdFacturaCompra);
+    ProcesoGenerarTablaDatosAuxiliares(Consultas, Documento, Linea, IdFacturaCompra);
 }
 
-void TDatosCompras::ProcesoGenerarTablaLineasIva(DocumentoTraspaso& Documento, int Linea,
-                                  int IdFacturaCompra) const
+void TDatosCompras::ProcesoGenerarTablaLineasIva(ConsultasPreparadas& Consultas,
+                                                 DocumentoTraspaso& Documento, int Linea,
+                                                 int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
     AltaPorFila(
-        Documento, LineasIva, Linea, QStringLiteral("qBuscarDatosRegistroIva"),
+        Consultas, Documento, LineasIva, Linea, QStringLiteral("qBuscarDatosRegistroIva"),
         QStringLiteral(
             "SELECT B.IDBASESFACTURACOMPRA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE,\n"
             "  B.CLASEIVA, T.CODIGO AS CODIGOIVA, T.NOMBRE AS NOMBREIVA, T.PORCENTAJEIVA,\n"
@@ -135,11 +139,12 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(DocumentoTraspaso& Documento, i
         });
 }
 
-void TDatosCompras::ProcesoGenerarTablaVTOS(DocumentoTraspaso& Documento, int Linea,
-                                  int IdFacturaCompra) const
+void TDatosCompras::ProcesoGenerarTablaVTOS(ConsultasPreparadas& Consultas,
+                                            DocumentoTraspaso& Documento, int Linea,
+                                            int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
-    AltaPorFila(Documento, Vencimientos, Linea, QStringLiteral("qBuscarVencimientos"),
+    AltaPorFila(Consultas, Documento, Vencimientos, Linea, QStringLiteral("qBuscarVencimientos"),
                 QStringLiteral("SELECT P.NUMEROVENCIMIENTO AS NUMEROVTO, P.FECHA AS FECHAVTO,\n"
                                "  P.IMPORTEPREVISION AS IMPORTEVTO, D.BANCO AS BANCOREMESA,\n"
                                "  P.OBSERVACIONES, C.CODIGO AS CODIGOCARTERA,\n"
@@ -162,15 +167,17 @@ void TDatosCompras::ProcesoGenerarTablaVTOS(DocumentoTraspaso& Documento, int Li
                 });
 }
 
-void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(DocumentoTraspaso& Documento, int Linea,
-                                  int IdFacturaCompra) const
+void TDatosCompras::ProcesoGenerarTablaDatosAuxiliares(ConsultasPreparadas& Consultas,
+                                                       DocumentoTraspaso& Documento, int Linea,
+                                                       int IdFacturaCompra) const
 {
     const LineaTercero Tercero = LeerLinea(Documento, Linea);
     const bool RazonSocialComoNombre =
         Datos->TEmpresas.Active()
         && Datos->TEmpresas.FieldByName(QStringLiteral("T5_RAZONSOCIALCOMONOMBRESN")).AsInteger() == 1;
     AltaPorFila(
-        Documento, DatosAuxiliares, Linea, QStringLiteral("qBuscarDatosFacturaProveedor"),
+        Consultas, Documento, DatosAuxiliares, Linea,
+        QStringLiteral("qBuscarDatosFacturaProveedor"),
         QStringLiteral(
             "SELECT F.NOMBREPROVEEDOR, F.NIFPROVEEDOR, F.DOMICILIOPROVEEDOR,\n"
             "  F.PROVINCIAPROVEEDOR, F.LOCALIDADPROVEEDOR, F.CODIGOPOSTALPROVEEDOR,\n"

@@ -4,6 +4,7 @@
 #include "ApuntesGastos.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
+#include "ConsultaTraspaso.h"
 #include "SelectorDocumentos.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
@@ -12,6 +13,7 @@
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
 #include "TvxBoton.h"
+#include "run/DocumentosPrevistos.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
@@ -20,7 +22,6 @@
 #include "fmt/Conversion.h"
 #include "seam/Dialogs.h"
 #include "seam/SilentAbort.h"
-#include "ui/EventLoop.h"
 #include "ui/Guarded.h"
 
 #include <QCheckBox>
@@ -411,18 +412,20 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
         TFormProgreso Progreso(this);
         Progreso.show();
         const QString Id = CampoIdSeleccion(P.Tipo);
+        LectorFacturasCompra Facturas(EsCompras ? IdsDeSeleccion(P.Seleccion, Id)
+                                                : std::vector<int>());
+        ConsultasPreparadas Consultas;
         for (P.Seleccion.First(); !P.Seleccion.Eof(); P.Seleccion.Next()) {
-            Progreso.LabelMensaje->setText(
+            Progreso.Mensaje(
                 QStringLiteral("Generando Vista Previa: \r\n(Factura Nº: ")
                 + P.Seleccion.FieldByName(QStringLiteral("Codigo")).AsString() + QStringLiteral("/ ")
                 + P.Seleccion.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(')'));
-            ui::procesarMensajes();
             const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
             AsientoFactura Asiento;
             if (EsCompras) {
-                if (const auto F = LeerFacturaCompra(IdFactura))
+                if (const auto F = Facturas.Leer(IdFactura))
                     Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::VistaPrevia);
-            } else if (const auto F = LeerFacturaGastos(IdFactura)) {
+            } else if (const auto F = LeerFacturaGastos(Consultas, IdFactura)) {
                 Asiento = ApuntesFacturaGastos(*F, A, FechaFija, DestinoApuntes::VistaPrevia);
             }
             if (Asiento.Rechazado())

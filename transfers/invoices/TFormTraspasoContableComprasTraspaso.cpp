@@ -4,6 +4,7 @@
 
 #include "ApuntesGastos.h"
 #include "AsientoInicialGolden.h"
+#include "ConsultaTraspaso.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -15,9 +16,9 @@
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
+#include "run/DocumentosPrevistos.h"
 #include "run/TablaEntregas.h"
 #include "seam/SilentAbort.h"
-#include "ui/EventLoop.h"
 #include "ui/Modal.h"
 
 #include <QCheckBox>
@@ -190,23 +191,27 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     };
     D.Avance = [&P] {
         if (FormProgreso)
-            FormProgreso->LabelMensaje->setText(
+            FormProgreso->Mensaje(
                 QStringLiteral("Generando Lineas Traspaso: \r\n(Factura Nº: ")
                 + P.Seleccion.FieldByName(QStringLiteral("Codigo")).AsString()
                 + QStringLiteral("/ ")
                 + P.Seleccion.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(')'));
-        ui::procesarMensajes();
     };
-    D.Construir = [&P, A, FechaFija, Id]() -> DocumentoTraspaso {
+    // Purchase invoices are read by blocks of the selection; the queries of an expense invoice
+    // and of the side rows stay prepared from one invoice to the next.
+    auto Facturas = std::make_shared<LectorFacturasCompra>(
+        EsCompras(P) ? IdsDeSeleccion(P.Seleccion, Id) : std::vector<int>());
+    D.Construir = [&P, A, FechaFija, Id, Facturas,
+                   Consultas = std::make_shared<ConsultasPreparadas>()]() -> DocumentoTraspaso {
         const int IdFactura = P.Seleccion.FieldByName(Id).AsInteger();
         AsientoFactura Asiento;
         if (EsCompras(P)) {
-            const auto F = LeerFacturaCompra(IdFactura);
+            const auto F = Facturas->Leer(IdFactura);
             if (!F)
                 throw RechazoDocumento{QStringLiteral("la factura ya no está en la base de datos")};
             Asiento = ApuntesFacturaCompra(*F, A, DestinoApuntes::Traspaso);
         } else {
-            const auto F = LeerFacturaGastos(IdFactura);
+            const auto F = LeerFacturaGastos(*Consultas, IdFactura);
             if (!F)
                 throw RechazoDocumento{QStringLiteral("no tiene proveedor, serie, cartera o "
                                                       "régimen de IVA en la base de datos")};
@@ -216,7 +221,8 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
         // The side rows of A3 Conta belong to the supplier line, when it is stored.
         if (EsCompras(P) && A.ProgramaContable == QLatin1String("A3 Conta")
             && !Asiento.Apuntes.empty() && Asiento.Apuntes.front().Clase == ClaseApunte::Tercero)
-            DatosCompras->ProcesoGenerarTablasAdicionesCompras(Documento, 0, IdFactura);
+            DatosCompras->ProcesoGenerarTablasAdicionesCompras(*Consultas, Documento, 0,
+                                                               IdFactura);
         return Documento;
     };
     D.Programa = A.ProgramaContable;

@@ -3,6 +3,7 @@
 #include "ApuntesVentas.h"
 
 #include "ModuloDatos.h"
+#include "run/DocumentosPrevistos.h"
 #include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
 
@@ -64,13 +65,7 @@ QString TraspasoVentas::AvisoFinal(const Opciones& O, bool Repeticion)
 
 std::vector<int> TraspasoVentas::facturasSeleccionadas()
 {
-    std::vector<int> ids;
-    vxRxSeleccionFacturas.DisableControls();
-    for (vxRxSeleccionFacturas.First(); !vxRxSeleccionFacturas.Eof(); vxRxSeleccionFacturas.Next())
-        ids.push_back(vxRxSeleccionFacturas.FieldByName(QStringLiteral("IdFacturasVenta")).AsInteger());
-    vxRxSeleccionFacturas.First();
-    vxRxSeleccionFacturas.EnableControls();
-    return ids;
+    return IdsDeSeleccion(vxRxSeleccionFacturas, QStringLiteral("IdFacturasVenta"));
 }
 
 QString TraspasoVentas::preguntaRepeticion() const

@@ -18,7 +18,8 @@ QString texto(const DocumentoGestion& d)
     return QStringLiteral("%1 %2 (nº %3)").arg(d.ref.origen).arg(d.ref.id).arg(d.numero);
 }
 
-// The invoice's VAT-book record: one, with the invoice's bases (rate, base, VAT) in any order.
+// The invoice's VAT-book record: one, with the invoice's bases (rate, base, VAT, self-assessed
+// where the invoice is) in any order.
 void comprobarLibroIva(fb::Database& ejercicio, fb::Transaction& tr, const DocumentoGestion& d, QList<Fallo>& fallos)
 {
     const auto libro = filas(ejercicio, tr, QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE IDDOCUMENTO_LIVA = :ID "
@@ -34,7 +35,7 @@ void comprobarLibroIva(fb::Database& ejercicio, fb::Transaction& tr, const Docum
                                {{"L", libro[0][0]}}))
         leidas << QStringLiteral("%1 % %2 %3").arg(b[0].toDouble()).arg(std::abs(b[1].toDouble()), 0, 'f', 2).arg(std::abs(b[2].toDouble()), 0, 'f', 2);
     for (const BaseGestion& b : d.bases)
-        esperadas << QStringLiteral("%1 % %2 %3").arg(b.porcentajeIva).arg(std::abs(b.base), 0, 'f', 2).arg(std::abs(b.iva), 0, 'f', 2);
+        esperadas << QStringLiteral("%1 % %2 %3").arg(b.porcentajeLibro).arg(std::abs(b.base), 0, 'f', 2).arg(std::abs(b.ivaLibro), 0, 'f', 2);
     leidas.sort();
     esperadas.sort();
     if (leidas != esperadas)

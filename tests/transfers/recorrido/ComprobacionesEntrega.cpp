@@ -215,7 +215,7 @@ void comprobarFacturas(const EntregaLeida& e, const Contexto& c, const QList<Doc
 }
 
 // Conta Plus VAT lines: the rate and base of the base the line's amount is the VAT (or the
-// surcharge) of.
+// surcharge) of, a self-assessed purchase's output VAT twin included.
 void comprobarLineasIva(const EntregaLeida& e, const Contexto& c, const QList<DocumentoGestion>& docs, QList<Fallo>& fallos)
 {
     for (const LineaIvaLeida& l : e.lineasIva) {
@@ -224,8 +224,8 @@ void comprobarLineasIva(const EntregaLeida& e, const Contexto& c, const QList<Do
             return std::any_of(d.bases.begin(), d.bases.end(), [&](const BaseGestion& b) {
                 if (c.recargoSinDatosIva && l.iva == 0 && l.base == 0 && igual(std::abs(l.importe), std::abs(b.recargo)))
                     return true;
-                return std::abs(l.iva - b.porcentajeIva) < 0.001 && igual(std::abs(l.base), std::abs(b.base))
-                       && (igual(std::abs(l.importe), std::abs(b.iva)) || igual(std::abs(l.importe), std::abs(b.recargo)));
+                return std::abs(l.iva - b.porcentajeLibro) < 0.001 && igual(std::abs(l.base), std::abs(b.base))
+                       && (igual(std::abs(l.importe), std::abs(b.ivaLibro)) || igual(std::abs(l.importe), std::abs(b.recargo)));
             });
         };
         const auto d = std::find_if(docs.begin(), docs.end(), [&](const DocumentoGestion& d) {

@@ -7,6 +7,7 @@
 #include "fb/Transaction.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace recorrido {
 
@@ -25,16 +26,18 @@ const Consultas kConsultas[] = {
     {"V",
      "SELECT F.NUMERO, C.CUENTACONTABLE, COALESCE(NULLIF(F.NIFCLIENTE, ''), C.NIF), F.TOTALFACTURA "
      "FROM FACTURASVENTA F LEFT JOIN CLIENTES C ON C.IDCLIENTES = F.CLIENTE WHERE F.IDFACTURASVENTA = :ID",
-     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO FROM BASESFACTURAVENTA "
+     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO, 0, 0 FROM BASESFACTURAVENTA "
      "WHERE FACTURA = :ID ORDER BY IDBASESFACTURAVENTA",
      "SELECT FECHAVTO, IMPORTEVTO FROM LINEASGIROSFACTURAVENTA WHERE FACTURAVENTA = :ID ORDER BY NUMEROVTO"},
     {"C",
      "SELECT F.NUMERO, P.CUENTACONTABLE, COALESCE(NULLIF(F.NIFPROVEEDOR, ''), P.NIF), F.TOTALFACTURA "
      "FROM FACTURASCOMPRA F LEFT JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR WHERE F.IDFACTURASCOMPRA = :ID",
-     // Intra-community and reverse-charge invoices are booked on their self-assessed bases.
-     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO FROM BASESFACTURACOMPRAINTRACOM "
+     // Intra-community and reverse-charge invoices are booked on their self-assessed bases; the
+     // last two columns are a base's VAT class and its VAT type's rate (reverse charge).
+     "SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO, 0, 0 FROM BASESFACTURACOMPRAINTRACOM "
      "WHERE FACTURA = :ID AND REBU_SN = 0 AND EXISTS (SELECT 1 FROM BASESFACTURACOMPRAINTRACOM I WHERE I.FACTURA = :ID) "
-     "UNION ALL SELECT PORCENTAJEIVA, BASEIMPONIBLE, IMPORTEIVA, PORCENTAJERECARGO, IMPORTERECARGO FROM BASESFACTURACOMPRA B "
+     "UNION ALL SELECT B.PORCENTAJEIVA, B.BASEIMPONIBLE, B.IMPORTEIVA, B.PORCENTAJERECARGO, B.IMPORTERECARGO, "
+     "B.CLASEIVA, T.PORCENTAJEIVA FROM BASESFACTURACOMPRA B LEFT JOIN TABLAIVA T ON T.IDTABLAIVA = B.IVA "
      "WHERE B.FACTURA = :ID AND NOT EXISTS (SELECT 1 FROM BASESFACTURACOMPRAINTRACOM I WHERE I.FACTURA = :ID)",
      "SELECT FECHA, IMPORTEPREVISION FROM PREVISIONESPAGO WHERE FACTURA = :ID ORDER BY NUMEROVENCIMIENTO"},
     // What was collected at the counter, an excess included; a remitted document its amount.
@@ -55,6 +58,20 @@ const Consultas kConsultas[] = {
 
 const char* const kCobradoEnParte =
     "SELECT SUM(IMPORTEMOVIMIENTO) FROM MOVIMIENTOSCOBRO WHERE DOCUMENTOORIGENCOBRO = :ID AND IDPARTEDECOBRO = :P";
+
+constexpr int kClaseInversionSujetoPasivo = 5;
+
+BaseGestion baseGestion(const QList<QVariant>& fila)
+{
+    BaseGestion b{fila[0].toDouble(), fila[1].toDouble(), fila[2].toDouble(), fila[3].toDouble(), fila[4].toDouble()};
+    b.porcentajeLibro = b.porcentajeIva;
+    b.ivaLibro = b.iva;
+    if (fila[5].toInt() == kClaseInversionSujetoPasivo && b.iva == 0) {
+        b.porcentajeLibro = fila[6].toDouble() > 0 ? fila[6].toDouble() : 21.0;
+        b.ivaLibro = std::round(b.base * b.porcentajeLibro) / 100;
+    }
+    return b;
+}
 
 QList<QList<QVariant>> filasDe(fb::Database& db, fb::Transaction& tr, const char* sql, int id, int parte = 0)
 {
@@ -93,7 +110,7 @@ QMap<DocumentoRef, DocumentoGestion> documentosGestion(fb::Database& gestion, co
             d.importe = filasDe(gestion, tr, kCobradoEnParte, ref.id, parte).value(0).value(0).toDouble();
         if (consultas->bases)
             for (const auto& b : filasDe(gestion, tr, consultas->bases, ref.id))
-                d.bases << BaseGestion{b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble(), b[4].toDouble()};
+                d.bases << baseGestion(b);
         if (consultas->vencimientos)
             for (const auto& v : filasDe(gestion, tr, consultas->vencimientos, ref.id))
                 d.vencimientos << VencimientoLeido{v[0].toDateTime().date(), v[1].toDouble()};

@@ -19,6 +19,11 @@ struct BaseGestion {
     double iva = 0;
     double porcentajeRecargo = 0;
     double recargo = 0;
+    // The rate and VAT the books take: the base's own, but a reverse-charge purchase base (VAT
+    // class 5, no VAT of its own) is self-assessed at its VAT type's rate (21 % when the type
+    // has none), in the VAT book and on its Conta Plus VAT lines.
+    double porcentajeLibro = 0;
+    double ivaLibro = 0;
 };
 
 struct DocumentoGestion {

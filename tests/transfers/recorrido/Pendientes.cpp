@@ -1,32 +1,13 @@
 #include "Pendientes.h"
 
-#include <iterator>
+#include <initializer_list>
 
 namespace recorrido {
 
 namespace {
 
-const char* const kCuadreAsientos =
-    "found by this walk: with a fixed counterpart, the cash windows' Golden entries (and the payments' Conta Plus "
-    "entries) are numbered by document, so the one bank line leaves every entry unbalanced";
-
-const Pendiente kPendientes[] = {
-    {"Compras", "Conta Plus", "iva",
-     "found by this walk: the self-assessed VAT lines of intra-community and reverse-charge purchases carry "
-     "VAT rate 0 (and the charged twin base 0)"},
-    {"Compras", "Golden", "facturas",
-     "found by this walk: the .FAC record of an intra-community purchase has no VAT slot (Golden reads the "
-     "national bases only)"},
-    {"Compras", "Gextor", "iva",
-     "found by this walk: the VAT group of an intra-community purchase is empty (Gextor reads the national "
-     "bases only)"},
-    {"Compras", "Tevla5 SQL", "libroiva",
-     "to be examined: the reverse-charge invoice's base is at 0 % in management and at the VAT type's 21 % in "
-     "the VAT book; the walk does not yet read the rate of the VAT type"},
-    {"Pagos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
-    {"Pagos/contrapartida fija", "Conta Plus", "cuadre", kCuadreAsientos},
-    {"CobrosDirectos/contrapartida fija", "Golden", "cuadre", kCuadreAsientos},
-};
+// None at present: a fault the walk finds and that is being mended apart gets a row here.
+const std::initializer_list<Pendiente> kPendientes = {};
 
 // "*" is any; a window's name covers its grouping options ("CobrosDirectos/desglose").
 bool coincide(const char* patron, const QString& valor)

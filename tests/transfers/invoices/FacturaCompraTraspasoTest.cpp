@@ -1,0 +1,103 @@
+// Purchase invoices read a block at a time: each invoice gets its own rows, in their order.
+
+#include "invoices/FacturaCompraTraspaso.h"
+
+#include "DatosPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::BaseCuentaData;
+using test::BaseIvaData;
+using test::FacturaData;
+
+// What a test compares of an invoice read.
+struct Leida {
+    int numero = 0;
+    std::vector<std::pair<double, double>> iva; // base, VAT amount
+    QStringList cuentas;
+    QStringList familias;
+    bool operator==(const Leida&) const = default;
+};
+
+void PrintTo(const Leida& l, std::ostream* os)
+{
+    *os << "numero " << l.numero << ", iva";
+    for (const auto& [base, iva] : l.iva)
+        *os << " " << base << "/" << iva;
+    *os << ", cuentas " << l.cuentas.join(',').toStdString() << ", familias "
+        << l.familias.join(',').toStdString();
+}
+
+Leida Resumen(const FacturaCompraTraspaso& f)
+{
+    Leida l;
+    l.numero = f.Numero;
+    for (const BaseIvaCompra& b : f.BasesIva)
+        l.iva.emplace_back(b.BaseImponible, b.ImporteIva);
+    for (const BaseCompra& b : f.Bases)
+        l.cuentas << b.CuentaContable;
+    for (const QString& n : f.Familias)
+        l.familias << n;
+    return l;
+}
+
+class LectorCompras : public test::ConDatos {
+protected:
+    int Factura(int numero, std::vector<std::pair<double, double>> iva, QStringList cuentas)
+    {
+        FacturaData f;
+        f.numero = numero;
+        f.bases.clear();
+        for (const auto& [base, porcentaje] : iva) {
+            BaseIvaData b;
+            b.baseImponible = base;
+            b.porcentajeIva = porcentaje;
+            f.bases.push_back(b);
+        }
+        for (const QString& c : cuentas) {
+            BaseCuentaData b;
+            b.cuentaContable = c;
+            f.basesCuenta.push_back(b);
+        }
+        return m_fx->facturaCompra(f).factura;
+    }
+};
+
+TEST_F(LectorCompras, CadaFacturaDelBloqueConSusFilas)
+{
+    const QDateTime fecha(QDate(2022, 1, 20), QTime(0, 0));
+    // Stored 10 % first: the bases keep the order they were stored in.
+    const int a = Factura(1, {{50, 10}, {100, 21}}, {"6000001", "6000002"});
+    const int b = Factura(2, {{80, 4}}, {"6000003"});
+    const int c = Factura(3, {}, {});
+    const int d = Factura(4, {{10, 21}, {20, 21}, {30, 21}}, {"6000004"});
+    m_fx->albaranCompra(a, fecha, {QStringLiteral("PINTURAS"), QStringLiteral("ADHESIVOS"), QString()});
+    m_fx->albaranCompra(d, fecha, {QStringLiteral("TORNILLERIA")});
+    const Leida esperadas[] = {
+        {1, {{50, 5}, {100, 21}}, {"6000001", "6000002"}, {"ADHESIVOS", "PINTURAS"}},
+        {2, {{80, 3.2}}, {"6000003"}, {}},
+        {3, {}, {"6000000"}, {}}, // the fixtures' default purchase account
+        {4, {{10, 2.1}, {20, 4.2}, {30, 6.3}}, {"6000004"}, {"TORNILLERIA"}},
+    };
+    // Announced in the run's order, b not among them (read alone though inside the block's
+    // range), and an invoice that is not there.
+    LectorFacturasCompra lector({d, a, c});
+    const struct {
+        int id;
+        const Leida* esperada;
+    } pedidas[] = {{d, &esperadas[3]}, {a, &esperadas[0]}, {b, &esperadas[1]},
+                   {c, &esperadas[2]}, {a, &esperadas[0]}, {d + 1000, nullptr}};
+    for (const auto& p : pedidas) {
+        SCOPED_TRACE(p.id);
+        const auto f = lector.Leer(p.id);
+        ASSERT_EQ(f.has_value(), p.esperada != nullptr);
+        if (f) {
+            EXPECT_EQ(f->IdFacturasCompra, p.id);
+            EXPECT_EQ(Resumen(*f), *p.esperada);
+        }
+    }
+}
+
+} // namespace
