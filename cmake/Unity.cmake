@@ -31,12 +31,14 @@ set(TRAVESAN_UNITY_APART_2
   transfers/cash/ApunteCaja.cpp
   transfers/invoices/TFormTraspasoContableComprasTraspaso.cpp
   transfers/remittances/ApuntesRemesa.cpp
-  transfers/remittances/DocumentosRemesa.cpp
   posting/ComprobacionFacturas.cpp
   posting/Cuentas.cpp)
 set(TRAVESAN_UNITY_APART_3
   transfers/cash/ApuntesCobros.cpp
+  transfers/invoices/FacturaCompraTraspaso.cpp
   transfers/run/DocumentoTraspaso.cpp)
+set(TRAVESAN_UNITY_APART_4
+  transfers/remittances/DocumentosRemesa.cpp)
 
 set(TRAVESAN_UNITY_TARGETS travesan_platform travesan_platform_ui travesan_components travesan_core
   travesan_exportformats travesan_transfers travesan_posting travesan_fixtures)
@@ -60,7 +62,7 @@ function(travesan_unity_build)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
-    set(counts 0 0 0 0)
+    set(counts 0 0 0 0 0)
     foreach(source ${sources})
       if(NOT source MATCHES "\\.cpp$")
         continue()
@@ -68,7 +70,7 @@ function(travesan_unity_build)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
       set(set_index 0)
-      foreach(apart 1 2 3)
+      foreach(apart 1 2 3 4)
         if(relative IN_LIST TRAVESAN_UNITY_APART_${apart})
           set(set_index ${apart})
         endif()
