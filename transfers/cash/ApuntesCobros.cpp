@@ -1,12 +1,14 @@
 #include "ApuntesCobros.h"
 
 #include "ReglasCaja.h"
+#include "SinControles.h"
 
 #include "db/DataSet.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -41,42 +43,75 @@ struct FilaCobro {
     std::optional<int> RegimenCriterioCaja;
 };
 
-FilaCobro LeerFila(const db::DataSet& S)
-{
-    const auto t = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsString(); };
-    const auto i = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsInteger(); };
-    const auto d = [&S](const char* c) { return S.FieldByName(QLatin1String(c)).AsFloat(); };
-    FilaCobro f;
-    f.Serie = t("CodigoSerieFactura");
-    f.Numero = t("Numero");
-    f.Documento = i("Documento");
-    f.NombreCliente = t("NombreCliente");
-    f.CodigoCliente = t("CodigoCliente");
-    f.CuentaCliente = t("CuentaContableCliente");
-    f.Importe = d("Importe");
-    f.TotalImporte = d("TotalImporte");
-    f.AnticipoExceso = d("AnticipoExceso");
-    f.Procedencia = i("Procedencia");
-    f.IdDocumento = i("IdDocumento");
-    f.FechaVtoReal = S.FieldByName(QStringLiteral("FechaVtoReal")).AsDateTime();
-    f.CodigoBanco = t("CodigoBanco");
-    f.NombreBanco = t("NombreBanco");
-    f.CuentaBanco = t("CuentaContableBanco");
-    f.CuentaContadoVentas = t("CuentaContadoVentas");
-    f.NombreCartera = t("NombreCartera");
-    f.CuentaCartera = t("CuentaContableCartera");
-    f.Divisa = i("Divisa");
-    f.Anticipo = t("Anticipo") == QLatin1String("Anticipo");
-    f.Estado = t("Estado");
-    f.SeriePedido = t("SeriePedido");
-    f.NumeroPedido = i("NumeroPedido");
-    f.SerieAlbaran = t("SerieAlbaran");
-    f.NumeroAlbaran = i("NumeroAlbaran");
-    const db::Field& caja = S.FieldByName(QStringLiteral("RegimenCriterioCaja"));
-    if (!caja.IsNull())
-        f.RegimenCriterioCaja = caja.AsInteger();
-    return f;
-}
+// Reads the rows of the selection table, its fields found by name once.
+class LectorFilas {
+public:
+    explicit LectorFilas(const db::DataSet& S) : m_s(S) {}
+
+    FilaCobro Leer() const
+    {
+        FilaCobro f;
+        f.Serie = m_serie.AsString();
+        f.Numero = m_numero.AsString();
+        f.Documento = m_documento.AsInteger();
+        f.NombreCliente = m_nombreCliente.AsString();
+        f.CodigoCliente = m_codigoCliente.AsString();
+        f.CuentaCliente = m_cuentaCliente.AsString();
+        f.Importe = m_importe.AsFloat();
+        f.TotalImporte = m_totalImporte.AsFloat();
+        f.AnticipoExceso = m_anticipoExceso.AsFloat();
+        f.Procedencia = m_procedencia.AsInteger();
+        f.IdDocumento = m_idDocumento.AsInteger();
+        f.FechaVtoReal = m_fechaVtoReal.AsDateTime();
+        f.CodigoBanco = m_codigoBanco.AsString();
+        f.NombreBanco = m_nombreBanco.AsString();
+        f.CuentaBanco = m_cuentaBanco.AsString();
+        f.CuentaContadoVentas = m_contado.AsString();
+        f.NombreCartera = m_nombreCartera.AsString();
+        f.CuentaCartera = m_cuentaCartera.AsString();
+        f.Divisa = m_divisa.AsInteger();
+        f.Anticipo = m_anticipo.AsString() == QLatin1String("Anticipo");
+        f.Estado = m_estado.AsString();
+        f.SeriePedido = m_seriePedido.AsString();
+        f.NumeroPedido = m_numeroPedido.AsInteger();
+        f.SerieAlbaran = m_serieAlbaran.AsString();
+        f.NumeroAlbaran = m_numeroAlbaran.AsInteger();
+        if (!m_caja.IsNull())
+            f.RegimenCriterioCaja = m_caja.AsInteger();
+        return f;
+    }
+
+private:
+    const db::Field& campo(const char* Nombre) const { return m_s.FieldByName(QLatin1String(Nombre)); }
+
+    const db::DataSet& m_s;
+    const db::Field& m_serie = campo("CodigoSerieFactura");
+    const db::Field& m_numero = campo("Numero");
+    const db::Field& m_documento = campo("Documento");
+    const db::Field& m_nombreCliente = campo("NombreCliente");
+    const db::Field& m_codigoCliente = campo("CodigoCliente");
+    const db::Field& m_cuentaCliente = campo("CuentaContableCliente");
+    const db::Field& m_importe = campo("Importe");
+    const db::Field& m_totalImporte = campo("TotalImporte");
+    const db::Field& m_anticipoExceso = campo("AnticipoExceso");
+    const db::Field& m_procedencia = campo("Procedencia");
+    const db::Field& m_idDocumento = campo("IdDocumento");
+    const db::Field& m_fechaVtoReal = campo("FechaVtoReal");
+    const db::Field& m_codigoBanco = campo("CodigoBanco");
+    const db::Field& m_nombreBanco = campo("NombreBanco");
+    const db::Field& m_cuentaBanco = campo("CuentaContableBanco");
+    const db::Field& m_contado = campo("CuentaContadoVentas");
+    const db::Field& m_nombreCartera = campo("NombreCartera");
+    const db::Field& m_cuentaCartera = campo("CuentaContableCartera");
+    const db::Field& m_divisa = campo("Divisa");
+    const db::Field& m_anticipo = campo("Anticipo");
+    const db::Field& m_estado = campo("Estado");
+    const db::Field& m_seriePedido = campo("SeriePedido");
+    const db::Field& m_numeroPedido = campo("NumeroPedido");
+    const db::Field& m_serieAlbaran = campo("SerieAlbaran");
+    const db::Field& m_numeroAlbaran = campo("NumeroAlbaran");
+    const db::Field& m_caja = campo("RegimenCriterioCaja");
+};
 
 std::optional<int> NumeroFactura(const QString& Numero)
 {
@@ -92,14 +127,21 @@ public:
     ApuntesTraspaso Generar(db::DataSet& S)
     {
         std::vector<FilaCobro> filas;
-        for (S.First(); !S.Eof(); S.Next())
-            filas.push_back(LeerFila(S));
+        {
+            const SinControles sinControles(S);
+            filas.reserve(static_cast<std::size_t>(S.RecordCount()));
+            const LectorFilas lector(S);
+            for (S.First(); !S.Eof(); S.Next())
+                filas.push_back(lector.Leer());
+        }
         // Grouped by bank, the rows of one bank account and day follow each other.
         if (m_o.AgruparPorBanco && !m_o.Desglose)
             std::stable_sort(filas.begin(), filas.end(), [](const FilaCobro& a, const FilaCobro& b) {
                 return std::tie(a.CuentaBanco, a.FechaVtoReal, a.IdDocumento, a.Serie, a.Numero)
                        < std::tie(b.CuentaBanco, b.FechaVtoReal, b.IdDocumento, b.Serie, b.Numero);
             });
+        m_r.Apuntes.reserve(filas.size() * 2);
+        m_r.Documentos.reserve(filas.size());
         if (m_o.Desglose)
             Desglosar(filas);
         else if (m_o.AgruparPorBanco)
@@ -267,7 +309,9 @@ private:
     {
         ApunteCaja cliente = Cliente(f, Contrapartida);
         Completar(cliente, f);
-        std::vector<ApunteCaja> h = {cliente};
+        std::vector<ApunteCaja> h;
+        h.reserve(3);
+        h.push_back(std::move(cliente));
         if (f.AnticipoExceso != 0.0)
             h.push_back(Anticipo(f, f.AnticipoExceso - f.Importe, Contrapartida));
         return h;
@@ -290,7 +334,7 @@ private:
     std::vector<ApunteCaja> Asiento(ApunteCaja Debe, std::vector<ApunteCaja> Haberes) const
     {
         Debe.ImporteApunte = ReglasCaja::RedondearImporte(ReglasCaja::TotalHaber(Haberes));
-        Haberes.insert(Haberes.begin(), Debe);
+        Haberes.insert(Haberes.begin(), std::move(Debe));
         return Haberes;
     }
 
@@ -299,7 +343,8 @@ private:
     {
         for (ApunteCaja& a : Lineas)
             a.Asiento = m_asiento;
-        m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
+        m_r.Apuntes.insert(m_r.Apuntes.end(), std::make_move_iterator(Lineas.begin()),
+                           std::make_move_iterator(Lineas.end()));
         ++m_asiento;
     }
 
@@ -309,7 +354,7 @@ private:
             const QString cuenta = CuentaBanco(f);
             std::vector<ApunteCaja> lineas = Asiento(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
             if (Aceptar(lineas, f))
-                Anadir(lineas);
+                Anadir(std::move(lineas));
         }
     }
 
@@ -393,7 +438,7 @@ private:
             if (primera.AnticipoExceso != 0.0)
                 lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, banco.CuentaContable));
             if (Aceptar(lineas, primera))
-                Anadir(lineas);
+                Anadir(std::move(lineas));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "ApuntesPagos.h"
 
 #include "ReglasCaja.h"
+#include "SinControles.h"
 
 #include "run/FilasConsulta.h"
 
@@ -10,11 +11,6 @@
 #include <utility>
 
 namespace {
-
-QString Campo(const db::DataSet& S, const char* nombre)
-{
-    return S.FieldByName(QLatin1String(nombre)).AsString();
-}
 
 // A document's selection row, read once.
 struct FilaPago {
@@ -36,29 +32,55 @@ struct FilaPago {
     std::optional<int> RegimenCriterioCaja;
 };
 
-FilaPago LeerFila(const db::DataSet& S)
-{
-    FilaPago f;
-    f.Serie = Campo(S, "Codigo");
-    f.Numero = S.FieldByName(QStringLiteral("Numero")).AsInteger();
-    f.NumeroFactura = S.FieldByName(QStringLiteral("NumeroFactura")).AsInteger();
-    f.NumeroFacturaProveedor = Campo(S, "NumeroFacturaProveedor");
-    f.Ampliacion = Campo(S, "Ampliacion");
-    f.IdDocumento = S.FieldByName(QStringLiteral("IdDocumentosPago")).AsInteger();
-    f.Fecha = S.FieldByName(QStringLiteral("Fecha")).AsDateTime();
-    f.Importe = S.FieldByName(QStringLiteral("ImporteDocumento")).AsFloat();
-    f.TotalImporte = S.FieldByName(QStringLiteral("TotalImporte")).AsFloat();
-    f.CodigoBanco = Campo(S, "CodigoBanco");
-    f.NombreBanco = Campo(S, "NombreBanco");
-    f.CuentaBanco = Campo(S, "CuentaContableBanco");
-    f.CuentaProveedor = Campo(S, "CuentaContableProveedor");
-    f.NombreProveedor = Campo(S, "NombreProveedor");
-    f.Divisa = S.FieldByName(QStringLiteral("Divisa")).AsInteger();
-    const db::Field& caja = S.FieldByName(QStringLiteral("RegimenCriterioCaja"));
-    if (!caja.IsNull())
-        f.RegimenCriterioCaja = caja.AsInteger();
-    return f;
-}
+// Reads the rows of the selection table, its fields found by name once.
+class LectorFilas {
+public:
+    explicit LectorFilas(const db::DataSet& S) : m_s(S) {}
+
+    FilaPago Leer() const
+    {
+        FilaPago f;
+        f.Serie = m_serie.AsString();
+        f.Numero = m_numero.AsInteger();
+        f.NumeroFactura = m_numeroFactura.AsInteger();
+        f.NumeroFacturaProveedor = m_facturaProveedor.AsString();
+        f.Ampliacion = m_ampliacion.AsString();
+        f.IdDocumento = m_idDocumento.AsInteger();
+        f.Fecha = m_fecha.AsDateTime();
+        f.Importe = m_importe.AsFloat();
+        f.TotalImporte = m_totalImporte.AsFloat();
+        f.CodigoBanco = m_codigoBanco.AsString();
+        f.NombreBanco = m_nombreBanco.AsString();
+        f.CuentaBanco = m_cuentaBanco.AsString();
+        f.CuentaProveedor = m_cuentaProveedor.AsString();
+        f.NombreProveedor = m_nombreProveedor.AsString();
+        f.Divisa = m_divisa.AsInteger();
+        if (!m_caja.IsNull())
+            f.RegimenCriterioCaja = m_caja.AsInteger();
+        return f;
+    }
+
+private:
+    const db::Field& campo(const char* Nombre) const { return m_s.FieldByName(QLatin1String(Nombre)); }
+
+    const db::DataSet& m_s;
+    const db::Field& m_serie = campo("Codigo");
+    const db::Field& m_numero = campo("Numero");
+    const db::Field& m_numeroFactura = campo("NumeroFactura");
+    const db::Field& m_facturaProveedor = campo("NumeroFacturaProveedor");
+    const db::Field& m_ampliacion = campo("Ampliacion");
+    const db::Field& m_idDocumento = campo("IdDocumentosPago");
+    const db::Field& m_fecha = campo("Fecha");
+    const db::Field& m_importe = campo("ImporteDocumento");
+    const db::Field& m_totalImporte = campo("TotalImporte");
+    const db::Field& m_codigoBanco = campo("CodigoBanco");
+    const db::Field& m_nombreBanco = campo("NombreBanco");
+    const db::Field& m_cuentaBanco = campo("CuentaContableBanco");
+    const db::Field& m_cuentaProveedor = campo("CuentaContableProveedor");
+    const db::Field& m_nombreProveedor = campo("NombreProveedor");
+    const db::Field& m_divisa = campo("Divisa");
+    const db::Field& m_caja = campo("RegimenCriterioCaja");
+};
 
 class Generador {
 public:
@@ -166,8 +188,13 @@ public:
     ApuntesTraspaso Generar(db::DataSet& S)
     {
         std::vector<FilaPago> filas;
-        for (S.First(); !S.Eof(); S.Next())
-            filas.push_back(LeerFila(S));
+        {
+            const SinControles sinControles(S);
+            filas.reserve(static_cast<std::size_t>(S.RecordCount()));
+            const LectorFilas lector(S);
+            for (S.First(); !S.Eof(); S.Next())
+                filas.push_back(lector.Leer());
+        }
         if (m_o.Desglose)
             Desglosar(filas);
         else if (!m_o.ContrapartidaFija.isEmpty())

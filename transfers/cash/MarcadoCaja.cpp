@@ -1,48 +1,68 @@
 #include "MarcadoCaja.h"
 
+#include "LineasEntregadas.h"
 #include "ModuloDatos.h"
 
-#include "db/IBQuery.h"
+#include "db/IBSQL.h"
+
+#include <optional>
 
 namespace MarcadoCaja {
 
 namespace {
 
-void Ejecutar(const char* Sql, int Id)
+// Runs Sql (parameters :Desde and :Hasta) once per run of consecutive ids of Ids, on one
+// prepared statement: every id of a run is one of Ids, so the ranges mark exactly those.
+void PorTramos(const char* Sql, std::vector<int> Ids)
 {
-    db::IBQuery q(QStringLiteral("qActualizarContabilizado"));
+    if (Ids.empty())
+        return;
+    db::IBSQL q;
     q.SetDatabase(&Datos->IBDatabase);
     q.SetTransaction(&Datos->Transaccion);
     q.SQL().SetText(QString::fromLatin1(Sql));
-    q.ParamByName(QStringLiteral("ParDocumento")).SetAsInteger(Id);
-    q.ExecSQL();
+    db::Param& desde = q.ParamByName(QStringLiteral("Desde"));
+    db::Param& hasta = q.ParamByName(QStringLiteral("Hasta"));
+    for (const auto& [primero, ultimo] : TramosConsecutivos(std::move(Ids))) {
+        desde.SetAsInteger(primero);
+        hasta.SetAsInteger(ultimo);
+        q.ExecQuery();
+    }
+}
+
+// The ids of the sources of one origin, or of all of them.
+std::vector<int> Ids(const std::vector<DocumentoTraspasado>& Documentos,
+                     std::optional<int> Procedencia = std::nullopt)
+{
+    std::vector<int> ids;
+    ids.reserve(Documentos.size());
+    for (const DocumentoTraspasado& d : Documentos)
+        if (!Procedencia || d.Procedencia == *Procedencia)
+            ids.push_back(d.IdDocumento);
+    return ids;
 }
 
 } // namespace
 
 void MarcarPagos(const std::vector<DocumentoTraspasado>& Documentos)
 {
-    for (const DocumentoTraspasado& d : Documentos)
-        Ejecutar("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSPAGO = :ParDocumento",
-                 d.IdDocumento);
+    PorTramos("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 "
+              "WHERE IDDOCUMENTOSPAGO BETWEEN :Desde AND :Hasta",
+              Ids(Documentos));
 }
 
 void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos)
 {
-    for (const DocumentoTraspasado& d : Documentos) {
-        if (d.Procedencia == 0) {
-            Ejecutar("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
-                     "WHERE IDDOCUMENTOSCOBRO = :ParDocumento",
-                     d.IdDocumento);
-            Ejecutar("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                     "WHERE DOCUMENTOORIGENCOBRO = :ParDocumento",
-                     d.IdDocumento);
-        } else {
-            Ejecutar("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                     "WHERE IDMOVIMIENTOSCOBRO = :ParDocumento",
-                     d.IdDocumento);
-        }
-    }
+    const std::vector<int> documentos = Ids(Documentos, 0);
+    PorTramos("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
+              "WHERE IDDOCUMENTOSCOBRO BETWEEN :Desde AND :Hasta",
+              documentos);
+    PorTramos("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+              "WHERE DOCUMENTOORIGENCOBRO BETWEEN :Desde AND :Hasta",
+              documentos);
+    PorTramos("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+              "WHERE IDMOVIMIENTOSCOBRO BETWEEN :Desde AND :Hasta",
+              Ids(Documentos, 1));
 }
 
 } // namespace MarcadoCaja

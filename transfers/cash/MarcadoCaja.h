@@ -5,7 +5,8 @@
 #include <vector>
 
 // Marks as posted the sources of the cash-side lines once they were delivered, on the
-// management transaction (the caller commits).
+// management transaction (the caller commits). A run of consecutive ids is marked by one
+// statement, so that a transfer of many documents costs a few statements.
 namespace MarcadoCaja {
 
 // DOCUMENTOSPAGO.CONTABILIZADO = 1.

@@ -1,14 +1,12 @@
 #include "SeleccionCobros.h"
 
 #include "CondicionesSeleccion.h"
-#include "ReglasCaja.h"
 #include "SeleccionTerceros.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 
 namespace SeleccionCobros {
@@ -21,24 +19,6 @@ const char* const ColumnasCliente =
     "  CL.DIRECCION AS DOMICILIOCLIENTE, CL.LOCALIDAD AS LOCALIDADCLIENTE,\n"
     "  CL.PROVINCIA AS PROVINCIACLIENTE, CL.CODIGOPOSTAL AS CODIGOPOSTALCLIENTE,\n";
 
-void Copiar(db::DataSet& S, const QString& Campo, const db::DataSet& Q, const QString& Columna)
-{
-    S.FieldByName(Campo).SetValue(Q.FieldByName(Columna).Value());
-}
-
-void CopiarCliente(db::DataSet& S, const db::DataSet& Q)
-{
-    for (const char* c : {"CodigoCliente", "NombreCliente", "CuentaContableCliente", "NifCliente",
-                          "DomicilioCliente", "LocalidadCliente", "ProvinciaCliente",
-                          "CodigoPostalCliente"})
-        Copiar(S, QLatin1String(c), Q, QString::fromLatin1(c).toUpper());
-}
-
-QString Texto(const db::DataSet& Q, const char* Columna)
-{
-    return Q.FieldByName(QLatin1String(Columna)).AsString();
-}
-
 // The collection sheet's number of the movements, when one is chosen.
 void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte)
 {
@@ -47,132 +27,6 @@ void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte)
                             [p = *Parte](db::IBQuery& Q) {
                                 Q.ParamByName(QStringLiteral("ParteCobro")).SetAsInteger(p);
                             });
-}
-
-bool EsFila(const db::DataSet& Q, const QString& Serie, const QString& Numero)
-{
-    return Texto(Q, "CODIGO") == Serie && Texto(Q, "NUMERODOCUMENTO") == Numero;
-}
-
-ReglasCaja::LadoBanco Banco(const db::DataSet& Q, const char* Sufijo)
-{
-    const QString s = QLatin1String(Sufijo);
-    return {Q.FieldByName(QStringLiteral("CODIGOBANCO") + s).AsString(),
-            Q.FieldByName(QStringLiteral("NOMBREBANCO") + s).AsString(),
-            Q.FieldByName(QStringLiteral("CUENTACONTABLEBANCO") + s).AsString()};
-}
-
-void PonerBanco(db::DataSet& S, const ReglasCaja::LadoBanco& b)
-{
-    S.FieldByName(QStringLiteral("CodigoBanco")).SetAsString(b.Codigo);
-    S.FieldByName(QStringLiteral("NombreBanco")).SetAsString(b.Nombre);
-    S.FieldByName(QStringLiteral("CuentaContableBanco")).SetAsString(b.Cuenta);
-}
-
-// Columns of a document row shared by the whole-document and the maturity rows.
-void CopiarDocumento(db::DataSet& S, const db::DataSet& Q, const CriteriosCobros& C)
-{
-    Copiar(S, QStringLiteral("IdDocumento"), Q, QStringLiteral("IDDOCUMENTOSCOBRO"));
-    Copiar(S, QStringLiteral("Documento"), Q, QStringLiteral("NUMERODOCUMENTO"));
-    Copiar(S, QStringLiteral("FechaVtoReal"), Q, QStringLiteral("FECHAVTOREAL"));
-    Copiar(S, QStringLiteral("AnticipoExceso"), Q, QStringLiteral("ANTICIPOEXCESO"));
-    Copiar(S, QStringLiteral("TotalImporte"), Q, QStringLiteral("IMPORTEDOCUMENTO"));
-    Copiar(S, QStringLiteral("FechaMovimiento"), Q, QStringLiteral("FECHAMOVIMIENTO"));
-    Copiar(S, QStringLiteral("CuentaContadoVentas"), Q, QStringLiteral("CUENTACONTADOVENTAS"));
-    Copiar(S, QStringLiteral("Remesa"), Q, QStringLiteral("REMESA"));
-    Copiar(S, QStringLiteral("Contabilizado"), Q, QStringLiteral("CONTABILIZADO"));
-    const int divisa = Q.FieldByName(QStringLiteral("DIVISA")).AsInteger();
-    S.FieldByName(QStringLiteral("Divisa")).SetAsInteger(divisa != 0 ? divisa : C.MonedaEmpresa);
-    S.FieldByName(QStringLiteral("Procedencia")).SetAsInteger(0);
-    // The bank side of every row of a document follows the same rules, so no collection
-    // debits a customer account.
-    PonerBanco(S, ReglasCaja::LadoBancoCobro(Banco(Q, ""), Banco(Q, "MOVIMIENTO"),
-                                             Texto(Q, "CUENTACONTABLECARTERA"),
-                                             Texto(Q, "CUENTACONTADOVENTAS"), C.DigitosCuentas));
-    Copiar(S, QStringLiteral("NumeroCuentaBanco"), Q, QStringLiteral("NUMEROCUENTA"));
-}
-
-void CargarDocumento(db::MemoryData& S, const db::IBQuery& Q, const CriteriosCobros& C)
-{
-    S.Append();
-    CopiarDocumento(S, Q, C);
-    Copiar(S, QStringLiteral("Importe"), Q, QStringLiteral("IMPORTEDOCUMENTO"));
-    Copiar(S, QStringLiteral("Observaciones"), Q, QStringLiteral("OBSERVACIONES"));
-    Copiar(S, QStringLiteral("CodigoSerieFactura"), Q, QStringLiteral("CODIGO"));
-    S.FieldByName(QStringLiteral("Numero")).SetAsString(ReglasCaja::NumeroFacturaVto(Texto(Q, "FACTURAVTO")));
-    for (const char* c : {"CodigoCartera", "NombreCartera", "CuentaContableCartera"})
-        Copiar(S, QLatin1String(c), Q, QString::fromLatin1(c).toUpper());
-    Copiar(S, QStringLiteral("RegimenCriterioCaja"), Q, QStringLiteral("REGIMENCAJA"));
-    CopiarCliente(S, Q);
-    S.Post();
-}
-
-// The maturity rows of a grouped document; false when it pays none.
-bool CargarLineasGiro(db::MemoryData& S, const db::IBQuery& Q, db::IBQuery& G,
-                      const CriteriosCobros& C)
-{
-    G.Close();
-    G.ParamByName(QStringLiteral("ParDocumentoCobro"))
-        .SetAsInteger(Q.FieldByName(QStringLiteral("IDDOCUMENTOSCOBRO")).AsInteger());
-    G.Open();
-    if (G.IsEmpty() || G.FieldByName(QStringLiteral("IDFACTURASVENTA")).IsNull())
-        return false;
-    for (; !G.Eof(); G.Next()) {
-        S.Append();
-        CopiarDocumento(S, Q, C);
-        Copiar(S, QStringLiteral("Numero"), G, QStringLiteral("NUMERO"));
-        Copiar(S, QStringLiteral("Importe"), G, QStringLiteral("IMPORTEVTO"));
-        Copiar(S, QStringLiteral("Observaciones"), G, QStringLiteral("NOTASFACTURA"));
-        Copiar(S, QStringLiteral("CodigoSerieFactura"), G, QStringLiteral("CODIGO"));
-        for (const char* c : {"CodigoCartera", "NombreCartera", "CuentaContableCartera"})
-            Copiar(S, QLatin1String(c), G, QString::fromLatin1(c).toUpper());
-        Copiar(S, QStringLiteral("RegimenCriterioCaja"), G, QStringLiteral("REGIMENCRITERIOCAJA_SN"));
-        CopiarCliente(S, G);
-        S.Post();
-    }
-    return true;
-}
-
-void CargarAnticipo(db::MemoryData& S, const db::IBQuery& Q, const CriteriosCobros& C)
-{
-    S.Append();
-    const int origen = Q.FieldByName(QStringLiteral("DOCUMENTOORIGENCOBRO")).AsInteger();
-    const bool libre = origen < 1;
-    S.FieldByName(QStringLiteral("IdDocumento"))
-        .SetAsInteger(libre ? Q.FieldByName(QStringLiteral("IDMOVIMIENTOSCOBRO")).AsInteger() : origen);
-    S.FieldByName(QStringLiteral("Procedencia")).SetAsInteger(libre ? 1 : 0);
-    Copiar(S, QStringLiteral("Documento"), Q, QStringLiteral("NUMEROMOVIMIENTO"));
-    Copiar(S, QStringLiteral("Numero"), Q, QStringLiteral("NUMEROFACTURA"));
-    Copiar(S, QStringLiteral("CodigoSerieFactura"), Q, QStringLiteral("SERIEFACTURA"));
-    Copiar(S, QStringLiteral("Importe"), Q, QStringLiteral("IMPORTEMOVIMIENTO"));
-    Copiar(S, QStringLiteral("TotalImporte"), Q, QStringLiteral("IMPORTEMOVIMIENTO"));
-    Copiar(S, QStringLiteral("Estado"), Q, QStringLiteral("ESTADO"));
-    Copiar(S, QStringLiteral("FechaVtoReal"), Q, QStringLiteral("FECHAMOVIMIENTO"));
-    Copiar(S, QStringLiteral("FechaMovimiento"), Q, QStringLiteral("FECHAMOVIMIENTO"));
-    Copiar(S, QStringLiteral("Observaciones"), Q, QStringLiteral("OBSERVACIONESMOVIMIENTO"));
-    Copiar(S, QStringLiteral("Contabilizado"), Q, QStringLiteral("CONTABILIZADO"));
-    S.FieldByName(QStringLiteral("Anticipo")).SetAsString(QStringLiteral("Anticipo"));
-    Copiar(S, QStringLiteral("SeriePedido"), Q, QStringLiteral("CODIGOSERIEPEDIDO"));
-    Copiar(S, QStringLiteral("NumeroPedido"), Q, QStringLiteral("NUMEROPEDIDO"));
-    Copiar(S, QStringLiteral("SerieAlbaran"), Q, QStringLiteral("CODIGOSERIEALBARAN"));
-    Copiar(S, QStringLiteral("NumeroAlbaran"), Q, QStringLiteral("NUMEROALBARAN"));
-    S.FieldByName(QStringLiteral("Divisa")).SetAsInteger(C.MonedaEmpresa);
-    Copiar(S, QStringLiteral("RegimenCriterioCaja"), Q, QStringLiteral("REGIMENCAJA"));
-    CopiarCliente(S, Q);
-    if (Texto(Q, "CUENTACONTABLECLIENTE").isEmpty())
-        S.FieldByName(QStringLiteral("CuentaContableCliente"))
-            .SetAsString(C.PrefijoAnticipos + Texto(Q, "CODIGOCLIENTE"));
-    const QString contado = Texto(Q, "CUENTACONTADOVENTAS");
-    ReglasCaja::LadoBanco banco = ReglasCaja::LadoBancoAnticipo(Banco(Q, ""), C.PrefijoBancos,
-                                                                 C.DigitosCuentas);
-    if (banco.Codigo.isEmpty())
-        banco.Cuenta = ReglasCaja::RellenarCuenta(contado, false, C.DigitosCuentas);
-    PonerBanco(S, banco);
-    Copiar(S, QStringLiteral("NumeroCuentaBanco"), Q, QStringLiteral("NUMEROCUENTA"));
-    S.FieldByName(QStringLiteral("CuentaContableCartera")).SetAsString(contado);
-    S.FieldByName(QStringLiteral("CuentaContadoVentas")).SetAsString(contado);
-    S.FieldByName(QStringLiteral("NombreCartera")).SetAsString(QStringLiteral("Caja Contado"));
-    S.Post();
 }
 
 } // namespace
@@ -227,7 +81,10 @@ void DeclararSeleccion(db::MemoryData& S)
 void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
 {
     QStringList sql = {
-        QStringLiteral("SELECT DISTINCT D.IDDOCUMENTOSCOBRO, D.NUMERODOCUMENTO, D.FACTURAVTO,"),
+        // No DISTINCT: the loading takes each document once, from its first row, and sorting
+        // the wide rows once more to merge the identical ones cost as much as the rest of the
+        // select.
+        QStringLiteral("SELECT D.IDDOCUMENTOSCOBRO, D.NUMERODOCUMENTO, D.FACTURAVTO,"),
         QStringLiteral("  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.OBSERVACIONES, D.REMESA, D.DIVISA,"),
         QStringLiteral("  D.ANTICIPOEXCESO, D.CONTABILIZADO, S.CODIGO,"),
         QString::fromLatin1(ColumnasCliente),
@@ -267,7 +124,9 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
     ParteCobro(condiciones, C.ParteCobro);
     condiciones.Rango(C.Clientes, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
     condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
-    sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO, M.FECHAMOVIMIENTO");
+    // The first row of a document is its earliest movement, the first recorded among those of
+    // one date.
+    sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO, M.FECHAMOVIMIENTO, M.IDMOVIMIENTOSCOBRO");
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
@@ -332,42 +191,6 @@ QString SqlLineasGiro()
         "WHERE LG.DOCUMENTOCOBRO = :ParDocumentoCobro\n"
         "ORDER BY S.CODIGO, FV.NUMERO, LG.NUMEROVTO")
         .arg(QString::fromLatin1(ColumnasCliente));
-}
-
-void Cargar(db::MemoryData& S, db::IBQuery* Cobros, db::IBQuery* Anticipos, db::IBQuery& Giro,
-            const CriteriosCobros& C)
-{
-    S.Close();
-    S.Open();
-    if (Cobros && C.TipoTraspaso != QLatin1String("A")) {
-        if (!Cobros->Active())
-            Cobros->Open();
-        Cobros->First();
-        while (!Cobros->Eof() && !EsFila(*Cobros, C.SerieDesde, C.NumeroDesde))
-            Cobros->Next();
-        if (Cobros->Eof())
-            Cobros->First();
-        // A document collected by several movements comes once per movement: it is loaded once.
-        QSet<int> cargados;
-        for (; !Cobros->Eof(); Cobros->Next()) {
-            const int id = Cobros->FieldByName(QStringLiteral("IDDOCUMENTOSCOBRO")).AsInteger();
-            if (!cargados.contains(id)) {
-                cargados.insert(id);
-                if (!C.Desglose || !CargarLineasGiro(S, *Cobros, Giro, C))
-                    CargarDocumento(S, *Cobros, C);
-            }
-            if (EsFila(*Cobros, C.SerieHasta, C.NumeroHasta))
-                break;
-        }
-    }
-    if (Anticipos && C.TipoTraspaso != QLatin1String("D")) {
-        if (!Anticipos->Active())
-            Anticipos->Open();
-        for (Anticipos->First(); !Anticipos->Eof(); Anticipos->Next())
-            CargarAnticipo(S, *Anticipos, C);
-    }
-    S.SortOnFields(QStringLiteral("IdDocumento;FechaVtoReal;CodigoSerieFactura;Numero"));
-    S.First();
 }
 
 } // namespace SeleccionCobros

@@ -1,7 +1,9 @@
 #include "SeleccionPagos.h"
 
 #include "CondicionesSeleccion.h"
+#include "CopiaCampos.h"
 #include "SeleccionTerceros.h"
+#include "SinControles.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
@@ -25,101 +27,129 @@ QString PrimeraFactura(const QString& Columna, const QString& Alias)
         .arg(Columna, Alias);
 }
 
-void Texto(db::DataSet& Destino, const QString& Campo, const db::DataSet& Origen,
-           const QString& Columna)
-{
-    Destino.FieldByName(Campo).SetValue(Origen.FieldByName(Columna).Value());
-}
-
 QString CuentaOPrefijo(const QString& Cuenta, const QString& Prefijo, const QString& Codigo)
 {
     return Cuenta.isEmpty() ? Prefijo + Codigo : Cuenta;
 }
 
-bool EsFila(const db::DataSet& Consulta, const QString& Serie, const QString& Numero)
+const db::Field& Campo(const db::DataSet& D, const char* Nombre)
 {
-    return Consulta.FieldByName(QStringLiteral("CODIGO")).AsString() == Serie
-           && Consulta.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsString() == Numero;
+    return D.FieldByName(QLatin1String(Nombre));
 }
 
-// Appends the maturities of the current document; false when it has none (then it is loaded
-// whole).
-bool CargarDesgloseVtos(db::MemoryData& S, db::IBQuery& Consulta, db::IBQuery& Vtos,
-                        const CriteriosPagos& C, double& Suma)
-{
-    Vtos.Close();
-    Vtos.ParamByName(QStringLiteral("IdDocumento"))
-        .SetAsInteger(Consulta.FieldByName(QStringLiteral("IDDOCUMENTOSPAGO")).AsInteger());
-    Vtos.Open();
-    if (Vtos.IsEmpty() || Vtos.FieldByName(QStringLiteral("IDFACTURASCOMPRA")).IsNull())
-        return false;
-    for (; !Vtos.Eof(); Vtos.Next()) {
-        S.Append();
-        Texto(S, QStringLiteral("Codigo"), Vtos, QStringLiteral("SERIE"));
-        Texto(S, QStringLiteral("Numero"), Vtos, QStringLiteral("NUMERODOCUMENTO"));
-        Texto(S, QStringLiteral("NumeroFactura"), Vtos, QStringLiteral("NUMEROFACTURA"));
-        Texto(S, QStringLiteral("NumeroFacturaProveedor"), Vtos,
-              QStringLiteral("NUMEROFACTURAPROVEEDOR"));
-        Texto(S, QStringLiteral("IdDocumentosPago"), Vtos, QStringLiteral("IDDOCUMENTOSPAGO"));
-        Texto(S, QStringLiteral("Fecha"), Vtos, QStringLiteral("FECHAPAGO"));
-        Texto(S, QStringLiteral("ImporteDocumento"), Vtos, QStringLiteral("IMPORTEVENCIMIENTO"));
-        Texto(S, QStringLiteral("TotalImporte"), Vtos, QStringLiteral("IMPORTEDOCUMENTO"));
-        Texto(S, QStringLiteral("CodigoProveedor"), Vtos, QStringLiteral("CODIGOPROVEEDOR"));
-        Texto(S, QStringLiteral("NombreProveedor"), Vtos, QStringLiteral("NOMBREPROVEEDOR"));
-        S.FieldByName(QStringLiteral("Ampliacion"))
-            .SetAsString(Vtos.FieldByName(QStringLiteral("NUMEROFACTURAPROVEEDOR")).AsString().left(20));
-        Texto(S, QStringLiteral("CodigoCartera"), Vtos, QStringLiteral("CODIGOCARTERA"));
-        Texto(S, QStringLiteral("NombreCartera"), Vtos, QStringLiteral("NOMBRECARTERA"));
-        Texto(S, QStringLiteral("CodigoBanco"), Vtos, QStringLiteral("CODIGOBANCO"));
-        Texto(S, QStringLiteral("NombreBanco"), Vtos, QStringLiteral("NOMBREBANCO"));
-        Texto(S, QStringLiteral("CuentaContableBanco"), Vtos, QStringLiteral("CUENTACONTABLE"));
-        Texto(S, QStringLiteral("Contabilizado"), Vtos, QStringLiteral("CONTABILIZADO"));
-        S.FieldByName(QStringLiteral("CuentaContableProveedor"))
-            .SetAsString(CuentaOPrefijo(
-                Consulta.FieldByName(QStringLiteral("CUENTACONTABLEPROVEEDOR")).AsString(),
-                C.PrefijoProveedores,
-                Vtos.FieldByName(QStringLiteral("CODIGOPROVEEDOR")).AsString()));
-        Texto(S, QStringLiteral("NifProveedor"), Consulta, QStringLiteral("NIFPROVEEDOR"));
-        for (const char* c : {"DomicilioProveedor", "LocalidadProveedor", "ProvinciaProveedor",
-                              "CodigoPostalProveedor", "Divisa", "Observaciones"})
-            Texto(S, QLatin1String(c), Vtos, QString::fromLatin1(c).toUpper());
-        Texto(S, QStringLiteral("RegimenCriterioCaja"), Vtos,
-              QStringLiteral("REGIMENCRITERIOCAJA_SN"));
-        S.Post();
-        Suma += Vtos.FieldByName(QStringLiteral("IMPORTEVENCIMIENTO")).AsFloat();
+// The rows of the open selection query (and of a document's maturities) in the selection
+// table: the fields of both found once, so that a row costs no search by name.
+class CargaPagos {
+public:
+    CargaPagos(db::MemoryData& S, const db::IBQuery& Q, const CriteriosPagos& C)
+        : m_s(S), m_c(C),
+          m_documento(S, Q, {{"Codigo", "CODIGO"}, {"Numero", "NUMERODOCUMENTO"},
+                             {"NumeroFacturaProveedor", "PRIMERAFACTURAPROVEEDOR"},
+                             {"RegimenCriterioCaja", "PRIMERAFACTURACAJA"},
+                             {"IdDocumentosPago", "IDDOCUMENTOSPAGO"}, {"Fecha", "FECHA"},
+                             {"ImporteDocumento", "IMPORTEDOCUMENTO"}, {"TotalImporte", "IMPORTEDOCUMENTO"},
+                             {"CodigoProveedor", "CODIGOPROVEEDOR"}, {"NombreProveedor", "NOMBREPROVEEDOR"},
+                             {"CodigoCartera", "CODIGOCARTERA"}, {"NombreCartera", "NOMBRECARTERA"},
+                             {"CodigoBanco", "CODIGOBANCO"}, {"NombreBanco", "NOMBREBANCO"},
+                             {"Contabilizado", "CONTABILIZADO"}, {"NifProveedor", "NIFPROVEEDOR"},
+                             {"DomicilioProveedor", "DOMICILIOPROVEEDOR"},
+                             {"LocalidadProveedor", "LOCALIDADPROVEEDOR"},
+                             {"ProvinciaProveedor", "PROVINCIAPROVEEDOR"},
+                             {"CodigoPostalProveedor", "CODIGOPOSTALPROVEEDOR"}, {"Divisa", "DIVISA"},
+                             {"Observaciones", "OBSERVACIONES"}}),
+          m_id(Campo(Q, "IDDOCUMENTOSPAGO")), m_serie(Campo(Q, "CODIGO")),
+          m_numero(Campo(Q, "NUMERODOCUMENTO")), m_primeraFactura(Campo(Q, "PRIMERAFACTURA")),
+          m_cuentaBanco(Campo(Q, "CUENTACONTABLE")), m_codigoBanco(Campo(Q, "CODIGOBANCO")),
+          m_cuentaProveedor(Campo(Q, "CUENTACONTABLEPROVEEDOR")),
+          m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")), m_nif(Campo(Q, "NIFPROVEEDOR")),
+          m_importe(Campo(Q, "IMPORTEDOCUMENTO")),
+          m_sNumeroFactura(S.FieldByName(QStringLiteral("NumeroFactura"))),
+          m_sCuentaBanco(S.FieldByName(QStringLiteral("CuentaContableBanco"))),
+          m_sCuentaProveedor(S.FieldByName(QStringLiteral("CuentaContableProveedor"))),
+          m_sAmpliacion(S.FieldByName(QStringLiteral("Ampliacion"))),
+          m_sNif(S.FieldByName(QStringLiteral("NifProveedor")))
+    {
     }
-    return true;
-}
 
-void CargarDocumento(db::MemoryData& S, db::IBQuery& Q, const CriteriosPagos& C, double& Suma)
-{
-    S.Append();
-    Texto(S, QStringLiteral("Codigo"), Q, QStringLiteral("CODIGO"));
-    Texto(S, QStringLiteral("Numero"), Q, QStringLiteral("NUMERODOCUMENTO"));
-    S.FieldByName(QStringLiteral("NumeroFactura"))
-        .SetAsInteger(Q.FieldByName(QStringLiteral("PRIMERAFACTURA")).AsInteger());
-    Texto(S, QStringLiteral("NumeroFacturaProveedor"), Q, QStringLiteral("PRIMERAFACTURAPROVEEDOR"));
-    Texto(S, QStringLiteral("RegimenCriterioCaja"), Q, QStringLiteral("PRIMERAFACTURACAJA"));
-    Texto(S, QStringLiteral("IdDocumentosPago"), Q, QStringLiteral("IDDOCUMENTOSPAGO"));
-    Texto(S, QStringLiteral("Fecha"), Q, QStringLiteral("FECHA"));
-    Texto(S, QStringLiteral("ImporteDocumento"), Q, QStringLiteral("IMPORTEDOCUMENTO"));
-    Texto(S, QStringLiteral("TotalImporte"), Q, QStringLiteral("IMPORTEDOCUMENTO"));
-    for (const char* c : {"CodigoProveedor", "NombreProveedor", "CodigoCartera", "NombreCartera",
-                          "CodigoBanco", "NombreBanco", "Contabilizado", "NifProveedor",
-                          "DomicilioProveedor", "LocalidadProveedor", "ProvinciaProveedor",
-                          "CodigoPostalProveedor", "Divisa", "Observaciones"})
-        Texto(S, QLatin1String(c), Q, QString::fromLatin1(c).toUpper());
-    S.FieldByName(QStringLiteral("CuentaContableBanco"))
-        .SetAsString(CuentaOPrefijo(Q.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString(),
-                                    C.PrefijoBancos,
-                                    Q.FieldByName(QStringLiteral("CODIGOBANCO")).AsString()));
-    S.FieldByName(QStringLiteral("CuentaContableProveedor"))
-        .SetAsString(CuentaOPrefijo(
-            Q.FieldByName(QStringLiteral("CUENTACONTABLEPROVEEDOR")).AsString(),
-            C.PrefijoProveedores, Q.FieldByName(QStringLiteral("CODIGOPROVEEDOR")).AsString()));
-    S.Post();
-    Suma += Q.FieldByName(QStringLiteral("IMPORTEDOCUMENTO")).AsFloat();
-}
+    int Id() const { return m_id.AsInteger(); }
+    bool EsFila(const QString& Serie, const QString& Numero) const
+    {
+        return m_serie.AsString() == Serie && m_numero.AsString() == Numero;
+    }
+
+    // The row of the whole document; returns its amount.
+    double Documento()
+    {
+        m_s.Append();
+        m_documento();
+        m_sNumeroFactura.SetAsInteger(m_primeraFactura.AsInteger());
+        m_sCuentaBanco.SetAsString(
+            CuentaOPrefijo(m_cuentaBanco.AsString(), m_c.PrefijoBancos, m_codigoBanco.AsString()));
+        m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
+                                                      m_c.PrefijoProveedores, m_codigoProveedor.AsString()));
+        m_s.Post();
+        return m_importe.AsFloat();
+    }
+
+    // The maturity rows of the current document (query Vtos), their amounts added to Suma one
+    // by one; false when it has none.
+    bool Vencimientos(db::IBQuery& Vtos, double& Suma)
+    {
+        Vtos.Close();
+        Vtos.ParamByName(QStringLiteral("IdDocumento")).SetAsInteger(Id());
+        Vtos.Open();
+        if (Vtos.IsEmpty() || Vtos.FieldByName(QStringLiteral("IDFACTURASCOMPRA")).IsNull())
+            return false;
+        const CopiaCampos vencimiento(
+            m_s, Vtos,
+            {{"Codigo", "SERIE"}, {"Numero", "NUMERODOCUMENTO"}, {"NumeroFactura", "NUMEROFACTURA"},
+             {"NumeroFacturaProveedor", "NUMEROFACTURAPROVEEDOR"}, {"IdDocumentosPago", "IDDOCUMENTOSPAGO"},
+             {"Fecha", "FECHAPAGO"}, {"ImporteDocumento", "IMPORTEVENCIMIENTO"},
+             {"TotalImporte", "IMPORTEDOCUMENTO"}, {"CodigoProveedor", "CODIGOPROVEEDOR"},
+             {"NombreProveedor", "NOMBREPROVEEDOR"}, {"CodigoCartera", "CODIGOCARTERA"},
+             {"NombreCartera", "NOMBRECARTERA"}, {"CodigoBanco", "CODIGOBANCO"},
+             {"NombreBanco", "NOMBREBANCO"}, {"CuentaContableBanco", "CUENTACONTABLE"},
+             {"Contabilizado", "CONTABILIZADO"}, {"DomicilioProveedor", "DOMICILIOPROVEEDOR"},
+             {"LocalidadProveedor", "LOCALIDADPROVEEDOR"}, {"ProvinciaProveedor", "PROVINCIAPROVEEDOR"},
+             {"CodigoPostalProveedor", "CODIGOPOSTALPROVEEDOR"}, {"Divisa", "DIVISA"},
+             {"Observaciones", "OBSERVACIONES"}, {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
+        const db::Field& facturaProveedor = Campo(Vtos, "NUMEROFACTURAPROVEEDOR");
+        const db::Field& codigoProveedor = Campo(Vtos, "CODIGOPROVEEDOR");
+        const db::Field& importe = Campo(Vtos, "IMPORTEVENCIMIENTO");
+        for (; !Vtos.Eof(); Vtos.Next()) {
+            m_s.Append();
+            vencimiento();
+            m_sAmpliacion.SetAsString(facturaProveedor.AsString().left(20));
+            m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
+                                                          m_c.PrefijoProveedores,
+                                                          codigoProveedor.AsString()));
+            m_sNif.SetValue(m_nif.Value());
+            m_s.Post();
+            Suma += importe.AsFloat();
+        }
+        return true;
+    }
+
+private:
+    db::MemoryData& m_s;
+    const CriteriosPagos& m_c;
+    CopiaCampos m_documento;
+    const db::Field& m_id;
+    const db::Field& m_serie;
+    const db::Field& m_numero;
+    const db::Field& m_primeraFactura;
+    const db::Field& m_cuentaBanco;
+    const db::Field& m_codigoBanco;
+    const db::Field& m_cuentaProveedor;
+    const db::Field& m_codigoProveedor;
+    const db::Field& m_nif;
+    const db::Field& m_importe;
+    db::Field& m_sNumeroFactura;
+    db::Field& m_sCuentaBanco;
+    db::Field& m_sCuentaProveedor;
+    db::Field& m_sAmpliacion;
+    db::Field& m_sNif;
+};
 
 } // namespace
 
@@ -223,28 +253,30 @@ QString SqlVencimientos()
 
 double Cargar(db::MemoryData& S, db::IBQuery& Q, db::IBQuery& Vtos, const CriteriosPagos& C)
 {
+    const SinControles sinControles(S);
     S.Close();
     S.Open();
     double suma = 0.0;
     if (!Q.Active())
         Q.Open();
+    CargaPagos carga(S, Q, C);
     Q.First();
     // The positional range: from the named first document (or the first row) to the named last
     // one (or the end).
-    while (!Q.Eof() && !EsFila(Q, C.SerieDesde, C.NumeroDesde))
+    while (!Q.Eof() && !carga.EsFila(C.SerieDesde, C.NumeroDesde))
         Q.Next();
     if (Q.Eof())
         Q.First();
     // A document paying invoices of two suppliers comes twice: it is loaded once.
     QSet<int> cargados;
     for (; !Q.Eof(); Q.Next()) {
-        const int id = Q.FieldByName(QStringLiteral("IDDOCUMENTOSPAGO")).AsInteger();
+        const int id = carga.Id();
         if (!cargados.contains(id)) {
             cargados.insert(id);
-            if (!C.Desglose || !CargarDesgloseVtos(S, Q, Vtos, C, suma))
-                CargarDocumento(S, Q, C, suma);
+            if (!C.Desglose || !carga.Vencimientos(Vtos, suma))
+                suma += carga.Documento();
         }
-        if (EsFila(Q, C.SerieHasta, C.NumeroHasta))
+        if (carga.EsFila(C.SerieHasta, C.NumeroHasta))
             break;
     }
     S.SortOnFields(QStringLiteral("IdDocumentosPago;Fecha;Codigo;NumeroFactura"));

@@ -306,14 +306,16 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso 
         m_asientos.AddField(QStringLiteral("Contabilizado"), db::FieldType::SmallInt);
     }
     m_asientos.Open();
+    db::Field& idAsiento = m_asientos.FieldByName(QStringLiteral("IdAsiento"));
+    db::Field& contabilizado = m_asientos.FieldByName(QStringLiteral("Contabilizado"));
     for (std::size_t i = 0; i < m_apuntes.Apuntes.size(); ++i) {
         if (i > 0 && m_apuntes.Apuntes[i].Asiento == m_apuntes.Apuntes[i - 1].Asiento)
             continue;
         m_inicioAsiento.push_back(i);
         m_asientos.Append();
-        m_asientos.FieldByName(QStringLiteral("IdAsiento")).SetAsInteger(m_apuntes.Apuntes[i].Asiento);
+        idAsiento.SetAsInteger(m_apuntes.Apuntes[i].Asiento);
         // Posted documents were asked about before the lines were built.
-        m_asientos.FieldByName(QStringLiteral("Contabilizado")).SetAsInteger(0);
+        contabilizado.SetAsInteger(0);
         m_asientos.Post();
     }
 
@@ -337,13 +339,12 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso 
     d.Seleccion = &m_asientos;
     d.CampoId = QStringLiteral("IdAsiento");
     d.CampoContabilizado = QStringLiteral("Contabilizado");
-    d.Construir = [this] {
-        return DocumentoAsiento(m_asientos.FieldByName(QStringLiteral("IdAsiento")).AsInteger());
-    };
-    d.MarcarDocumentos = [this](const std::vector<int>& Asientos) {
+    d.Construir = [this, id = &idAsiento] { return DocumentoAsiento(id->AsInteger()); };
+    d.MarcarDocumentos = [this](std::vector<int> Asientos) {
+        std::sort(Asientos.begin(), Asientos.end());
         std::vector<DocumentoTraspasado> documentos;
         for (const DocumentoTraspasado& doc : m_apuntes.Documentos)
-            if (std::find(Asientos.begin(), Asientos.end(), doc.Asiento) != Asientos.end())
+            if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
                 documentos.push_back(doc);
         MarcarTraspasados(documentos);
     };

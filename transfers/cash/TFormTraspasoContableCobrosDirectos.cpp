@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <tuple>
+#include <utility>
 
 QPointer<TFormTraspasoContableCobrosDirectos> FormTraspasoContableCobrosDirectos;
 
@@ -424,7 +425,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
                                               || programa == QLatin1String("Tevla5 SQL"));
     if (!ConfirmarSeleccion(dialogo))
         return;
-    const ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
+    ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
     if (qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty() && !qSeleccionDocumentos->Eof())
@@ -432,7 +433,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
             qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString();
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
-    Traspasar(cabecera, apuntes);
+    Traspasar(cabecera, std::move(apuntes));
 }
 
 void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)

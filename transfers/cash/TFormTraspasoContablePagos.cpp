@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <tuple>
+#include <utility>
 
 QPointer<TFormTraspasoContablePagos> FormTraspasoContablePagos;
 
@@ -266,7 +267,7 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     dialogo.Inicializar(true, &dsRxSeleccionDocumentos);
     if (!ConfirmarSeleccion(dialogo) || !PreguntarRepeticion())
         return;
-    const ApuntesTraspaso apuntes = GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
+    ApuntesTraspaso apuntes = GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Pago-Facturas");
     cabecera.SerieFacturaInicio = vxDBEditLookupSeriesDesde->text();
@@ -275,7 +276,7 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     cabecera.NumeroFacturaFin = GrabacionCaja::NumeroCabecera(FacturasHasta->text());
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5 / Tevla5 SQL")
                                              : QStringLiteral("Traspaso a Fichero");
-    Traspasar(cabecera, apuntes);
+    Traspasar(cabecera, std::move(apuntes));
 }
 
 void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)

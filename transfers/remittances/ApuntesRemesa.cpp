@@ -45,6 +45,8 @@ public:
         const DocumentoRemesa& primero = m_documentos.front();
         const bool unSoloApunte =
             m_lado.Clase == ClaseRemesa::ParteCobro || !m_ajustes.SegunNormaSepa;
+        m_lineas.reserve(m_documentos.size() * (unSoloApunte ? 1 : 2) + 4);
+        m_extension = extension();
         if (unSoloApunte)
             banco(primero, m_remesa.Total, QString());
         if (m_lado.Clase != ClaseRemesa::ParteCobro)
@@ -126,7 +128,7 @@ private:
         // Only a party line follows the cash-basis mark of what it settles (tercero); the bank
         // and charge lines are never cash-basis, stored 0 as the payments' lines are.
         a.CriterioCaja = 0;
-        m_lineas.push_back(a);
+        m_lineas.push_back(std::move(a));
         return m_lineas.back();
     }
 
@@ -142,12 +144,12 @@ private:
         a.ImporteApunte = r2(Importe);
         if (previaParte()) {
             // The whole extension completes the concept; the long text names the series.
-            rellenarConcepto(a, extension(), int(extension().size()));
-            a.Ampliacion = extension().left(kAnchoConcepto);
+            rellenarConcepto(a, m_extension, int(m_extension.size()));
+            a.Ampliacion = m_extension.left(kAnchoConcepto);
             a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura;
             return;
         }
-        rellenarConcepto(a, extension(), m_lado.CaracteresBanco);
+        rellenarConcepto(a, m_extension, m_lado.CaracteresBanco);
         a.AmpliacionTotal = previaRemesa()
                                 ? a.NombreConcepto + QLatin1Char(' ') + a.CodigoSerieFactura
                                       + QLatin1Char('/') + fila.Numero + QLatin1Char(' ')
@@ -168,7 +170,7 @@ private:
         a.ImporteApunte = Importe;
         // The preview lists these lines without the remittance's extension text.
         if (!m_ajustes.VistaPrevia)
-            rellenarConcepto(a, extension());
+            rellenarConcepto(a, m_extension);
         a.AmpliacionTotal = (a.NombreConcepto + QLatin1Char(' ') + a.Ampliacion).trimmed();
     }
 
@@ -269,6 +271,8 @@ private:
     const RemesaElegida& m_remesa;
     const std::vector<DocumentoRemesa>& m_documentos;
     const AjustesRemesa& m_ajustes;
+    // The remittance's own text (extension()), the same on every line that takes it.
+    QString m_extension;
     std::vector<ApunteRemesa> m_lineas;
 };
 

@@ -3,6 +3,8 @@
 #include "db/IBQuery.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -28,17 +30,44 @@ std::optional<int> enteroONulo(const db::Field& f)
     return f.IsNull() ? std::nullopt : std::optional<int>(f.AsInteger());
 }
 
-void leerTercero(const db::DataSet& q, const QString& s, DocumentoRemesa& d)
-{
-    d.CodigoTercero = texto(q, QStringLiteral("CODIGO") + s);
-    d.NombreTercero = texto(q, QStringLiteral("NOMBRE") + s);
-    d.CuentaContableTercero = texto(q, QStringLiteral("CUENTACONTABLE") + s).trimmed();
-    d.NifTercero = texto(q, QStringLiteral("NIF") + s);
-    d.DomicilioTercero = texto(q, QStringLiteral("DOMICILIO") + s);
-    d.LocalidadTercero = texto(q, QStringLiteral("LOCALIDAD") + s);
-    d.ProvinciaTercero = texto(q, QStringLiteral("PROVINCIA") + s);
-    d.CodigoPostalTercero = texto(q, QStringLiteral("CODIGOPOSTAL") + s);
-}
+// The party columns of an open query (suffix "CLIENTE" or "PROVEEDOR"), found by name once.
+class ColumnasTercero {
+public:
+    ColumnasTercero(const db::DataSet& q, const QString& s)
+        : m_codigo(q.FieldByName(QStringLiteral("CODIGO") + s)),
+          m_nombre(q.FieldByName(QStringLiteral("NOMBRE") + s)),
+          m_cuenta(q.FieldByName(QStringLiteral("CUENTACONTABLE") + s)),
+          m_nif(q.FieldByName(QStringLiteral("NIF") + s)),
+          m_domicilio(q.FieldByName(QStringLiteral("DOMICILIO") + s)),
+          m_localidad(q.FieldByName(QStringLiteral("LOCALIDAD") + s)),
+          m_provincia(q.FieldByName(QStringLiteral("PROVINCIA") + s)),
+          m_codigoPostal(q.FieldByName(QStringLiteral("CODIGOPOSTAL") + s))
+    {
+    }
+
+    bool Nulo() const { return m_codigo.IsNull(); }
+    void Leer(DocumentoRemesa& d) const
+    {
+        d.CodigoTercero = m_codigo.AsString();
+        d.NombreTercero = m_nombre.AsString();
+        d.CuentaContableTercero = m_cuenta.AsString().trimmed();
+        d.NifTercero = m_nif.AsString();
+        d.DomicilioTercero = m_domicilio.AsString();
+        d.LocalidadTercero = m_localidad.AsString();
+        d.ProvinciaTercero = m_provincia.AsString();
+        d.CodigoPostalTercero = m_codigoPostal.AsString();
+    }
+
+private:
+    const db::Field& m_codigo;
+    const db::Field& m_nombre;
+    const db::Field& m_cuenta;
+    const db::Field& m_nif;
+    const db::Field& m_domicilio;
+    const db::Field& m_localidad;
+    const db::Field& m_provincia;
+    const db::Field& m_codigoPostal;
+};
 
 QString sqlRemesa(ClaseRemesa Clase)
 {
@@ -134,25 +163,26 @@ DocumentosRemesa::DocumentosRemesa(const LadoRemesa& Lado, db::IBDatabase& Base,
 {
 }
 
-QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
+SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
 {
     const QString s = sufijo(Lado);
     if (Lado.Clase == ClaseRemesa::Pagos)
-        return QStringLiteral(
-                   "SELECT D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
-                   "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
-                   "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
-                   "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
-               + columnasTercero(QStringLiteral("P"), s)
-               + QStringLiteral(
-                   ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
-                   "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
-                   "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA\n"
-                   "FROM DOCUMENTOSPAGO D\n"
-                   "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
-                   "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
-                   "WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
-                   "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA");
+        return {QStringLiteral(
+                    "D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                    "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
+                    "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                    "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    + columnasTercero(QStringLiteral("P"), s)
+                    + QStringLiteral(
+                        ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
+                        "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
+                        "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA"),
+                QStringLiteral("FROM DOCUMENTOSPAGO D\n"
+                               "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
+                               "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
+                               "WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)"),
+                QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA"),
+                QStringLiteral("D.IDDOCUMENTOSPAGO")};
     const bool parte = Lado.Clase == ClaseRemesa::ParteCobro;
     // A document of a collection part is what the part's movements of it collected.
     const QString importe =
@@ -163,25 +193,47 @@ QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
     const QString donde =
         parte ? QStringLiteral("WHERE D.IDDOCUMENTOSCOBRO IN (SELECT M.DOCUMENTOORIGENCOBRO\n"
                                "  FROM MOVIMIENTOSCOBRO M WHERE (M.IDPARTEDECOBRO = :Remesa)\n"
-                               "  AND (M.EMPRESA = :Empresa))\n"
-                               "ORDER BY D.NUMERODOCUMENTO, D.FECHAVTOREAL")
-              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)\n"
-                               "ORDER BY S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, "
-                               "D.FECHAVTOREAL");
-    return QStringLiteral("SELECT D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
-                          "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
-                          "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
-                          "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
-               .arg(importe)
-           + columnasTercero(QStringLiteral("C"), s)
-           + QStringLiteral(
-               ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
-               "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
-               "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA\n"
-               "FROM DOCUMENTOSCOBRO D\n"
-               "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
-               "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
-           + donde;
+                               "  AND (M.EMPRESA = :Empresa))")
+              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)");
+    return {QStringLiteral("D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                           "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
+                           "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                           "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    .arg(importe)
+                + columnasTercero(QStringLiteral("C"), s)
+                + QStringLiteral(
+                    ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
+                    "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
+                    "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA"),
+            QStringLiteral("FROM DOCUMENTOSCOBRO D\n"
+                           "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
+                           "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
+                + donde,
+            parte ? QStringLiteral("D.NUMERODOCUMENTO, D.FECHAVTOREAL")
+                  : QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHAVTOREAL"),
+            QStringLiteral("D.IDDOCUMENTOSCOBRO")};
+}
+
+QString SqlDocumentosRemesa::Completa() const
+{
+    return QStringLiteral("SELECT ") + Columnas + QLatin1Char('\n') + Origen
+           + QStringLiteral("\nORDER BY ") + Orden;
+}
+
+QString SqlDocumentosRemesa::Filas() const
+{
+    return QStringLiteral("SELECT ") + Columnas + QLatin1Char('\n') + Origen;
+}
+
+QString SqlDocumentosRemesa::Ids() const
+{
+    return QStringLiteral("SELECT ") + Clave + QLatin1Char('\n') + Origen
+           + QStringLiteral("\nORDER BY ") + Orden + QStringLiteral(", ") + Clave;
+}
+
+QString DocumentosRemesa::SqlDocumentos(const LadoRemesa& Lado)
+{
+    return SqlDocumentosRemesa::De(Lado).Completa();
 }
 
 QString DocumentosRemesa::SqlBusqueda(const LadoRemesa& Lado, int Opcion)
@@ -255,38 +307,78 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
                                                           bool Desglose) const
 {
     const bool parte = m_lado.Clase == ClaseRemesa::ParteCobro;
-    auto q = consulta(m_base, m_transaccion, QStringLiteral("qGirosRemesas"),
-                      SqlDocumentos(m_lado));
-    q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
-    q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
-    q->Open();
-    const QString s = sufijo(m_lado);
-    std::vector<DocumentoRemesa> filas;
+    const SqlDocumentosRemesa sql = SqlDocumentosRemesa::De(m_lado);
+    const auto abrir = [&](const QString& Nombre, const QString& Texto) {
+        auto q = consulta(m_base, m_transaccion, Nombre, Texto);
+        q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
+        q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
+        q->Open();
+        return q;
+    };
+    // The engine sorts the documents' ids, and the rows are read unsorted: sorting the wide
+    // rows themselves (texts of a thousand characters) spilled them to disk and took longer
+    // than reading them.
+    std::vector<int> orden;
+    {
+        const auto o = abrir(QStringLiteral("qOrdenRemesa"), sql.Ids());
+        const db::Field& id = o->Fields(0);
+        for (; !o->Eof(); o->Next())
+            orden.push_back(id.AsInteger());
+    }
+    const auto q = abrir(QStringLiteral("qGirosRemesas"), sql.Filas());
+    // Found once: a remittance may hold many thousand documents.
+    const auto campo = [&q](const char* nombre) -> const db::Field& {
+        return q->FieldByName(QLatin1String(nombre));
+    };
+    const db::Field& id = campo("IDDOCUMENTO");
+    const db::Field& serie = campo("CODIGO");
+    const db::Field& numero = campo("NUMERODOCUMENTO");
+    const db::Field& facturaVto = campo("FACTURAVTO");
+    const db::Field& importe = campo("IMPORTE");
+    const db::Field& importeDocumento = campo("IMPORTEDOCUMENTO");
+    const db::Field& fechaVto = campo("FECHAVTOREAL");
+    const db::Field& observaciones = campo("OBSERVACIONES");
+    const db::Field& divisa = campo("DIVISA");
+    const db::Field& criterioCaja = campo("CRITERIOCAJA");
+    const db::Field& devolucion = campo("MOVIMIENTODEVOLUCION");
+    const db::Field& manual = campo("DOCUMENTOMANUAL");
+    const ColumnasTercero tercero(*q, sufijo(m_lado));
+    // The rows of each document: itself, or its due dates.
+    std::unordered_map<int, std::vector<DocumentoRemesa>> porDocumento;
+    porDocumento.reserve(orden.size());
     for (; !q->Eof(); q->Next()) {
+        const int documento = id.AsInteger();
         DocumentoRemesa d;
-        d.IdDocumento = q->FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
-        d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
-        d.Documento = q->FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsLargeInt();
-        d.FacturaVto = texto(*q, QStringLiteral("FACTURAVTO"));
+        d.IdDocumento = documento;
+        d.CodigoSerieFactura = serie.AsString();
+        d.Documento = numero.AsLargeInt();
+        d.FacturaVto = facturaVto.AsString();
         d.Numero = parte ? QString::number(d.Documento)
                          : NumeroDeFacturaVto(m_lado.Clase, d.FacturaVto, d.Documento);
-        d.Importe = q->FieldByName(QStringLiteral("IMPORTE")).AsFloat();
-        d.TotalImporte = q->FieldByName(QStringLiteral("IMPORTEDOCUMENTO")).AsFloat();
-        d.FechaVtoReal = q->FieldByName(QStringLiteral("FECHAVTOREAL")).AsDateTime();
-        d.Observaciones = texto(*q, QStringLiteral("OBSERVACIONES")).left(50);
-        leerTercero(*q, s, d);
-        d.Divisa = q->FieldByName(QStringLiteral("DIVISA")).AsInteger();
-        d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("CRITERIOCAJA")));
-        const bool agrupado = !parte
-                              && q->FieldByName(QStringLiteral("MOVIMIENTODEVOLUCION")).IsNull()
-                              && q->FieldByName(QStringLiteral("DOCUMENTOMANUAL")).AsInteger() == 0;
+        d.Importe = importe.AsFloat();
+        d.TotalImporte = importeDocumento.AsFloat();
+        d.FechaVtoReal = fechaVto.AsDateTime();
+        d.Observaciones = observaciones.AsString().left(50);
+        tercero.Leer(d);
+        d.Divisa = divisa.AsInteger();
+        d.CriterioCaja = enteroONulo(criterioCaja);
+        const bool agrupado = !parte && devolucion.IsNull() && manual.AsInteger() == 0;
         std::vector<DocumentoRemesa> vencimientos;
         if (Desglose && agrupado)
             vencimientos = desglose(d);
         if (vencimientos.empty())
-            filas.push_back(d);
-        else
-            filas.insert(filas.end(), vencimientos.begin(), vencimientos.end());
+            vencimientos.push_back(std::move(d));
+        porDocumento[documento] = std::move(vencimientos);
+    }
+    // A document that came or went between the two selects is left out.
+    std::vector<DocumentoRemesa> filas;
+    filas.reserve(orden.size());
+    for (const int documento : orden) {
+        const auto encontrado = porDocumento.find(documento);
+        if (encontrado == porDocumento.end())
+            continue;
+        filas.insert(filas.end(), std::make_move_iterator(encontrado->second.begin()),
+                     std::make_move_iterator(encontrado->second.end()));
     }
     if (parte)
         std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
@@ -313,7 +405,7 @@ std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& D
                       sqlDesglose(m_lado.Clase));
     q->ParamByName(QStringLiteral("Documento")).SetAsInteger(Documento.IdDocumento);
     q->Open();
-    const QString s = sufijo(m_lado);
+    const ColumnasTercero tercero(*q, sufijo(m_lado));
     std::vector<DocumentoRemesa> filas;
     for (; !q->Eof(); q->Next()) {
         if (q->FieldByName(QStringLiteral("IDFACTURA")).IsNull())
@@ -327,10 +419,10 @@ std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& D
         d.Observaciones = texto(*q, QStringLiteral("NOTASFACTURA")).left(50);
         d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
         // An invoice without a party keeps the document's.
-        if (!q->FieldByName(QStringLiteral("CODIGO") + s).IsNull())
-            leerTercero(*q, s, d);
+        if (!tercero.Nulo())
+            tercero.Leer(d);
         d.CriterioCaja = enteroONulo(q->FieldByName(QStringLiteral("REGIMENCRITERIOCAJA_SN")));
-        filas.push_back(d);
+        filas.push_back(std::move(d));
     }
     return filas;
 }

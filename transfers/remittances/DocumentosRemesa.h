@@ -56,6 +56,23 @@ struct DocumentoRemesa {
     std::optional<int> CriterioCaja; // cash-basis mark of the invoice it settles
 };
 
+// The documents select of one side, in parts: its columns (after SELECT), its FROM and WHERE,
+// its order and the documents' key.
+struct SqlDocumentosRemesa {
+    QString Columnas;
+    QString Origen;
+    QString Orden;
+    QString Clave;
+
+    static SqlDocumentosRemesa De(const LadoRemesa& Lado);
+    // The rows in their order (the window's grid).
+    QString Completa() const;
+    // The rows unsorted.
+    QString Filas() const;
+    // The documents' keys alone in the rows' order, ties by key.
+    QString Ids() const;
+};
+
 // Reads remittances, collection parts and their documents on the management connection. Every
 // value reaches the statements as a parameter.
 class DocumentosRemesa {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -83,6 +84,7 @@ DocumentoTraspaso documento(const LadoRemesa& Lado, int Numero, const std::vecto
 {
     DocumentoTraspaso d;
     d.Nombre = Lado.NombreDocumento + QString::number(Numero);
+    d.Lineas.reserve(Lineas.size());
     for (const ApunteRemesa& a : Lineas) {
         LineaApunte l;
         l.CuentaContable = a.CuentaContable;
@@ -108,7 +110,7 @@ DocumentoTraspaso documento(const LadoRemesa& Lado, int Numero, const std::vecto
             {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
              a.CriterioCaja ? QVariant(*a.CriterioCaja) : QVariant()},
         };
-        d.Lineas.push_back(l);
+        d.Lineas.push_back(std::move(l));
     }
     return d;
 }

@@ -1,0 +1,20 @@
+#include "CopiaCampos.h"
+
+#include "db/DataSet.h"
+
+#include <QLatin1String>
+
+CopiaCampos::CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen,
+                         std::initializer_list<Par> Pares)
+{
+    m_campos.reserve(Pares.size());
+    for (const auto& [campo, columna] : Pares)
+        m_campos.emplace_back(&Destino.FieldByName(QLatin1String(campo)),
+                              &Origen.FieldByName(QLatin1String(columna)));
+}
+
+void CopiaCampos::operator()() const
+{
+    for (const auto& [campo, columna] : m_campos)
+        campo->SetValue(columna->Value());
+}

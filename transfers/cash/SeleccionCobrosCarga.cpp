@@ -1,0 +1,286 @@
+// The loading of the collections window's selection table from its two selects.
+
+#include "SeleccionCobros.h"
+
+#include "CopiaCampos.h"
+#include "ReglasCaja.h"
+#include "SinControles.h"
+
+#include "db/IBQuery.h"
+#include "db/MemoryData.h"
+
+#include <QSet>
+
+namespace SeleccionCobros {
+
+namespace {
+
+const db::Field& Campo(const db::DataSet& D, const char* Nombre)
+{
+    return D.FieldByName(QLatin1String(Nombre));
+}
+
+// A bank's code, name and account columns in a query row.
+struct ColumnasBanco {
+    const db::Field& Codigo;
+    const db::Field& Nombre;
+    const db::Field& Cuenta;
+
+    ColumnasBanco(const db::DataSet& Q, const char* Sufijo)
+        : Codigo(Q.FieldByName(QStringLiteral("CODIGOBANCO") + QLatin1String(Sufijo))),
+          Nombre(Q.FieldByName(QStringLiteral("NOMBREBANCO") + QLatin1String(Sufijo))),
+          Cuenta(Q.FieldByName(QStringLiteral("CUENTACONTABLEBANCO") + QLatin1String(Sufijo)))
+    {
+    }
+    ReglasCaja::LadoBanco Lado() const { return {Codigo.AsString(), Nombre.AsString(), Cuenta.AsString()}; }
+};
+
+// The selection's bank fields.
+struct CamposBanco {
+    db::Field& Codigo;
+    db::Field& Nombre;
+    db::Field& Cuenta;
+
+    explicit CamposBanco(db::DataSet& S)
+        : Codigo(S.FieldByName(QStringLiteral("CodigoBanco"))),
+          Nombre(S.FieldByName(QStringLiteral("NombreBanco"))),
+          Cuenta(S.FieldByName(QStringLiteral("CuentaContableBanco")))
+    {
+    }
+    void Poner(const ReglasCaja::LadoBanco& b) const
+    {
+        Codigo.SetAsString(b.Codigo);
+        Nombre.SetAsString(b.Nombre);
+        Cuenta.SetAsString(b.Cuenta);
+    }
+};
+
+const std::initializer_list<CopiaCampos::Par> CamposCliente = {
+    {"CodigoCliente", "CODIGOCLIENTE"},         {"NombreCliente", "NOMBRECLIENTE"},
+    {"CuentaContableCliente", "CUENTACONTABLECLIENTE"}, {"NifCliente", "NIFCLIENTE"},
+    {"DomicilioCliente", "DOMICILIOCLIENTE"},   {"LocalidadCliente", "LOCALIDADCLIENTE"},
+    {"ProvinciaCliente", "PROVINCIACLIENTE"},   {"CodigoPostalCliente", "CODIGOPOSTALCLIENTE"}};
+
+// The rows of the open collection query (and of its maturities) in the selection table: the
+// fields of both found once, so that a row costs no search by name.
+class CargaCobros {
+public:
+    CargaCobros(db::MemoryData& S, const db::IBQuery& Q, const CriteriosCobros& C)
+        : m_s(S), m_c(C),
+          m_comunes(S, Q, {{"IdDocumento", "IDDOCUMENTOSCOBRO"}, {"Documento", "NUMERODOCUMENTO"},
+                           {"FechaVtoReal", "FECHAVTOREAL"}, {"AnticipoExceso", "ANTICIPOEXCESO"},
+                           {"TotalImporte", "IMPORTEDOCUMENTO"}, {"FechaMovimiento", "FECHAMOVIMIENTO"},
+                           {"CuentaContadoVentas", "CUENTACONTADOVENTAS"}, {"Remesa", "REMESA"},
+                           {"Contabilizado", "CONTABILIZADO"}, {"NumeroCuentaBanco", "NUMEROCUENTA"}}),
+          m_documento(S, Q, {{"Importe", "IMPORTEDOCUMENTO"}, {"Observaciones", "OBSERVACIONES"},
+                             {"CodigoSerieFactura", "CODIGO"}, {"CodigoCartera", "CODIGOCARTERA"},
+                             {"NombreCartera", "NOMBRECARTERA"},
+                             {"CuentaContableCartera", "CUENTACONTABLECARTERA"},
+                             {"RegimenCriterioCaja", "REGIMENCAJA"}}),
+          m_cliente(S, Q, CamposCliente), m_banco(S), m_bancoDocumento(Q, ""),
+          m_bancoMovimiento(Q, "MOVIMIENTO"), m_id(Campo(Q, "IDDOCUMENTOSCOBRO")),
+          m_serie(Campo(Q, "CODIGO")), m_numero(Campo(Q, "NUMERODOCUMENTO")),
+          m_divisa(Campo(Q, "DIVISA")), m_facturaVto(Campo(Q, "FACTURAVTO")),
+          m_cuentaCartera(Campo(Q, "CUENTACONTABLECARTERA")),
+          m_contado(Campo(Q, "CUENTACONTADOVENTAS")), m_sDivisa(S.FieldByName(QStringLiteral("Divisa"))),
+          m_sProcedencia(S.FieldByName(QStringLiteral("Procedencia"))),
+          m_sNumero(S.FieldByName(QStringLiteral("Numero")))
+    {
+    }
+
+    int Id() const { return m_id.AsInteger(); }
+    bool EsFila(const QString& Serie, const QString& Numero) const
+    {
+        return m_serie.AsString() == Serie && m_numero.AsString() == Numero;
+    }
+
+    // The row of the whole document.
+    void Documento()
+    {
+        m_s.Append();
+        Comunes();
+        m_documento();
+        m_sNumero.SetAsString(ReglasCaja::NumeroFacturaVto(m_facturaVto.AsString()));
+        m_cliente();
+        m_s.Post();
+    }
+
+    // The maturity rows of a grouped document (query G); false when it pays none.
+    bool LineasGiro(db::IBQuery& G)
+    {
+        G.Close();
+        G.ParamByName(QStringLiteral("ParDocumentoCobro")).SetAsInteger(Id());
+        G.Open();
+        if (G.IsEmpty() || G.FieldByName(QStringLiteral("IDFACTURASVENTA")).IsNull())
+            return false;
+        const CopiaCampos vencimiento(
+            m_s, G,
+            {{"Numero", "NUMERO"}, {"Importe", "IMPORTEVTO"}, {"Observaciones", "NOTASFACTURA"},
+             {"CodigoSerieFactura", "CODIGO"}, {"CodigoCartera", "CODIGOCARTERA"},
+             {"NombreCartera", "NOMBRECARTERA"}, {"CuentaContableCartera", "CUENTACONTABLECARTERA"},
+             {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
+        const CopiaCampos cliente(m_s, G, CamposCliente);
+        for (; !G.Eof(); G.Next()) {
+            m_s.Append();
+            Comunes();
+            vencimiento();
+            cliente();
+            m_s.Post();
+        }
+        return true;
+    }
+
+private:
+    // The columns shared by the whole-document and the maturity rows.
+    void Comunes()
+    {
+        m_comunes();
+        const int divisa = m_divisa.AsInteger();
+        m_sDivisa.SetAsInteger(divisa != 0 ? divisa : m_c.MonedaEmpresa);
+        m_sProcedencia.SetAsInteger(0);
+        // The bank side of every row of a document follows the same rules, so no collection
+        // debits a customer account.
+        m_banco.Poner(ReglasCaja::LadoBancoCobro(m_bancoDocumento.Lado(), m_bancoMovimiento.Lado(),
+                                                 m_cuentaCartera.AsString(), m_contado.AsString(),
+                                                 m_c.DigitosCuentas));
+    }
+
+    db::MemoryData& m_s;
+    const CriteriosCobros& m_c;
+    CopiaCampos m_comunes;
+    CopiaCampos m_documento;
+    CopiaCampos m_cliente;
+    CamposBanco m_banco;
+    ColumnasBanco m_bancoDocumento;
+    ColumnasBanco m_bancoMovimiento;
+    const db::Field& m_id;
+    const db::Field& m_serie;
+    const db::Field& m_numero;
+    const db::Field& m_divisa;
+    const db::Field& m_facturaVto;
+    const db::Field& m_cuentaCartera;
+    const db::Field& m_contado;
+    db::Field& m_sDivisa;
+    db::Field& m_sProcedencia;
+    db::Field& m_sNumero;
+};
+
+// The rows of the open advance query in the selection table, fields found once.
+class CargaAnticipos {
+public:
+    CargaAnticipos(db::MemoryData& S, const db::IBQuery& Q, const CriteriosCobros& C)
+        : m_s(S), m_c(C),
+          m_copia(S, Q, {{"Documento", "NUMEROMOVIMIENTO"}, {"Numero", "NUMEROFACTURA"},
+                         {"CodigoSerieFactura", "SERIEFACTURA"}, {"Importe", "IMPORTEMOVIMIENTO"},
+                         {"TotalImporte", "IMPORTEMOVIMIENTO"}, {"Estado", "ESTADO"},
+                         {"FechaVtoReal", "FECHAMOVIMIENTO"}, {"FechaMovimiento", "FECHAMOVIMIENTO"},
+                         {"Observaciones", "OBSERVACIONESMOVIMIENTO"}, {"Contabilizado", "CONTABILIZADO"},
+                         {"SeriePedido", "CODIGOSERIEPEDIDO"}, {"NumeroPedido", "NUMEROPEDIDO"},
+                         {"SerieAlbaran", "CODIGOSERIEALBARAN"}, {"NumeroAlbaran", "NUMEROALBARAN"},
+                         {"RegimenCriterioCaja", "REGIMENCAJA"}}),
+          m_cliente(S, Q, CamposCliente), m_numeroCuenta(S, Q, {{"NumeroCuentaBanco", "NUMEROCUENTA"}}),
+          m_banco(S), m_bancoMovimiento(Q, ""), m_origen(Campo(Q, "DOCUMENTOORIGENCOBRO")),
+          m_idMovimiento(Campo(Q, "IDMOVIMIENTOSCOBRO")), m_codigoCliente(Campo(Q, "CODIGOCLIENTE")),
+          m_cuentaCliente(Campo(Q, "CUENTACONTABLECLIENTE")), m_contado(Campo(Q, "CUENTACONTADOVENTAS")),
+          m_sId(S.FieldByName(QStringLiteral("IdDocumento"))),
+          m_sProcedencia(S.FieldByName(QStringLiteral("Procedencia"))),
+          m_sAnticipo(S.FieldByName(QStringLiteral("Anticipo"))),
+          m_sDivisa(S.FieldByName(QStringLiteral("Divisa"))),
+          m_sCuentaCliente(S.FieldByName(QStringLiteral("CuentaContableCliente"))),
+          m_sCuentaCartera(S.FieldByName(QStringLiteral("CuentaContableCartera"))),
+          m_sContado(S.FieldByName(QStringLiteral("CuentaContadoVentas"))),
+          m_sNombreCartera(S.FieldByName(QStringLiteral("NombreCartera")))
+    {
+    }
+
+    void Anticipo()
+    {
+        m_s.Append();
+        const int origen = m_origen.AsInteger();
+        const bool libre = origen < 1;
+        m_sId.SetAsInteger(libre ? m_idMovimiento.AsInteger() : origen);
+        m_sProcedencia.SetAsInteger(libre ? 1 : 0);
+        m_copia();
+        m_sAnticipo.SetAsString(QStringLiteral("Anticipo"));
+        m_sDivisa.SetAsInteger(m_c.MonedaEmpresa);
+        m_cliente();
+        if (m_cuentaCliente.AsString().isEmpty())
+            m_sCuentaCliente.SetAsString(m_c.PrefijoAnticipos + m_codigoCliente.AsString());
+        const QString contado = m_contado.AsString();
+        ReglasCaja::LadoBanco banco = ReglasCaja::LadoBancoAnticipo(m_bancoMovimiento.Lado(),
+                                                                     m_c.PrefijoBancos, m_c.DigitosCuentas);
+        if (banco.Codigo.isEmpty())
+            banco.Cuenta = ReglasCaja::RellenarCuenta(contado, false, m_c.DigitosCuentas);
+        m_banco.Poner(banco);
+        m_numeroCuenta();
+        m_sCuentaCartera.SetAsString(contado);
+        m_sContado.SetAsString(contado);
+        m_sNombreCartera.SetAsString(QStringLiteral("Caja Contado"));
+        m_s.Post();
+    }
+
+private:
+    db::MemoryData& m_s;
+    const CriteriosCobros& m_c;
+    CopiaCampos m_copia;
+    CopiaCampos m_cliente;
+    CopiaCampos m_numeroCuenta;
+    CamposBanco m_banco;
+    ColumnasBanco m_bancoMovimiento;
+    const db::Field& m_origen;
+    const db::Field& m_idMovimiento;
+    const db::Field& m_codigoCliente;
+    const db::Field& m_cuentaCliente;
+    const db::Field& m_contado;
+    db::Field& m_sId;
+    db::Field& m_sProcedencia;
+    db::Field& m_sAnticipo;
+    db::Field& m_sDivisa;
+    db::Field& m_sCuentaCliente;
+    db::Field& m_sCuentaCartera;
+    db::Field& m_sContado;
+    db::Field& m_sNombreCartera;
+};
+
+} // namespace
+
+void Cargar(db::MemoryData& S, db::IBQuery* Cobros, db::IBQuery* Anticipos, db::IBQuery& Giro,
+            const CriteriosCobros& C)
+{
+    const SinControles sinControles(S);
+    S.Close();
+    S.Open();
+    if (Cobros && C.TipoTraspaso != QLatin1String("A")) {
+        if (!Cobros->Active())
+            Cobros->Open();
+        CargaCobros carga(S, *Cobros, C);
+        Cobros->First();
+        while (!Cobros->Eof() && !carga.EsFila(C.SerieDesde, C.NumeroDesde))
+            Cobros->Next();
+        if (Cobros->Eof())
+            Cobros->First();
+        // A document collected by several movements comes once per movement: it is loaded once.
+        QSet<int> cargados;
+        for (; !Cobros->Eof(); Cobros->Next()) {
+            const int id = carga.Id();
+            if (!cargados.contains(id)) {
+                cargados.insert(id);
+                if (!C.Desglose || !carga.LineasGiro(Giro))
+                    carga.Documento();
+            }
+            if (carga.EsFila(C.SerieHasta, C.NumeroHasta))
+                break;
+        }
+    }
+    if (Anticipos && C.TipoTraspaso != QLatin1String("D")) {
+        if (!Anticipos->Active())
+            Anticipos->Open();
+        CargaAnticipos carga(S, *Anticipos, C);
+        for (Anticipos->First(); !Anticipos->Eof(); Anticipos->Next())
+            carga.Anticipo();
+    }
+    S.SortOnFields(QStringLiteral("IdDocumento;FechaVtoReal;CodigoSerieFactura;Numero"));
+    S.First();
+}
+
+} // namespace SeleccionCobros
