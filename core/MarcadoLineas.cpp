@@ -13,7 +13,7 @@ void Preparar(db::IBSQL& q, db::IBDatabase& base, db::IBTransaction& transaccion
 
 } // namespace
 
-void MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
+int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
                             const LineasEntregadas& Lineas)
 {
     std::vector<std::pair<int, int>> tramos = Lineas.Tramos();
@@ -30,7 +30,7 @@ void MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion
             tramos = {{extremos.Fields(0).AsInteger(), extremos.Fields(1).AsInteger()}};
         extremos.Close();
         if (ninguna)
-            return;
+            return 0;
     }
     // The lines are found by the range of their key; the transfer is only checked ("+ 0"):
     // through its index, whose one value every line of a run shares, the update grew much
@@ -40,10 +40,13 @@ void MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion
              QStringLiteral("update LINEASTRASPASOCONTABLE set STATUS = 1\n"
                             "where (IDLINEASTRASPASOCONTABLE between :Desde and :Hasta)\n"
                             "and (TRASPASOCONTABLE + 0 = :IdTraspaso) and (STATUS = 0)"));
+    int marcadas = 0;
     for (const auto& [desde, hasta] : tramos) {
         q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
         q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
         q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
         q.ExecQuery();
+        marcadas += static_cast<int>(q.RowsAffected());
     }
+    return marcadas;
 }

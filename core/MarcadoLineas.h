@@ -9,6 +9,6 @@ class IBTransaction;
 
 // Sets STATUS 1 on the journal lines of transfer `IdTraspaso` that a delivery handed over and
 // are still pending: all its pending lines, or those `Lineas` names. Leaves the commit to the
-// caller; database errors throw.
-void MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
+// caller; database errors throw. Returns how many lines it marked.
+int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
                             const LineasEntregadas& Lineas);

@@ -121,6 +121,8 @@ void ProveedorFilas::RecorrerLineasPorFacturasVenta(
     q.Close();
     entregar();
     m_facturasLeidas.reset();
+    m_tiposIvaVenta.reset();
+    m_bancos.reset();
 }
 
 ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombre,
@@ -141,30 +143,79 @@ ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombr
     return filas;
 }
 
-// Each invoice's rows in the order of the per-invoice queries below.
+// Each invoice's rows in the order of the per-invoice queries below, with the same columns.
+// The VAT types and banks are few: they are read once per walk and joined here, instead of
+// Firebird joining one to every base and due date (several page fetches each, the greater part
+// of reading a block). A base without its VAT type is left out, as the inner join leaves it out.
 void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
 {
     m_facturasLeidas = std::make_unique<db::IdBlock>(bloque);
+    if (!m_tiposIvaVenta) {
+        // Each joined row carries the same columns in the same order (Fila::Unir shares them).
+        const auto porId = [this](const QString& nombre, const QString& sql,
+                                  std::initializer_list<const char*> columnas) {
+            auto filas = std::make_unique<FilasPorId>();
+            for (const Fila& leida : Consulta(nombre, sql, {})) {
+                Fila f;
+                for (const char* c : columnas)
+                    f.Poner(QLatin1String(c), leida.Valor(QLatin1String(c)));
+                filas->emplace(leida.Entero(QStringLiteral("ID")), std::move(f));
+            }
+            return filas;
+        };
+        m_tiposIvaVenta = porId(QStringLiteral("qTiposIvaVenta"),
+                                QStringLiteral("Select IdTablaIva As Id, CODIGO_IVA_CONTA_VENTA, "
+                                               "CODIGO_RECIVA_CONTA_VENTA From TablaIva"),
+                                {"CODIGO_IVA_CONTA_VENTA", "CODIGO_RECIVA_CONTA_VENTA"});
+        m_bancos = porId(QStringLiteral("qBancosGiros"),
+                         QStringLiteral("Select IdBancos As Id, Codigo As CodigoBanco, "
+                                        "CuentaContable As CuentaContableBanco, "
+                                        "Nombre As NombreBanco From Bancos"),
+                         {"CODIGOBANCO", "CUENTACONTABLEBANCO", "NOMBREBANCO"});
+    }
     m_basesVenta = porFacturas(
         QStringLiteral("qbasesfacturaVentaBloque"),
         QStringLiteral("Select B.Factura, B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
-                       "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva,\n"
-                       "T.CODIGO_IVA_CONTA_VENTA, T.CODIGO_RECIVA_CONTA_VENTA\n"
+                       "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva, B.Iva\n"
                        "From BasesFacturaVenta B\n"
-                       "Inner Join TablaIva T On (B.Iva = T.IdTablaIva)\n"
                        "Where B.Factura between :Desde and :Hasta\n"
                        "Order By B.IdBasesFacturaVenta + 0"),
         QStringLiteral("FACTURA"), bloque);
+    Fila::Columnas conTipo;
+    for (auto& [factura, bases] : m_basesVenta) {
+        std::vector<Fila> unidas;
+        unidas.reserve(bases.size());
+        for (Fila& b : bases) {
+            const std::optional<int> iva = b.EnteroOpcional(QStringLiteral("IVA"));
+            const auto tipo = iva ? m_tiposIvaVenta->find(*iva) : m_tiposIvaVenta->end();
+            if (tipo != m_tiposIvaVenta->end())
+                unidas.push_back(Fila::Unir(std::move(b), tipo->second, conTipo));
+        }
+        bases = std::move(unidas);
+    }
     m_girosVenta = porFacturas(
         QStringLiteral("qLineasGiroBloque"),
         QStringLiteral("Select G.FacturaVenta, G.NumeroVto, G.FechaVto, G.ImporteVto, "
-                       "G.BancoRemesa, G.Observaciones, B.Codigo As CodigoBanco, "
-                       "B.CuentaContable As CuentaContableBanco, B.Nombre As NombreBanco\n"
+                       "G.BancoRemesa, G.Observaciones\n"
                        "From LineasGirosFacturaVenta G\n"
-                       "Left Outer Join Bancos B On (G.BancoRemesa = B.IdBancos)\n"
                        "Where G.FacturaVenta between :Desde and :Hasta\n"
                        "Order By G.NumeroVto, G.IdLineasGirosFacturaVenta"),
         QStringLiteral("FACTURAVENTA"), bloque);
+    // A due date without its bank reads the bank's columns as null, as the outer join does.
+    static const Fila sinBanco = [] {
+        Fila f;
+        for (const char* c : {"CODIGOBANCO", "CUENTACONTABLEBANCO", "NOMBREBANCO"})
+            f.Poner(QLatin1String(c), QVariant());
+        return f;
+    }();
+    Fila::Columnas conBanco;
+    for (auto& [factura, giros] : m_girosVenta)
+        for (Fila& g : giros) {
+            const std::optional<int> banco = g.EnteroOpcional(QStringLiteral("BANCOREMESA"));
+            const auto b = banco ? m_bancos->find(*banco) : m_bancos->end();
+            const Fila& datos = b != m_bancos->end() ? b->second : sinBanco;
+            g = Fila::Unir(std::move(g), datos, conBanco);
+        }
 }
 
 std::vector<Fila> ProveedorFilas::Consulta(

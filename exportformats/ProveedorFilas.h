@@ -103,4 +103,8 @@ private:
     std::unique_ptr<db::IdBlock> m_facturasLeidas;
     FilasPorFactura m_basesVenta;
     FilasPorFactura m_girosVenta;
+    // During that walk: the VAT types (their sales codes) and the banks, by id.
+    using FilasPorId = std::unordered_map<int, Fila>;
+    std::unique_ptr<FilasPorId> m_tiposIvaVenta;
+    std::unique_ptr<FilasPorId> m_bancos;
 };

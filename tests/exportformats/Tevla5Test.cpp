@@ -233,12 +233,16 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
     f.vencimientos = {};
     const int cuatroBases = m_fx->facturaVenta(f).factura;
     f.numero = 9;
-    f.bases = {test::BaseIvaData{}};
+    // A base whose VAT type is gone is left out; a due date's bank comes with its own columns.
+    test::BaseIvaData sinTipo;
+    sinTipo.tipoIva = 999999;
+    f.bases = {test::BaseIvaData{}, sinTipo};
     test::VencimientoData segundo;
     segundo.numero = 2;
     segundo.importe = 21;
     test::VencimientoData primero;
     primero.importe = 100;
+    primero.banco = m_fx->banco();
     f.vencimientos = {segundo, primero};
     f.porcentajeRetencion = 7;
     f.importeRetencion = 7;
@@ -260,7 +264,8 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
                            "IMPORTERETENCION", "TIPORETENCIONIRPF"})
                + " | " + texto(p.BasesIvaVenta(factura),
                                {"IDBASESFACTURAVENTA", "BASEIMPONIBLE", "IMPORTEIVA", "CODIGO_IVA_CONTA_VENTA"})
-               + " | " + texto(p.GirosVenta(factura), {"NUMEROVTO", "FECHAVTO", "IMPORTEVTO", "CODIGOBANCO"});
+               + " | " + texto(p.GirosVenta(factura), {"NUMEROVTO", "FECHAVTO", "IMPORTEVTO", "BANCOREMESA",
+                                                       "CODIGOBANCO", "CUENTACONTABLEBANCO", "NOMBREBANCO"});
     };
     ConsultaLineas consulta;
     consulta.IdTraspaso = traspaso;
@@ -272,6 +277,9 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
     sola.RecorrerLineas(consulta, [&](const Fila& l) { esperados << datos(sola, l); });
     ASSERT_EQ(esperados.size(), 6);
     ASSERT_NE(esperados[0].section(" | ", 1), esperados[2].section(" | ", 1));
+    // The invoice of both bases shows one, and its first due date's bank.
+    ASSERT_EQ(esperados[3].section(" | ", 1, 1).count(QLatin1Char(' ')), 3);
+    ASSERT_EQ(esperados[3].section(" | ", 2).section(' ', 4, 4), "01");
 
     for (const std::size_t porBloque : {1, 2, 100}) {
         SCOPED_TRACE(porBloque);

@@ -68,7 +68,7 @@ ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes D
                       : nullptr),
       m_factura(std::make_unique<ConsultaBloque>(SqlFacturasVenta(!m_previa && m_cfg.ConTablasLaterales()),
                                                  QStringLiteral("IDFACTURASVENTA"))),
-      m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"))),
+      m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"), TiposIvaVenta())),
       m_basesCuenta(std::make_unique<ConsultaBloque>(SqlBasesCuenta, QStringLiteral("FACTURAVENTA"))),
       m_centros(std::make_unique<ConsultaBloque>(SqlCentros, QStringLiteral("IDFACTURAVENTA"))),
       m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURAVENTA")))

@@ -44,16 +44,25 @@ QString SqlFacturasVenta(bool ConCobro)
 }
 
 // Sorted on "key + 0": an invoice's bases are found through its index and then sorted, rather
-// than by walking the key's index through the whole table.
+// than by walking the key's index through the whole table. Their VAT type comes from
+// TiposIvaVenta.
 QString SqlBasesIvaVenta()
 {
     return QStringLiteral(
         "select B.FACTURA, B.IDBASESFACTURAVENTA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE,\n"
-        "  B.CLASEIVA, B.PORCENTAJEIVA, B.PORCENTAJERECARGO, T.IDTABLAIVA, T.CODIGO as CODIGOIVA,\n"
-        "  T.CUENTAIVAREPERCUTIDO, T.CUENTARECARGOREPERCUTIDO, T.CONTAPLUS_CTAIVARECARGOREPER,\n"
-        "  T.CUENTAIVA_REPER_ISP, T.CUENTAIVA_REPER_INTRA, T.CODIGO_IVA_CONTA_VENTA,\n"
-        "  T.CODIGO_IVA_CONTA_ISP, T.CODIGO_IVA_CONTA_INTRA, T.A3_CUENTA_INGRESOS,\n"
-        "  T.A3_CUENTA_GASTOS\n"
-        "from BASESFACTURAVENTA B left join TABLAIVA T on B.IVA = T.IDTABLAIVA\n"
+        "  B.CLASEIVA, B.PORCENTAJEIVA, B.PORCENTAJERECARGO, B.IVA\n"
+        "from BASESFACTURAVENTA B\n"
         "where B.FACTURA between :Desde and :Hasta order by B.IDBASESFACTURAVENTA + 0");
+}
+
+TablaUnida TiposIvaVenta()
+{
+    return {QStringLiteral(
+                "select T.IDTABLAIVA, T.CODIGO as CODIGOIVA,\n"
+                "  T.CUENTAIVAREPERCUTIDO, T.CUENTARECARGOREPERCUTIDO, T.CONTAPLUS_CTAIVARECARGOREPER,\n"
+                "  T.CUENTAIVA_REPER_ISP, T.CUENTAIVA_REPER_INTRA, T.CODIGO_IVA_CONTA_VENTA,\n"
+                "  T.CODIGO_IVA_CONTA_ISP, T.CODIGO_IVA_CONTA_INTRA, T.A3_CUENTA_INGRESOS,\n"
+                "  T.A3_CUENTA_GASTOS\n"
+                "from TABLAIVA T"),
+            QStringLiteral("IVA")};
 }

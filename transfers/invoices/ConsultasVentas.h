@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/FilasConsulta.h"
+
 #include <QString>
 
 // The selects a sales invoice's lines and side rows share, for the invoices whose ids lie
@@ -12,6 +14,8 @@
 // CODIGOBANCO, NOMBREBANCO).
 QString SqlFacturasVenta(bool ConCobro);
 
-// The invoices' VAT bases with their VAT type (IDTABLAIVA NULL when it is missing), each
-// invoice's by id; FACTURA is the invoice.
+// The invoices' VAT bases, each invoice's by id; FACTURA is the invoice, IVA its VAT type.
+// Read with TiposIvaVenta joined, they carry their VAT type's columns (IDTABLAIVA NULL when
+// it is missing).
 QString SqlBasesIvaVenta();
+TablaUnida TiposIvaVenta();

@@ -53,7 +53,7 @@ void LateralesVentas::LeerBloque(const db::IdBlock& Facturas)
 void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura)
 {
     if (!m_bases) {
-        m_bases = std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"));
+        m_bases = std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"), TiposIvaVenta());
         m_cliente = std::make_unique<ConsultaBloque>(SqlFacturasVenta(true),
                                                      QStringLiteral("IDFACTURASVENTA"));
     }

@@ -25,22 +25,25 @@ const QSet<QString> ColumnasCuenta = {QStringLiteral("CUENTACONTABLE"),
                                       QStringLiteral("CUENTACONTABLEBANCO"),
                                       QStringLiteral("CODIGOCUENTA")};
 
-// `valores` over `base` (whose names are upper case): a column named in both, in any case,
-// takes the value of `valores`.
-ColumnasFila Sobre(ColumnasFila base, const ColumnasFila& valores)
+// The run's own columns of every line, first in its row, in this order (see filaLinea).
+const QStringList ColumnasPropias = {
+    QStringLiteral("TRASPASOCONTABLE"), QStringLiteral("NUMEROLINEA"),
+    QStringLiteral("STATUS"),           QStringLiteral("CUENTACONTABLE"),
+    QStringLiteral("DEBEHABER"),        QStringLiteral("IMPORTEAPUNTE"),
+    QStringLiteral("RETENCION"),        QStringLiteral("DOCUMENTO"),
+    QStringLiteral("NUMEROFACTURA"),    QStringLiteral("REGISTROIVA"),
+    QStringLiteral("REGISTROCARTERA"),  QStringLiteral("NUMEROFACTURAIVA"),
+    QStringLiteral("APLICARIVASN"),     QStringLiteral("APLICARRECARGOSN"),
+    QStringLiteral("COMUNITARIA"),      QStringLiteral("USUARIOALTA"),
+    QStringLiteral("FECHAALTA")};
+
+// `texto` fitted to a column of `ancho` characters: an account refuses the document.
+QString Ajustado(const QString& texto, int ancho, bool cuenta)
 {
-    for (const auto& [columna, valor] : valores) {
-        const QString nombre = columna.toUpper();
-        bool sustituida = false;
-        for (auto& [existente, actual] : base)
-            if (existente == nombre) {
-                actual = valor;
-                sustituida = true;
-            }
-        if (!sustituida)
-            base.emplace_back(nombre, valor);
-    }
-    return base;
+    if (cuenta)
+        throw RechazoDocumento{QStringLiteral("la cuenta ") + texto + QStringLiteral(" pasa de ")
+                               + QString::number(ancho) + QStringLiteral(" caracteres")};
+    return texto.left(ancho);
 }
 
 } // namespace
@@ -92,13 +95,8 @@ ColumnasFila AlmacenApuntes::ajustar(const QString& tabla, ColumnasFila campos) 
             || valor.typeId() != QMetaType::QString)
             continue;
         const QString texto = valor.toString();
-        if (texto.size() <= *ancho)
-            continue;
-        if (ColumnasCuenta.contains(columna))
-            throw RechazoDocumento{QStringLiteral("la cuenta ") + texto
-                                   + QStringLiteral(" pasa de ") + QString::number(*ancho)
-                                   + QStringLiteral(" caracteres")};
-        valor = texto.left(*ancho);
+        if (texto.size() > *ancho)
+            valor = Ajustado(texto, *ancho, ColumnasCuenta.contains(columna));
     }
     return campos;
 }
@@ -131,22 +129,15 @@ int AlmacenApuntes::reservarIds(const QString& generador, int cuantos)
 }
 
 AlmacenApuntes::Insercion& AlmacenApuntes::insercion(const QString& tabla,
-                                                     const ColumnasFila& campos)
+                                                     const QStringList& columnas)
 {
     // A run stores a few shapes of row per table, each many times: find the one prepared.
     auto& preparadas = m_inserciones[tabla];
-    for (Insercion& i : preparadas) {
-        if (i.columnas.size() != static_cast<qsizetype>(campos.size()))
-            continue;
-        bool iguales = true;
-        for (std::size_t c = 0; c < campos.size() && iguales; ++c)
-            iguales = i.columnas.at(static_cast<qsizetype>(c)) == campos[c].first;
-        if (iguales)
+    for (Insercion& i : preparadas)
+        if (i.columnas == columnas)
             return i;
-    }
     Insercion nueva;
-    for (const auto& campo : campos)
-        nueva.columnas << campo.first;
+    nueva.columnas = columnas;
     nueva.sentencia = std::make_unique<db::IBSQL>();
     nueva.sentencia->SetDatabase(&m_base);
     nueva.sentencia->SetTransaction(&m_transaccion);
@@ -155,6 +146,89 @@ AlmacenApuntes::Insercion& AlmacenApuntes::insercion(const QString& tabla,
         nueva.parametros.push_back(&nueva.sentencia->ParamByName(columna));
     preparadas.push_back(std::move(nueva));
     return preparadas.back();
+}
+
+AlmacenApuntes::Insercion& AlmacenApuntes::insercion(const QString& tabla,
+                                                     const ColumnasFila& campos)
+{
+    QStringList columnas;
+    columnas.reserve(static_cast<qsizetype>(campos.size()));
+    for (const auto& campo : campos)
+        columnas << campo.first;
+    return insercion(tabla, columnas);
+}
+
+const AlmacenApuntes::FormaLinea& AlmacenApuntes::formaDe(const ColumnasFila& campos)
+{
+    for (const auto& forma : m_formas) {
+        if (forma->campos.size() != campos.size())
+            continue;
+        bool igual = true;
+        for (std::size_t c = 0; c < campos.size() && igual; ++c)
+            igual = forma->campos[c] == campos[c].first;
+        if (igual)
+            return *forma;
+    }
+    // The window's defaults over the run's columns, then the line's over both: a column named
+    // again, in any case, takes the later value in its first place.
+    auto forma = std::make_unique<FormaLinea>();
+    QStringList columnas = ColumnasPropias;
+    const auto posicion = [&](const QString& nombre) {
+        const QString mayusculas = nombre.toUpper();
+        qsizetype i = columnas.indexOf(mayusculas);
+        if (i < 0) {
+            i = columnas.size();
+            columnas << mayusculas;
+        }
+        return static_cast<std::size_t>(i);
+    };
+    for (const auto& [columna, valor] : m_defectosLinea)
+        forma->defectos.push_back(posicion(columna));
+    for (const auto& [columna, valor] : campos) {
+        forma->campos.push_back(columna);
+        forma->posiciones.push_back(posicion(columna));
+    }
+    forma->columnas = static_cast<std::size_t>(columnas.size());
+    const Anchos& anchos = anchosDe(TablaLineas);
+    for (const QString& columna : columnas) {
+        forma->anchos.push_back(anchos.value(columna, -1));
+        forma->cuentas.push_back(ColumnasCuenta.contains(columna));
+    }
+    columnas << ClaveLineas;
+    forma->insercion = &insercion(TablaLineas, columnas);
+    m_formas.push_back(std::move(forma));
+    return *m_formas.back();
+}
+
+std::vector<QVariant> AlmacenApuntes::filaLinea(const FormaLinea& forma, const LineaApunte& linea,
+                                                int numero, const QDateTime& ahora) const
+{
+    std::vector<QVariant> fila(forma.columnas + 1);
+    // In the order of ColumnasPropias.
+    fila[0] = m_idCabecera;
+    fila[1] = numero;
+    fila[2] = 0;
+    fila[3] = linea.CuentaContable;
+    fila[4] = linea.DebeHaber;
+    fila[5] = linea.Importe;
+    for (std::size_t c = 6; c <= 14; ++c)
+        fila[c] = 0;
+    fila[15] = m_idUsuario;
+    fila[16] = ahora;
+    for (std::size_t d = 0; d < forma.defectos.size(); ++d)
+        fila[forma.defectos[d]] = m_defectosLinea[d].second;
+    for (std::size_t c = 0; c < forma.posiciones.size(); ++c)
+        fila[forma.posiciones[c]] = linea.Campos[c].second;
+    for (std::size_t c = 0; c < forma.columnas; ++c) {
+        QVariant& valor = fila[c];
+        const int ancho = forma.anchos[c];
+        if (ancho < 0 || valor.isNull() || valor.typeId() != QMetaType::QString)
+            continue;
+        const QString texto = valor.toString();
+        if (texto.size() > ancho)
+            valor = Ajustado(texto, ancho, forma.cuentas[c]);
+    }
+    return fila;
 }
 
 void AlmacenApuntes::insertar(const QString& tabla, const ColumnasFila& campos)
@@ -169,30 +243,12 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
 {
     const QDateTime ahora = QDateTime::currentDateTime();
     // Build and check every row first: a refusal writes nothing.
-    std::vector<ColumnasFila> lineas;
-    anchosDe(TablaLineas);
+    std::vector<std::pair<const FormaLinea*, std::vector<QVariant>>> lineas;
+    lineas.reserve(Documento.Lineas.size());
     int numero = m_numeroLinea;
     for (const LineaApunte& linea : Documento.Lineas) {
-        ColumnasFila base = {
-            {QStringLiteral("TRASPASOCONTABLE"), m_idCabecera},
-            {QStringLiteral("NUMEROLINEA"), ++numero},
-            {QStringLiteral("STATUS"), 0},
-            {QStringLiteral("CUENTACONTABLE"), linea.CuentaContable},
-            {QStringLiteral("DEBEHABER"), linea.DebeHaber},
-            {QStringLiteral("IMPORTEAPUNTE"), linea.Importe},
-            {QStringLiteral("RETENCION"), 0},
-            {QStringLiteral("DOCUMENTO"), 0},
-            {QStringLiteral("NUMEROFACTURA"), 0},
-            {QStringLiteral("REGISTROIVA"), 0},
-            {QStringLiteral("REGISTROCARTERA"), 0},
-            {QStringLiteral("NUMEROFACTURAIVA"), 0},
-            {QStringLiteral("APLICARIVASN"), 0},
-            {QStringLiteral("APLICARRECARGOSN"), 0},
-            {QStringLiteral("COMUNITARIA"), 0},
-            {QStringLiteral("USUARIOALTA"), m_idUsuario},
-            {QStringLiteral("FECHAALTA"), ahora}};
-        base = Sobre(std::move(base), m_defectosLinea);
-        lineas.push_back(ajustar(TablaLineas, Sobre(std::move(base), linea.Campos)));
+        const FormaLinea& forma = formaDe(linea.Campos);
+        lineas.emplace_back(&forma, filaLinea(forma, linea, ++numero, ahora));
     }
     std::vector<std::pair<const TablaLateral*, ColumnasFila>> laterales;
     for (const FilaLateral& fila : Documento.Laterales) {
@@ -203,8 +259,8 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
     try {
         if (!lineas.empty()) {
             int id = reservarIds(GeneradorLineas, static_cast<int>(lineas.size()));
-            for (ColumnasFila& linea : lineas)
-                linea.emplace_back(ClaveLineas, id++);
+            for (auto& [forma, valores] : lineas)
+                valores.back() = id++;
         }
         // The side rows' ids: one reservation per table, handed out in the document's order.
         std::map<const TablaLateral*, int> siguienteId;
@@ -216,13 +272,17 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             const FilaLateral& fila = Documento.Laterales[i];
             ColumnasFila& campos = laterales[i].second;
             const QVariant idLinea =
-                lineas.at(static_cast<std::size_t>(fila.Linea)).back().second;
+                lineas.at(static_cast<std::size_t>(fila.Linea)).second.back();
             campos.emplace_back(fila.Tabla->Clave, siguienteId[fila.Tabla]++);
             campos.emplace_back(ClaveLineas, idLinea);
             campos.emplace_back(QStringLiteral("IDTRASPASOCONTABLE"), m_idCabecera);
         }
-        for (const ColumnasFila& linea : lineas)
-            insertar(TablaLineas, linea);
+        for (const auto& [forma, valores] : lineas) {
+            Insercion& i = *forma->insercion;
+            for (std::size_t c = 0; c < valores.size(); ++c)
+                i.parametros[c]->SetValue(valores[c]);
+            i.sentencia->ExecQuery();
+        }
         for (const auto& [tabla, campos] : laterales)
             insertar(tabla->Tabla, campos);
         m_transaccion.CommitRetaining();

@@ -2,10 +2,12 @@
 
 #include "DocumentoTraspaso.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,9 +72,31 @@ private:
         std::unique_ptr<db::IBSQL> sentencia;
         std::vector<db::Param*> parametros;
     };
+    Insercion& insercion(const QString& tabla, const QStringList& columnas);
     Insercion& insercion(const QString& tabla, const ColumnasFila& campos);
 
-    std::map<QString, std::vector<Insercion>> m_inserciones;  // by table
+    // By table; a deque, so that the line shapes keep pointing at theirs.
+    std::map<QString, std::deque<Insercion>> m_inserciones;
+
+    // A shape of journal line: the names of the columns a window gives a line, in order. Every
+    // line of one shape becomes a row of the same columns (the run's own, the window's defaults
+    // and the line's, merged), so the merge, the widths and the insert are worked out once per
+    // shape and each line only places its values.
+    struct FormaLinea {
+        std::vector<QString> campos;         // the line's own column names, as given
+        std::vector<std::size_t> posiciones; // where each of them goes in the row
+        std::vector<std::size_t> defectos;   // where each of m_defectosLinea goes
+        std::size_t columnas = 0;            // the row's columns, its key not counted
+        std::vector<int> anchos;             // characters of each text column; -1 none
+        std::vector<bool> cuentas;           // the columns that hold an account
+        Insercion* insercion = nullptr;      // the row's columns and its key
+    };
+    const FormaLinea& formaDe(const ColumnasFila& campos);
+    // The row of a line of `forma`, its texts fitted to their columns (RechazoDocumento for an
+    // account that does not fit), its key not yet given.
+    std::vector<QVariant> filaLinea(const FormaLinea& forma, const LineaApunte& linea, int numero,
+                                    const QDateTime& ahora) const;
+    std::vector<std::unique_ptr<FormaLinea>> m_formas;
     // A generator's query and the ids reserved from it and not yet handed out.
     struct Reserva {
         std::unique_ptr<db::IBSQL> sql;

@@ -116,6 +116,7 @@ void EjecucionTraspaso::Ejecutar()
     m_procesados.clear();
     m_rechazados.clear();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
+    m_lineasCabecera = -1;
     grabarCabecera();
 
     db::DataSet& seleccion = *m_datos.Seleccion;
@@ -133,6 +134,7 @@ void EjecucionTraspaso::Ejecutar()
         }
         procesarDocumento(almacen);
     }
+    m_lineasCabecera = almacen.LineasGuardadas();
     // The header stays stored, with the lines stored so far pending.
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
@@ -180,12 +182,12 @@ void EjecucionTraspaso::entregar()
     Marcar();
 }
 
-void EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
+int EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 {
-    MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Lineas);
+    return MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Lineas);
 }
 
-void EjecucionTraspaso::marcarDocumentos()
+void EjecucionTraspaso::marcarDocumentos(bool TodasMarcadas)
 {
     if (m_datos.MarcarDocumentos) {
         m_datos.MarcarDocumentos(m_procesados);
@@ -193,15 +195,19 @@ void EjecucionTraspaso::marcarDocumentos()
     }
     if (m_datos.SqlMarcarDocumento.isEmpty() && m_datos.SqlMarcarTramo.isEmpty())
         return;
-    // A document with a line the delivery did not take stays unposted.
+    // A document with a line the delivery did not take stays unposted. When the marking took
+    // every line of the header there is none to look for (reading them all again costs as much
+    // as the marking).
     QSet<int> pendientes;
-    db::IBSQL p;
-    Preparar(p, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
-                               "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
-    p.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-    for (p.ExecQuery(); !p.Eof(); p.Next())
-        pendientes.insert(p.Fields(0).AsInteger());
-    p.Close();
+    if (!TodasMarcadas) {
+        db::IBSQL p;
+        Preparar(p, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
+                                   "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+        p.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+        for (p.ExecQuery(); !p.Eof(); p.Next())
+            pendientes.insert(p.Fields(0).AsInteger());
+        p.Close();
+    }
     std::vector<int> marcables;
     for (const int id : m_procesados)
         if (!pendientes.contains(id))
@@ -242,8 +248,8 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
 void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
 {
     try {
-        marcarLineas(Lineas);
-        marcarDocumentos();
+        const int marcadas = marcarLineas(Lineas);
+        marcarDocumentos(marcadas == m_lineasCabecera);
         Datos->Transaccion.CommitRetaining();
     } catch (...) {
         try {

@@ -129,11 +129,14 @@ private:
     void entregar();
     // Lines and documents, committed.
     void marcar(const LineasEntregadas& Lineas);
-    void marcarLineas(const LineasEntregadas& Lineas);
-    void marcarDocumentos();
+    // The number of lines marked.
+    int marcarLineas(const LineasEntregadas& Lineas);
+    // `TodasMarcadas`: every line of the header is marked, so none is left pending.
+    void marcarDocumentos(bool TodasMarcadas);
 
     DatosEjecucion m_datos;
     int m_idCabecera = 0;
+    int m_lineasCabecera = -1;  // the header's lines once the walk stored its documents
     std::vector<int> m_procesados;
     QStringList m_rechazados;
     bool m_entregado = false;

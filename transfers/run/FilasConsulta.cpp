@@ -28,6 +28,12 @@ QVariant Fila::Valor(const QString& columna) const
     return m_valores[static_cast<std::size_t>(*it)];
 }
 
+Fila Fila::Unida(Columnas columnas, const std::vector<QVariant>& mas) &&
+{
+    m_valores.insert(m_valores.end(), mas.begin(), mas.end());
+    return Fila(std::move(columnas), std::move(m_valores));
+}
+
 } // namespace consulta
 
 std::vector<consulta::Fila> ConsultaFilas::Leer(
@@ -55,9 +61,46 @@ std::vector<consulta::Fila> ConsultaFilas::Leer(
     return filas;
 }
 
-ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId)
-    : m_consulta(Sql), m_columnaId(std::move(ColumnaId))
+ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId,
+                               std::optional<TablaUnida> Unida)
+    : m_consulta(Sql), m_columnaId(std::move(ColumnaId)), m_unida(std::move(Unida))
 {
+}
+
+void ConsultaBloque::unir(std::vector<consulta::Fila>& filas)
+{
+    if (!m_tabla) {
+        m_tabla = std::make_unique<std::unordered_map<int, std::vector<QVariant>>>();
+        ConsultaFilas tabla(m_unida->Sql);
+        const std::vector<consulta::Fila> leidas = tabla.Leer({});
+        QStringList nombres;
+        if (!leidas.empty()) {
+            const auto& columnas = *leidas.front().Nombres();
+            nombres.resize(columnas.size());
+            for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it)
+                nombres[it.value()] = it.key();
+        }
+        for (const consulta::Fila& f : leidas) {
+            std::vector<QVariant> valores;
+            for (const QString& n : nombres)
+                valores.push_back(f.Valor(n));
+            m_tabla->emplace(valores.front().toInt(), std::move(valores));
+        }
+        m_nulos.resize(static_cast<std::size_t>(nombres.size()));
+        m_unidasNombres = nombres;
+    }
+    for (consulta::Fila& f : filas) {
+        if (!m_columnasUnidas) {
+            auto columnas = std::make_shared<QHash<QString, int>>(*f.Nombres());
+            const int propias = static_cast<int>(columnas->size());
+            for (qsizetype i = 0; i < m_unidasNombres.size(); ++i)
+                columnas->insert(m_unidasNombres[i], propias + static_cast<int>(i));
+            m_columnasUnidas = std::move(columnas);
+        }
+        const QVariant clave = f.Valor(m_unida->Columna);
+        const auto fila = clave.isNull() ? m_tabla->end() : m_tabla->find(clave.toInt());
+        f = std::move(f).Unida(m_columnasUnidas, fila == m_tabla->end() ? m_nulos : fila->second);
+    }
 }
 
 ConsultaBloque::~ConsultaBloque() = default;
@@ -68,8 +111,11 @@ void ConsultaBloque::Leer(const db::IdBlock& Bloque)
     m_bloque = Bloque;
     if (Bloque.empty())
         return;
-    for (consulta::Fila& f : m_consulta.Leer({{QStringLiteral("Desde"), Bloque.low()},
-                                              {QStringLiteral("Hasta"), Bloque.high()}})) {
+    std::vector<consulta::Fila> filas = m_consulta.Leer(
+        {{QStringLiteral("Desde"), Bloque.low()}, {QStringLiteral("Hasta"), Bloque.high()}});
+    if (m_unida)
+        unir(filas);
+    for (consulta::Fila& f : filas) {
         const int id = f.Entero(m_columnaId);
         if (Bloque.contains(id))
             m_filas[id].push_back(std::move(f));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
     {
     }
     QVariant Valor(const QString& columna) const;
+    const Columnas& Nombres() const { return m_columnas; }
+    // This row with `mas` after its own values, read through `columnas` (its own and theirs).
+    Fila Unida(Columnas columnas, const std::vector<QVariant>& mas) &&;
     bool Nulo(const QString& columna) const { return Valor(columna).isNull(); }
     QString Texto(const QString& columna) const { return Valor(columna).toString(); }
     double Numero(const QString& columna) const { return Valor(columna).toDouble(); }
@@ -56,13 +61,23 @@ private:
     consulta::Fila::Columnas m_columnas;
 };
 
+// A small table joined to every row of a select by one of its columns, read once instead of
+// joined by Firebird (its index and page fetched again for every row): `Sql` reads the table,
+// its first column the key, and a row whose `Columna` is null or not a key gets nulls for the
+// table's columns, as a left join gives.
+struct TablaUnida {
+    QString Sql;
+    QString Columna;
+};
+
 // A select of the line builders run for a block of documents at once: one statement instead
 // of one per document. `Sql` takes the block's range of ids as ":Desde" and ":Hasta" and
 // returns each row's document id in column `ColumnaId`. The rows of the block's documents read
 // last are kept by document, each document's in the select's order, until the next block.
 class ConsultaBloque {
 public:
-    ConsultaBloque(const QString& Sql, QString ColumnaId);
+    ConsultaBloque(const QString& Sql, QString ColumnaId,
+                   std::optional<TablaUnida> Unida = std::nullopt);
     ~ConsultaBloque();
     ConsultaBloque(const ConsultaBloque&) = delete;
     ConsultaBloque& operator=(const ConsultaBloque&) = delete;
@@ -74,8 +89,17 @@ public:
     bool Leido(int Id) const { return m_bloque.contains(Id); }
 
 private:
+    void unir(std::vector<consulta::Fila>& filas);
+
     ConsultaFilas m_consulta;
     QString m_columnaId;
+    std::optional<TablaUnida> m_unida;
+    // The joined table's values by key (read at the first block), the nulls of a row without
+    // one, and the columns of a joined row.
+    std::unique_ptr<std::unordered_map<int, std::vector<QVariant>>> m_tabla;
+    std::vector<QVariant> m_nulos;
+    QStringList m_unidasNombres;
+    consulta::Fila::Columnas m_columnasUnidas;
     db::IdBlock m_bloque{1};
     std::unordered_map<int, std::vector<consulta::Fila>> m_filas;
 };

@@ -583,6 +583,32 @@ TEST_F(ApuntesVentasTest, InvoicesReadAheadInBlocksGiveTheSameDocuments)
     }
 }
 
+// A VAT base whose VAT type is gone refuses its invoice, read alone or ahead with others;
+// the invoice beside it keeps its VAT type's account.
+TEST_F(ApuntesVentasTest, ABaseWithoutItsVatTypeRefusesTheInvoice)
+{
+    test::FacturaData f;
+    f.numero = 1;
+    test::BaseIvaData sinTipo = Base(10, 21);
+    sinTipo.tipoIva = 999999;
+    f.bases = {Base(100, 21), sinTipo};
+    const int rota = m_fx->facturaVenta(f).factura;
+    f.numero = 2;
+    f.bases = {Base(100, 21)};
+    const int buena = m_fx->facturaVenta(f).factura;
+    for (const bool enBloque : {false, true}) {
+        SCOPED_TRACE(enBloque);
+        ApuntesVentas apuntes(Configuracion());
+        if (enBloque)
+            apuntes.Previstas({rota, buena});
+        EXPECT_EQ(Volcado(apuntes, rota),
+                  QStringList{QStringLiteral("rechazada: una base de IVA no tiene tipo de IVA")});
+        const QStringList iva = Volcado(apuntes, buena).filter(QStringLiteral("Iva Repercutido"));
+        ASSERT_EQ(iva.size(), 1);
+        EXPECT_EQ(iva[0].section(' ', 0, 2), QStringLiteral("4770000 1 21.00"));
+    }
+}
+
 QStringList LineasVistaPrevia(const ConfiguracionVentas& c, int id)
 {
     QStringList lineas;

@@ -248,6 +248,37 @@ TEST_F(EjecucionTraspasoTest, DocumentsBalanceOrAreRefusedByName)
     EXPECT_EQ(Lineas(run.IdCabecera()).at(2).section(' ', 5, 5), QString(50, 'N'));
 }
 
+// A line's own columns win over the run's, named in any case; a column a line names twice
+// takes the later value; lines of other shapes in between keep only their own columns.
+TEST_F(EjecucionTraspasoTest, EachLineStoresItsOwnColumnsOverTheRunsWhateverTheShapesBetween)
+{
+    DocumentoTraspaso doc = ::Factura("Factura FV/1");
+    doc.Lineas[0].Campos.emplace_back(QStringLiteral("documento"), 77);
+    doc.Lineas[0].Campos.emplace_back(QStringLiteral("CONTRAPARTIDA"), QStringLiteral("4770000"));
+    doc.Lineas[1].Campos.emplace_back(QStringLiteral("NombreCuentaContable"), QStringLiteral("OTRO"));
+    doc.Lineas.push_back(doc.Lineas[0]);
+    doc.Lineas.back().Importe = 0;
+    doc.Lineas.back().Campos[3].second = 78;
+    doc.Lineas.back().Campos[4].second = QVariant();
+    doc.Lineas.push_back(Linea("4300001", 0, 0, "CERO"));
+    const int id = Factura(1);
+    documentos = {{id, doc}};
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    QStringList guardadas;
+    for (int numero = 1; numero <= 5; ++numero)
+        guardadas << Valor("select NUMEROLINEA || ' ' || DOCUMENTO || ' ' || coalesce(CONTRAPARTIDA, '-') "
+                           "|| ' ' || NOMBRECUENTACONTABLE || ' s' || STATUS "
+                           "from LINEASTRASPASOCONTABLE where TRASPASOCONTABLE = :C and NUMEROLINEA = :N",
+                           {{"C", run.IdCabecera()}, {"N", numero}})
+                         .toString();
+    EXPECT_EQ(guardadas, (QStringList{"1 77 4770000 CLIENTE s1", "2 0 - OTRO s1", "3 0 - VENTAS s1",
+                                      "4 78 - CLIENTE s1", "5 0 - CERO s1"}));
+}
+
 // A document whose insert fails leaves nothing of itself, side rows included; the rest run.
 TEST_F(EjecucionTraspasoTest, AFailedInsertUndoesThatDocumentOnly)
 {
