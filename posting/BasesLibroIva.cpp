@@ -43,33 +43,31 @@ struct TipoIva {
     QString bienOServicio;
 };
 
+// The accounting VAT types do not change while a transfer is posted: each is read once per run.
 std::optional<TipoIva> BuscarTipoIva(TDatos& datos, const Base& b, const QString& soporRepercutido)
 {
     const QString columnas = QStringLiteral(
         "SELECT FIRST 1 IDTABLAIVA_IVA, PORCENTAJEIVA_IVA, CLASEIVA_IVA, CUENTAIVA_IVA, "
         "CUENTARECARGO_IVA, OPERACIONIVA_IVA, DEDUCIBLESN_IVA, BIEN_O_SERVICIO_IVA FROM TABLAIVA ");
-    db::IBSQL& q =
+    const TDatos::Fila* q =
         b.porClase6
-            ? datos.contabilidad(columnas + QStringLiteral("WHERE (PORCENTAJEIVA_IVA = 0) AND (CLASEIVA_IVA = 6) "
-                                                           "AND (SOPOR_REPER_IVA = :SR)"),
-                                 {{QStringLiteral("SR"), soporRepercutido}})
-            : datos.contabilidad(columnas + QStringLiteral("WHERE (PORCENTAJEIVA_IVA = :PORCENTAJE) "
-                                                           "AND (CODIGO_IVA = :CODIGO) AND (SOPOR_REPER_IVA = :SR)"),
-                                 {{QStringLiteral("PORCENTAJE"), b.porcentaje},
-                                  {QStringLiteral("CODIGO"), b.codigo},
-                                  {QStringLiteral("SR"), soporRepercutido}});
-    std::optional<TipoIva> t;
-    if (!q.Eof()) {
-        const auto s = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
-        t = TipoIva{q.FieldByName(QStringLiteral("IDTABLAIVA_IVA")).AsInteger(),
-                    q.FieldByName(QStringLiteral("PORCENTAJEIVA_IVA")).AsFloat(),
-                    q.FieldByName(QStringLiteral("CLASEIVA_IVA")).AsInteger(),
-                    s("CUENTAIVA_IVA"), s("CUENTARECARGO_IVA"), s("OPERACIONIVA_IVA"),
-                    q.FieldByName(QStringLiteral("DEDUCIBLESN_IVA")).AsInteger(), s("BIEN_O_SERVICIO_IVA")};
-    }
-    q.Close();
-    if (t && t->id < 1)
-        t.reset();
+            ? datos.LeerFila(columnas + QStringLiteral("WHERE (PORCENTAJEIVA_IVA = 0) AND (CLASEIVA_IVA = 6) "
+                                                       "AND (SOPOR_REPER_IVA = :SR)"),
+                             {{QStringLiteral("SR"), soporRepercutido}})
+            : datos.LeerFila(columnas + QStringLiteral("WHERE (PORCENTAJEIVA_IVA = :PORCENTAJE) "
+                                                       "AND (CODIGO_IVA = :CODIGO) AND (SOPOR_REPER_IVA = :SR)"),
+                             {{QStringLiteral("PORCENTAJE"), b.porcentaje},
+                              {QStringLiteral("CODIGO"), b.codigo},
+                              {QStringLiteral("SR"), soporRepercutido}});
+    if (!q)
+        return std::nullopt;
+    const auto campo = [&](const char* c) -> const db::Param& { return (*q)[QString::fromLatin1(c)]; };
+    const auto s = [&](const char* c) { return campo(c).AsString().trimmed(); };
+    const TipoIva t{campo("IDTABLAIVA_IVA").AsInteger(), campo("PORCENTAJEIVA_IVA").AsFloat(),
+                    campo("CLASEIVA_IVA").AsInteger(), s("CUENTAIVA_IVA"), s("CUENTARECARGO_IVA"),
+                    s("OPERACIONIVA_IVA"), campo("DEDUCIBLESN_IVA").AsInteger(), s("BIEN_O_SERVICIO_IVA")};
+    if (t.id < 1)
+        return std::nullopt;
     return t;
 }
 

@@ -48,6 +48,7 @@ Contabilizacion::Contabilizacion(TDatos& datos, int idTraspaso)
 
 void Contabilizacion::Ejecutar()
 {
+    const TDatos::RecordarLecturas lecturas(m_datos);
     m_datos.Id_Traspaso = m_idTraspaso;
     const std::vector<LineaTraspaso> lineas = LeerLineasTraspaso(m_datos, m_idTraspaso);
     if (!lineas.empty()) {

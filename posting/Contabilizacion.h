@@ -2,7 +2,7 @@
 
 #include "Asiento.h"
 
-#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,7 +62,7 @@ private:
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per
-    // call: posting does not change them.
+    // run: posting does not change them.
     struct Grupo {
         int id = 0;
         int subgrupo = 0;
@@ -71,8 +71,8 @@ private:
     QVariant NombreGrupo(const QString& sql, int id, const QString& columna);
 
     TDatos& m_datos;
-    QHash<QString, std::optional<Grupo>> m_grupos;
-    QHash<QString, QVariant> m_nombresGrupo;
+    // Auxiliary accounts of the rows of the entries this run committed.
+    QSet<QString> m_cuentasEscritas;
     std::vector<const DocumentoTraspaso*> m_recuperados;   // of the entry being posted
     QStringList m_yaContabilizados;
     int m_idTraspaso;

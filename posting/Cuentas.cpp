@@ -82,7 +82,7 @@ std::optional<CuentaAuxiliar> BuscarCuenta(TDatos& datos, const QString& cuenta)
 
 QString NombreNuevaCuenta(TDatos& datos, const Apunte& apunte)
 {
-    if (datos.RazonSocialComoNombreSN == 1 && (esCliente(apunte.cuenta) || esProveedor(apunte.cuenta))) {
+    if (datos.RazonSocialComoNombreSN == 1 && CuentaDeTercero(apunte.cuenta)) {
         db::IBSQL& t = LeerTercero(datos, apunte.cuenta, *apunte.linea);
         const QString razon = t.Eof() ? QString() : t.FieldByName(QStringLiteral("RAZONSOCIAL")).AsString().trimmed();
         t.Close();
@@ -221,6 +221,11 @@ Parametros ValoresDatosAuxiliares(db::IBSQL& t)
             {QStringLiteral("EMAIL"), textoONulo(campo("EMAIL1").left(50))}};
 }
 
+bool CuentaDeTercero(const QString& cuenta)
+{
+    return esCliente(cuenta) || esProveedor(cuenta);
+}
+
 QString CodigoSinPrefijo(const QString& cuenta, const QString& prefijo)
 {
     if (!prefijo.isEmpty() && cuenta.startsWith(prefijo, Qt::CaseInsensitive))
@@ -296,7 +301,7 @@ void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte)
             return;
         }
     }
-    if (!datosTercero || !(esCliente(apunte.cuenta) || esProveedor(apunte.cuenta)))
+    if (!datosTercero || !CuentaDeTercero(apunte.cuenta))
         return;
     try {
         ActualizarDatosAuxiliares(datos, apunte, *cuenta);

@@ -21,6 +21,8 @@ bool CompletarContrapartida(TDatos& datos, Apunte& apunte, const QString& etique
 // debtor and supplier accounts from the management database. Failures are notices; the
 // posting goes on.
 void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte);
+// Client, debtor and supplier accounts: their party data follows the management database.
+bool CuentaDeTercero(const QString& cuenta);
 
 // Delivery-note reference of the invoice of a sales ("V") or purchase ("C") line.
 QString ReferenciaAlbaran(TDatos& datos, const LineaTraspaso& linea);

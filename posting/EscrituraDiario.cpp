@@ -88,8 +88,12 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
             for (DocumentoTraspaso& documento : asiento.documentos) {
                 if (!documento.aceptado)
                     continue;
-                for (Apunte& apunte : documento.apuntes)
-                    PrepararCuentaAuxiliar(m_datos, apunte);
+                for (Apunte& apunte : documento.apuntes) {
+                    // An account an earlier entry of the run wrote rows to exists; a party's
+                    // account is read each time, to bring its party data up to date.
+                    if (CuentaDeTercero(apunte.cuenta) || !m_cuentasEscritas.contains(apunte.cuenta))
+                        PrepararCuentaAuxiliar(m_datos, apunte);
+                }
             }
             int linea = 0;
             for (DocumentoTraspaso& documento : asiento.documentos) {
@@ -113,6 +117,12 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
                     PasosTrasApunte(documento, apunte, numero);
             }
             transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
+            for (const DocumentoTraspaso& documento : asiento.documentos) {
+                if (!documento.aceptado)
+                    continue;
+                for (const Apunte& apunte : documento.apuntes)
+                    m_cuentasEscritas.insert(apunte.cuenta);
+            }
             return true;
         } catch (const PasoFallido& e) {
             error = QString::fromStdString(e.what());
@@ -259,31 +269,17 @@ void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunt
 std::optional<Contabilizacion::Grupo> Contabilizacion::GrupoDeCuenta(const QString& sql,
                                                                      const QString& parametro)
 {
-    const QString clave = sql + QLatin1Char('\x1f') + parametro;
-    const auto visto = m_grupos.constFind(clave);
-    if (visto != m_grupos.cend())
-        return *visto;
-    db::IBSQL& q = m_datos.contabilidad(sql, {{QStringLiteral("PARAMETRO"), parametro}});
-    std::optional<Grupo> grupo;
-    if (!q.Eof())
-        grupo = Grupo{q.FieldByName(QStringLiteral("ED_ID_GRUPOGASTOS_CTA")).AsInteger(),
-                      q.FieldByName(QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")).AsInteger()};
-    q.Close();
-    m_grupos.insert(clave, grupo);
-    return grupo;
+    const TDatos::Fila* fila = m_datos.LeerFila(sql, {{QStringLiteral("PARAMETRO"), parametro}});
+    if (!fila)
+        return std::nullopt;
+    return Grupo{(*fila)[QStringLiteral("ED_ID_GRUPOGASTOS_CTA")].AsInteger(),
+                 (*fila)[QStringLiteral("ED_ID_SUBGRUPOGASTOS_CTA")].AsInteger()};
 }
 
 QVariant Contabilizacion::NombreGrupo(const QString& sql, int id, const QString& columna)
 {
-    const QString clave = columna + QLatin1Char('\x1f') + QString::number(id);
-    const auto visto = m_nombresGrupo.constFind(clave);
-    if (visto != m_nombresGrupo.cend())
-        return *visto;
-    db::IBSQL& q = m_datos.contabilidad(sql, {{QStringLiteral("ID"), id}});
-    const QVariant valor = q.Eof() ? QVariant() : q.FieldByName(columna).Value();
-    q.Close();
-    m_nombresGrupo.insert(clave, valor);
-    return valor;
+    const TDatos::Fila* fila = m_datos.LeerFila(sql, {{QStringLiteral("ID"), id}});
+    return fila ? (*fila)[columna].Value() : QVariant();
 }
 
 void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte,

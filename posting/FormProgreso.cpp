@@ -35,7 +35,7 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
 void TFormProgreso::Mostrar(int maximo)
 {
     QProgressBar->setRange(0, qMax(maximo, 1));
-    QProgressBar->setValue(0);
+    m_avance = 0;
     show();
     Refrescar(true);
 }
@@ -48,7 +48,7 @@ void TFormProgreso::Mensaje(const QString& texto)
 
 void TFormProgreso::Avanzar(int pasos)
 {
-    QProgressBar->setValue(qMin(QProgressBar->value() + pasos, QProgressBar->maximum()));
+    m_avance = qMin(m_avance + pasos, QProgressBar->maximum());
     Refrescar(false);
 }
 
@@ -57,6 +57,7 @@ void TFormProgreso::Refrescar(bool siempre)
     if (!siempre && m_refresco.isValid() && m_refresco.elapsed() < 100)
         return;
     m_refresco.start();
+    QProgressBar->setValue(m_avance);
     if (!m_mensaje.isEmpty())
         LabelMensaje->setText(m_mensaje);
     ui::procesarMensajes();

@@ -29,11 +29,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The window is refreshed (and pending messages let through) at most every tenth of a
-    // second: a run posts hundreds of documents a second, nobody reads their labels.
+    // The window is refreshed (bar, label, and pending messages let through) at most every
+    // tenth of a second: a run posts hundreds of documents a second, nobody reads their labels,
+    // and the bar repaints itself at once on every value it is given.
     void Refrescar(bool siempre);
 
     bool m_detenido = false;
+    int m_avance = 0;
     QElapsedTimer m_refresco;
     QString m_mensaje;
 };

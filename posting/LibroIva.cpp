@@ -105,12 +105,14 @@ int TDatos::ObtenerNumeroLibroIva(const QString& tipo, bool actualizar)
 void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
 {
     Abono_SN = false;
-    db::IBSQL& empresa = contabilidad(QStringLiteral(
+    const Fila* empresa = LeerFila(QStringLiteral(
         "SELECT FIRST 1 MODELO300_EMP, MODELO111_EMP FROM EMPRESAS "
         "WHERE (ID_USUARIOALTA_EMP IS NULL) OR (ID_USUARIOALTA_EMP <> -100) ORDER BY NOMBRE_EMP"));
-    DevolucionMensual = empresa.FieldByName(QStringLiteral("MODELO300_EMP")).AsString() == u"M" ? 1 : 0;
-    DevolucionMensualIRPF = empresa.FieldByName(QStringLiteral("MODELO111_EMP")).AsString() == u"M" ? 1 : 0;
-    empresa.Close();
+    const auto declaraMensual = [&](const char* modelo) {
+        return empresa && (*empresa)[QString::fromLatin1(modelo)].AsString() == u"M" ? 1 : 0;
+    };
+    DevolucionMensual = declaraMensual("MODELO300_EMP");
+    DevolucionMensualIRPF = declaraMensual("MODELO111_EMP");
 
     // The journal row, limited to the accounts the active user may see.
     db::IBSQL& d = contabilidad(SqlDiarioImp, {{QStringLiteral("ParNumeroAsiento"), Asiento},

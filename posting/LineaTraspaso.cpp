@@ -2,6 +2,11 @@
 
 #include "ModuloDatos.h"
 
+#include <algorithm>
+#include <deque>
+#include <tuple>
+#include <utility>
+
 namespace Asentra {
 
 std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
@@ -18,47 +23,82 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
             "T.NOMBREFICHERO "
             "FROM LINEASTRASPASOCONTABLE L "
             "INNER JOIN TRASPASOCONTABLE T ON (L.TRASPASOCONTABLE = T.IDTRASPASOCONTABLE) "
-            "WHERE (L.TRASPASOCONTABLE = :IdTraspaso) "
-            "ORDER BY L.NUMEROLINEA, L.IDLINEASTRASPASOCONTABLE"),
+            "WHERE (L.TRASPASOCONTABLE = :IdTraspaso)"),
         {{QStringLiteral("IdTraspaso"), idTraspaso}});
-    std::vector<LineaTraspaso> lineas;
-    const auto texto = [&](const char* columna) {
-        return q.FieldByName(QString::fromLatin1(columna)).AsString().trimmed();
+    // Each column is found by name once: a transfer holds thousands of lines.
+    const auto columna = [&](const char* nombre) -> const db::Param& {
+        return q.FieldByName(QString::fromLatin1(nombre));
     };
-    const auto entero = [&](const char* columna) {
-        return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
-    };
+    const db::Param& id = columna("IDLINEASTRASPASOCONTABLE");
+    const db::Param& numeroLinea = columna("NUMEROLINEA");
+    const db::Param& documento = columna("DOCUMENTO");
+    const db::Param& numeroFactura = columna("NUMEROFACTURA");
+    const db::Param& numeroDiario = columna("NUMERODIARIO");
+    const db::Param& fecha = columna("FECHAFACTURA");
+    const db::Param& debeHaber = columna("DEBEHABER");
+    const db::Param& cuenta = columna("CUENTACONTABLE");
+    const db::Param& nombreCuenta = columna("NOMBRECUENTACONTABLE");
+    const db::Param& codigoConcepto = columna("CODIGOCONCEPTO");
+    const db::Param& nombreConcepto = columna("NOMBRECONCEPTO");
+    const db::Param& ampliacion = columna("AMPLIACION");
+    const db::Param& importe = columna("IMPORTEAPUNTE");
+    const db::Param& contrapartida = columna("CONTRAPARTIDA");
+    const db::Param& soportadoRepercutido = columna("SOPORTADOREPERCUTIDO");
+    const db::Param& numeroFacturaIva = columna("NUMEROFACTURAIVA");
+    const db::Param& cobrosPagos = columna("COBROSPAGOS");
+    const db::Param& serie = columna("CODIGOSERIEFACTURA");
+    const db::Param& origen = columna("ORIGENDATOS");
+    const db::Param& idDocumento = columna("IDDOCUMENTO");
+    const db::Param& ampliacionTotal = columna("AMPLIACIONTOTAL");
+    const db::Param& criterioCaja = columna("REGIMENCRITERIOCAJA_SN");
+    const db::Param& tipoCartera = columna("TIPOCARTERA");
+    const db::Param& cuentaBanco = columna("CUENTACONTABLEBANCO");
+    const db::Param& fichero = columna("NOMBREFICHERO");
+    const db::Param& ultimaLinea = columna("ULTIMA_LINEA_APUNTE");
+    const auto texto = [](const db::Param& p) { return p.AsString().trimmed(); };
+
+    // Ordered here rather than by the database, which would sort whole rows of wide text
+    // columns: by NUMEROLINEA (null first, as the database orders it), then by id. The lines
+    // wait in a deque, which never moves them, and are moved once into their place.
+    std::deque<LineaTraspaso> leidas;
+    std::vector<std::pair<std::tuple<bool, int, int>, LineaTraspaso*>> orden;
     for (; !q.Eof(); q.Next()) {
-        LineaTraspaso l;
-        l.IdLinea = entero("IDLINEASTRASPASOCONTABLE");
-        l.NumeroLinea = entero("NUMEROLINEA");
-        l.Documento = texto("DOCUMENTO");
-        l.NumeroFactura = texto("NUMEROFACTURA");
-        l.NumeroDiario = texto("NUMERODIARIO");
-        l.Fecha = q.FieldByName(QStringLiteral("FECHAFACTURA")).AsDate();
-        l.Haber = entero("DEBEHABER") != 0;
-        l.Cuenta = texto("CUENTACONTABLE");
-        l.NombreCuenta = texto("NOMBRECUENTACONTABLE");
-        l.CodigoConcepto = texto("CODIGOCONCEPTO");
-        l.NombreConcepto = q.FieldByName(QStringLiteral("NOMBRECONCEPTO")).AsString();
-        l.Ampliacion = q.FieldByName(QStringLiteral("AMPLIACION")).AsString();
-        l.Importe = q.FieldByName(QStringLiteral("IMPORTEAPUNTE")).AsFloat();
-        l.Contrapartida = texto("CONTRAPARTIDA");
-        l.SoportadoRepercutido = texto("SOPORTADOREPERCUTIDO").toUpper();
-        l.NumeroFacturaIva = texto("NUMEROFACTURAIVA");
-        l.CobrosPagos = texto("COBROSPAGOS").toUpper();
-        l.Serie = texto("CODIGOSERIEFACTURA");
-        l.OrigenDatos = texto("ORIGENDATOS");
-        l.IdDocumento = entero("IDDOCUMENTO");
-        l.AmpliacionTotal = q.FieldByName(QStringLiteral("AMPLIACIONTOTAL")).AsString();
-        l.RegimenCriterioCaja = entero("REGIMENCRITERIOCAJA_SN");
-        l.TipoCartera = texto("TIPOCARTERA");
-        l.CuentaBanco = texto("CUENTACONTABLEBANCO");
-        l.NombreFichero = texto("NOMBREFICHERO");
-        l.UltimaLineaApunte = texto("ULTIMA_LINEA_APUNTE").toUpper() == u"S";
-        lineas.push_back(std::move(l));
+        LineaTraspaso& l = leidas.emplace_back();
+        l.IdLinea = id.AsInteger();
+        l.NumeroLinea = numeroLinea.AsInteger();
+        l.Documento = texto(documento);
+        l.NumeroFactura = texto(numeroFactura);
+        l.NumeroDiario = texto(numeroDiario);
+        l.Fecha = fecha.AsDate();
+        l.Haber = debeHaber.AsInteger() != 0;
+        l.Cuenta = texto(cuenta);
+        l.NombreCuenta = texto(nombreCuenta);
+        l.CodigoConcepto = texto(codigoConcepto);
+        l.NombreConcepto = nombreConcepto.AsString();
+        l.Ampliacion = ampliacion.AsString();
+        l.Importe = importe.AsFloat();
+        l.Contrapartida = texto(contrapartida);
+        l.SoportadoRepercutido = texto(soportadoRepercutido).toUpper();
+        l.NumeroFacturaIva = texto(numeroFacturaIva);
+        l.CobrosPagos = texto(cobrosPagos).toUpper();
+        l.Serie = texto(serie);
+        l.OrigenDatos = texto(origen);
+        l.IdDocumento = idDocumento.AsInteger();
+        l.AmpliacionTotal = ampliacionTotal.AsString();
+        l.RegimenCriterioCaja = criterioCaja.AsInteger();
+        l.TipoCartera = texto(tipoCartera);
+        l.CuentaBanco = texto(cuentaBanco);
+        l.NombreFichero = texto(fichero);
+        l.UltimaLineaApunte = texto(ultimaLinea).toUpper() == u"S";
+        orden.push_back({{!numeroLinea.IsNull(), l.NumeroLinea, l.IdLinea}, &l});
     }
     q.Close();
+    std::sort(orden.begin(), orden.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LineaTraspaso> lineas;
+    lineas.reserve(orden.size());
+    for (const auto& [clave, linea] : orden)
+        lineas.push_back(std::move(*linea));
     return lineas;
 }
 

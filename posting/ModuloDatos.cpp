@@ -7,6 +7,7 @@
 #include "seam/Dialogs.h"
 #include "ui/Modal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Asentra {
@@ -243,6 +244,54 @@ void TDatos::DeshacerEscritura()
         IBTContabilidad.RollbackRetaining();
 }
 
+const TDatos::Fila* TDatos::LeerFila(const QString& sql, const Parametros& parametros)
+{
+    QString clave;
+    if (m_recordarLecturas) {
+        clave = sql;
+        for (const auto& [nombre, valor] : parametros)
+            clave += QLatin1Char('\x1f') + nombre + QLatin1Char('=') + valor.toString();
+        const auto leida = m_filasLeidas.constFind(clave);
+        if (leida != m_filasLeidas.cend())
+            return leida->has_value() ? &**leida : nullptr;
+    }
+    db::IBSQL& q = contabilidad(sql, parametros);
+    std::optional<Fila> fila;
+    if (!q.Eof())
+        fila.emplace(q);
+    q.Close();
+    std::optional<Fila>& destino = m_recordarLecturas ? m_filasLeidas[clave] : m_filaLeida;
+    destino = std::move(fila);
+    return destino ? &*destino : nullptr;
+}
+
+TDatos::Fila::Fila(const db::IBSQL& consulta)
+{
+    for (int i = 0; i < consulta.FieldCount(); ++i)
+        m_columnas.push_back(consulta.Fields(i));
+}
+
+const db::Param& TDatos::Fila::operator[](const QString& columna) const
+{
+    for (const db::Param& p : m_columnas) {
+        if (p.Name().compare(columna, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    throw db::FieldNotFound(columna);
+}
+
+TDatos::RecordarLecturas::RecordarLecturas(TDatos& datos) : m_datos(datos)
+{
+    m_datos.m_filasLeidas.clear();
+    m_datos.m_recordarLecturas = true;
+}
+
+TDatos::RecordarLecturas::~RecordarLecturas()
+{
+    m_datos.m_recordarLecturas = false;
+    m_datos.m_filasLeidas.clear();
+}
+
 db::IBSQL& TDatos::contabilidad(const QString& sql, const Parametros& parametros)
 {
     return ejecutar(m_contabilidad, IBDContabilidad, IBTContabilidad, sql, parametros);
@@ -253,24 +302,42 @@ db::IBSQL& TDatos::gestion(const QString& sql, const Parametros& parametros)
     return ejecutar(m_gestion, IBDGestion, IBTGestion, sql, parametros);
 }
 
-db::IBSQL& TDatos::ejecutar(QHash<QString, std::shared_ptr<db::IBSQL>>& cache, db::IBDatabase& base,
-                            db::IBTransaction& transaccion, const QString& sql,
-                            const Parametros& parametros)
+db::IBSQL& TDatos::ejecutar(Sentencias& cache, db::IBDatabase& base, db::IBTransaction& transaccion,
+                            const QString& sql, const Parametros& parametros)
 {
-    std::shared_ptr<db::IBSQL>& sentencia = cache[sql];
+    std::shared_ptr<SentenciaPreparada>& sentencia = cache[sql];
     if (!sentencia) {
-        sentencia = std::make_shared<db::IBSQL>();
-        sentencia->SetDatabase(&base);
-        sentencia->SetTransaction(&transaccion);
-        sentencia->SQL().SetText(sql);
+        sentencia = std::make_shared<SentenciaPreparada>();
+        sentencia->sql = std::make_unique<db::IBSQL>();
+        sentencia->sql->SetDatabase(&base);
+        sentencia->sql->SetTransaction(&transaccion);
+        sentencia->sql->SQL().SetText(sql);
     }
-    db::Params& params = sentencia->GetParams();
-    for (int i = 0; i < params.Count(); ++i)
-        params[i].Clear();
-    for (const auto& [nombre, valor] : parametros)
-        sentencia->ParamByName(nombre).SetValue(valor);
-    sentencia->ExecQuery();
-    return *sentencia;
+    SentenciaPreparada& s = *sentencia;
+    const bool mismosNombres =
+        s.nombres.size() == parametros.size()
+        && std::equal(parametros.begin(), parametros.end(), s.nombres.begin(),
+                      [](const Parametro& p, const QString& nombre) { return p.first == nombre; });
+    if (!mismosNombres) {
+        s.nombres.clear();
+        s.destinos.clear();
+        for (const auto& [nombre, valor] : parametros) {
+            s.nombres.push_back(nombre);
+            s.destinos.push_back(&s.sql->ParamByName(nombre));
+        }
+        s.sinValor.clear();
+        db::Params& todos = s.sql->GetParams();
+        for (int i = 0; i < todos.Count(); ++i) {
+            if (std::find(s.destinos.begin(), s.destinos.end(), &todos[i]) == s.destinos.end())
+                s.sinValor.push_back(&todos[i]);
+        }
+    }
+    for (db::Param* p : s.sinValor)
+        p->Clear();
+    for (std::size_t i = 0; i < parametros.size(); ++i)
+        s.destinos[i]->SetValue(parametros[i].second);
+    s.sql->ExecQuery();
+    return *s.sql;
 }
 
 } // namespace Asentra

@@ -137,6 +137,32 @@ public:
     // collection and the advance of its excess, say) together settle at most its maturities.
     QHash<QString, QHash<int, qint64>> LiquidadoCaja;
 
+    // The first row of an accounting read whose answer a posting run does not change (company
+    // settings, VAT types): read once per run while RecordarLecturas holds, afresh each time
+    // otherwise (a check window stays open while the user may edit those tables). Null when
+    // there is no row; outside a run the row lasts until the next LeerFila.
+    class Fila {
+    public:
+        explicit Fila(const db::IBSQL& consulta);
+        // Ignoring case, as IBSQL::FieldByName; FieldNotFound when absent.
+        const db::Param& operator[](const QString& columna) const;
+
+    private:
+        std::vector<db::Param> m_columnas;
+    };
+    const Fila* LeerFila(const QString& sql, const Parametros& parametros = {});
+    // Held by a posting run for its duration; what was remembered is forgotten when it ends.
+    class RecordarLecturas {
+    public:
+        explicit RecordarLecturas(TDatos& datos);
+        ~RecordarLecturas();
+        RecordarLecturas(const RecordarLecturas&) = delete;
+        RecordarLecturas& operator=(const RecordarLecturas&) = delete;
+
+    private:
+        TDatos& m_datos;
+    };
+
     // Statements of one connection, prepared on first use and kept for the call. ejecutar runs
     // it (a select is positioned on its first row) with the parameters given; the rest keep
     // NULL.
@@ -162,15 +188,29 @@ public:
     void DeshacerEscritura();
 
 private:
-    QString CompletarTrasMayor(const QString& cuenta);
-    db::IBSQL& ejecutar(QHash<QString, std::shared_ptr<db::IBSQL>>& cache, db::IBDatabase& base,
-                        db::IBTransaction& transaccion, const QString& sql,
-                        const Parametros& parametros);
+    // A statement kept for the call, with its parameters resolved for the names its caller
+    // passes (each caller passes the same names every time): finding a parameter by name on
+    // every execution costs more than some of the statements.
+    struct SentenciaPreparada {
+        std::unique_ptr<db::IBSQL> sql;
+        std::vector<QString> nombres;
+        std::vector<db::Param*> destinos;   // of `nombres`, in order
+        std::vector<db::Param*> sinValor;   // the rest, NULL on each execution
+    };
+    using Sentencias = QHash<QString, std::shared_ptr<SentenciaPreparada>>;
 
-    QHash<QString, std::shared_ptr<db::IBSQL>> m_contabilidad;
+    QString CompletarTrasMayor(const QString& cuenta);
+    db::IBSQL& ejecutar(Sentencias& cache, db::IBDatabase& base, db::IBTransaction& transaccion,
+                        const QString& sql, const Parametros& parametros);
+
+    bool m_recordarLecturas = false;
+    QHash<QString, std::optional<Fila>> m_filasLeidas;
+    std::optional<Fila> m_filaLeida;   // the last one, outside a run
+
+    Sentencias m_contabilidad;
     // The ledger accounts do not change during a call: each code is completed once.
     QHash<QString, QString> m_cuentasFiltradas;
-    QHash<QString, std::shared_ptr<db::IBSQL>> m_gestion;
+    Sentencias m_gestion;
 };
 
 } // namespace Asentra

@@ -2,6 +2,8 @@
 
 #include "AccountingDatabases.h"
 
+#include "os/Biblioteca.h"
+
 namespace {
 
 using LibroIva = PostingFixture;
@@ -114,6 +116,28 @@ TEST_F(LibroIva, ALineTheUserMayNotSeeGivesANoticeInsteadOfAMissingRecord)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"3"});
     EXPECT_EQ(conta("SELECT COUNT(*) FROM LIBROIVA"), QStringList{"0"});
     EXPECT_EQ(avisosCon("no se ha anotado en el Libro de I.V.A.").size(), 1);
+}
+
+// A run reads the company's VAT models and the accounting VAT types once: the next run of the
+// same loaded library reads them again.
+TEST_F(LibroIva, TheNextRunOfTheLoadedLibraryReadsTheModelsAndVatTypesAgain)
+{
+    const os::Biblioteca cargada(QStringLiteral(ASENTRA_SO));
+    const int t1 = fx->traspaso();
+    ventaConLineas(t1, 1, QDate(2022, 5, 10));
+    ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+
+    ejecutarConta("UPDATE EMPRESAS SET MODELO300_EMP = 'M'");
+    ejecutarConta("UPDATE TABLAIVA SET PORCENTAJEIVA_IVA = 21.5 WHERE CODIGO_IVA = '01'");
+    const int t2 = fx->traspaso();
+    ventaConLineas(t2, 2, QDate(2022, 5, 10));
+    ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
+
+    // Quarterly, then monthly; a base, then the notice instead.
+    EXPECT_EQ(conta("SELECT L.PERIODOLIQUIDACION_LIVA, (SELECT COUNT(*) FROM BASESLIBROIVA B "
+                    "WHERE B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA) FROM LIBROIVA L ORDER BY L.IDLIBROIVA_LIVA"),
+              (QStringList{"2|1", "5|0"}));
+    EXPECT_EQ(avisosCon("debe coincidir con el Código IVA").size(), 1);
 }
 
 TEST_F(LibroIva, ABaseWhoseRateDiffersFromTheAccountingTypeGetsNoRow)
