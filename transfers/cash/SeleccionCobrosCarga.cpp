@@ -2,7 +2,7 @@
 
 #include "SeleccionCobros.h"
 
-#include "CopiaCampos.h"
+#include "run/CopiaCampos.h"
 #include "ReglasCaja.h"
 #include "SinControles.h"
 

@@ -1,7 +1,7 @@
 #include "SeleccionPagos.h"
 
 #include "CondicionesSeleccion.h"
-#include "CopiaCampos.h"
+#include "run/CopiaCampos.h"
 #include "SeleccionTerceros.h"
 #include "SinControles.h"
 

@@ -1,14 +1,12 @@
 #include "SeleccionFacturasCompras.h"
 
 #include "ConsultaTraspaso.h"
+#include "run/CopiaCampos.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
 
 #include <QStringList>
-
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -181,26 +179,22 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
     if (!Encontrada)
         Candidatas.First();
     // Fields resolved once: a selection may hold tens of thousands of invoices.
-    const std::pair<QString, const char*> Copias[] = {
-        {QStringLiteral("Codigo"), "CODIGO"},
-        {QStringLiteral("Nombre"), "NOMBRE"},
-        {QStringLiteral("Numero"), "NUMERO"},
-        {Id, "IDFACTURA"},
-        {QStringLiteral("FechaAltaFactura"), "FECHA"},
-        {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
-        {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
-        {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
-        {QStringLiteral("Contabilizado"), "CONTABILIZADO"}};
-    std::vector<std::pair<db::Field*, const db::Field*>> Campos;
-    for (const auto& [Destino, Origen] : Copias)
-        Campos.emplace_back(&Seleccion.FieldByName(Destino), &C(Origen));
+    const CopiaCampos Copiar(Seleccion, Candidatas,
+                             {{QStringLiteral("Codigo"), "CODIGO"},
+                              {QStringLiteral("Nombre"), "NOMBRE"},
+                              {QStringLiteral("Numero"), "NUMERO"},
+                              {Id, "IDFACTURA"},
+                              {QStringLiteral("FechaAltaFactura"), "FECHA"},
+                              {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
+                              {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
+                              {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
+                              {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     const db::Field& Codigo = C("CODIGO");
     const db::Field& Numero = C("NUMERO");
     Seleccion.DisableControls();
     for (; !Candidatas.Eof(); Candidatas.Next()) {
         Seleccion.Append();
-        for (const auto& [Destino, Origen] : Campos)
-            Destino->SetValue(Origen->Value());
+        Copiar();
         Seleccion.Post();
         if (Codigo.AsString() == SerieHasta && Numero.AsString() == NumeroHasta)
             break;

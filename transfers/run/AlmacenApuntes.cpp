@@ -37,13 +37,19 @@ const QStringList ColumnasPropias = {
     QStringLiteral("COMUNITARIA"),      QStringLiteral("USUARIOALTA"),
     QStringLiteral("FECHAALTA")};
 
-// `texto` fitted to a column of `ancho` characters: an account refuses the document.
-QString Ajustado(const QString& texto, int ancho, bool cuenta)
+// A text value fitted to a column of `ancho` characters (negative: not a text column): cut,
+// or, for an account, the document refused.
+void Ajustar(QVariant& valor, int ancho, bool cuenta)
 {
+    if (ancho < 0 || valor.isNull() || valor.typeId() != QMetaType::QString)
+        return;
+    const QString texto = valor.toString();
+    if (texto.size() <= ancho)
+        return;
     if (cuenta)
         throw RechazoDocumento{QStringLiteral("la cuenta ") + texto + QStringLiteral(" pasa de ")
                                + QString::number(ancho) + QStringLiteral(" caracteres")};
-    return texto.left(ancho);
+    valor = texto.left(ancho);
 }
 
 } // namespace
@@ -89,15 +95,8 @@ const AlmacenApuntes::Anchos& AlmacenApuntes::anchosDe(const QString& tabla)
 ColumnasFila AlmacenApuntes::ajustar(const QString& tabla, ColumnasFila campos) const
 {
     const Anchos& anchos = m_anchos.at(tabla);
-    for (auto& [columna, valor] : campos) {
-        const auto ancho = anchos.constFind(columna);
-        if (ancho == anchos.constEnd() || valor.isNull()
-            || valor.typeId() != QMetaType::QString)
-            continue;
-        const QString texto = valor.toString();
-        if (texto.size() > *ancho)
-            valor = Ajustado(texto, *ancho, ColumnasCuenta.contains(columna));
-    }
+    for (auto& [columna, valor] : campos)
+        Ajustar(valor, anchos.value(columna, -1), ColumnasCuenta.contains(columna));
     return campos;
 }
 
@@ -219,15 +218,8 @@ std::vector<QVariant> AlmacenApuntes::filaLinea(const FormaLinea& forma, const L
         fila[forma.defectos[d]] = m_defectosLinea[d].second;
     for (std::size_t c = 0; c < forma.posiciones.size(); ++c)
         fila[forma.posiciones[c]] = linea.Campos[c].second;
-    for (std::size_t c = 0; c < forma.columnas; ++c) {
-        QVariant& valor = fila[c];
-        const int ancho = forma.anchos[c];
-        if (ancho < 0 || valor.isNull() || valor.typeId() != QMetaType::QString)
-            continue;
-        const QString texto = valor.toString();
-        if (texto.size() > ancho)
-            valor = Ajustado(texto, ancho, forma.cuentas[c]);
-    }
+    for (std::size_t c = 0; c < forma.columnas; ++c)
+        Ajustar(fila[c], forma.anchos[c], forma.cuentas[c]);
     return fila;
 }
 

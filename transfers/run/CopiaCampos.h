@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -16,7 +18,7 @@ class Field;
 class CopiaCampos {
 public:
     // {field of Destino, column of Origen}
-    using Par = std::pair<const char*, const char*>;
+    using Par = std::pair<QString, const char*>;
 
     CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen, std::initializer_list<Par> Pares);
 

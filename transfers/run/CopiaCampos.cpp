@@ -9,7 +9,7 @@ CopiaCampos::CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen,
 {
     m_campos.reserve(Pares.size());
     for (const auto& [campo, columna] : Pares)
-        m_campos.emplace_back(&Destino.FieldByName(QLatin1String(campo)),
+        m_campos.emplace_back(&Destino.FieldByName(campo),
                               &Origen.FieldByName(QLatin1String(columna)));
 }
 
