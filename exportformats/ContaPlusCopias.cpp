@@ -8,7 +8,6 @@
 #include "os/FileOperations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
