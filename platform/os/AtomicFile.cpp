@@ -29,6 +29,21 @@ mode_t rightsFor(const QString& target)
     return 0666 & ~mask;
 }
 
+// A file read whole into the delivery, closed however the copy ends.
+struct SourceFile {
+    explicit SourceFile(const QString& path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd < 0)
+            throw FileError(path, std::error_code(errno, std::generic_category()));
+    }
+    ~SourceFile() { ::close(fd); }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    const int fd;
+};
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& target) : m_target(target)
@@ -89,30 +104,19 @@ void AtomicFile::writeFrom(const QString& source)
 {
     if (m_fd < 0)
         fail(EBADF);
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        throw FileError(source, std::error_code(errno, std::generic_category()));
+    const SourceFile in(source);
     flush();
     QByteArray block(kBlock, Qt::Uninitialized);
     for (;;) {
-        const ssize_t read = ::read(in, block.data(), static_cast<size_t>(block.size()));
+        const ssize_t read = ::read(in.fd, block.data(), static_cast<size_t>(block.size()));
         if (read < 0 && errno == EINTR)
             continue;
-        if (read < 0) {
-            const int error = errno;
-            ::close(in);
-            throw FileError(source, std::error_code(error, std::generic_category()));
-        }
+        if (read < 0)
+            throw FileError(source, std::error_code(errno, std::generic_category()));
         if (read == 0)
-            break;
-        try {
-            writeAll(block.constData(), static_cast<qsizetype>(read));
-        } catch (...) {
-            ::close(in);
-            throw;
-        }
+            return;
+        writeAll(block.constData(), static_cast<qsizetype>(read));
     }
-    ::close(in);
 }
 
 void AtomicFile::finish()

@@ -4,6 +4,7 @@
 #include "EntornoEscritores.h"
 #include "GoldenEscritor.h"
 #include "LsConta.h"
+#include "TempFolder.h"
 
 #include "seam/SilentAbort.h"
 
@@ -69,19 +70,6 @@ const Entrega& entrega(const char* nombre)
     throw std::logic_error(nombre);
 }
 
-QByteArray leer(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
-    f.write(bytes);
-}
-
 class EntregaEnlace : public test::EntornoEscritores {
 protected:
     // A transfer of one sales invoice: its customer line and its sales line.
@@ -131,7 +119,7 @@ TEST_F(EntregaEnlace, UnEnlacePlantadoNoSeSigue)
         const QStringList plantados = e.ficheros + e.temporales;
         for (const QString& nombre : plantados) {
             const QString victima = QDir(ajenos).filePath(nombre);
-            escribir(victima, "ajeno " + nombre.toLatin1());
+            test::writeFile(victima, "ajeno " + nombre.toLatin1());
             ASSERT_TRUE(QFile::link(victima, QDir(m_enlace).filePath(nombre)));
         }
         const int traspaso = traspasoNuevo();
@@ -140,7 +128,7 @@ TEST_F(EntregaEnlace, UnEnlacePlantadoNoSeSigue)
 
         EXPECT_EQ(Pendientes(traspaso), 0);
         for (const QString& nombre : plantados)
-            EXPECT_EQ(leer(QDir(ajenos).filePath(nombre)), "ajeno " + nombre.toLatin1()) << nombre.toStdString();
+            EXPECT_EQ(test::readFile(QDir(ajenos).filePath(nombre)), "ajeno " + nombre.toLatin1()) << nombre.toStdString();
         for (const QString& nombre : e.ficheros) {
             const QFileInfo entregado(QDir(m_enlace).filePath(nombre));
             EXPECT_FALSE(entregado.isSymLink()) << nombre.toStdString();
@@ -172,7 +160,7 @@ TEST_F(EntregaEnlace, UnConjuntoQueNoCabeEnteroNoDejaNadaNuevo)
                 vaciarEnlace();
                 for (const QString& f : e.ficheros)
                     if (anteriores && f != estorbo)
-                        escribir(QDir(m_enlace).filePath(f), "anterior " + f.toLatin1());
+                        test::writeFile(QDir(m_enlace).filePath(f), "anterior " + f.toLatin1());
                 ASSERT_TRUE(QDir(m_enlace).mkdir(estorbo));
                 const QStringList antes = entradasEnlace();
                 const int traspaso = traspasoNuevo();

@@ -22,19 +22,6 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 std::error_code codeOf(const std::function<void()>& step)
 {
     try {
@@ -100,7 +87,7 @@ TEST(AtomicFile, ALinkAtTheTargetIsReplacedNeverFollowed)
     const QString outside = dir.file(QStringLiteral("outside"));
     const QString shared = dir.file(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(shared));
-    put(outside, "theirs");
+    test::writeFile(outside, "theirs");
     QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther);
     const QString target = QDir(shared).filePath(QStringLiteral("VENTAS.TXT"));
@@ -109,9 +96,9 @@ TEST(AtomicFile, ALinkAtTheTargetIsReplacedNeverFollowed)
     os::AtomicFile file(target);
     file.write("ours");
     file.commit();
-    EXPECT_EQ(contents(outside), "theirs");
+    EXPECT_EQ(test::readFile(outside), "theirs");
     EXPECT_FALSE(QFileInfo(target).isSymLink());
-    EXPECT_EQ(contents(target), "ours");
+    EXPECT_EQ(test::readFile(target), "ours");
     EXPECT_FALSE(QFile::permissions(target) & QFileDevice::ExeOwner);
     EXPECT_EQ(entries(shared), QStringList{"VENTAS.TXT"});
 }
@@ -126,11 +113,11 @@ TEST(AtomicFileSet, AFailedSetLeavesTheEarlierSetAndNoNewFile)
         for (qsizetype blocked = 0; blocked < names.size(); ++blocked) {
             SCOPED_TRACE(QStringLiteral("%1, earlier set: %2").arg(names[blocked]).arg(earlier).toStdString());
             test::TempFolder outside;
-            put(outside.file(QStringLiteral("theirs")), "theirs");
+            test::writeFile(outside.file(QStringLiteral("theirs")), "theirs");
             test::TempFolder dir;
             for (const QString& name : names.first(2))
                 if (earlier && name != names[blocked])
-                    put(dir.file(name), "old " + name.toLatin1());
+                    test::writeFile(dir.file(name), "old " + name.toLatin1());
             if (earlier && blocked != 2) {
                 ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("theirs")), dir.file(names[2])));
             }
@@ -153,13 +140,13 @@ TEST(AtomicFileSet, AFailedSetLeavesTheEarlierSetAndNoNewFile)
             EXPECT_EQ(entries(dir.path()), before);
             for (const QString& name : names.first(2)) {
                 if (earlier && name != names[blocked]) {
-                    EXPECT_EQ(contents(dir.file(name)), "old " + name.toLatin1()) << name.toStdString();
+                    EXPECT_EQ(test::readFile(dir.file(name)), "old " + name.toLatin1()) << name.toStdString();
                 }
             }
             if (earlier && blocked != 2) {
                 EXPECT_EQ(QFileInfo(dir.file(names[2])).symLinkTarget(), outside.file(QStringLiteral("theirs")));
             }
-            EXPECT_EQ(contents(outside.file(QStringLiteral("theirs"))), "theirs");
+            EXPECT_EQ(test::readFile(outside.file(QStringLiteral("theirs"))), "theirs");
         }
     }
 }
@@ -169,10 +156,10 @@ TEST(AtomicFileSet, AFailedSetLeavesTheEarlierSetAndNoNewFile)
 TEST(AtomicFileSet, ASetPutInPlaceReplacesEveryFile)
 {
     test::TempFolder dir;
-    put(dir.file(QStringLiteral("outside")), "theirs");
+    test::writeFile(dir.file(QStringLiteral("outside")), "theirs");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
     const QDir shared(dir.file(QStringLiteral("shared")));
-    put(shared.filePath(QStringLiteral("SET.FAC")), "old");
+    test::writeFile(shared.filePath(QStringLiteral("SET.FAC")), "old");
     ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("outside")), shared.filePath(QStringLiteral("SET.ASI"))));
     os::AtomicFile fac(shared.filePath(QStringLiteral("SET.FAC")));
     os::AtomicFile asi(shared.filePath(QStringLiteral("SET.ASI")));
@@ -183,8 +170,8 @@ TEST(AtomicFileSet, ASetPutInPlaceReplacesEveryFile)
     os::commitAll({&fac, &asi, &cue});
     EXPECT_EQ(entries(shared.path()), (QStringList{"SET.ASI", "SET.CUE", "SET.FAC"}));
     for (const char* name : {"SET.FAC", "SET.ASI", "SET.CUE"})
-        EXPECT_EQ(contents(shared.filePath(QLatin1String(name))), "new " + QByteArray(name + 4));
-    EXPECT_EQ(contents(dir.file(QStringLiteral("outside"))), "theirs");
+        EXPECT_EQ(test::readFile(shared.filePath(QLatin1String(name))), "new " + QByteArray(name + 4));
+    EXPECT_EQ(test::readFile(dir.file(QStringLiteral("outside"))), "theirs");
 }
 
 } // namespace
