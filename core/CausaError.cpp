@@ -9,9 +9,11 @@ namespace {
 
 bool es(const std::error_code& c, int numero)
 {
-    // Compared through the portable condition: a code of the system category (std::filesystem,
-    // QProcess) says the same as the errno that a generic one carries.
-    return c.default_error_condition() == std::error_condition(numero, std::generic_category());
+    // Both categories carry errno values here: std::filesystem and the system's calls give the
+    // system category, our own code the generic one. (The portable condition would not do:
+    // numbers without a std::errc, such as EDQUOT, keep the system category there.)
+    return c.value() == numero
+           && (c.category() == std::generic_category() || c.category() == std::system_category());
 }
 
 const char* frase(const std::error_code& c, OperacionSistema o)

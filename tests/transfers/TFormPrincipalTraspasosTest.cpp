@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -290,10 +288,7 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
     const QString cerrada = espanola + "/gestión cerrada.fdb";
     QFile::remove(cerrada);
     ASSERT_TRUE(QFile::copy(ruta, cerrada));
-    // Shut down by the engine's own tool, run in this process's Firebird root.
-    const QString gfix = QStandardPaths::findExecutable("gfix");
-    ASSERT_FALSE(gfix.isEmpty()) << "gfix is not installed";
-    ASSERT_EQ(QProcess::execute(gfix, {"-shut", "full", "-force", "0", "-user", "SYSDBA", cerrada}), 0);
+    test::shutDown(cerrada);
     const Caso casos[] = {
         {"missing file", falta, "SYSDBA", ids.empresa, "Error al conectar con " + falta,
          "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\n"
