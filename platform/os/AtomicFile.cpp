@@ -35,7 +35,7 @@ struct SourceFile {
         : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
     {
         if (fd < 0)
-            throw FileError(path, std::error_code(errno, std::generic_category()));
+            throw FileError(path, std::error_code(errno, std::generic_category()), FileAccess::Read);
     }
     ~SourceFile() { ::close(fd); }
     SourceFile(const SourceFile&) = delete;
@@ -112,7 +112,8 @@ void AtomicFile::writeFrom(const QString& source)
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
-            throw FileError(source, std::error_code(errno, std::generic_category()));
+            throw FileError(source, std::error_code(errno, std::generic_category()),
+                            FileAccess::Read);
         if (read == 0)
             return;
         writeAll(block.constData(), static_cast<qsizetype>(read));

@@ -24,8 +24,8 @@ public:
 
     // Throws FileError; the bytes may reach the disk only at a later write or at finish().
     void write(const QByteArray& bytes);
-    // Appends the whole of the file `source`. Throws FileError naming `source` when it cannot
-    // be read, the target when the copy cannot be written.
+    // Appends the whole of the file `source`. Throws FileError naming `source` (a read) when it
+    // cannot be read, the target when the copy cannot be written.
     void writeFrom(const QString& source);
     // Writes what is left to disk and closes the temporary file; the target is still
     // untouched. Throws FileError. Later calls do nothing.
