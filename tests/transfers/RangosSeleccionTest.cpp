@@ -76,7 +76,8 @@ protected:
 };
 
 // Every code range of every window: its "all" box, its two edits and the width of the code
-// column it compares.
+// column it compares. (The expense tab's series are the ends of its walk, compared with no
+// column.)
 struct CampoRango {
     T ventana;
     bool gastos;
@@ -91,7 +92,6 @@ const CampoRango kCampos[] = {
     {T::Ventas, false, "", "SeriesTodas", "vxDBEditLookupSeriesDesde", "vxDBEditLookupSeriesHasta", 4},
     {T::Compras, false, "", "SeriesTodas", "vxDBEditLookupSeriesDesde", "vxDBEditLookupSeriesHasta", 4},
     {T::Compras, false, "", "ProveedoresTodos", "vxDBEditLookupProveedorDesde", "vxDBEditLookupProveedorHasta", 7},
-    {T::Compras, true, "", "SeriesGastosTodas", "vxDBEditLookupSeriesGastosDesde", "vxDBEditLookupSeriesGastosHasta", 4},
     {T::Compras, true, "", "ProveedoresGastosTodos", "vxDBEditLookupProveedorGastosDesde",
      "vxDBEditLookupProveedorGastosHasta", 7},
     {T::Pagos, false, "", "SeriesTodas", "vxDBEditLookupSeriesDesde", "vxDBEditLookupSeriesHasta", 4},
