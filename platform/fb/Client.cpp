@@ -5,6 +5,9 @@
 #include "fb/SharedAccess.h"
 
 #include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <mutex>
 
 namespace fb::detail {
@@ -34,6 +37,19 @@ void check(Firebird::CheckStatusWrapper& status)
     const QString message = fromDb(buffer.data(), static_cast<qsizetype>(length)).trimmed();
     status.clearException();
     throw Error(code, message);
+}
+
+void countWrite()
+{
+    static const long limit = [] {
+        const char* value = std::getenv("TRAVESAN_KILL_AFTER_WRITES");
+        return value ? std::atol(value) : 0L;
+    }();
+    if (limit <= 0)
+        return;
+    static std::atomic<long> writes{0};
+    if (++writes >= limit)
+        std::raise(SIGKILL);
 }
 
 StatusHolder::StatusHolder() : m_status(master()->getStatus()) {}
