@@ -3,6 +3,7 @@
 
 #include "CausaErrorFirebird.h"
 #include "Conexion.h"
+#include "DosEjercicios.h"
 #include "FormChequeo.h"
 #include "ModuloDatos.h"
 
@@ -75,6 +76,9 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
     }
 
     try {
+        // What a run that ended between the two years' commits of an entry left in the
+        // previous year is finished first, the way its current year went.
+        Asentra::TerminarEjercicioAnterior(*datos);
         datos->LeerEmpresas(IdEmpresa);
         if (VariosAsientos == 5) {
             // The check of management against accounting data instead of a posting; its

@@ -7,6 +7,9 @@
 #include <QByteArrayView>
 
 #include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -89,6 +92,19 @@ void check(Firebird::CheckStatusWrapper& status)
     const QString message = formatted(status);
     status.clearException();
     throw Error(code, message);
+}
+
+void countWrite()
+{
+    static const long limit = [] {
+        const char* value = std::getenv("TRAVESAN_KILL_AFTER_WRITES");
+        return value ? std::atol(value) : 0L;
+    }();
+    if (limit <= 0)
+        return;
+    static std::atomic<long> writes{0};
+    if (++writes >= limit)
+        std::raise(SIGKILL);
 }
 
 StatusHolder::StatusHolder() : m_status(master()->getStatus()) {}

@@ -30,6 +30,12 @@ Firebird::IMaster* master();
 // fbclient call goes through.
 void check(Firebird::CheckStatusWrapper& status);
 
+// Crash tests set TRAVESAN_KILL_AFTER_WRITES=k: the process kills itself (SIGKILL, no clean-up)
+// right after its k-th write, wherever that write falls: an executed write statement, a prepare
+// or a commit that ends its transaction (so that a kill also lands between the commits of two
+// databases). Unset, it costs one check.
+void countWrite();
+
 // Holds one reference of a ref-counted fbclient interface. A call that frees the interface on
 // success (commit, rollback, detach, free, close, drop) is followed by dropFreed(): the reference
 // is gone with the interface and must not be released again.

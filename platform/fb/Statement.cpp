@@ -6,10 +6,6 @@
 #include "fb/ParameterParser.h"
 #include "fb/ValueCodec.h"
 
-#include <atomic>
-#include <csignal>
-#include <cstdlib>
-
 namespace fb {
 
 using namespace Firebird;
@@ -52,21 +48,6 @@ struct Statement::Impl {
 };
 
 namespace {
-
-// Crash tests set TRAVESAN_KILL_AFTER_WRITES=k: the process kills itself (SIGKILL, no clean-up)
-// right after its k-th executed write, wherever that write falls. Unset, it costs one check.
-void countWrite()
-{
-    static const long limit = [] {
-        const char* value = std::getenv("TRAVESAN_KILL_AFTER_WRITES");
-        return value ? std::atol(value) : 0L;
-    }();
-    if (limit <= 0)
-        return;
-    static std::atomic<long> writes{0};
-    if (++writes >= limit)
-        std::raise(SIGKILL);
-}
 
 StatementKind kindOf(unsigned type)
 {
@@ -291,7 +272,7 @@ void Statement::execute(Transaction& tr)
                          hasOutput ? d.outBuffer.data() : nullptr);
     detail::check(st);
     if (d.kind != StatementKind::Other)
-        countWrite();
+        detail::countWrite();
     d.hasRow = hasOutput;
     d.pendingRow = hasOutput;
 }

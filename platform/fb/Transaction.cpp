@@ -4,6 +4,7 @@
 #include "fb/Client.h"
 #include "fb/Error.h"
 
+#include <array>
 #include <vector>
 
 namespace fb {
@@ -72,7 +73,8 @@ void Transaction::start()
         tpb.push_back(isc_tpb_concurrency);
     } else {
         tpb.push_back(isc_tpb_read_committed);
-        tpb.push_back(isc_tpb_rec_version);
+        tpb.push_back(m_impl->isolation == Isolation::ReadCommittedLatest ? isc_tpb_no_rec_version
+                                                                         : isc_tpb_rec_version);
     }
     tpb.push_back(m_impl->wait ? isc_tpb_wait : isc_tpb_nowait);
     CheckStatusWrapper st(m_impl->status.get());
@@ -99,6 +101,7 @@ void Transaction::commit()
     detail::endWith(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
         t->commit(s);
     });
+    detail::countWrite();
 }
 
 void Transaction::commitRetaining()
@@ -107,6 +110,57 @@ void Transaction::commitRetaining()
     CheckStatusWrapper st(m_impl->status.get());
     m_impl->transaction->commitRetaining(&st);
     detail::check(st);
+}
+
+void Transaction::prepare(const QByteArray& description)
+{
+    requireActive(*this, "prepare");
+    CheckStatusWrapper st(m_impl->status.get());
+    m_impl->transaction->prepare(&st, static_cast<unsigned>(description.size()),
+                                 reinterpret_cast<const unsigned char*>(description.constData()));
+    detail::check(st);
+    detail::countWrite();
+}
+
+void Transaction::leaveInLimbo()
+{
+    requireActive(*this, "leaveInLimbo");
+    // The engine leaves a prepared transaction whose last reference goes in limbo.
+    m_impl->transaction.reset();
+}
+
+Transaction Transaction::reconnect(Database& db, qint64 id)
+{
+    Transaction tr(db);
+    // The number goes as the engine reads it: little-endian, four bytes.
+    std::array<unsigned char, 4> number{};
+    for (std::size_t i = 0; i < number.size(); ++i)
+        number[i] = static_cast<unsigned char>((static_cast<quint64>(id) >> (8 * i)) & 0xFF);
+    CheckStatusWrapper st(tr.m_impl->status.get());
+    ITransaction* reconnected = db.impl()->attachment->reconnectTransaction(
+        &st, static_cast<unsigned>(number.size()), number.data());
+    detail::check(st);
+    tr.m_impl->transaction = detail::Ref<ITransaction>(reconnected);
+    return tr;
+}
+
+qint64 Transaction::id() const
+{
+    requireActive(*this, "id");
+    const unsigned char items[] = {isc_info_tra_id};
+    std::array<unsigned char, 32> buffer{};
+    CheckStatusWrapper st(m_impl->status.get());
+    m_impl->transaction->getInfo(&st, sizeof items, items, static_cast<unsigned>(buffer.size()),
+                                 buffer.data());
+    detail::check(st);
+    // isc_info_tra_id, a two-byte length, then the number.
+    if (buffer[0] != isc_info_tra_id)
+        throw UsageError(QStringLiteral("Transaction::id: no number in the answer"));
+    const unsigned length = buffer[1] | (buffer[2] << 8);
+    qint64 number = 0;
+    for (unsigned i = 0; i < length && 3 + i < buffer.size(); ++i)
+        number |= static_cast<qint64>(buffer[3 + i]) << (8 * i);
+    return number;
 }
 
 void Transaction::rollback()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <memory>
 
 namespace fb {
@@ -11,7 +13,9 @@ class Database;
 // destructor (errors swallowed). The Database must outlive it.
 class Transaction {
 public:
-    enum class Isolation { ReadCommitted, Snapshot };
+    // ReadCommittedLatest reads only the latest version of a row: a row another transaction is
+    // writing is waited for (in wait mode) instead of read as last committed.
+    enum class Isolation { ReadCommitted, ReadCommittedLatest, Snapshot };
 
     Transaction();
     explicit Transaction(Database& db, Isolation isolation = Isolation::ReadCommitted,
@@ -29,6 +33,21 @@ public:
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
+
+    // The first phase of a two-phase commit: the work is made durable and the transaction waits
+    // "in limbo" for commit() or rollback(). A process that ends before either leaves it so in
+    // the database, listed in RDB$TRANSACTIONS (state 1) with `description`, holding its rows,
+    // until reconnect() finishes it. Throws fb::Error.
+    void prepare(const QByteArray& description);
+    // Lets go of a prepared transaction without ending it: it stays in limbo, as if its process
+    // had ended, for reconnect() to finish. The object is then no longer active.
+    void leaveInLimbo();
+    // Takes over, on `db`, the transaction `id` left in limbo (prepared, and its process gone or
+    // its commit not yet made), to commit or roll it back. Throws fb::Error when `id` is not in
+    // limbo.
+    static Transaction reconnect(Database& db, qint64 id);
+    // The transaction's number, as RDB$TRANSACTIONS and the monitoring tables give it.
+    qint64 id() const;
 
     Database* database() const;
 

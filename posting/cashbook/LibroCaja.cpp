@@ -1,5 +1,6 @@
 #include "Cartera.h"
 #include "ModuloDatos.h"
+#include "TransaccionUnica.h"
 
 #include "fb/Error.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Asentra {
@@ -276,32 +278,29 @@ void InsertarFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base,
 }
 
 // Writes the row (with the previous year's base when `anterior`) and commits it unless a
-// transaction holds it. A number another posting took meanwhile is taken again a few times: a
-// failed insert undoes itself and the transaction goes on. Throws fb::Error.
+// transaction holds it; both years' writes commit as one (TransaccionUnica). A number another
+// posting took meanwhile is taken again a few times: a failed insert undoes itself and the
+// transaction goes on. Throws fb::Error.
 void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base, bool anterior)
 {
-    const bool retenida = datos.RetenerConfirmaciones > 0;
-    try {
-        for (int intento = 1;; ++intento) {
-            try {
-                InsertarFilaCaja(datos, fila, base, anterior);
-                break;
-            } catch (const fb::Error& e) {
-                if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
-                    throw;
-            }
+    std::optional<TransaccionUnica> propia;
+    if (datos.RetenerConfirmaciones == 0)
+        propia.emplace(datos);
+    for (int intento = 1;; ++intento) {
+        try {
+            InsertarFilaCaja(datos, fila, base, anterior);
+            break;
+        } catch (const fb::Error& e) {
+            if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
+                throw;
         }
-        if (anterior)
-            ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
-    } catch (const fb::Error&) {
-        if (anterior && !retenida && datos.IBTContabilidadN1.Active())
-            datos.IBTContabilidadN1.RollbackRetaining();
-        datos.DeshacerEscritura();
-        throw;
     }
-    datos.ConfirmarContabilidad();
-    if (anterior && !retenida)
-        datos.IBTContabilidadN1.CommitRetaining();
+    if (anterior) {
+        ActualizarBaseAnterior(datos, base.idBase, Centimos(fila.total));
+        datos.DiarioConEjercicioAnterior = fila.idDiario;
+    }
+    if (propia)
+        propia->Confirmar();
 }
 
 } // namespace

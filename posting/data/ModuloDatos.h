@@ -177,6 +177,9 @@ public:
     // commits or rolls them back as a whole.
     void ConfirmarContabilidad();
     int RetenerConfirmaciones = 0;
+    // The journal row of the current year that the previous year's writes held by that
+    // transaction belong to (0: it wrote nothing there); their commit follows that row's.
+    int DiarioConEjercicioAnterior = 0;
     // Runs `escribir` as one transaction of the accounting database: what was pending is
     // committed first; its writes are committed together, or undone when it throws. Inside a
     // held transaction it is a savepoint instead: a failure undoes its own writes only, and

@@ -9,7 +9,8 @@ class TDatos;
 // not commit them, and a failing write passes on instead of being rolled back and tried again)
 // and are committed by Confirmar, or rolled back when the scope ends without it (an error, or
 // nothing worth keeping was written). The previous year's writes (the cash book brings its bases
-// up to date) are held and committed with them, right after the fiscal year's.
+// up to date) are held and committed with them: in two phases (DosEjercicios.h) when the unit
+// wrote there, so that both years commit or neither, a crash between the commits included.
 class TransaccionUnica {
 public:
     explicit TransaccionUnica(TDatos& datos);
@@ -25,8 +26,11 @@ public:
     void Confirmar(Cierre cierre = Cierre::Retener);
 
 private:
+    void ConfirmarEjercicioAnterior();
+
     TDatos& m_datos;
     bool m_abierta = true;
+    bool m_preparada = false;   // the previous year's half waits for the commit
 };
 
 } // namespace Asentra

@@ -33,6 +33,16 @@ const char* const kRemesaDosSeries =
     "WHERE IDDOCUMENTOSCOBRO = (SELECT MAX(D.IDDOCUMENTOSCOBRO) FROM DOCUMENTOSCOBRO D "
     "JOIN REMESAS R ON R.IDREMESAS = D.REMESA WHERE R.NUMERO = 1)";
 
+// The second collection the collections window lists, moved to the second series under the
+// number of the first: the two follow each other, each with its bank line first, and share their
+// number.
+const char* const kCobroDeNumeroRepetido =
+    "UPDATE DOCUMENTOSCOBRO SET SERIEFACTURA = (SELECT IDSERIESFACTURAS FROM SERIESFACTURAS WHERE CODIGO = 'FY'), "
+    "NUMERODOCUMENTO = (SELECT FIRST 1 NUMERODOCUMENTO FROM DOCUMENTOSCOBRO WHERE REMESA IS NULL "
+    "ORDER BY IDDOCUMENTOSCOBRO) "
+    "WHERE IDDOCUMENTOSCOBRO = (SELECT FIRST 1 SKIP 1 IDDOCUMENTOSCOBRO FROM DOCUMENTOSCOBRO WHERE REMESA IS NULL "
+    "ORDER BY IDDOCUMENTOSCOBRO)";
+
 // Marked documents of one kind against the ones the run went over (:T the transfer).
 struct Marca {
     const char* marcados;
@@ -77,6 +87,10 @@ const std::vector<Agrupacion>& Agrupaciones()
          {kDocumentosPago}},
         {"collections, one entry per document", T::CobrosDirectos, {}, {}, kAsientoPorDocumento,
          {kDocumentosCobro}},
+        // A bank line of the same number as the entry before it starts an entry of its own: only
+        // the window's end-of-entry marks tell where one ends.
+        {"collections, one entry per document, two of one number in two series", T::CobrosDirectos,
+         {kSerieNueva, kCobroDeNumeroRepetido}, {}, kAsientoPorDocumento, {kDocumentosCobro}},
         // The documents of a month fall due on one day, so a bank line gathers several.
         {"collections, one bank line per bank and day",
          T::CobrosDirectos,

@@ -2,6 +2,12 @@
 
 #include "fb/Error.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+
 namespace {
 
 using test::FbFixture;
@@ -81,6 +87,34 @@ TEST_F(TransactionTest, NowaitConflictIsAnErrorNotAWait)
     }
 }
 
+// Reading only the latest version does not read past a row another transaction is writing: in
+// no-wait mode that is a conflict at once (in wait mode, a wait for the writer's end), where the
+// default isolation reads the last committed state.
+TEST_F(TransactionTest, ReadingTheLatestVersionMeetsTheRowBeingWritten)
+{
+    fb::Transaction writer(m_db);
+    writer.start();
+    insert(writer, 100, QStringLiteral("En curso"));
+    fb::Database other = fb::Database::attach(m_path, test::embeddedParams());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 100");
+    EXPECT_EQ(scalar(other, sql), QVariant(0));
+
+    fb::Transaction latest(other, fb::Transaction::Isolation::ReadCommittedLatest);
+    latest.start();
+    fb::Statement st(other, latest, sql);
+    try {
+        st.execute(latest);
+        st.fetch();
+        FAIL() << "read past the row being written";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), 335544336L);   // deadlock: the record is being changed
+    }
+    writer.commit();
+    st.execute(latest);
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0), QVariant(1));
+}
+
 TEST_F(TransactionTest, MisuseIsAUsageError)
 {
     fb::Transaction tr(m_db);
@@ -91,6 +125,128 @@ TEST_F(TransactionTest, MisuseIsAUsageError)
     EXPECT_TRUE(moved.isActive());
     EXPECT_FALSE(tr.isActive());   // NOLINT(bugprone-use-after-move): moved-from is invalid
     EXPECT_FALSE(tr.isValid());
+}
+
+// Two-phase commit on one database: a prepared transaction whose process dies stays in limbo,
+// its description in RDB$TRANSACTIONS, until another attachment reconnects to it and ends it.
+class LimboTest : public TransactionTest {
+protected:
+    // A child process (this program, running the test below) inserts client `code` and
+    // prepares with `description`, then is killed.
+    void prepareAndDie(int code, const QString& description)
+    {
+        m_db.detach();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TRAVESAN_LIMBO_DB"), m_path);
+        env.insert(QStringLiteral("TRAVESAN_LIMBO_CODE"), QString::number(code));
+        env.insert(QStringLiteral("TRAVESAN_LIMBO_DESCRIPTION"), description);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=LimboChild.DISABLED_PreparesAndDies")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+        m_db = fb::Database::attach(m_path, test::embeddedParams());
+    }
+
+    // The transactions in limbo: "id|description" (the description's blob as it was given).
+    QStringList inLimbo()
+    {
+        fb::Transaction tr(m_db);
+        tr.start();
+        fb::Statement st(m_db, tr,
+                         QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM RDB$TRANSACTIONS "
+                                        "WHERE RDB$TRANSACTION_STATE = 1"));
+        st.execute(tr);
+        QStringList rows;
+        while (st.fetch())
+            rows << st.value(0).toString() + QLatin1Char('|') + QString::fromLatin1(st.value(1).toByteArray());
+        return rows;
+    }
+};
+
+TEST(LimboChild, DISABLED_PreparesAndDies)
+{
+    fb::Database db = fb::Database::attach(qEnvironmentVariable("TRAVESAN_LIMBO_DB"), test::embeddedParams());
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement st(db, tr, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE) VALUES (:C, 'Limbo')"));
+    st.setParameter(QStringLiteral("C"), qEnvironmentVariableIntValue("TRAVESAN_LIMBO_CODE"));
+    st.execute(tr);
+    tr.prepare(qEnvironmentVariable("TRAVESAN_LIMBO_DESCRIPTION").toLatin1());
+    std::raise(SIGKILL);
+}
+
+TEST_F(LimboTest, APreparedTransactionOfADeadProcessIsCommittedOrRolledBackFromAnotherAttachment)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        const int code = commit ? 100 : 101;
+        prepareAndDie(code, QStringLiteral("Prueba %1").arg(code));
+        const QStringList limbo = inLimbo();
+        ASSERT_EQ(limbo.size(), 1);
+        EXPECT_TRUE(limbo.front().endsWith(QStringLiteral("|Prueba %1").arg(code))) << limbo.front().toStdString();
+        const qint64 id = limbo.front().section(QLatin1Char('|'), 0, 0).toLongLong();
+
+        fb::Transaction resolved = fb::Transaction::reconnect(m_db, id);
+        EXPECT_EQ(resolved.id(), id);
+        if (commit)
+            resolved.commit();
+        else
+            resolved.rollback();
+        EXPECT_EQ(inLimbo(), QStringList{});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = %1").arg(code)),
+                  QVariant(commit ? 1 : 0));
+        // Ended: it cannot be taken over again.
+        EXPECT_THROW(fb::Transaction::reconnect(m_db, id), fb::Error);
+    }
+}
+
+TEST_F(LimboTest, APreparedTransactionLetGoOfStaysInLimboForAnotherAttachment)
+{
+    fb::Transaction tr(m_db);
+    tr.start();
+    insert(tr, 100, QStringLiteral("Soltada"));
+    const qint64 id = tr.id();
+    tr.prepare("Soltada");
+    tr.leaveInLimbo();
+    EXPECT_FALSE(tr.isActive());
+
+    fb::Database other = fb::Database::attach(m_path, test::embeddedParams());
+    fb::Transaction resolved = fb::Transaction::reconnect(other, id);
+    resolved.commit();
+    EXPECT_EQ(countFrom(other), QVariant(3));
+}
+
+// Two runs may both finish a half: the one that prepared it, and another run's start that found
+// it in limbo; both commits leave it committed once.
+TEST_F(LimboTest, APreparedTransactionCommittedMeanwhileFromAnotherAttachmentStillCommitsForItsOwner)
+{
+    fb::Transaction tr(m_db);
+    tr.start();
+    insert(tr, 100, QStringLiteral("Dos veces"));
+    tr.prepare("Dos veces");
+    fb::Database other = fb::Database::attach(m_path, test::embeddedParams());
+    fb::Transaction::reconnect(other, tr.id()).commit();
+    EXPECT_NO_THROW(tr.commit());
+    EXPECT_EQ(countFrom(other), QVariant(3));
+    EXPECT_EQ(inLimbo(), QStringList{});
+}
+
+TEST_F(LimboTest, APreparedTransactionIsCommittedByItsOwnProcess)
+{
+    fb::Transaction tr(m_db);
+    tr.start();
+    insert(tr, 100, QStringLiteral("Preparada"));
+    const qint64 id = tr.id();
+    EXPECT_GT(id, 0);
+    tr.prepare("Propia");
+    EXPECT_EQ(inLimbo(), QStringList{QString::number(id) + QStringLiteral("|Propia")});
+    tr.commit();
+    EXPECT_EQ(inLimbo(), QStringList{});
+    EXPECT_EQ(countFrom(m_db), QVariant(3));
+    EXPECT_THROW(fb::Transaction::reconnect(m_db, 12345678), fb::Error);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "CarteraFixture.h"
 
+#include "AccountingDatabases.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "ui/GuionDialogos.h"
 
 #include <QDialog>
@@ -18,11 +21,14 @@
 namespace {
 
 // A small mixed run posted by a child process that is killed right after its k-th database
-// write, for every k up to the run's last write, and then started again: a sales invoice with
-// VAT and withholding (VAT book, withholding, portfolio), a cash-basis collection (maturity
-// settled, cash book) and a remittance of two collections (maturities settled, remittance
-// marked). Each kill must leave every document whole or absent in accounting and never marked
-// without its posting; the run after it must post every document once and mark it.
+// write (a statement, a prepare or a commit, in either fiscal year's database), for every k up to
+// the run's last write, and then started again: a sales invoice with VAT and withholding (VAT
+// book, withholding, portfolio), a cash-basis collection (maturity settled, cash book), a
+// cash-basis collection of last year's invoice (this year's cash book, last year's VAT base) and
+// a remittance of two collections (maturities settled, remittance marked). Each kill must leave
+// every document whole or absent in both years and never marked without its posting (last
+// year's half of an entry may wait, prepared, for the next run); the run after it must post
+// every document once and mark it.
 class Caida : public CarteraFixture {
 protected:
     // A management document of the run and what a complete posting of it holds.
@@ -75,6 +81,7 @@ protected:
         // The cash-basis collection of invoice 1.
         const int tCobros = fx->traspaso();
         const int cobro = cobroSinContabilizar(tCobros, 10, 121.0, caja.vencimientos, 1);
+        const int cobroAnterior = cobroSinContabilizar(tCobros, 13, 121.0, facturaDelAnterior(), 1);
 
         // The remittance of invoices 2 and 3: each collection with its own bank line.
         test::RemesaData r;
@@ -90,6 +97,8 @@ protected:
             {"FV/4", "V", venta, "SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1", 4, 0, 0.0},
             {"10", "CO", cobro, "SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO WHERE IDDOCUMENTOSCOBRO = %1", 2,
              caja.factura, 121.0},
+            {"13", "CO", cobroAnterior, "SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO WHERE IDDOCUMENTOSCOBRO = %1", 2,
+             0, 121.0},
             // The remittance marks its documents' lines, and itself once all are posted.
             {"11", "CO", cobroB, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
              remesadaB.factura, 0.0},
@@ -97,6 +106,7 @@ protected:
              remesadaC.factura, 0.0},
         };
         m_remesa = remesa;
+        m_cobroAnterior = cobroAnterior;
         m_traspasos = {{tVentas, "V", "V"}, {tCobros, "CO", "CO"}, {tRemesa, "CO", "RC"}};
         m_empresa = fx->ids().empresa;
         m_usuario = fx->ids().usuario;
@@ -105,6 +115,36 @@ protected:
         fx.reset();
         m_conta.reset();
         m_gestion.reset();
+    }
+
+    // A cash-basis sales invoice of 100 + 21 % of last December, in last year's VAT book;
+    // returns its management maturities.
+    std::vector<int> facturaDelAnterior()
+    {
+        test::FiscalYearOptions opciones;
+        opciones.year = 2021;
+        opciones.accountDigits = 7;
+        fb::Database anterior =
+            fb::Database::attach(test::createFiscalYearDatabase(m_carpeta.path(), opciones), test::embeddedParams());
+        test::FacturaData f;
+        f.numero = 5;
+        f.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
+        f.vencimientos.front().fecha = QDate(2021, 12, 31);
+        f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
+        const test::FacturaIds ids = fx->facturaVenta(f);
+        fb::Transaction tr(anterior);
+        tr.start();
+        for (const QString& sql :
+             {QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, FECHAFACTURA_LIVA) "
+                             "VALUES (5, %1, 'R', '2021-12-01')")
+                  .arg(ids.factura),
+              QStringLiteral("INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
+                             "IMPORTEIVA_BIVA) VALUES (5, 100, 21, 21)")}) {
+            fb::Statement st(anterior, tr, sql);
+            st.execute(tr);
+        }
+        tr.commit();
+        return ids.vencimientos;
     }
 
     int cobroSinContabilizar(int traspaso, int numero, double importe, const std::vector<int>& vencimientos,
@@ -177,12 +217,14 @@ protected:
 
     static QString gestionEn(const QString& carpeta) { return carpeta + QStringLiteral("/gestion.fdb"); }
     static QString contaEn(const QString& carpeta) { return carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"); }
+    static QString anteriorEn(const QString& carpeta) { return carpeta + QStringLiteral("/EMPRESA_DEMO_2021.GDB"); }
 
     QString copiar(int k)
     {
         const QString carpeta = m_carpeta.file(QStringLiteral("k%1").arg(k));
         QDir().mkpath(carpeta);
-        for (const QString& nombre : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB")}) {
+        for (const QString& nombre : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB"),
+                                      QStringLiteral("EMPRESA_DEMO_2021.GDB")}) {
             QFile::remove(carpeta + QLatin1Char('/') + nombre);
             EXPECT_TRUE(QFile::copy(m_carpeta.file(nombre), carpeta + QLatin1Char('/') + nombre));
             QFile::setPermissions(carpeta + QLatin1Char('/') + nombre, QFile::ReadOwner | QFile::WriteOwner);
@@ -279,10 +321,36 @@ protected:
                                        .arg(QString::fromLatin1(tabla), QString::fromLatin1(columna))),
                       QStringList{"0"})
                 << tabla;
-        // The cash book and the collected amount of the bases it settles agree.
+        // The cash book and the collected amount of the bases it settles agree: this year's
+        // bases, and last year's of the collection of last year's invoice.
         EXPECT_EQ(filas(conta, QStringLiteral("SELECT COALESCE(SUM(IMPORTE_COBRADO_PAGADO_BIVA), 0) FROM BASESLIBROIVA")),
-                  filas(conta, QStringLiteral("SELECT COALESCE(SUM(TOTALIMPORTE_LCAJA), 0) FROM LIBROCAJA")));
+                  filas(conta, QStringLiteral("SELECT COALESCE(SUM(TOTALIMPORTE_LCAJA), 0) FROM LIBROCAJA "
+                                              "WHERE ID_DOCUMENTO_LCAJA <> %1")
+                                   .arg(m_cobroAnterior)));
+        comprobarAnterior(carpeta, conta);
         return contabilizados;
+    }
+
+    // Last year's base holds what this year's cash book collected of it, unless a kill left
+    // last year's half of the entry prepared: then it waits in limbo, the only one, for the next
+    // run, and its rows cannot be read until then.
+    void comprobarAnterior(const QString& carpeta, fb::Database& conta)
+    {
+        fb::Database anterior = fb::Database::attach(anteriorEn(carpeta), test::embeddedParams());
+        const QStringList limbo =
+            filas(anterior, QStringLiteral("SELECT COUNT(*) FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1"));
+        ASSERT_EQ(limbo.size(), 1);
+        if (limbo.front() != u"0") {
+            EXPECT_EQ(limbo.front(), QStringLiteral("1"));
+            ++m_enLimbo;
+            return;
+        }
+        const double cobrado =
+            uno(conta, QStringLiteral("SELECT COALESCE(SUM(TOTALIMPORTE_LCAJA), 0) FROM LIBROCAJA WHERE ID_DOCUMENTO_LCAJA = %1")
+                           .arg(m_cobroAnterior))
+                .toDouble();
+        EXPECT_EQ(filas(anterior, QStringLiteral("SELECT IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA")),
+                  QStringList{QString::number(cobrado, 'f', 2) + (cobrado > 0.0 ? QStringLiteral("|1") : QStringLiteral("|0"))});
     }
 
     // After a complete run: everything posted once, marked, and the remittance marked.
@@ -297,6 +365,10 @@ protected:
         EXPECT_EQ(filas(gestion, QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS WHERE IDREMESAS = %1")
                                      .arg(m_remesa)),
                   QStringList{"1"});
+        // Last year's half of every entry was committed or rolled back at the run's start.
+        fb::Database anterior = fb::Database::attach(anteriorEn(carpeta), test::embeddedParams());
+        EXPECT_EQ(filas(anterior, QStringLiteral("SELECT COUNT(*) FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE = 1")),
+                  QStringList{"0"});
     }
 
     struct Traspaso {
@@ -307,6 +379,8 @@ protected:
     std::vector<Documento> m_documentos;
     std::vector<Traspaso> m_traspasos;
     int m_remesa = 0;
+    int m_cobroAnterior = 0;
+    int m_enLimbo = 0;   // checks that found last year's half of an entry prepared
     int m_empresa = 0;
     int m_usuario = 0;
     int m_libroIvaPrevio = 0;
@@ -373,9 +447,11 @@ TEST_F(Caida, AKilledRunLeavesEachDocumentWholeOrAbsentAndTheNextRunPostsWhatIsM
         }
     }
     // The run writes more than a handful of rows: the kills went through all of it, and some
-    // fell between a document's accounting commit and its marks.
+    // fell between a document's accounting commit and its marks, and between the prepare of last
+    // year's half of an entry and its commit.
     EXPECT_GT(ultima, 20);
     EXPECT_GT(sinMarcar, 0);
+    EXPECT_GT(m_enLimbo, 0);
 }
 
 using DocumentoEntero = CarteraFixture;
