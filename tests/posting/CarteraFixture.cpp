@@ -30,10 +30,12 @@ int CarteraFixture::tipoReducido()
 }
 
 test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& bases,
-                                         const std::vector<double>& vencimientos, const QDate& fecha)
+                                         const std::vector<double>& vencimientos, const QDate& fecha, int traspaso)
 {
     test::FacturaData f;
     f.numero = numero;
+    if (venta)
+        f.serie = serieVentas;
     f.fecha = QDateTime(fecha, QTime(0, 0));
     f.bases.clear();
     double total = 0.0;
@@ -66,14 +68,14 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja ? 1 : 0}};
     const test::FacturaIds ids = venta ? fx->facturaVenta(f) : fx->facturaCompra(f);
 
-    const int t = fx->traspaso();
+    const int t = traspaso != 0 ? traspaso : fx->traspaso();
     test::LineaTraspasoData l;
     l.traspaso = t;
     l.origenDatos = venta ? QStringLiteral("V") : QStringLiteral("C");
     l.idDocumento = ids.factura;
     (venta ? l.facturaVenta : l.facturaCompra) = ids.factura;
     l.documento = numero;
-    l.serie = venta ? QStringLiteral("FV") : QStringLiteral("FC");
+    l.serie = venta ? codigoSerieVentas : QStringLiteral("FC");
     l.fecha = QDateTime(fecha, QTime(0, 0));
     l.cuentaContable = venta ? QStringLiteral("4300001") : QStringLiteral("4000001");
     l.nombreCuentaContable = venta ? QStringLiteral("CLIENTE DEMO") : QStringLiteral("PROVEEDOR DEMO");
@@ -103,8 +105,16 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     l.importe = cuota;
     fx->lineaTraspaso(l);
     const QString origen = venta ? QStringLiteral("V") : QStringLiteral("C");
-    EXPECT_EQ(contabilizar(t, origen, origen), 1);
+    if (traspaso == 0) {
+        EXPECT_EQ(contabilizar(t, origen, origen), 1);
+    }
     return ids;
+}
+
+test::FacturaIds CarteraFixture::ventaEnTraspaso(int traspaso, int numero, const Bases& bases,
+                                                 const std::vector<double>& vencimientos, const QDate& fecha)
+{
+    return factura(true, numero, bases, vencimientos, fecha, traspaso);
 }
 
 test::FacturaIds CarteraFixture::ventaContabilizada(int numero, const Bases& bases,
@@ -141,14 +151,14 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
 }
 
 void CarteraFixture::lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja,
-                                 const QDate& fecha, const QString& origen, bool bancoPrimero)
+                                 const QDate& fecha, const QString& origen, bool bancoPrimero, const QString& serie)
 {
     test::LineaTraspasoData l;
     l.traspaso = traspaso;
     l.origenDatos = origen;
     l.idDocumento = documento;
     l.documento = numero;
-    l.serie = QString();
+    l.serie = serie;
     l.fecha = QDateTime(fecha, QTime(0, 0));
     l.nombreConcepto = QStringLiteral("Cobro ");
     l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
