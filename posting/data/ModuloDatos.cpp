@@ -246,18 +246,14 @@ const TDatos::Fila* TDatos::LeerFila(const QString& sql, const Parametros& param
             clave += QLatin1Char('\x1f') + nombre + QLatin1Char('=') + valor.toString();
         const auto leida = m_filasLeidas.constFind(clave);
         if (leida != m_filasLeidas.cend())
-            return &*leida;
+            return leida->has_value() ? &**leida : nullptr;
     }
     db::IBSQL& q = contabilidad(sql, parametros);
     std::optional<Fila> fila;
     if (!q.Eof())
         fila.emplace(q);
     q.Close();
-    // A row that is not there is looked for again next time: another program may create it
-    // meanwhile (an account of the code, say), and the run must then use it.
-    if (m_recordarLecturas && fila)
-        return &*m_filasLeidas.insert(clave, std::move(*fila));
-    std::optional<Fila>& destino = m_filaLeida;
+    std::optional<Fila>& destino = m_recordarLecturas ? m_filasLeidas[clave] : m_filaLeida;
     destino = std::move(fila);
     return destino ? &*destino : nullptr;
 }

@@ -152,8 +152,7 @@ public:
     // The first row of an accounting read whose answer a posting run does not change (company
     // settings, VAT types): read once per run while RecordarLecturas holds, afresh each time
     // otherwise (a check window stays open while the user may edit those tables). Null when
-    // there is no row, which is looked for again at the next read: another program may have
-    // created it. Outside a run the row lasts until the next LeerFila.
+    // there is no row; outside a run the row lasts until the next LeerFila.
     class Fila {
     public:
         explicit Fila(const db::IBSQL& consulta);
@@ -235,7 +234,7 @@ private:
                         const QString& sql, const Parametros& parametros);
 
     bool m_recordarLecturas = false;
-    QHash<QString, Fila> m_filasLeidas;   // rows found; an absent one is read again
+    QHash<QString, std::optional<Fila>> m_filasLeidas;
     std::optional<Fila> m_filaLeida;   // the last one, outside a run
 
     Sentencias m_contabilidad;
