@@ -97,7 +97,8 @@ TEST_F(TransactionTest, AWaitingTransactionQueuesBehindTheHolderUpToItsLockTimeo
     update.execute(first);
 
     fb::Transaction second(other);
-    second.setWait(true, 1);
+    // The engine counts the timeout in whole seconds from a tick of its own: 2 waits at least one.
+    second.setWait(true, 2);
     second.start();
     fb::Statement clash(other, second, QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Y' WHERE CODIGO = 1"));
     QElapsedTimer espera;
