@@ -1,5 +1,11 @@
 #include "CarteraFixture.h"
 
+#include "AccountingDatabases.h"
+#include "TestDatabases.h"
+
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <cmath>
 
 namespace {
@@ -221,4 +227,26 @@ QStringList CarteraFixture::vencimientos()
     return conta(QStringLiteral("SELECT C.DOCUMENTO_CAR, V.PAGARENUMERO_VTO, V.IMPORTEVTO_VTO, V.ESTADO_VTO "
                                 "FROM VTOSCARTERA V JOIN CARTERA C ON C.IDCARTERA_CAR = V.ID_CARTERA_VTO "
                                 "ORDER BY C.CARTERA_CAR, C.NUMEROVTO_CAR, V.PAGARENUMERO_VTO"));
+}
+
+QString CarteraFixture::ejercicioAnteriorConFactura(int idFactura)
+{
+    test::FiscalYearOptions opciones;
+    opciones.year = 2021;
+    opciones.accountDigits = 7;
+    const QString ruta = test::createFiscalYearDatabase(m_carpeta.path(), opciones);
+    fb::Database anterior = fb::Database::attach(ruta, test::embeddedParams());
+    const QString id = QString::number(idFactura);
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, "
+                         "FECHAFACTURA_LIVA) VALUES (7, ") + id + QStringLiteral(", 'R', '2021-12-01')"),
+          QStringLiteral("INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
+                         "IMPORTEIVA_BIVA) VALUES (7, 100, 21, 21)")}) {
+        fb::Transaction tr(anterior);
+        tr.start();
+        fb::Statement s(anterior, tr, sql);
+        s.execute(tr);
+        tr.commit();
+    }
+    return ruta;
 }

@@ -44,6 +44,11 @@ protected:
     int pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
                           int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
 
+    // The previous fiscal year's database beside this year's (accounts of 7 digits), whose VAT
+    // book holds the sales invoice `idFactura` of 1 December 2021 with one base of 100 + 21 %,
+    // not yet collected. Returns its path.
+    QString ejercicioAnteriorConFactura(int idFactura);
+
     // Invoices made from now on are under the cash-basis regime.
     bool criterioCaja = false;
     // Series of the sales invoices made from now on: its id (0: the company's) and code.

@@ -1,11 +1,8 @@
 #include "CarteraFixture.h"
 
-#include "AccountingDatabases.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
-#include "fb/Statement.h"
-#include "fb/Transaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,11 +26,6 @@ protected:
     void SetUp() override
     {
         CarteraFixture::SetUp();
-        test::FiscalYearOptions anterior;
-        anterior.year = 2021;
-        anterior.accountDigits = 7;
-        m_rutaAnterior = test::createFiscalYearDatabase(m_carpeta.path(), anterior);
-
         const int tVentas = fx->traspaso();
         criterioCaja = true;
         const test::FacturaIds caja = ventaEnTraspaso(tVentas, 1, {{100.0, 21.0}}, {121.0});
@@ -52,21 +44,7 @@ protected:
         antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
         antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
         const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
-        {
-            fb::Database db = fb::Database::attach(m_rutaAnterior, test::embeddedParams());
-            const QString id = QString::number(deAnterior.factura);
-            for (const QString& sql :
-                 {QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, "
-                                 "FECHAFACTURA_LIVA) VALUES (7, ") + id + QStringLiteral(", 'R', '2021-12-01')"),
-                  QStringLiteral("INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
-                                 "IMPORTEIVA_BIVA) VALUES (7, 100, 21, 21)")}) {
-                fb::Transaction tr(db);
-                tr.start();
-                fb::Statement s(db, tr, sql);
-                s.execute(tr);
-                tr.commit();
-            }
-        }
+        ejercicioAnteriorConFactura(deAnterior.factura);
 
         const int tCobros = fx->traspaso();
         m_cobroCaja = cobro(tCobros, 10, 10, 121.0, caja, 1, 0, QString(), false);
@@ -263,7 +241,6 @@ protected:
         return r;
     }
 
-    QString m_rutaAnterior;
     QStringList m_traspasos;
     int m_empresa = 0;
     int m_usuario = 0;
