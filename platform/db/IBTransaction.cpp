@@ -69,9 +69,19 @@ fb::Transaction& IBTransaction::handle()
         throw Error(QStringLiteral("Transaction has no database"));
     if (!m_database->Connected())
         m_database->Open();
-    if (!m_transaction)
+    if (!m_transaction) {
         m_transaction = std::make_unique<fb::Transaction>(m_database->handle());
+        m_transaction->setWait(m_wait, m_lockTimeout);
+    }
     return *m_transaction;
+}
+
+void IBTransaction::SetWait(bool wait, int lockTimeoutSeconds)
+{
+    m_wait = wait;
+    m_lockTimeout = lockTimeoutSeconds;
+    if (m_transaction)
+        m_transaction->setWait(wait, lockTimeoutSeconds);
 }
 
 void IBTransaction::StartTransaction()

@@ -56,6 +56,9 @@ public:
 
     // Starts the transaction when it is not active (what datasets do before they read or write).
     void ensureStarted();
+    // How the starts from now on meet a row another transaction holds (fb::Transaction::setWait):
+    // an active transaction keeps its own way until it ends.
+    void SetWait(bool wait, int lockTimeoutSeconds = 0);
     // The transaction of the attachment; throws db::Error without a connected database.
     fb::Transaction& handle();
 
@@ -70,6 +73,8 @@ private:
     IBDatabase* m_database = nullptr;
     std::unique_ptr<fb::Transaction> m_transaction;
     std::vector<TransactionUser*> m_users;
+    bool m_wait = false;
+    int m_lockTimeout = 0;
 };
 
 } // namespace db

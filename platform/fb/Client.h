@@ -134,6 +134,7 @@ struct Transaction::Impl {
     Database::Impl* db = nullptr;   // stable while the Database object itself is moved
     Isolation isolation = Isolation::ReadCommitted;
     bool wait = false;
+    int lockTimeout = 0;   // seconds; 0: none
     detail::StatusHolder status;
     detail::Ref<Firebird::ITransaction> transaction;
 };

@@ -5,6 +5,7 @@
 #include "fb/Error.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace fb {
@@ -77,11 +78,27 @@ void Transaction::start()
                                                                          : isc_tpb_rec_version);
     }
     tpb.push_back(m_impl->wait ? isc_tpb_wait : isc_tpb_nowait);
+    if (m_impl->wait && m_impl->lockTimeout > 0) {
+        // The clumplet's value: four bytes, least significant first.
+        tpb.push_back(isc_tpb_lock_timeout);
+        tpb.push_back(4);
+        const auto seconds = static_cast<std::uint32_t>(m_impl->lockTimeout);
+        for (int shift = 0; shift < 32; shift += 8)
+            tpb.push_back(static_cast<unsigned char>((seconds >> shift) & 0xffU));
+    }
     CheckStatusWrapper st(m_impl->status.get());
     ITransaction* tra = m_impl->db->attachment->startTransaction(
         &st, static_cast<unsigned>(tpb.size()), tpb.data());
     detail::check(st);
     m_impl->transaction = detail::Ref<ITransaction>(tra);
+}
+
+void Transaction::setWait(bool wait, int lockTimeoutSeconds)
+{
+    if (!m_impl)
+        throw UsageError(QStringLiteral("Transaction::setWait: no database"));
+    m_impl->wait = wait;
+    m_impl->lockTimeout = lockTimeoutSeconds;
 }
 
 namespace {

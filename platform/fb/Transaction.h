@@ -51,6 +51,11 @@ public:
 
     Database* database() const;
 
+    // How the transactions started from now on meet a row another transaction holds: without
+    // wait (the default) the statement fails at once; with it, it waits until the holder ends,
+    // at most `lockTimeoutSeconds` when above 0 (then it fails as a deadlock would).
+    void setWait(bool wait, int lockTimeoutSeconds = 0);
+
     struct Impl;
     Impl* impl() const { return m_impl.get(); }
 

@@ -1,5 +1,6 @@
 #include "Cartera.h"
 #include "ModuloDatos.h"
+#include "Reintentos.h"
 #include "TransaccionUnica.h"
 
 #include "fb/Error.h"
@@ -19,9 +20,6 @@ namespace {
 
 // Attempts at a register number when another posting took the same one meanwhile.
 constexpr int kIntentosRegistro = 5;
-// Unique-key violations of Firebird (constraint, unique index).
-constexpr long kClaveDuplicada = 335544665;
-constexpr long kIndiceDuplicado = 335544349;
 
 double euros(qint64 centimos) { return static_cast<double>(centimos) / 100.0; }
 qint64 signo(qint64 v) { return v < 0 ? -1 : 1; }
@@ -291,7 +289,7 @@ void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base,
             InsertarFilaCaja(datos, fila, base, anterior);
             break;
         } catch (const fb::Error& e) {
-            if ((e.code() != kClaveDuplicada && e.code() != kIndiceDuplicado) || intento >= kIntentosRegistro)
+            if (!EsClaveDuplicada(e.code()) || intento >= kIntentosRegistro)
                 throw;
         }
     }

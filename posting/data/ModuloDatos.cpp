@@ -1,10 +1,10 @@
 #include "ModuloDatos.h"
 
 #include "FormDialogoAviso.h"
+#include "Reintentos.h"
 
 #include "db/Error.h"
 #include "fb/Error.h"
-#include "seam/Dialogs.h"
 #include "ui/Modal.h"
 
 #include <algorithm>
@@ -16,6 +16,9 @@ namespace {
 
 // Attempts of the entry counter before the posting gives up on a number.
 constexpr int kIntentosNumeroAsiento = 5;
+// How long a posting waits for a row another transaction holds: another process's entry takes
+// far less; a longer wait is someone else's open window, and the entry is attempted again.
+constexpr int kEsperaBloqueoSegundos = 30;
 
 QString digitos(const QString& texto)
 {
@@ -127,34 +130,25 @@ double TDatos::Redondear(double valor, int decimales)
 
 int TDatos::ObtenerNumeroAsiento()
 {
-    int numero = 0;
-    try {
-        for (int intento = 0; intento < kIntentosNumeroAsiento; ++intento) {
-            db::IBSQL& p = contabilidad(
-                QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROASIENTO (:PARACTUALIZARSN)"),
-                {{QStringLiteral("PARACTUALIZARSN"), 1}});
-            numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
-            // Taken at once, so that no other user receives it.
-            IBTContabilidad.CommitRetaining();
-            if (numero > 0 && !VerificarNumeroAsiento(numero))
-                return numero;
+    for (int intento = 0; intento < kIntentosNumeroAsiento; ++intento) {
+        int numero = 0;
+        try {
+            numero = TrasEsperar([&] {
+                db::IBSQL& p = contabilidad(
+                    QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROASIENTO (:PARACTUALIZARSN)"),
+                    {{QStringLiteral("PARACTUALIZARSN"), 1}});
+                return p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
+            });
+        } catch (const fb::Error& e) {
+            if (EsConflicto(e.code()))
+                throw;
+            throw SinNumeroAsiento(e.message());
         }
-        ui::mensaje(QStringLiteral("Asentra"),
-                    QStringLiteral("Error al obtener el número de asiento \r\n"
-                                   "El contador de asientos de la empresa no avanza más allá de "
-                                   "los asientos del Diario."),
-                    ui::Icono::Error);
-    } catch (const fb::Error& e) {
-        ui::mensaje(QStringLiteral("Asentra"),
-                    QStringLiteral("Error al obtener el número de asiento \r\n") + e.message(),
-                    ui::Icono::Error);
-    } catch (const std::exception& e) {
-        ui::mensaje(QStringLiteral("Asentra"),
-                    QStringLiteral("Error al obtener el número de asiento \r\n")
-                        + QString::fromUtf8(e.what()),
-                    ui::Icono::Error);
+        if (numero > 0 && !VerificarNumeroAsiento(numero))
+            return numero;
     }
-    return 0;
+    throw SinNumeroAsiento(QStringLiteral("El contador de asientos de la empresa no avanza más allá de "
+                                          "los asientos del Diario."));
 }
 
 bool TDatos::VerificarNumeroAsiento(int numero)
@@ -167,7 +161,6 @@ bool TDatos::VerificarNumeroAsiento(int numero)
     if (usado) {
         // The counter lags behind the journal: bring it past what DIARIO holds.
         contabilidad(QStringLiteral("EXECUTE PROCEDURE PRACTUALIZARCONTADORESEMPRESA"));
-        IBTContabilidad.CommitRetaining();
     }
     return usado;
 }
@@ -278,6 +271,21 @@ const db::Param& TDatos::Fila::operator[](const QString& columna) const
             return p;
     }
     throw db::FieldNotFound(columna);
+}
+
+TDatos::EsperarBloqueos::EsperarBloqueos(TDatos& datos) : m_datos(datos)
+{
+    for (db::IBTransaction* t : {&m_datos.IBTContabilidad, &m_datos.IBTContabilidadN1, &m_datos.IBTGestion}) {
+        if (t->Active())
+            t->Commit();
+        t->SetWait(true, kEsperaBloqueoSegundos);
+    }
+}
+
+TDatos::EsperarBloqueos::~EsperarBloqueos()
+{
+    for (db::IBTransaction* t : {&m_datos.IBTContabilidad, &m_datos.IBTContabilidadN1, &m_datos.IBTGestion})
+        t->SetWait(false);
 }
 
 TDatos::RecordarLecturas::RecordarLecturas(TDatos& datos) : m_datos(datos)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,12 @@ using Parametros = std::vector<Parametro>;
 // NULL for an empty text or an id below 1, as the accounting database keeps what is absent.
 inline QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 inline QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+// No journal entry number could be taken; what() tells why. The entry is not written.
+class SinNumeroAsiento : public std::runtime_error {
+public:
+    explicit SinNumeroAsiento(const QString& causa) : std::runtime_error(causa.toStdString()) {}
+};
 
 // The library's data module: its three connections, the settings of one call and the routines
 // the posting steps share. One instance lives for one call of AbrirBaseDeDatos; nothing of it
@@ -96,9 +103,14 @@ public:
     // Half away from zero.
     static double Redondear(double valor, int decimales);
 
-    // A journal entry number of the company not yet used in DIARIO; 0 (after a message box
-    // with the cause) when none could be obtained within a few attempts.
+    // A journal entry number of the company not yet used in DIARIO, taken inside the entry's
+    // own transaction: it is committed with the entry, or given back when the entry is rolled
+    // back. Taking it updates the company row, which every posting process does first for each
+    // entry: during a posting run (EsperarBloqueos) a second process waits there until the
+    // first has committed its entry. Throws fb::Error on a lock conflict (the entry is
+    // attempted again), SinNumeroAsiento when no number could be had.
     int ObtenerNumeroAsiento();
+    // True when DIARIO holds the number; the counters are then brought past the journal.
     bool VerificarNumeroAsiento(int numero);
     // The code re-padded to the company's digits after its longest ledger-account prefix.
     QString EncontrarCuentaFiltrada(const QString& cuenta);
@@ -158,6 +170,24 @@ public:
         ~RecordarLecturas();
         RecordarLecturas(const RecordarLecturas&) = delete;
         RecordarLecturas& operator=(const RecordarLecturas&) = delete;
+
+    private:
+        TDatos& m_datos;
+    };
+
+    // Held by a posting run for its duration: the transactions started meanwhile (this fiscal
+    // year's, the previous one's, the management marks') wait a while for a row another
+    // transaction holds instead of failing at once. So two posting processes queue entry by
+    // entry at the entry counter, and then at the rows of this year before those of the
+    // previous one, never the other way round; the marks of a document, made after its entry is
+    // committed, wait for the other process's marks of the same lines. What was pending when
+    // it starts is committed.
+    class EsperarBloqueos {
+    public:
+        explicit EsperarBloqueos(TDatos& datos);
+        ~EsperarBloqueos();
+        EsperarBloqueos(const EsperarBloqueos&) = delete;
+        EsperarBloqueos& operator=(const EsperarBloqueos&) = delete;
 
     private:
         TDatos& m_datos;

@@ -2,7 +2,42 @@
 
 #include "ModuloDatos.h"
 
+#include "fb/Error.h"
+
 namespace Asentra {
+
+// Firebird's codes of a lock conflict with another user's transaction (also when a wait for it
+// ran out): the work is undone and attempted again.
+inline bool EsConflicto(long codigo)
+{
+    return codigo == 335544345 || codigo == 335544336 || codigo == 335544451 || codigo == 335544878;
+}
+
+// Firebird's codes of a unique-key violation (constraint, unique index): another user wrote the
+// same key first.
+inline bool EsClaveDuplicada(long codigo)
+{
+    return codigo == 335544665 || codigo == 335544349;
+}
+
+// Runs one statement of a transaction that waits on locks (TDatos::EsperarBloqueos) again when
+// it met a row that another transaction changed and committed while it waited: the engine
+// undid the statement alone, and run again it reads the row as now committed (an entry counter
+// further on, a line marked already). Other failures, and conflicts that outlast a few
+// attempts, pass on.
+template <typename Sentencia>
+auto TrasEsperar(Sentencia sentencia) -> decltype(sentencia())
+{
+    constexpr int kIntentos = 5;
+    for (int intento = 1;; ++intento) {
+        try {
+            return sentencia();
+        } catch (const fb::Error& e) {
+            if (!EsConflicto(e.code()) || intento >= kIntentos)
+                throw;
+        }
+    }
+}
 
 // Runs one write of the accounting database and commits it (retaining); a failure is rolled
 // back and the write attempted again, up to `intentos` times, after which its error passes on.

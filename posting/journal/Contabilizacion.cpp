@@ -8,9 +8,13 @@
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Asentra {
 
@@ -34,6 +38,22 @@ QString FraseYaTraspasado(const QString& origen)
     return {};
 }
 
+// Tests of two posting processes at once set TRAVESAN_PAUSE_BEFORE_ENTRY=<path>: after checking
+// an entry and before taking its turn to write it, the process creates <path>.esperando and waits
+// until <path> exists (two minutes at most), so that the other process can post meanwhile. Unset,
+// it costs one check.
+void PausaDePrueba()
+{
+    static const QString ruta = qEnvironmentVariable("TRAVESAN_PAUSE_BEFORE_ENTRY");
+    if (ruta.isEmpty() || QFile::exists(ruta))
+        return;
+    QFile(ruta + QStringLiteral(".esperando")).open(QIODevice::WriteOnly);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(ruta) && espera.elapsed() < 120000)
+        QThread::msleep(20);
+}
+
 } // namespace
 
 void TDatos::GenerarAsiento(int IdDocumento)
@@ -49,6 +69,7 @@ Contabilizacion::Contabilizacion(TDatos& datos, int idTraspaso)
 void Contabilizacion::Ejecutar()
 {
     const TDatos::RecordarLecturas lecturas(m_datos);
+    const TDatos::EsperarBloqueos espera(m_datos);
     m_datos.Id_Traspaso = m_idTraspaso;
     const std::vector<LineaTraspaso> lineas = LeerLineasTraspaso(m_datos, m_idTraspaso);
     if (!lineas.empty()) {
@@ -103,13 +124,8 @@ void Contabilizacion::Ejecutar()
 void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
 {
     Validar(asiento);
-    for (const DocumentoTraspaso* documento : m_recuperados)
-        Marcar(*documento);
-    m_recuperados.clear();
-    bool hayApuntes = false;
-    for (const DocumentoTraspaso& documento : asiento.documentos)
-        hayApuntes = hayApuntes || (documento.aceptado && !documento.apuntes.empty());
-    if (!hayApuntes)
+    MarcarRecuperados();
+    if (!HayApuntes(asiento))
         return;
 
     for (DocumentoTraspaso& documento : asiento.documentos) {
@@ -122,25 +138,20 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             documento.referencia = ReferenciaAlbaran(m_datos, primera);
     }
 
-    // A single entry keeps the number it took for its first document.
-    const int numero = m_datos.ObtenerNumeroAsiento();
-    if (numero == 0) {
-        for (DocumentoTraspaso& documento : asiento.documentos)
-            Rechazar(documento);
-        return;
-    }
-
+    PausaDePrueba();
     // The notices of the writing wait until the documents are marked: a person answering one
     // must not stand between the accounting commit and the marks.
     m_datos.AvisosEnEspera.emplace();
     try {
-        if (EscribirAsiento(asiento, numero)) {
+        if (const int numero = EscribirAsiento(asiento); numero > 0) {
             m_asientosGenerados.push_back(numero);
             for (const DocumentoTraspaso& documento : asiento.documentos) {
                 if (documento.aceptado)
                     Marcar(documento);
             }
         }
+        // Those another program posted while this run was looking at them.
+        MarcarRecuperados();
     } catch (...) {
         m_datos.AvisosEnEspera.reset();
         throw;
@@ -149,6 +160,20 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
     m_datos.AvisosEnEspera.reset();
     for (const QString& aviso : avisos)
         m_datos.Aviso(aviso);
+}
+
+bool Contabilizacion::HayApuntes(const AsientoTraspaso& asiento)
+{
+    return std::any_of(asiento.documentos.begin(), asiento.documentos.end(), [](const DocumentoTraspaso& d) {
+        return d.aceptado && !d.apuntes.empty();
+    });
+}
+
+void Contabilizacion::MarcarRecuperados()
+{
+    for (const DocumentoTraspaso* documento : m_recuperados)
+        Marcar(*documento);
+    m_recuperados.clear();
 }
 
 void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
@@ -218,31 +243,36 @@ void Contabilizacion::Validar(AsientoTraspaso& asiento)
 
 bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
 {
+    const std::vector<const LineaTraspaso*> origenes = documento.origenes();
+    std::vector<std::optional<AsientoPrevio>> previos(origenes.size());
     std::optional<AsientoPrevio> primero;
     bool todos = true;
-    for (const LineaTraspaso* origen : documento.origenes()) {
+    for (std::size_t i = 0; i < origenes.size(); ++i) {
+        const LineaTraspaso* origen = origenes[i];
         // Only a source with a journal row to write can be looked for there.
         const bool conFilas = std::any_of(documento.apuntes.begin(), documento.apuntes.end(), [&](const Apunte& a) {
             return a.linea->IdDocumento == origen->IdDocumento && a.linea->OrigenDatos == origen->OrigenDatos;
         });
         if (origen->IdDocumento == 0 || !conFilas)
             continue;
-        const std::optional<AsientoPrevio> previo = BuscarAsientoPrevio(*origen);
-        todos = todos && previo.has_value();
-        if (previo && !primero)
-            primero = previo;
+        previos[i] = BuscarAsientoPrevio(*origen);
+        todos = todos && previos[i].has_value();
+        if (previos[i] && !primero)
+            primero = previos[i];
     }
     if (!primero)
         return false;
     if (todos) {
         // A document's writes commit together, so its journal rows stand for the whole of its
-        // posting: a run that stopped before marking it left nothing else to write.
+        // posting: a run that stopped before marking it, or another program posting it
+        // meanwhile, left nothing else to write. Each source marked is named.
         documento.aceptado = false;
         m_recuperados.push_back(&documento);
-        m_yaContabilizados << QStringLiteral("El Documento nº ") + Etiqueta(documento.primera())
-                                  + QStringLiteral(" ya estaba contabilizado en el Asiento nº ")
-                                  + QString::number(primero->asiento)
-                                  + QStringLiteral("; se marca como traspasado.");
+        for (std::size_t i = 0; i < origenes.size(); ++i)
+            m_yaContabilizados << QStringLiteral("El Documento nº ") + NombreDocumento(*origenes[i])
+                                      + QStringLiteral(" ya estaba contabilizado en el Asiento nº ")
+                                      + QString::number((previos[i] ? previos[i] : primero)->asiento)
+                                      + QStringLiteral("; se marca como traspasado.");
         return true;
     }
     // Only some of its documents are in the journal: posted from somewhere else, not left
@@ -327,6 +357,31 @@ QString Contabilizacion::YaContabilizados() const
     return m_yaContabilizados.isEmpty()
                ? QString()
                : QStringLiteral("\r\n\r\n") + m_yaContabilizados.join(QStringLiteral("\r\n"));
+}
+
+QString Contabilizacion::NombreDocumento(const LineaTraspaso& origen)
+{
+    const QString& tipo = m_datos.Tipo_Traspaso;
+    const bool remesa = tipo == u"RC" || tipo == u"PC" || tipo == u"RP";
+    const bool pago = origen.OrigenDatos == u"PA";
+    if (!remesa || origen.IdDocumento == 0 || !(pago || origen.OrigenDatos == u"CO"))
+        return Etiqueta(origen);
+    db::IBSQL& q = m_datos.gestion(
+        pago ? QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSPAGO D "
+                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS) "
+                              "WHERE (D.IDDOCUMENTOSPAGO = :ParIdDocumento)")
+             : QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSCOBRO D "
+                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS) "
+                              "WHERE (D.IDDOCUMENTOSCOBRO = :ParIdDocumento)"),
+        {{QStringLiteral("ParIdDocumento"), origen.IdDocumento}});
+    QString nombre = Etiqueta(origen);
+    if (!q.Eof()) {
+        const QString serie = q.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed();
+        nombre = (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
+                 + QString::number(std::llround(q.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsFloat()));
+    }
+    q.Close();
+    return nombre;
 }
 
 QString Contabilizacion::Etiqueta(const LineaTraspaso& linea) const

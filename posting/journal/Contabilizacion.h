@@ -42,11 +42,19 @@ private:
     bool CuentasValidas(DocumentoTraspaso& documento);
     void Validar(AsientoTraspaso& asiento);
     void Contabilizar(AsientoTraspaso& asiento);
+    static bool HayApuntes(const AsientoTraspaso& asiento);
+    // Marks the documents found whole in the journal so far.
+    void MarcarRecuperados();
 
-    // Writes the accepted documents under `numero` with everything that follows from their
-    // rows, and commits them together; false after its notice (nothing of the entry is left)
-    // when a write failed, or lock conflicts outlasted a few attempts.
-    bool EscribirAsiento(AsientoTraspaso& asiento, int numero);
+    // Writes the accepted documents with everything that follows from their rows under the
+    // entry number it takes, and commits them together; returns that number. The number is
+    // taken first, which queues the posting processes (TDatos::ObtenerNumeroAsiento); then each
+    // document is looked for again in the journal as others have committed it, and one another
+    // program posted meanwhile is kept to be marked instead of written. 0 when nothing was
+    // written: every document was posted meanwhile (the number is given back), or after its
+    // notice (nothing of the entry is left, the number given back) a write failed, or lock
+    // conflicts outlasted a few attempts.
+    int EscribirAsiento(AsientoTraspaso& asiento);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);
     // Portfolio, maturities, cash book and VAT book of a written row; a step that fails throws
@@ -59,6 +67,10 @@ private:
     // The documents found whole in the journal, for the closing notice.
     QString YaContabilizados() const;
     QString Etiqueta(const LineaTraspaso& linea) const;
+    // A source document as the window that made the transfer names it: series and number. The
+    // lines of a remittance or a collection part carry its number for all of its documents, so
+    // a document of theirs is named by its own, read from management as the window lists it.
+    QString NombreDocumento(const LineaTraspaso& origen);
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per
@@ -73,7 +85,7 @@ private:
     TDatos& m_datos;
     // Auxiliary accounts of the rows of the entries this run committed.
     QSet<QString> m_cuentasEscritas;
-    std::vector<const DocumentoTraspaso*> m_recuperados;   // of the entry being posted
+    std::vector<const DocumentoTraspaso*> m_recuperados;   // found whole, not yet marked
     QStringList m_yaContabilizados;
     int m_idTraspaso;
     int m_idTipoDiario = 0;

@@ -2,6 +2,7 @@
 
 #include "FormVentanaAviso.h"
 #include "ModuloDatos.h"
+#include "Reintentos.h"
 
 #include "fb/Error.h"
 
@@ -80,6 +81,16 @@ std::optional<CuentaAuxiliar> BuscarCuenta(TDatos& datos, const QString& cuenta)
     return r;
 }
 
+// The account of the code when the insert that failed with `error` met one another program
+// created since this run looked the code up: it is used as found. None for any other failure.
+std::optional<CuentaAuxiliar> CreadaPorOtro(TDatos& datos, const QString& cuenta, const std::exception& error)
+{
+    const auto* e = dynamic_cast<const fb::Error*>(&error);
+    if (!e || !EsClaveDuplicada(e->code()))
+        return std::nullopt;
+    return BuscarCuenta(datos, cuenta);
+}
+
 QString NombreNuevaCuenta(TDatos& datos, const Apunte& apunte)
 {
     if (datos.RazonSocialComoNombreSN == 1 && CuentaDeTercero(apunte.cuenta)) {
@@ -117,10 +128,14 @@ void ActualizarDatosAuxiliares(TDatos& datos, const Apunte& apunte, CuentaAuxili
                 datos.RazonSocialComoNombreSN == 1 && !razon.isEmpty() ? razon : nombre;
             cuenta.id = CrearCuenta(datos, apunte.cuenta, nombreCuenta, apunte.idGrupo,
                                     apunte.idSubgrupo, criterioCaja);
-        } catch (const std::exception&) {
-            datos.DeshacerEscritura();
-            datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
-            return;
+        } catch (const std::exception& e) {
+            const std::optional<CuentaAuxiliar> otra = CreadaPorOtro(datos, apunte.cuenta, e);
+            if (!otra) {
+                datos.DeshacerEscritura();
+                datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
+                return;
+            }
+            cuenta = *otra;
         }
     }
     EscribirDatosAuxiliares(datos, cuenta.id, cuenta.idDatos, valores);
@@ -294,12 +309,15 @@ void PrepararCuentaAuxiliar(TDatos& datos, Apunte& apunte)
             const int id = CrearCuenta(datos, apunte.cuenta, NombreNuevaCuenta(datos, apunte),
                                        apunte.idGrupo, apunte.idSubgrupo, linea.RegimenCriterioCaja);
             cuenta = CuentaAuxiliar{id, 0, false};
-            datosTercero = true;
-        } catch (const std::exception&) {
-            datos.DeshacerEscritura();
-            datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
-            return;
+        } catch (const std::exception& e) {
+            cuenta = CreadaPorOtro(datos, apunte.cuenta, e);
+            if (!cuenta) {
+                datos.DeshacerEscritura();
+                datos.Aviso(QStringLiteral("Error en la Creación de una nueva Cuenta."));
+                return;
+            }
         }
+        datosTercero = true;
     }
     if (!datosTercero || !CuentaDeTercero(apunte.cuenta))
         return;

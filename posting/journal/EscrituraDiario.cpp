@@ -2,9 +2,11 @@
 
 #include "Cuentas.h"
 #include "ModuloDatos.h"
+#include "Reintentos.h"
 #include "TransaccionUnica.h"
 
 #include "fb/Error.h"
+#include "seam/Dialogs.h"
 
 #include <QDateTime>
 
@@ -21,12 +23,6 @@ constexpr int kIntentosAsiento = 3;
 QString ConceptoDiario(const LineaTraspaso& l)
 {
     return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
-}
-
-// Lock conflicts with another user's transaction: the entry is written again from the start.
-bool EsConflicto(long codigo)
-{
-    return codigo == 335544345 || codigo == 335544336 || codigo == 335544451 || codigo == 335544878;
 }
 
 // A step after a journal row that failed: its notice and the cause, and the database error code
@@ -77,14 +73,27 @@ const QString SqlInsertarDiario = QStringLiteral(
 
 } // namespace
 
-bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
+int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
 {
     QString error;
-    const qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
+    int numero = 0;
+    qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
     for (int intento = 1;; ++intento) {
         long codigo = 0;
         try {
             TransaccionUnica transaccion(m_datos);
+            numero = m_datos.ObtenerNumeroAsiento();
+            // What another program committed before this entry took its turn: a document it
+            // posted meanwhile is not written again, only marked.
+            for (DocumentoTraspaso& documento : asiento.documentos) {
+                if (documento.aceptado)
+                    YaContabilizado(documento);
+            }
+            // Its notices stand whatever becomes of the attempt.
+            if (m_datos.AvisosEnEspera)
+                avisos = m_datos.AvisosEnEspera->size();
+            if (!HayApuntes(asiento))
+                return 0;
             for (DocumentoTraspaso& documento : asiento.documentos) {
                 if (!documento.aceptado)
                     continue;
@@ -123,7 +132,17 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
                 for (const Apunte& apunte : documento.apuntes)
                     m_cuentasEscritas.insert(apunte.cuenta);
             }
-            return true;
+            return numero;
+        } catch (const SinNumeroAsiento& e) {
+            // Told at once, as the counter's failure always was; nothing of the entry was written.
+            ui::mensaje(QStringLiteral("Asentra"),
+                        QStringLiteral("Error al obtener el número de asiento \r\n") + QString::fromStdString(e.what()),
+                        ui::Icono::Error);
+            for (DocumentoTraspaso& documento : asiento.documentos) {
+                if (documento.aceptado)
+                    Rechazar(documento);
+            }
+            return 0;
         } catch (const PasoFallido& e) {
             error = QString::fromStdString(e.what());
             codigo = e.codigo();
@@ -145,7 +164,7 @@ bool Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento, int numero)
     }
     m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
                   + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
-    return false;
+    return 0;
 }
 
 void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,

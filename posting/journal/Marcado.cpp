@@ -1,14 +1,15 @@
 #include "ModuloDatos.h"
+#include "Reintentos.h"
 
 namespace Asentra {
 
 namespace {
 
 // Management statements of the marking, left for the caller to commit: the marks of one
-// document stand or fall together.
+// document stand or fall together. Another posting process may be marking the same rows.
 void Marcar(TDatos& datos, const QString& sql, const Parametros& parametros)
 {
-    datos.gestion(sql, parametros);
+    TrasEsperar([&] { datos.gestion(sql, parametros); });
 }
 
 } // namespace

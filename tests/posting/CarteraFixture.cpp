@@ -1,5 +1,11 @@
 #include "CarteraFixture.h"
 
+#include "AccountingDatabases.h"
+#include "TestDatabases.h"
+
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <cmath>
 
 namespace {
@@ -30,10 +36,12 @@ int CarteraFixture::tipoReducido()
 }
 
 test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& bases,
-                                         const std::vector<double>& vencimientos, const QDate& fecha)
+                                         const std::vector<double>& vencimientos, const QDate& fecha, int traspaso)
 {
     test::FacturaData f;
     f.numero = numero;
+    if (venta)
+        f.serie = serieVentas;
     f.fecha = QDateTime(fecha, QTime(0, 0));
     f.bases.clear();
     double total = 0.0;
@@ -66,14 +74,14 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja ? 1 : 0}};
     const test::FacturaIds ids = venta ? fx->facturaVenta(f) : fx->facturaCompra(f);
 
-    const int t = fx->traspaso();
+    const int t = traspaso != 0 ? traspaso : fx->traspaso();
     test::LineaTraspasoData l;
     l.traspaso = t;
     l.origenDatos = venta ? QStringLiteral("V") : QStringLiteral("C");
     l.idDocumento = ids.factura;
     (venta ? l.facturaVenta : l.facturaCompra) = ids.factura;
     l.documento = numero;
-    l.serie = venta ? QStringLiteral("FV") : QStringLiteral("FC");
+    l.serie = venta ? codigoSerieVentas : QStringLiteral("FC");
     l.fecha = QDateTime(fecha, QTime(0, 0));
     l.cuentaContable = venta ? QStringLiteral("4300001") : QStringLiteral("4000001");
     l.nombreCuentaContable = venta ? QStringLiteral("CLIENTE DEMO") : QStringLiteral("PROVEEDOR DEMO");
@@ -103,8 +111,16 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     l.importe = cuota;
     fx->lineaTraspaso(l);
     const QString origen = venta ? QStringLiteral("V") : QStringLiteral("C");
-    EXPECT_EQ(contabilizar(t, origen, origen), 1);
+    if (traspaso == 0) {
+        EXPECT_EQ(contabilizar(t, origen, origen), 1);
+    }
     return ids;
+}
+
+test::FacturaIds CarteraFixture::ventaEnTraspaso(int traspaso, int numero, const Bases& bases,
+                                                 const std::vector<double>& vencimientos, const QDate& fecha)
+{
+    return factura(true, numero, bases, vencimientos, fecha, traspaso);
 }
 
 test::FacturaIds CarteraFixture::ventaContabilizada(int numero, const Bases& bases,
@@ -141,14 +157,14 @@ int CarteraFixture::contabilizarCobro(int documento, int numero, double importe,
 }
 
 void CarteraFixture::lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja,
-                                 const QDate& fecha, const QString& origen, bool bancoPrimero)
+                                 const QDate& fecha, const QString& origen, bool bancoPrimero, const QString& serie)
 {
     test::LineaTraspasoData l;
     l.traspaso = traspaso;
     l.origenDatos = origen;
     l.idDocumento = documento;
     l.documento = numero;
-    l.serie = QString();
+    l.serie = serie;
     l.fecha = QDateTime(fecha, QTime(0, 0));
     l.nombreConcepto = QStringLiteral("Cobro ");
     l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
@@ -211,4 +227,26 @@ QStringList CarteraFixture::vencimientos()
     return conta(QStringLiteral("SELECT C.DOCUMENTO_CAR, V.PAGARENUMERO_VTO, V.IMPORTEVTO_VTO, V.ESTADO_VTO "
                                 "FROM VTOSCARTERA V JOIN CARTERA C ON C.IDCARTERA_CAR = V.ID_CARTERA_VTO "
                                 "ORDER BY C.CARTERA_CAR, C.NUMEROVTO_CAR, V.PAGARENUMERO_VTO"));
+}
+
+QString CarteraFixture::ejercicioAnteriorConFactura(int idFactura)
+{
+    test::FiscalYearOptions opciones;
+    opciones.year = 2021;
+    opciones.accountDigits = 7;
+    const QString ruta = test::createFiscalYearDatabase(m_carpeta.path(), opciones);
+    fb::Database anterior = fb::Database::attach(ruta, test::embeddedParams());
+    const QString id = QString::number(idFactura);
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, "
+                         "FECHAFACTURA_LIVA) VALUES (7, ") + id + QStringLiteral(", 'R', '2021-12-01')"),
+          QStringLiteral("INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
+                         "IMPORTEIVA_BIVA) VALUES (7, 100, 21, 21)")}) {
+        fb::Transaction tr(anterior);
+        tr.start();
+        fb::Statement s(anterior, tr, sql);
+        s.execute(tr);
+        tr.commit();
+    }
+    return ruta;
 }

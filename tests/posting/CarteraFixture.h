@@ -24,6 +24,9 @@ protected:
                                         const QDate& fecha = QDate(2022, 1, 31));
     test::FacturaIds compraContabilizada(int numero, const Bases& bases, const std::vector<double>& vencimientos,
                                          const QDate& fecha = QDate(2022, 1, 31));
+    // The same sales invoice with its lines added to transfer `traspaso`, not posted.
+    test::FacturaIds ventaEnTraspaso(int traspaso, int numero, const Bases& bases,
+                                     const std::vector<double>& vencimientos, const QDate& fecha = QDate(2022, 1, 31));
 
     // A collection document of `importe` settling the given management maturities, posted as a
     // collection transfer (client credit, bank debit); returns the document id.
@@ -35,13 +38,22 @@ protected:
     // The line pair in transfer `traspaso`: client credit and bank debit of `importe`, the bank
     // line first when `bancoPrimero` (as a remittance writes each of its documents).
     void lineasCobro(int traspaso, int documento, int numero, double importe, int criterioCaja, const QDate& fecha,
-                     const QString& origen = QStringLiteral("CO"), bool bancoPrimero = false);
+                     const QString& origen = QStringLiteral("CO"), bool bancoPrimero = false,
+                     const QString& serie = {});
     // The same for payments (supplier debit, bank credit).
     int pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
                           int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
 
+    // The previous fiscal year's database beside this year's (accounts of 7 digits), whose VAT
+    // book holds the sales invoice `idFactura` of 1 December 2021 with one base of 100 + 21 %,
+    // not yet collected. Returns its path.
+    QString ejercicioAnteriorConFactura(int idFactura);
+
     // Invoices made from now on are under the cash-basis regime.
     bool criterioCaja = false;
+    // Series of the sales invoices made from now on: its id (0: the company's) and code.
+    int serieVentas = 0;
+    QString codigoSerieVentas = QStringLiteral("FV");
     // Withholding (per cent of the bases) of the invoices made from now on: the party line is
     // the total less it, and a withholding line carries it.
     double retencion = 0.0;
@@ -53,7 +65,8 @@ protected:
     QStringList vencimientos();
 
 private:
+    // Posted on its own when `traspaso` is 0.
     test::FacturaIds factura(bool venta, int numero, const Bases& bases, const std::vector<double>& vencimientos,
-                             const QDate& fecha);
+                             const QDate& fecha, int traspaso = 0);
     int m_tipoReducido = 0;
 };

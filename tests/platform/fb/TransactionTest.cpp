@@ -7,6 +7,10 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -113,6 +117,44 @@ TEST_F(TransactionTest, ReadingTheLatestVersionMeetsTheRowBeingWritten)
     st.execute(latest);
     ASSERT_TRUE(st.fetch());
     EXPECT_EQ(st.value(0), QVariant(1));
+// Set to wait, a transaction queues behind the holder of a row: it goes on once the holder
+// ends, and fails as a nowait one does when its lock timeout runs out first.
+TEST_F(TransactionTest, AWaitingTransactionQueuesBehindTheHolderUpToItsLockTimeout)
+{
+    fb::Database other = fb::Database::attach(m_path, test::embeddedParams());
+    fb::Transaction first(m_db);
+    first.start();
+    fb::Statement update(m_db, first, QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'X' WHERE CODIGO = 1"));
+    update.execute(first);
+
+    fb::Transaction second(other);
+    // The engine counts the timeout in whole seconds from a tick of its own: 2 waits at least one.
+    second.setWait(true, 2);
+    second.start();
+    fb::Statement clash(other, second, QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Y' WHERE CODIGO = 1"));
+    QElapsedTimer espera;
+    espera.start();
+    try {
+        clash.execute(second);
+        FAIL() << "no conflict";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), 335544336L);
+    }
+    EXPECT_GE(espera.elapsed(), 500);
+
+    second.rollback();
+    second.setWait(true, 30);
+    second.start();
+    std::thread holder([&] {
+        QThread::msleep(300);
+        first.rollback();
+    });
+    espera.restart();
+    clash.execute(second);
+    holder.join();
+    EXPECT_GE(espera.elapsed(), 200);
+    second.commit();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE CODIGO = 1")), QVariant(QStringLiteral("Y")));
 }
 
 TEST_F(TransactionTest, MisuseIsAUsageError)

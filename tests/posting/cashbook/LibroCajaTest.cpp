@@ -130,29 +130,11 @@ TEST_F(LibroCaja, AnAdvanceTakesOnlyTheBasesOfItsOwnRecord)
 // year, and the previous year's base gets the collected amount.
 TEST_F(LibroCaja, ABaseOfThePreviousYearIsUpdatedInItsOwnDatabase)
 {
-    test::FiscalYearOptions opciones;
-    opciones.year = 2021;
-    opciones.accountDigits = 7;
-    const QString rutaAnterior = test::createFiscalYearDatabase(m_carpeta.path(), opciones);
-    ASSERT_TRUE(rutaAnterior.endsWith(QStringLiteral("EMPRESA_DEMO_2021.GDB"))) << rutaAnterior.toStdString();
     test::FacturaData factura;
     factura.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
     const auto f = fx->facturaVenta(factura);
-    {
-        fb::Database anterior = fb::Database::attach(rutaAnterior, test::embeddedParams());
-        const QString id = QString::number(f.factura);
-        for (const QString& sql :
-             {QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, "
-                             "FECHAFACTURA_LIVA) VALUES (7, ") + id + QStringLiteral(", 'R', '2021-12-01')"),
-              QStringLiteral("INSERT INTO BASESLIBROIVA (ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
-                             "IMPORTEIVA_BIVA) VALUES (7, 100, 21, 21)")}) {
-            fb::Transaction tr(anterior);
-            tr.start();
-            fb::Statement s(anterior, tr, sql);
-            s.execute(tr);
-            tr.commit();
-        }
-    }
+    const QString rutaAnterior = ejercicioAnteriorConFactura(f.factura);
+    ASSERT_TRUE(rutaAnterior.endsWith(QStringLiteral("EMPRESA_DEMO_2021.GDB"))) << rutaAnterior.toStdString();
 
     cobroContabilizado(1, 100.0, {f.vencimientos[0]}, 1, QDate(2022, 1, 15));
 

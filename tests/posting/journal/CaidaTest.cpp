@@ -99,10 +99,11 @@ protected:
              caja.factura, 121.0},
             {"13", "CO", cobroAnterior, "SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO WHERE IDDOCUMENTOSCOBRO = %1", 2,
              0, 121.0},
-            // The remittance marks its documents' lines, and itself once all are posted.
-            {"11", "CO", cobroB, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
+            // The remittance marks its documents' lines, and itself once all are posted; its
+            // documents are named by their own series and number.
+            {"FV/11", "CO", cobroB, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
              remesadaB.factura, 0.0},
-            {"12", "CO", cobroC, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
+            {"FV/12", "CO", cobroC, "SELECT MIN(STATUS) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1", 2,
              remesadaC.factura, 0.0},
         };
         m_remesa = remesa;

@@ -145,7 +145,8 @@ TEST_F(Contabilizacion, ACollectionPartIsMarkedOnceAllItsDocumentsArePosted)
 
 // A collection or payment document posted by its own window is not posted again by a collection
 // part or a payment remittance, which write the part's or remittance's number as the document:
-// found whole in the journal, it is marked and named in the closing notice.
+// found whole in the journal, it is marked and named in the closing notice by its own series and
+// number (FV/1, FC/1), as the part's and the remittance's windows list it, not by theirs (3).
 TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittance)
 {
     const struct {
@@ -154,9 +155,9 @@ TEST_F(Contabilizacion, ADocumentPostedDirectlyIsNotPostedAgainInAPartOrRemittan
         const char* frase;         // of its notice
         const char* cuenta;
         int debeHaberTercero;
-    } casos[] = {{"CO", "PC", "El Documento nº 3 ya estaba contabilizado en el Asiento nº 1; se marca como traspasado.",
+    } casos[] = {{"CO", "PC", "El Documento nº FV/1 ya estaba contabilizado en el Asiento nº 1; se marca como traspasado.",
                   "4300001", 1},
-                 {"PA", "RP", "El Documento nº 3 ya estaba contabilizado en el Asiento nº 2; se marca como traspasado.",
+                 {"PA", "RP", "El Documento nº FC/1 ya estaba contabilizado en el Asiento nº 2; se marca como traspasado.",
                   "4000001", 0}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.tipo);
