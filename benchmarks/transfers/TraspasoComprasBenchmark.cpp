@@ -38,6 +38,6 @@ const bench::TipoTraspaso& Compras()
     return tipo;
 }
 
-const bool registrado = bench::Registrar("BM_TraspasoComprasTevla5", Compras, {1000, 10000});
+const bool registrado = bench::Registrar("BM_TraspasoComprasTevla5", Compras, {10000, 100000});
 
 } // namespace
