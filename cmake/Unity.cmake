@@ -24,15 +24,15 @@ set(TRAVESAN_UNITY_APART_1
   transfers/invoices/LateralesVentas.cpp
   transfers/invoices/SeleccionFacturasCompras.cpp
   transfers/invoices/TraspasoVentas.cpp
-  posting/ActualizacionAuxiliar.cpp
-  posting/Comprobacion.cpp)
+  posting/check/ActualizacionAuxiliar.cpp
+  posting/check/Comprobacion.cpp)
 set(TRAVESAN_UNITY_APART_2
   platform/report/TextMeasure.cpp
   transfers/cash/ApunteCaja.cpp
   transfers/invoices/TFormTraspasoContableComprasTraspaso.cpp
   transfers/remittances/ApuntesRemesa.cpp
-  posting/ComprobacionFacturas.cpp
-  posting/Cuentas.cpp)
+  posting/check/ComprobacionFacturas.cpp
+  posting/journal/Cuentas.cpp)
 set(TRAVESAN_UNITY_APART_3
   transfers/cash/ApuntesCobros.cpp
   transfers/invoices/FacturaCompraTraspaso.cpp
