@@ -8,8 +8,9 @@ class GestionFixtures;
 
 namespace bench {
 
-// Sales invoices (one VAT base, two due dates) whose due dates collection documents settle,
-// and purchase invoices (two payment forecasts) whose forecasts payment documents settle.
+// Sales invoices whose due dates collection documents settle, and purchase invoices whose
+// payment forecasts payment documents settle: their tables (the sales and purchases windows'
+// companies copy the same ones).
 const FacturasLiquidadas& FacturasVentaCobradas();
 const FacturasLiquidadas& FacturasCompraPagadas();
 

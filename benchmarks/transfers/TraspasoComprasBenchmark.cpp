@@ -4,6 +4,7 @@
 // same commits and writes the same bytes. Goal: the run within 2x of its floor at 10,000
 // (scripts/bench-ratios).
 
+#include "LiquidacionesBenchmark.h"
 #include "VentanaBenchmark.h"
 #include "invoices/TFormTraspasoContableCompras.h"
 
@@ -13,11 +14,8 @@ const bench::TipoTraspaso& Compras()
 {
     static const bench::TipoTraspaso tipo{
         {QStringLiteral("Tevla5"),
-         {"FACTURASCOMPRA", "IDFACTURASCOMPRA", "GENIDFACTURASCOMPRA", "NUMERO"},
-         {{"BASESFACTURACOMPRA", "IDBASESFACTURACOMPRA", "GENIDBASESFACTURACOMPRA", "FACTURA"},
-          {"BASESIMPONIBLESTRASPASOCOMPRA", "IDBASESIMPONIBLESTRASPASOCOMPRA",
-           "GENIDBASESIMPONIBLESTRASPASOCOM", "FACTURACOMPRA"},
-          {"PREVISIONESPAGO", "IDPREVISIONESPAGO", "GENIDPREVISIONESPAGO", "FACTURA"}},
+         bench::FacturasCompraPagadas().facturas,
+         bench::FacturasCompraPagadas().laterales,
          [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;

@@ -6,6 +6,7 @@
 // (scripts/bench-ratios gives the ratio of medians); 100,000 invoices within 10.5x of 10,000;
 // at most 200 MB of peak memory at 100,000 (/usr/bin/time -v on a filtered run).
 
+#include "LiquidacionesBenchmark.h"
 #include "SueloBenchmark.h"
 
 #include "../../core/ModuloDatos.h"
@@ -100,12 +101,8 @@ const bench::TipoTraspaso& Ventas()
 {
     static const bench::TipoTraspaso tipo{
         {QStringLiteral("Tevla5"),
-         {"FACTURASVENTA", "IDFACTURASVENTA", "GENIDFACTURASVENTA", "NUMERO"},
-         {{"BASESFACTURAVENTA", "IDBASESFACTURAVENTA", "GENIDBASESFACTURAVENTA", "FACTURA"},
-          {"BASESIMPONIBLESTRASPASO", "IDBASESIMPONIBLESTRASPASO", "GENIDBASESIMPONIBLESTRASPASO",
-           "FACTURAVENTA"},
-          {"LINEASGIROSFACTURAVENTA", "IDLINEASGIROSFACTURAVENTA", "GENIDLINEASGIROSFACTURAVENTA",
-           "FACTURAVENTA"}},
+         bench::FacturasVentaCobradas().facturas,
+         bench::FacturasVentaCobradas().laterales,
          [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;

@@ -188,10 +188,10 @@ SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
     // grouped read of the part's movements leads, each document is then read by its key.
     const QString importe = parte ? QStringLiteral("P.IMPORTE") : QStringLiteral("D.IMPORTEDOCUMENTO");
     const QString documentos =
-        parte ? QStringLiteral("FROM (SELECT M.DOCUMENTOORIGENCOBRO AS DOCUMENTO,\n"
+        parte ? QStringLiteral("FROM (SELECT M.DOCUMENTOORIGENCOBRO + 0 AS DOCUMENTO,\n"
                                "    SUM(M.IMPORTEMOVIMIENTO) AS IMPORTE FROM MOVIMIENTOSCOBRO M\n"
                                "    WHERE (M.IDPARTEDECOBRO = :Remesa) AND (M.EMPRESA = :Empresa)\n"
-                               "    GROUP BY M.DOCUMENTOORIGENCOBRO) P\n"
+                               "    GROUP BY 1) P\n"
                                "INNER JOIN DOCUMENTOSCOBRO D ON (D.IDDOCUMENTOSCOBRO = P.DOCUMENTO)\n")
               : QStringLiteral("FROM DOCUMENTOSCOBRO D\n");
     const QString donde =
