@@ -74,7 +74,10 @@ void GenerarFicheroTraspasoTevla5SQL(int IdEmpresa, int IdUsuarioG, int IdUsuari
                                            usuarioG.constData(), passwordG.constData(),
                                            usuarioC.constData(), passwordC.constData(),
                                            origen.constData(), tipo.constData());
-    if (resultado != 1)
+    // The library's own notice has told why: one failure, one notice.
+    if (resultado == ASENTRA_NO_HECHO_AVISADO)
+        throw ui::SilentAbort();
+    if (resultado != ASENTRA_HECHO)
         Fallo(QStringLiteral("La librería de traspaso directo ") + fichero
               + QStringLiteral(" no ha podido contabilizar el traspaso."));
 }

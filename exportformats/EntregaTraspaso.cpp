@@ -24,7 +24,7 @@ QString causa(std::exception_ptr error)
     } catch (const os::FileError& e) {
         return QDir::toNativeSeparators(e.path()) + QStringLiteral(": ") + CausaError(e);
     } catch (const os::LaunchError& e) {
-        return e.code() ? CausaError(e.code()) : QString::fromUtf8(e.what());
+        return CausaError(e);
     } catch (const std::system_error& e) {
         return CausaError(e.code());
     } catch (const std::exception& e) {

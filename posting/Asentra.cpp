@@ -24,14 +24,19 @@ QString causa(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Reports a failure nothing else reported; a failing notice must not cross the boundary either.
-void informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
+// Reports a failure nothing else reported, at once (never kept for later), and gives the
+// result that says whether the user was told; a failing notice must not cross the boundary
+// either: the caller tells it then.
+int informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
 {
     try {
-        if (datos)
-            datos->Aviso(mensaje);
+        if (datos) {
+            datos->MostrarAviso(mensaje);
+            return ASENTRA_NO_HECHO_AVISADO;
+        }
     } catch (...) {
     }
+    return ASENTRA_NO_HECHO;
 }
 
 int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
@@ -48,17 +53,15 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
     try {
         Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, rutaGestion, usuarioG, passwordG);
     } catch (const std::exception& e) {
-        informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de gestión"), rutaGestion,
-                                                          usuarioG, causa(e)));
-        return 0;
+        return informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de gestión"),
+                                                                 rutaGestion, usuarioG, causa(e)));
     }
     try {
         Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, rutaConta, usuarioC,
                           passwordC);
     } catch (const std::exception& e) {
-        informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de contabilidad"),
-                                                          rutaConta, usuarioC, causa(e)));
-        return 0;
+        return informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de contabilidad"),
+                                                                 rutaConta, usuarioC, causa(e)));
     }
     // The previous year, when it exists: read, and the cash book brings up to date the bases it
     // settles there.
@@ -79,18 +82,17 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
             Asentra::ProcesoChequeo(*datos);
             if (datos->IBTContabilidad.Active())
                 datos->IBTContabilidad.Commit();
-            return 1;
+            return ASENTRA_HECHO;
         }
         datos->GenerarAsiento(IDDocumento);
         datos->IBTGestion.Commit();
         if (datos->IBTContabilidad.Active())
             datos->IBTContabilidad.Commit();
     } catch (const std::exception& e) {
-        informar(datos.get(), QStringLiteral("Error en el traspaso directo a Tevla5 SQL.\r\n\r\n")
-                                  + causa(e));
-        return 0;
+        return informar(datos.get(),
+                        QStringLiteral("Error en el traspaso directo a Tevla5 SQL.\r\n\r\n") + causa(e));
     }
-    return 1;
+    return ASENTRA_HECHO;
 }
 
 } // namespace
@@ -105,13 +107,13 @@ extern "C" int AbrirBaseDeDatos(int IdEmpresa, int IdUsuarioG, int IdUsuarioC, i
     (void)IdUsuarioG;   // the management user is not needed to post
     // The library's windows need the host's widget application.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return 0;
+        return ASENTRA_NO_HECHO;
     try {
         return abrir(IdEmpresa, IdUsuarioC, VariosAsientos, IDDocumento, texto(RutaBaseDatosGestion),
                      texto(RutaBaseDatosConta), texto(NombreUsuarioG), texto(PasswordG),
                      texto(NombreUsuarioC), texto(PasswordC), texto(OrigenDatos),
                      texto(TipoTraspaso));
     } catch (...) {
-        return 0;
+        return ASENTRA_NO_HECHO;
     }
 }

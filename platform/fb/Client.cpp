@@ -4,10 +4,70 @@
 #include "fb/Error.h"
 #include "fb/SharedAccess.h"
 
+#include <QByteArrayView>
+
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace fb::detail {
+
+namespace {
+
+// One text argument of a status vector, as UTF-8. The engine hands them over in two encodings:
+// what it raises inside an attachment (object names, exception texts, the file name of a
+// database in use) is converted to the connection's ISO8859-1, while what it raises before
+// there is one (the file name of a database it cannot open, or that is shut down) is the name
+// as the client passed it, UTF-8. Text that reads as UTF-8 is taken as such: a Spanish
+// ISO8859-1 text practically never does ("Ã³" in a name).
+QByteArray asUtf8(QByteArrayView text)
+{
+    return text.isValidUtf8() ? text.toByteArray() : QString::fromLatin1(text).toUtf8();
+}
+
+// fbclient's text of a status vector, every text argument decoded as it arrived. The message
+// templates themselves (firebird.msg) are ASCII.
+QString formatted(Firebird::CheckStatusWrapper& status)
+{
+    std::vector<QByteArray> texts;
+    std::vector<intptr_t> vector;
+    for (const intptr_t* p = status.getErrors(); p && *p != isc_arg_end;) {
+        const intptr_t type = *p++;
+        switch (type) {
+        case isc_arg_cstring: {
+            const auto length = static_cast<qsizetype>(*p++);
+            texts.push_back(asUtf8(QByteArrayView(reinterpret_cast<const char*>(*p++), length)));
+            vector.push_back(isc_arg_string);
+            break;
+        }
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            texts.push_back(asUtf8(QByteArrayView(reinterpret_cast<const char*>(*p++))));
+            vector.push_back(type);
+            break;
+        default:
+            vector.push_back(type);
+            vector.push_back(*p++);
+            continue;
+        }
+        // QByteArray's data stays where it is when the vector of texts grows.
+        vector.push_back(reinterpret_cast<intptr_t>(texts.back().constData()));
+    }
+    vector.push_back(isc_arg_end);
+
+    StatusHolder decoded;
+    Firebird::CheckStatusWrapper wrapper(decoded.get());
+    wrapper.setErrors2(static_cast<unsigned>(vector.size()), vector.data());
+    // fbclient formats from the status vector alone: it never sees the parameter block, so no
+    // password can reach the text.
+    std::array<char, 2048> buffer{};
+    const unsigned length = master()->getUtilInterface()->formatStatus(
+        buffer.data(), static_cast<unsigned>(buffer.size()), &wrapper);
+    return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length)).trimmed();
+}
+
+} // namespace
 
 Firebird::IMaster* master()
 {
@@ -26,12 +86,7 @@ void check(Firebird::CheckStatusWrapper& status)
     const intptr_t* vector = status.getErrors();
     if (vector && vector[0] == isc_arg_gds)
         code = static_cast<long>(vector[1]);
-    // fbclient formats from the status vector alone: it never sees the parameter block, so no
-    // password can reach the text.
-    std::array<char, 2048> buffer{};
-    const unsigned length = master()->getUtilInterface()->formatStatus(
-        buffer.data(), static_cast<unsigned>(buffer.size()), &status);
-    const QString message = fromDb(buffer.data(), static_cast<qsizetype>(length)).trimmed();
+    const QString message = formatted(status);
     status.clearException();
     throw Error(code, message);
 }

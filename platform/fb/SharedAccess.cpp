@@ -15,9 +15,14 @@
 // place, which is atomic; whoever loses the race removes its own and uses the winner's. The
 // root's name carries a fingerprint of what it is made from (the system root, the files it
 // copies, this file's layout), so a root of another Firebird installation or of another
-// version of this code is never reused and never replaced under a process that uses it. It
-// lives in the temporary folder (the user's cache folder when nothing may run from there):
-// /tmp/travesan-firebird-<uid>-<fingerprint>.
+// version of this code is never reused and never replaced under a process that uses it.
+//
+// It lives in a folder of the user's that no other user can write, so nobody else can make a
+// root under its name first (in the shared temporary folder another local user could, and the
+// program, rightly refusing a root it does not own, lost shared access): the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache), or, when nothing may run from there, the user's runtime folder
+// ($XDG_RUNTIME_DIR). Every program of the user finds it there the same way:
+// ~/.cache/travesan-firebird-<uid>-<fingerprint>.
 #include "fb/SharedAccess.h"
 
 #include <QByteArray>
@@ -145,18 +150,51 @@ QString prepareSharedAccessRoot(const QString& parent)
     return trustworthy(root, conf) ? root : QString();
 }
 
+namespace {
+
+// A folder where only this user can make entries: a folder owned by the user that nobody else
+// may write. Made (mode 0700) when it is missing.
+bool privateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        ::mkdir(path.constData(), 0700);
+    }
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+           && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The character sets module is loaded from the root: nothing may be on a file system mounted
+// noexec.
+bool mayRunFrom(const QString& folder)
+{
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) == 0;
+}
+
+} // namespace
+
+QString sharedAccessParent()
+{
+    const QString candidates[] = {
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+        qEnvironmentVariable("XDG_RUNTIME_DIR"),
+    };
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && privateFolder(folder) && mayRunFrom(folder))
+            return folder;
+    return QString();
+}
+
 void useSharedAccess()
 {
     // A root chosen by whoever started the process (FIREBIRD) is kept as it is.
     if (qEnvironmentVariableIsSet("FIREBIRD"))
         return;
-    // The character sets module is loaded from the root: not from a folder where nothing may
-    // run (a temporary folder mounted noexec), then the user's cache folder.
-    QString parent = QDir::tempPath();
-    struct statvfs fs {};
-    if (::statvfs(QFile::encodeName(parent).constData(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0)
-        parent = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (parent.isEmpty() || !QDir().mkpath(parent))
+    const QString parent = sharedAccessParent();
+    if (parent.isEmpty())
         return;
     const QString root = prepareSharedAccessRoot(parent);
     if (!root.isEmpty())

@@ -12,7 +12,12 @@ namespace fb {
 // no root could be made.
 QString prepareSharedAccessRoot(const QString& parent);
 
-// Points FIREBIRD at such a root in the temporary folder, unless FIREBIRD is set. Called once,
+// Where the root of this user's programs goes: the user's cache folder, or the runtime folder
+// when nothing may run from the cache folder; a folder only this user can write (made 0700 when
+// missing). Empty when neither is such a folder.
+QString sharedAccessParent();
+
+// Points FIREBIRD at such a root in sharedAccessParent(), unless FIREBIRD is set. Called once,
 // before the engine is first used (fb::detail::master does).
 void useSharedAccess();
 

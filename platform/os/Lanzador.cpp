@@ -6,8 +6,10 @@
 
 namespace os {
 
-LaunchError::LaunchError(const QString& message, std::error_code code)
-    : std::runtime_error(message.toStdString()), m_code(code)
+LaunchError::LaunchError(const QString& program, const QString& reason, std::error_code code)
+    : std::runtime_error((program + QStringLiteral(": ") + reason).toStdString()),
+      m_reason(reason),
+      m_code(code)
 {
 }
 
@@ -31,8 +33,7 @@ void ProcessLanzador::start(const QString& program, const QStringList& arguments
             : file.isDir() || !file.isExecutable() ? std::make_error_code(std::errc::permission_denied)
                                                     : std::error_code();
         if (code)
-            throw LaunchError(program + QStringLiteral(": ") + QString::fromLocal8Bit(code.message()),
-                              code);
+            throw LaunchError(program, QString::fromLocal8Bit(code.message()), code);
     }
 
     QProcess process;
@@ -41,8 +42,8 @@ void ProcessLanzador::start(const QString& program, const QStringList& arguments
     process.setWorkingDirectory(workingFolder);
     if (!process.startDetached()) {
         const QString reason = process.errorString();
-        throw LaunchError(program + QStringLiteral(": ") +
-                          (reason.isEmpty() ? QStringLiteral("the program could not be started") : reason));
+        throw LaunchError(program, reason.isEmpty() ? QStringLiteral("the program could not be started")
+                                                    : reason);
     }
 }
 

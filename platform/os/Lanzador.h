@@ -8,14 +8,17 @@
 
 namespace os {
 
-// A program could not be started; what() names it and gives the reason, code() the system's
-// error code when the system gave one (a missing program file: ENOENT).
+// A program could not be started; what() names it and gives the reason, reason() the system's
+// text alone, code() the system's error code when the system gave one (a missing program file:
+// ENOENT).
 class LaunchError : public std::runtime_error {
 public:
-    explicit LaunchError(const QString& message, std::error_code code = {});
+    LaunchError(const QString& program, const QString& reason, std::error_code code = {});
+    const QString& reason() const { return m_reason; }
     const std::error_code& code() const { return m_code; }
 
 private:
+    QString m_reason;
     std::error_code m_code;
 };
 

@@ -17,7 +17,7 @@ void RecordingLanzador::start(const QString& program, const QStringList& argumen
 {
     starts.append({program, arguments, workingFolder});
     if (failWith)
-        throw LaunchError(*failWith);
+        throw LaunchError(program, *failWith, failCode);
 }
 
 } // namespace os

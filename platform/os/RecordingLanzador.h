@@ -5,11 +5,13 @@
 #include <QList>
 
 #include <optional>
+#include <system_error>
 
 namespace os {
 
 // Test double: records every start instead of starting anything. With `failWith` set, a start
-// is recorded and then throws LaunchError with that text, as a missing companion would.
+// is recorded and then throws LaunchError with that text as its reason (and `failCode` as its
+// code: ENOENT for a missing program), as a missing companion would.
 // Installs itself for its lifetime and restores the previous Lanzador afterwards.
 class RecordingLanzador : public Lanzador {
 public:
@@ -30,6 +32,7 @@ public:
 
     QList<Start> starts;
     std::optional<QString> failWith;
+    std::error_code failCode;
 
 private:
     Lanzador* m_previous;

@@ -95,7 +95,7 @@ TEST_F(AsentraTest, FailuresAreToldNamingTheFileAndEndTheOperation)
         const char* nombre;
         const char* biblioteca;   // installed as Asentra.so; nullptr: none
         const char* resultado;    // what the stand-in answers
-        QString texto;
+        QString texto;            // Travesan's notice (empty: none)
         bool comprobada;          // ComprobarExisteAsentra
         bool llamada;             // the export ran
     };
@@ -113,6 +113,8 @@ TEST_F(AsentraTest, FailuresAreToldNamingTheFileAndEndTheOperation)
          "La librería de traspaso directo " + fichero + " no ha podido contabilizar el traspaso."
              + fin,
          true, true},
+        // One failure, one notice: the library's own told the user why.
+        {"library that could not post and said why", ASENTRA_DOBLE, "2", {}, true, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -129,8 +131,10 @@ TEST_F(AsentraTest, FailuresAreToldNamingTheFileAndEndTheOperation)
         EXPECT_FALSE(traspasar());
         EXPECT_FALSE(cargada());
         EXPECT_EQ(notificaciones.vistas,
-                  (QList<test::Notificacion>{
-                      {"FormDialogoAviso", "Traspaso directo a Tevla5 SQL", caso.texto, {}}}));
+                  caso.texto.isEmpty()
+                      ? QList<test::Notificacion>{}
+                      : (QList<test::Notificacion>{
+                            {"FormDialogoAviso", "Traspaso directo a Tevla5 SQL", caso.texto, {}}}));
         EXPECT_EQ(recibidos().size(), caso.llamada ? 13 : 0);
         for (const test::Notificacion& n : notificaciones.vistas)
             EXPECT_FALSE(n.texto.contains("contraseña-ñ") || n.texto.contains("masterkey"));

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -45,6 +47,20 @@ fb::Database createFromScripts(const QString& path, const QStringList& scriptFil
         db.executeScript(scriptText(file.readAll()));
     }
     return db;
+}
+
+void shutDown(const QString& path)
+{
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (gfix.isEmpty())
+        throw std::runtime_error("gfix is not installed");
+    // The child inherits FIREBIRD: it meets the database in the engine's shared-access mode.
+    QProcess p;
+    p.start(gfix, {QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"),
+                   QStringLiteral("0"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("gfix could not shut " + path.toStdString() + " down: "
+                                 + p.readAllStandardError().toStdString());
 }
 
 QString TestDatabases::built(const QStringList& scriptFiles)

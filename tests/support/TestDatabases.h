@@ -20,6 +20,11 @@ QString dbScript(const QString& fileName);
 // Returns it attached. Throws fb::Error.
 fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles);
 
+// Shuts the database `path` down (no attachment is let in) with the engine's own tool, run in
+// this process's Firebird root; nothing of it may be attached. Throws std::runtime_error when
+// gfix is missing or refuses.
+void shutDown(const QString& path);
+
 // Databases built from db/ scripts, once per owner: a suite fixture keeps one instance for the
 // suite (SetUpTestSuite) and each test that writes takes its own copy of the built file.
 // Files live in the instance's temporary folder and go away with it.

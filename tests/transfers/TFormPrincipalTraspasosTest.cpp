@@ -281,10 +281,21 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
         QString aviso;   // the start of the one notice
         QString causa;   // the Spanish cause the notice goes on with, before the engine's text
     };
+    // The engine's text names the database as it is spelt, in a folder with Spanish letters.
+    const QString espanola = carpeta->file("Gestión Año ñ");
+    ASSERT_TRUE(QDir().mkpath(espanola));
+    const QString falta = espanola + "/no-existe.fdb";
+    const QString cerrada = espanola + "/gestión cerrada.fdb";
+    QFile::remove(cerrada);
+    ASSERT_TRUE(QFile::copy(ruta, cerrada));
+    test::shutDown(cerrada);
     const Caso casos[] = {
-        {"missing file", carpeta->file("no-existe.fdb"), "SYSDBA", ids.empresa,
-         "Error al conectar con " + carpeta->file("no-existe.fdb"),
-         "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\nDetalle: "},
+        {"missing file", falta, "SYSDBA", ids.empresa, "Error al conectar con " + falta,
+         "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\n"
+         "Detalle: I/O error during \"open\" operation for file \"" + falta + "\""},
+        {"shut down database", cerrada, "SYSDBA", ids.empresa, "Error al conectar con " + cerrada,
+         "\r\nLa base de datos está cerrada o en uso exclusivo por otro programa.\r\n\r\n"
+         "Detalle: database " + cerrada + " shutdown"},
         {"not a database", basura, "SYSDBA", ids.empresa, "Error al conectar con " + basura,
          "\r\nEl fichero indicado no es una base de datos.\r\n\r\nDetalle: "},
         {"user without access to the company", ruta, "INTRUSO", ids.empresa, "", ""},

@@ -1,5 +1,6 @@
 #include "ImportacionCobol.h"
 
+#include "CausaError.h"
 #include "Varios.h"
 
 #include "os/Lanzador.h"
@@ -37,12 +38,20 @@ Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta 
 void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde)
 {
     const Arranque a = Preparar(CarpetaEnlace, Fichero, Donde);
+    QString causa;
     try {
         os::lanzador().start(a.Programa, a.Argumentos, a.Carpeta);
+        return;
+    } catch (const os::LaunchError& e) {
+        causa = CausaError(e);
     } catch (const std::exception& e) {
-        Varios::Aviso(QStringLiteral("No se pudo iniciar la importación de Tevla5.\r\n")
-                      + QString::fromUtf8(e.what()));
+        causa = QString::fromUtf8(e.what());
     }
+    // The file is in the link folder already: the bookkeeper can still import it by hand.
+    Varios::Aviso(QStringLiteral("No se ha podido iniciar la importación de Tevla5 (%1).\r\n%2.\r\n\r\n"
+                                 "El fichero de traspaso %3 se ha entregado: puede importarlo "
+                                 "desde Tevla5.")
+                      .arg(a.Programa, causa, a.Argumentos.last()));
 }
 
 } // namespace ImportacionCobol

@@ -31,7 +31,8 @@ Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, bool May
 Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde);
 
 // Starts it through os::lanzador() without waiting; a program that does not start is told to
-// the user (Varios::Aviso) and the run goes on: the file stays delivered.
+// the user (Varios::Aviso: the cause in Spanish, and that the file was delivered) and the run
+// goes on: the file stays delivered.
 void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde);
 
 } // namespace ImportacionCobol

@@ -40,6 +40,37 @@ TEST_F(DatabaseTest, FoldersWithSpanishLettersOpenLikeAnyOther)
     EXPECT_FALSE(QFile::exists(ruta));
 }
 
+TEST_F(DatabaseTest, EngineMessagesSpellSpanishNamesAsTheyAre)
+{
+    const QString carpeta = m_folder.file(QStringLiteral("Gestión Año ñ"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    // Before there is an attachment the engine names the file as the client passed it (UTF-8)...
+    const QString falta = carpeta + QStringLiteral("/falta.fdb");
+    try {
+        fb::Database::attach(falta, test::embeddedParams());
+        ADD_FAILURE() << "attached a missing file";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), kMissingDatabase);
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("I/O error during \"open\" operation for file \"") + falta + QLatin1Char('"')))
+            << e.message().toStdString();
+    }
+    // ...inside one, the texts it raises come in the connection's ISO8859-1.
+    const QString ruta = carpeta + QStringLiteral("/gestión.fdb");
+    fb::Database db = fb::Database::create(ruta, test::embeddedParams());
+    db.executeScript(QStringLiteral("CREATE EXCEPTION E_ANO 'El Año ñ no está abierto';\n"
+                                    "SET TERM ^ ;\n"
+                                    "CREATE PROCEDURE P_ANO AS BEGIN EXCEPTION E_ANO; END^\n"
+                                    "SET TERM ; ^"));
+    try {
+        db.executeImmediate(QStringLiteral("EXECUTE PROCEDURE P_ANO"));
+        ADD_FAILURE() << "the exception was not raised";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("El Año ñ no está abierto"))) << e.message().toStdString();
+    }
+    db.drop();
+}
+
 TEST_F(DatabaseTest, DoubleQuotedLiteralIsAString)
 {
     EXPECT_EQ(scalar(QStringLiteral("SELECT \"hola\" FROM RDB$DATABASE")),

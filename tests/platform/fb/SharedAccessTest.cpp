@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,6 +78,71 @@ TEST(SharedAccessRoot, ProcessesPreparingItAtOnceShareOneCompleteRoot)
 
     // Made once: later calls find it.
     EXPECT_EQ(fb::prepareSharedAccessRoot(carpeta.path()), raiz);
+}
+
+// Another local user made a folder under the name the root once had in the shared temporary
+// folder. Two programs of this user, started afresh (no FIREBIRD of their own), still share a
+// database: their root is in the user's own cache folder, where nobody else can make it first.
+TEST(SharedAccessRoot, AnotherUsersFolderInTheTemporaryFolderTakesNothingAway)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    test::TempFolder casa;       // the user's home
+    test::TempFolder temporal;   // the shared temporary folder
+    test::TempFolder ensayo;
+    // The old name: the same root name, in the temporary folder, owned by someone else.
+    const QString nombre = QFileInfo(fb::prepareSharedAccessRoot(ensayo.path())).fileName();
+    ASSERT_FALSE(nombre.isEmpty());
+    const QString ajena = temporal.file(nombre);
+    ASSERT_TRUE(QDir().mkpath(ajena));
+    ASSERT_EQ(::chown(QFile::encodeName(ajena).constData(), 4321, 4321), 0);
+
+    const QString base = ensayo.file(QStringLiteral("demo.fdb"));
+    {
+        fb::Database db = fb::Database::create(base, test::embeddedParams());
+        db.executeScript(QString::fromUtf8(test::kFbSchema));
+    }
+
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* nombreVariable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        entorno.remove(QString::fromLatin1(nombreVariable));
+    entorno.insert(QStringLiteral("HOME"), casa.path());
+    entorno.insert(QStringLiteral("TMPDIR"), temporal.path());
+    const auto programa = [&](QProcess& p, const char* modo) {
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), {base, QString::fromLatin1(modo)});
+    };
+    // The first program keeps the database open while the second one reads it.
+    QProcess primero;
+    programa(primero, "retener");
+    ASSERT_TRUE(primero.waitForStarted());
+    QByteArray salidaPrimero;
+    while (!salidaPrimero.contains("filas=") && primero.waitForReadyRead(30000))
+        salidaPrimero += primero.readAllStandardOutput();
+    ASSERT_TRUE(salidaPrimero.contains("filas=2")) << (salidaPrimero + primero.readAllStandardError()).toStdString();
+
+    QProcess segundo;
+    programa(segundo, "leer");
+    ASSERT_TRUE(segundo.waitForFinished(30000));
+    const QByteArray salidaSegundo = segundo.readAllStandardOutput();
+    EXPECT_EQ(segundo.exitCode(), 0) << segundo.readAllStandardError().toStdString();
+    EXPECT_TRUE(salidaSegundo.contains("filas=2")) << salidaSegundo.toStdString();
+
+    primero.write("fin\n");
+    primero.closeWriteChannel();
+    ASSERT_TRUE(primero.waitForFinished(30000));
+    EXPECT_EQ(primero.exitCode(), 0);
+
+    // Both found the same root, the user's own, private one.
+    const QString raiz = casa.file(QStringLiteral(".cache/") + nombre);
+    EXPECT_TRUE(salidaPrimero.contains("FIREBIRD=" + QFile::encodeName(raiz) + "\n")) << salidaPrimero.toStdString();
+    EXPECT_TRUE(salidaSegundo.contains("FIREBIRD=" + QFile::encodeName(raiz) + "\n")) << salidaSegundo.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(raiz).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // The other user's folder is left as it was.
+    EXPECT_TRUE(QDir(ajena).isEmpty());
 }
 
 } // namespace

@@ -56,11 +56,12 @@ TEST_F(FileOperationsTest, FailuresNameTheFileAndLeaveTheTargetAlone)
         const char* name;
         std::function<void()> operation;
         QString path;
+        os::FileAccess access = os::FileAccess::Write;   // what was refused on that file
     };
     const Case cases[] = {
         {"copy from a missing file",
          [&] { os::copyFile(path(QStringLiteral("falta.dbf")), path(QStringLiteral("x.dbf")), os::Overwrite::Yes); },
-         path(QStringLiteral("falta.dbf"))},
+         path(QStringLiteral("falta.dbf")), os::FileAccess::Read},
         {"copy onto an existing file",
          [&] { os::copyFile(path(QStringLiteral("origen.dbf")), path(QStringLiteral("destino.dbf")), os::Overwrite::No); },
          path(QStringLiteral("destino.dbf"))},
@@ -86,6 +87,7 @@ TEST_F(FileOperationsTest, FailuresNameTheFileAndLeaveTheTargetAlone)
         } catch (const os::FileError& e) {
             EXPECT_EQ(e.path(), c.path);
             EXPECT_EQ(e.reason().isEmpty(), false);
+            EXPECT_EQ(e.access(), c.access);
         }
     }
     EXPECT_EQ(read(QStringLiteral("destino.dbf")), QByteArray("viejo"));

@@ -1,7 +1,12 @@
+#include "AsentraAbi.h"
 #include "PostingFixture.h"
+#include "TestDatabases.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -179,20 +184,42 @@ TEST_F(ContabilizacionVentas, AnUnbalancedDocumentIsRefusedBeforeAnyRow)
     EXPECT_FALSE(avisos().last().contains("Asiento nº")) << avisos().last().toStdString();
 }
 
-TEST_F(ContabilizacionVentas, AFailingConnectionReturnsZeroNamesItWithoutThePasswordAndMarksNothing)
+TEST_F(ContabilizacionVentas, AFailingConnectionIsToldOnceWithoutThePasswordAndMarksNothing)
 {
     const int t = fx->traspaso();
     ventaConLineas(t, 1);
+    // The accounting year shut down, in a folder with Spanish letters: the engine's text names
+    // it as it is spelt.
+    const QString cerrada = m_carpeta.file("Contabilidad Año ñ/EMPRESA_2022.GDB");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cerrada).path()));
+    ASSERT_TRUE(QFile::copy(m_rutaConta, cerrada));
+    test::shutDown(cerrada);
+    const struct {
+        const char* nombre;
+        QString ruta;
+        QString causa;
+    } casos[] = {
+        {"missing file", m_carpeta.file("NO_EXISTE_2022.GDB"),
+         "No se encuentra el fichero de la base de datos: compruebe la ruta."},
+        {"shut down", cerrada,
+         "La base de datos está cerrada o en uso exclusivo por otro programa.\n\n"
+         "Detalle: database " + cerrada + " shutdown"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_avisos.clear();
+        // The library's notice is the one the user gets: the caller is told to add none.
+        EXPECT_EQ(contabilizar(t, "V", "V", 0, "clave-secreta-mala", c.ruta), ASENTRA_NO_HECHO_AVISADO);
 
-    EXPECT_EQ(contabilizar(t, "V", "V", 0, "clave-secreta-mala", m_carpeta.file("NO_EXISTE_2022.GDB")), 0);
-
-    ASSERT_EQ(avisos().size(), 1);
-    EXPECT_TRUE(avisos().first().contains("No se ha podido abrir la base de datos de contabilidad"));
-    EXPECT_TRUE(avisos().first().contains("Ruta: " + m_carpeta.file("NO_EXISTE_2022.GDB")));
-    EXPECT_TRUE(avisos().first().contains("Usuario: SYSDBA"));
-    EXPECT_FALSE(avisos().first().contains("clave-secreta-mala"));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
-    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+        ASSERT_EQ(avisos().size(), 1);
+        EXPECT_TRUE(avisos().first().contains("No se ha podido abrir la base de datos de contabilidad"));
+        EXPECT_TRUE(avisos().first().contains("Ruta: " + c.ruta));
+        EXPECT_TRUE(avisos().first().contains(c.causa)) << avisos().first().toStdString();
+        EXPECT_TRUE(avisos().first().contains("Usuario: SYSDBA"));
+        EXPECT_FALSE(avisos().first().contains("clave-secreta-mala"));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+        EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+    }
 }
 
 } // namespace

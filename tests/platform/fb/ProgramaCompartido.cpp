@@ -1,0 +1,42 @@
+// Another program on a database, for the shared-access tests: it opens the database named on
+// its command line embedded, as Travesan does (the engine's root found by itself), and tells on
+// its standard output the root it uses and the rows of CLIENTES it reads.
+//   programa_compartido <database> retener   stays attached until a line arrives on its input
+//   programa_compartido <database> leer      reads and ends
+#include "fb/Database.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    try {
+        fb::Database db = fb::Database::attach(QString::fromUtf8(argv[1]),
+                                               {QStringLiteral("USER_NAME=SYSDBA"),
+                                                QStringLiteral("PASSWORD=masterkey")});
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement st(db, tr, QStringLiteral("select count(*) from CLIENTES"));
+        st.execute(tr);
+        st.fetch();
+        const char* root = std::getenv("FIREBIRD");
+        std::printf("FIREBIRD=%s\nfilas=%d\n", root ? root : "", st.value(0).toInt());
+        std::fflush(stdout);
+        tr.commit();
+        if (std::strcmp(argv[2], "retener") == 0) {
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 3;
+        }
+    } catch (const fb::Error& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
