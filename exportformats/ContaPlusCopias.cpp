@@ -3,11 +3,14 @@
 #include "CausaError.h"
 #include "ErrorContaPlus.h"
 
+#include "os/AtomicFile.h"
+#include "os/AtomicFileSet.h"
 #include "os/FileOperations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -61,35 +64,25 @@ QString CopiasContaPlus::SubCta() const
 void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<TablaEntregada>& tablas)
 {
     const QDir enlace(carpetaEnlace);
-    std::vector<QString> temporales;
-    auto limpiar = [&temporales] {
-        for (const QString& t : temporales)
-            QFile::remove(t);
-    };
     auto error = [&](const QString& nombre, const QString& causa) {
-        limpiar();
         return ErrorContaPlus(QStringLiteral("No se ha podido entregar la tabla %1 en %2: %3.")
                                   .arg(nombre, nativo(carpetaEnlace), causa));
     };
+    std::vector<std::unique_ptr<os::AtomicFile>> copias;
     for (const TablaEntregada& t : tablas) {
-        const QString temporal = enlace.filePath(QStringLiteral("~%1.tmp").arg(t.Nombre));
-        temporales.push_back(temporal);
         try {
-            os::copyFile(t.Origen, temporal, os::Overwrite::Yes);
+            copias.push_back(std::make_unique<os::AtomicFile>(enlace.filePath(t.Nombre)));
+            copias.back()->writeFrom(t.Origen);
         } catch (const os::FileError& e) {
             throw error(t.Nombre, CausaError(e));
         }
-        if (QFileInfo(temporal).size() != QFileInfo(t.Origen).size())
-            throw error(t.Nombre, QStringLiteral("la copia está incompleta"));
     }
-    for (std::size_t i = 0; i < tablas.size(); ++i) {
-        const QString destino = enlace.filePath(tablas[i].Nombre);
-        try {
-            os::moveFile(temporales[i], destino, os::Overwrite::Yes);
-        } catch (const os::FileError& e) {
-            throw error(tablas[i].Nombre, CausaError(e));
-        }
-        if (QFileInfo(destino).size() != QFileInfo(tablas[i].Origen).size())
-            throw error(tablas[i].Nombre, QStringLiteral("la tabla entregada no coincide"));
+    std::vector<os::AtomicFile*> conjunto;
+    for (const auto& c : copias)
+        conjunto.push_back(c.get());
+    try {
+        os::commitAll(conjunto);
+    } catch (const os::FileError& e) {
+        throw error(QFileInfo(e.path()).fileName(), CausaError(e));
     }
 }

@@ -35,10 +35,10 @@ struct TablaEntregada {
     QString Nombre;
 };
 
-// Delivers the filled tables into `carpetaEnlace`: each is first copied beside its target under
-// a temporary name and checked, and only when every copy is complete are they renamed over the
-// targets, one after the other in the order given. A failure while copying leaves the earlier
-// tables of the link folder as they were; a failure while renaming leaves the tables not yet
-// renamed (the failing one included) as they were. The temporary copies are removed either way.
-// Throws ErrorContaPlus naming the table and the cause.
+// Delivers the filled tables into `carpetaEnlace` as one set (os::commitAll): each is first
+// copied beside its target under a temporary name of its own, and only when every copy is
+// complete are they renamed over the targets, one after the other in the order given. On any
+// failure the link folder keeps the tables it had (those already replaced get theirs back) and
+// none of the new ones; the temporary copies are removed. Throws ErrorContaPlus naming the
+// table and the cause.
 void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<TablaEntregada>& tablas);

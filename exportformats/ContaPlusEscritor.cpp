@@ -34,8 +34,8 @@ std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
         diario.Cerrar();
         subcta.Cerrar();
     }
-    // The journal goes last: Conta Plus imports its lines, so a journal is never left beside
-    // the subaccounts of another run, and a journal that cannot be replaced leaves the old one.
+    // The journal goes last: Conta Plus imports its lines, so not even between the two renames
+    // does a new journal lie beside the subaccounts of another run.
     EntregarTablasContaPlus(anfitrion.DirectorioEnlace(),
                             {{copias.SubCta(), anfitrion.FicheroSubcuentas()},
                              {copias.Diario(), anfitrion.FicheroTraspaso()}});

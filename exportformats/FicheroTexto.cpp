@@ -4,6 +4,7 @@
 
 #include "fmt/Cp1252.h"
 #include "os/AtomicFile.h"
+#include "os/AtomicFileSet.h"
 #include "os/FileOperations.h"
 
 #include <QDir>
@@ -54,4 +55,16 @@ void FicheroTexto::Escribir(const QString& registro)
 void FicheroTexto::Entregar()
 {
     paso(m_destino, [&] { m_fichero->commit(); });
+}
+
+void FicheroTexto::EntregarJuntos(const std::vector<FicheroTexto*>& ficheros)
+{
+    std::vector<os::AtomicFile*> conjunto;
+    for (FicheroTexto* f : ficheros)
+        conjunto.push_back(f->m_fichero.get());
+    try {
+        os::commitAll(conjunto);
+    } catch (const os::FileError& e) {
+        throw ErrorEntrega(e.path(), CausaError(e));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace os {
 class AtomicFile;
@@ -39,6 +40,9 @@ public:
     void Escribir(const QString& registro);
     // Writes what is left and renames the file over the target. Throws ErrorEntrega.
     void Entregar();
+    // Delivers several files as one set (os::commitAll): all or, on any failure, none of them
+    // replace their targets. Throws ErrorEntrega naming the file that failed.
+    static void EntregarJuntos(const std::vector<FicheroTexto*>& ficheros);
 
     const QString& Destino() const { return m_destino; }
     int Registros() const { return m_registros; }

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -168,12 +169,10 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
         escritas.push_back(fila.Entero(QStringLiteral("IDLINEASTRASPASOCONTABLE")));
     });
 
-    if (fac)
-        fac->Entregar();
-    asi.Entregar();
-    cue.Entregar();
-    if (ven)
-        ven->Entregar();
+    // One set: a bookkeeper never finds the invoices of this run beside the entries of another.
+    std::vector<FicheroTexto*> conjunto{fac.get(), &asi, &cue, ven.get()};
+    std::erase(conjunto, nullptr);
+    FicheroTexto::EntregarJuntos(conjunto);
     return escritas;
 }
 

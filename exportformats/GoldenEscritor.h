@@ -31,12 +31,12 @@ QString AvisoAsientoInicialGolden();
 // The Golden files' names in the link folder: "I" + short name + ".FAC", ".ASI", ".CUE", ".VEN".
 QString FicheroGolden(const AjustesGolden& ajustes, const char* extension);
 
-// Writes the Golden files of transfer `idTraspaso` into the link folder: each file is written
-// under a temporary name there and renamed over the earlier one only when every record of
-// every file was written. Returns the ids of the lines written. Throws ErrorFormato (a value
-// that does not fit, naming the document; an entry number that is not a number, checked before
-// any file is opened) or ErrorEntrega (a file that cannot be written); nothing is left
-// half-written.
+// Writes the Golden files of transfer `idTraspaso` into the link folder as one set: each file
+// is written under a temporary name there, and they replace the earlier ones only when every
+// record of every file was written; a set that cannot be put in place whole leaves the earlier
+// set as it was and none of the new files. Returns the ids of the lines written. Throws
+// ErrorFormato (a value that does not fit, naming the document; an entry number that is not a
+// number, checked before any file is opened) or ErrorEntrega (a file that cannot be written).
 std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const AjustesGolden& ajustes,
                                         ProveedorFilas& filas, int idTraspaso,
                                         const std::function<void(const QString&)>& progreso);

@@ -257,8 +257,9 @@ void TvxScan::Inicializar(bool compras, bool articulos, bool clientes, bool repe
     m_tipoOrdenacion = tipoOrdenacion;
     const QString titulo1 = m_formatoCamposOriginal.value(0).section(u'@', 2);
     const QString titulo2 = m_formatoCamposOriginal.value(1).section(u'@', 2);
-    m_labelF2->setText(QStringLiteral("   F2\r\n") + titulo1.left(7));
-    m_labelF4->setText(QStringLiteral("   F4\r\n") + titulo2.left(7));
+    // The key's column title whole ("Banco Remesa"): its label widens with it.
+    m_labelF2->setText(QStringLiteral("   F2\r\n") + titulo1);
+    m_labelF4->setText(QStringLiteral("   F4\r\n") + titulo2);
     ColocarControles(verGrande);
     setWindowTitle(captionVentana);
     if (controlEnRejilla)

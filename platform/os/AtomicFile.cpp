@@ -1,12 +1,11 @@
 #include "os/AtomicFile.h"
 
+#include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,53 +17,68 @@ namespace {
 // Records are small; the system is asked to write them in blocks of this size.
 constexpr qsizetype kBlock = 64 * 1024;
 
+// The rights the delivered file gets: those of the regular file it replaces, or those of a new
+// file. Whatever else lies at the name (a link, a folder) is not looked through.
+mode_t rightsFor(const QString& target)
+{
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A file read whole into the delivery, closed however the copy ends.
+struct SourceFile {
+    explicit SourceFile(const QString& path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd < 0)
+            throw FileError(path, std::error_code(errno, std::generic_category()), FileAccess::Read);
+    }
+    ~SourceFile() { ::close(fd); }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    const int fd;
+};
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& target) : m_target(target)
 {
-    const QFileInfo info(target);
-    m_temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                    QStringLiteral(".XXXXXX"));
-    m_fd = ::mkstemp(m_temporary.data());
-    if (m_fd < 0)
-        throw FileError(m_target, std::error_code(errno, std::generic_category()));
-    // mkstemp makes the file private; the delivered file gets the rights of the one it
-    // replaces, or those of a new file.
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(m_fd, mode);
+    m_fd = createExclusive(target, m_temporary);
+    ::fchmod(m_fd, rightsFor(target));
     m_buffer.reserve(kBlock);
 }
 
-AtomicFile::~AtomicFile()
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() noexcept
 {
-    if (m_fd >= 0) {
+    if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
-    }
+    m_temporary.clear();
 }
 
 void AtomicFile::fail(int error)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_temporary.constData());
-        m_fd = -1;
-    }
+    discard();
     throw FileError(m_target, std::error_code(error, std::generic_category()));
 }
 
 void AtomicFile::flush()
 {
-    const char* data = m_buffer.constData();
-    qsizetype left = m_buffer.size();
+    writeAll(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void AtomicFile::writeAll(const char* data, qsizetype left)
+{
     while (left > 0) {
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(left));
         if (written < 0) {
@@ -75,7 +89,6 @@ void AtomicFile::flush()
         data += written;
         left -= written;
     }
-    m_buffer.clear();
 }
 
 void AtomicFile::write(const QByteArray& bytes)
@@ -87,26 +100,49 @@ void AtomicFile::write(const QByteArray& bytes)
         flush();
 }
 
-void AtomicFile::commit()
+void AtomicFile::writeFrom(const QString& source)
 {
     if (m_fd < 0)
         fail(EBADF);
+    const SourceFile in(source);
+    flush();
+    QByteArray block(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t read = ::read(in.fd, block.data(), static_cast<size_t>(block.size()));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            throw FileError(source, std::error_code(errno, std::generic_category()),
+                            FileAccess::Read);
+        if (read == 0)
+            return;
+        writeAll(block.constData(), static_cast<qsizetype>(read));
+    }
+}
+
+void AtomicFile::finish()
+{
+    if (m_fd < 0) {
+        if (m_temporary.isEmpty())
+            fail(EBADF);
+        return;
+    }
     flush();
     // A file system that cannot sync (EINVAL) has nothing more to write.
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(m_temporary.constData());
-        throw FileError(m_target, std::error_code(error, std::generic_category()));
-    }
-    if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(m_temporary.constData());
-        throw FileError(m_target, std::error_code(error, std::generic_category()));
-    }
+    if (::close(fd) != 0)
+        fail(errno);
+}
+
+void AtomicFile::commit()
+{
+    finish();
+    if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
+        fail(errno);
+    m_temporary.clear();
 }
 
 } // namespace os

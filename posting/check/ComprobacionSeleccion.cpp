@@ -1,5 +1,7 @@
 #include "Comprobacion.h"
 
+#include "CodigoComparable.h"
+
 #include <QTime>
 
 namespace Asentra {
@@ -114,6 +116,11 @@ SentenciaChequeo SeleccionChequeo(const QString& origen, int idEmpresa, const Cr
         r.sql += QStringLiteral(" AND (") + texto + QStringLiteral(")");
         r.parametros.emplace_back(parametro, valor);
     };
+    // A typed code is compared as typed, whatever its length (CodigoComparable).
+    const auto codigo = [&](const QString& columna, const QString& comparacion, const QString& parametro,
+                            const QString& valor) {
+        condicion(columna + comparacion + CodigoComparable(parametro), parametro, ValorCodigoComparable(valor));
+    };
 
     if (c.Tipo_Documentos == 0 || c.Tipo_Documentos == 1) {
         if (origen == u"AN") {
@@ -131,8 +138,8 @@ SentenciaChequeo SeleccionChequeo(const QString& origen, int idEmpresa, const Cr
     const qlonglong numeroHasta = c.NumeroHasta.trimmed().toLongLong(&hastaOk);
     if (!consulta.numero.isEmpty() && !c.SeriesTodas_SN && !c.SerieDesde.isEmpty() && !c.SerieHasta.isEmpty()
         && desdeOk && hastaOk) {
-        condicion(consulta.serie + QStringLiteral(" >= :SERIEDESDE"), QStringLiteral("SERIEDESDE"), c.SerieDesde);
-        condicion(consulta.serie + QStringLiteral(" <= :SERIEHASTA"), QStringLiteral("SERIEHASTA"), c.SerieHasta);
+        codigo(consulta.serie, QStringLiteral(" >= "), QStringLiteral("SERIEDESDE"), c.SerieDesde);
+        codigo(consulta.serie, QStringLiteral(" <= "), QStringLiteral("SERIEHASTA"), c.SerieHasta);
         condicion(consulta.numero + QStringLiteral(" >= :NUMERODESDE"), QStringLiteral("NUMERODESDE"), numeroDesde);
         condicion(consulta.numero + QStringLiteral(" <= :NUMEROHASTA"), QStringLiteral("NUMEROHASTA"), numeroHasta);
     }
@@ -141,15 +148,15 @@ SentenciaChequeo SeleccionChequeo(const QString& origen, int idEmpresa, const Cr
         const QString& desde = consulta.clientes ? c.ClienteDesde : c.ProveedorDesde;
         const QString& hasta = consulta.clientes ? c.ClienteHasta : c.ProveedorHasta;
         if (!desde.isEmpty())
-            condicion(consulta.tercero + QStringLiteral(" >= :TERCERODESDE"), QStringLiteral("TERCERODESDE"), desde);
+            codigo(consulta.tercero, QStringLiteral(" >= "), QStringLiteral("TERCERODESDE"), desde);
         if (!hasta.isEmpty())
-            condicion(consulta.tercero + QStringLiteral(" <= :TERCEROHASTA"), QStringLiteral("TERCEROHASTA"), hasta);
+            codigo(consulta.tercero, QStringLiteral(" <= "), QStringLiteral("TERCEROHASTA"), hasta);
     }
     if (EsOrigenFacturas(origen) && !c.TipoIvaTodos_SN) {
         if (!c.TipoIvaDesde.isEmpty())
-            condicion(QStringLiteral("T.CODIGO >= :IVADESDE"), QStringLiteral("IVADESDE"), c.TipoIvaDesde);
+            codigo(QStringLiteral("T.CODIGO"), QStringLiteral(" >= "), QStringLiteral("IVADESDE"), c.TipoIvaDesde);
         if (!c.TipoIvaHasta.isEmpty())
-            condicion(QStringLiteral("T.CODIGO <= :IVAHASTA"), QStringLiteral("IVAHASTA"), c.TipoIvaHasta);
+            codigo(QStringLiteral("T.CODIGO"), QStringLiteral(" <= "), QStringLiteral("IVAHASTA"), c.TipoIvaHasta);
     }
     if (!c.FechasTodas_SN) {
         if (c.FechaDesde.isValid())

@@ -151,12 +151,11 @@ TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
          },
          QStringLiteral("No se ha podido entregar la tabla XDiario.dbf"),
          [&] {
-             // The subaccounts went first; the journal, which Conta Plus imports, did not.
+             // The subaccounts went first and were taken back when the journal could not follow.
              const QDir otro(otroEnlace);
              EXPECT_EQ(otro.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                       (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+                       QStringList{"XDiario.dbf"});
              EXPECT_TRUE(QFileInfo(otro.filePath("XDiario.dbf")).isDir());
-             EXPECT_EQ(registros(otro.filePath("XSubCta.dbf")), 3);
          }},
     };
     for (const Caso& c : casos) {
@@ -175,33 +174,48 @@ TEST_F(ContaPlusEscritor, UnFalloEsUnAvisoSinEntregaNiMarcas)
     }
 }
 
-// A full link folder: the run fails with the system's cause, the journal there stays the old
-// one and nothing is marked.
+// A link folder that fills up, before the first table or part-way through the journal after
+// the subaccounts were written: the run fails naming the table with the full-disk cause, the
+// link folder holds its old journal and nothing else, and nothing is marked.
 TEST_F(ContaPlusEscritor, UnDiscoLlenoNoEntregaNiMarca)
 {
-    test::DiscoPequeno disco(m_carpeta.file(QStringLiteral("lleno")));
-    if (!disco.Montado())
-        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-    {
-        QFile anterior(QDir(disco.Carpeta()).filePath(QStringLiteral("XDiario.dbf")));
-        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
-        anterior.write("anterior");
-    }
-    ASSERT_TRUE(disco.Llenar());
-    m_otroEnlace = disco.Carpeta();
+    const struct {
+        const char* nombre;
+        qint64 libres;
+        const char* tabla;
+    } casos[] = {{"sin sitio", 0, "XSubCta.dbf"},
+                 // The subaccounts take one page of the disk, the journal three.
+                 {"sitio para las subcuentas y parte del diario", 2 * 4096, "XDiario.dbf"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::DiscoPequeno disco(m_carpeta.file(QStringLiteral("lleno")));
+        if (!disco.Montado())
+            GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        {
+            QFile anterior(QDir(disco.Carpeta()).filePath(QStringLiteral("XDiario.dbf")));
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        ASSERT_TRUE(disco.Llenar(c.libres));
+        m_otroEnlace = disco.Carpeta();
+        m_avisos->vistas.clear();
 
-    EXPECT_THROW(generar(3), ui::SilentAbort);
-    ASSERT_EQ(m_avisos->vistas.size(), 1);
-    const QString texto = m_avisos->vistas.front().texto;
-    EXPECT_TRUE(texto.contains("No se ha podido entregar la tabla XSubCta.dbf")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
-    EXPECT_FALSE(texto.contains("Error desconocido"));
-    EXPECT_EQ(Pendientes(m_traspaso), 3);
-    const QDir lleno(disco.Carpeta());
-    EXPECT_EQ(lleno.entryList(QDir::Files | QDir::Hidden), (QStringList{"relleno", "XDiario.dbf"}));
-    QFile diario(lleno.filePath(QStringLiteral("XDiario.dbf")));
-    ASSERT_TRUE(diario.open(QIODevice::ReadOnly));
-    EXPECT_EQ(diario.readAll(), "anterior");
+        EXPECT_THROW(generar(3), ui::SilentAbort);
+        ASSERT_EQ(m_avisos->vistas.size(), 1);
+        const QString texto = m_avisos->vistas.front().texto;
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se ha podido entregar la tabla ") + c.tabla))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("No queda espacio libre en el disco (")
+                                   + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << texto.toStdString();
+        EXPECT_EQ(Pendientes(m_traspaso), 3);
+        const QDir lleno(disco.Carpeta());
+        EXPECT_EQ(lleno.entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"relleno", "XDiario.dbf"}));
+        QFile diario(lleno.filePath(QStringLiteral("XDiario.dbf")));
+        ASSERT_TRUE(diario.open(QIODevice::ReadOnly));
+        EXPECT_EQ(diario.readAll(), "anterior");
+    }
 }
 
 // The working copies fill up their disk: the run fails naming the copy and the system's cause,

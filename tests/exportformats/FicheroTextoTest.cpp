@@ -3,39 +3,25 @@
 #include "TempFolder.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray leer(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
-void escribirFichero(const QString& ruta, const QByteArray& bytes)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(FicheroTexto, RecordsAreCp1252WithCrLfAndReplaceTheTargetOnlyWhenDelivered)
 {
     test::TempFolder carpeta;
     const QString destino = carpeta.file("VENTAS.TXT");
-    escribirFichero(destino, "ANTERIOR\r\n");
+    test::writeFile(destino, "ANTERIOR\r\n");
     {
         FicheroTexto f(destino);
         f.Escribir(QStringLiteral("Año ñ €"));
         f.Escribir(QString());
-        EXPECT_EQ(leer(destino), "ANTERIOR\r\n");   // the target is untouched while writing
+        EXPECT_EQ(test::readFile(destino), "ANTERIOR\r\n");   // the target is untouched while writing
         f.Entregar();
         EXPECT_EQ(f.Registros(), 2);
     }
-    EXPECT_EQ(leer(destino), QByteArray("A\xF1o \xF1 \x80\r\n\r\n"));
+    EXPECT_EQ(test::readFile(destino), QByteArray("A\xF1o \xF1 \x80\r\n\r\n"));
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VENTAS.TXT"});
 }
 
@@ -46,20 +32,20 @@ TEST(FicheroTexto, ALineBreakInsideARecordIsWrittenAsABlank)
     FicheroTexto f(destino);
     f.Escribir(QStringLiteral("CALLE\r\nMAYOR\n1\rB"));
     f.Entregar();
-    EXPECT_EQ(leer(destino), QByteArray("CALLE  MAYOR 1 B\r\n"));
+    EXPECT_EQ(test::readFile(destino), QByteArray("CALLE  MAYOR 1 B\r\n"));
 }
 
 TEST(FicheroTexto, AFileNotDeliveredLeavesTheEarlierOneAndNoTemporaryFile)
 {
     test::TempFolder carpeta;
     const QString destino = carpeta.file("VENTAS.TXT");
-    escribirFichero(destino, "ANTERIOR\r\n");
+    test::writeFile(destino, "ANTERIOR\r\n");
     {
         FicheroTexto f(destino);
         f.Escribir("NUEVO");
         // A failure before Entregar: the writer throws past it.
     }
-    EXPECT_EQ(leer(destino), "ANTERIOR\r\n");
+    EXPECT_EQ(test::readFile(destino), "ANTERIOR\r\n");
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VENTAS.TXT"});
 }
 
@@ -67,7 +53,7 @@ TEST(FicheroTexto, AFolderThatCannotHoldTheFileIsAnErrorNamingTheFile)
 {
     // A path through a plain file cannot be written whatever the user's rights.
     test::TempFolder carpeta;
-    escribirFichero(carpeta.file("fichero"), "x");
+    test::writeFile(carpeta.file("fichero"), "x");
     for (const QString& destino :
          {carpeta.file("fichero/VENTAS.TXT"), carpeta.file("no/existe/VENTAS.TXT")}) {
         SCOPED_TRACE(destino.toStdString());

@@ -4,6 +4,8 @@
 
 #include "DemoComun.h"
 
+#include "GestionFixturesDetalle.h"
+
 namespace test::demo {
 
 namespace {
@@ -19,8 +21,10 @@ void anticipo(Demo& demo, int mes)
     demo.fx.movimientoCobro(a);
 }
 
-// Three documents: two of the sales series, one of the export series; the third groups two
-// due dates of one invoice, which "Desglose" lists apart.
+// Three documents: two of the sales series, one of the export series. The first settles no
+// invoice (a document the management program was given by hand, its line not cash-basis); the
+// export one settles the delivery to Portugal it names; the third groups the two due dates of
+// an invoice of the cash-basis client, which "Desglose" lists apart.
 void remesa(Demo& demo, int mes)
 {
     RemesaData r;
@@ -29,7 +33,7 @@ void remesa(Demo& demo, int mes)
     r.fechaContabilizacion = r.fecha;
     r.total = 300.0 + 350.0 + 420.0;
     const int id = demo.fx.remesa(r);
-    const int clientes[] = {demo.terceros.clientes[0], demo.terceros.portugues, demo.terceros.clientes[2]};
+    const int clientes[] = {demo.terceros.clientes[0], demo.terceros.portugues, demo.terceros.clientes.back()};
     for (int i = 0; i < 3; ++i) {
         DocumentoCobroData c;
         c.numero = demo.numeroCobro++;
@@ -40,11 +44,17 @@ void remesa(Demo& demo, int mes)
         c.facturaVto = QStringLiteral("%1-1").arg(900 + mes * 10 + i);
         c.remesa = id;
         const int cobro = demo.fx.documentoCobro(c);
-        if (i == 2) {
+        if (i == 1) {
+            const FacturaData f = entregaIntracomunitaria(demo, 900 + mes * 10 + i, dia(demo.anio, mes, 1), c.importe,
+                                                          c.fechaVto.date());
+            demo.fx.cobrarVencimientos(demo.fx.facturaVenta(f).vencimientos, cobro);
+        } else if (i == 2) {
             FacturaData f;
             f.tercero = c.cliente;
             f.numero = 900 + mes * 10 + i;
             f.fecha = dia(demo.anio, mes, 1);
+            f.bases = {base(347.11, 21.0)};   // 420,00 with its VAT
+            f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
             VencimientoData v1;
             v1.importe = 200.0;
             VencimientoData v2;
@@ -56,7 +66,27 @@ void remesa(Demo& demo, int mes)
     }
 }
 
-// Two documents: goods of the purchase series, a haulage service of the services series.
+// A purchase invoice of `serie` numbered as a remittance's payment document names it, due on
+// `fecha` for its whole total `total` (21 % VAT), paid by that document.
+std::vector<int> facturaPagada(Demo& demo, int serie, int proveedor, int numero, const QDateTime& fecha,
+                               double baseImponible, double total)
+{
+    FacturaData f;
+    f.serie = serie;
+    f.tercero = proveedor;
+    f.numero = numero;
+    f.fecha = fecha.addDays(-30);
+    BaseIvaData b = base(baseImponible, 21.0);
+    b.importeIva = detalle::centimos(total - baseImponible);
+    f.bases = {b};
+    VencimientoData v;
+    v.fecha = fecha.date();
+    f.vencimientos = {v};
+    return demo.fx.facturaCompra(f).vencimientos;
+}
+
+// Two documents: goods of the purchase series, a haulage service of the services series, each
+// paying the invoice of its series it names.
 void remesaPago(Demo& demo, int mes)
 {
     RemesaPagoData rp;
@@ -72,17 +102,19 @@ void remesaPago(Demo& demo, int mes)
     p.fecha = rp.fecha;
     p.facturaVto = QStringLiteral("%1/%2-1").arg(demo.anio).arg(800 + mes);
     p.remesa = id;
+    p.previsiones = facturaPagada(demo, 0, p.proveedor, 800 + mes, p.fecha, 396.69, p.importe);
     demo.fx.documentoPago(p);
     p.numero = demo.numeroPago++;
     p.serie = demo.tablas.serieServicios;
     p.proveedor = demo.terceros.proveedores[1];
     p.importe = 215.40;
     p.facturaVto = QStringLiteral("%1/%2-1").arg(demo.anio).arg(850 + mes);
+    p.previsiones = facturaPagada(demo, p.serie, p.proveedor, 850 + mes, p.fecha, 178.02, p.importe);
     demo.fx.documentoPago(p);
 }
 
 // The month's first invoice collected in two movements of one document (one line for both), and
-// a document of the export series.
+// a document of the export series that settles the delivery to Portugal it names.
 void parteCobro(Demo& demo, int mes, int cobroDelMes)
 {
     ParteCobroData parte;
@@ -109,6 +141,10 @@ void parteCobro(Demo& demo, int mes, int cobroDelMes)
     c.facturaVto = QStringLiteral("%1-1").arg(700 + mes);
     m.numero = 300 + mes;
     m.documentoOrigen = demo.fx.documentoCobro(c);
+    demo.fx.cobrarVencimientos(
+        demo.fx.facturaVenta(entregaIntracomunitaria(demo, 700 + mes, dia(demo.anio, mes, 2), c.importe, c.fechaVto.date()))
+            .vencimientos,
+        m.documentoOrigen);
     m.cliente = c.cliente;
     m.importe = c.importe;
     demo.fx.movimientoCobro(m);

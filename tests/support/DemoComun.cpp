@@ -38,6 +38,33 @@ int idFactura(GestionFixtures& fx, const char* tabla, const char* serie, int num
         .toInt();
 }
 
+void extranjera(FacturaData& f, const char* pais, const char* numero, int clave)
+{
+    f.extra.emplace_back(QStringLiteral("NIF_CODIGOPAIS"), QString::fromLatin1(pais));
+    f.extra.emplace_back(QStringLiteral("NIF_NUM_IDENT_PAIS_RESI"), QString::fromLatin1(numero));
+    f.extra.emplace_back(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"), clave);
+}
+
+FacturaData entregaIntracomunitaria(const Demo& demo, int numero, const QDateTime& fecha, double importe,
+                                    const QDate& vencimiento)
+{
+    FacturaData f;
+    f.tercero = demo.terceros.portugues;
+    f.numero = numero;
+    f.fecha = fecha;
+    f.serie = demo.tablas.serieExportacion;
+    f.regimenIva = demo.tablas.regimenIntracomunitario;
+    BaseIvaData intracomunitaria = base(importe, 0.0, demo.tablas.ivaEntregaIntracomunitaria);
+    intracomunitaria.claseIva = 3;
+    f.bases = {intracomunitaria};
+    extranjera(f, "PT", "501234567", 2);
+    VencimientoData v;
+    v.fecha = vencimiento;
+    v.importe = importe;
+    f.vencimientos = {v};
+    return f;
+}
+
 Columnas tiposIvaGastos(const Tablas& tablas)
 {
     return {{QStringLiteral("TIPOIVAFLETESIVA"), tablas.ivaGeneral},

@@ -101,6 +101,13 @@ BaseCuentaData cuenta(const char* codigo, const char* nombre, double neto, doubl
 // The id of invoice `numero` of series `serie` in `tabla` (FACTURASVENTA or FACTURASCOMPRA).
 int idFactura(GestionFixtures& fx, const char* tabla, const char* serie, int numero);
 
+// The foreign client's tax id on the invoice: country, number and its kind of id.
+void extranjera(FacturaData& f, const char* pais, const char* numero, int clave);
+// An invoice of series "FX" to the client in Portugal, exempt as an intra-community delivery of
+// `importe`, its one due date on `vencimiento` for the whole total.
+FacturaData entregaIntracomunitaria(const Demo& demo, int numero, const QDateTime& fecha, double importe,
+                                    const QDate& vencimiento);
+
 // The VAT type of every cost category of a shipment's expense invoice, as the management program
 // presets them (exempt freight and duty, general import VAT and sundries), whether used or not.
 Columnas tiposIvaGastos(const Tablas& tablas);

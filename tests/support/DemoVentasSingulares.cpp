@@ -43,13 +43,6 @@ void repartir(FacturaData& f)
     }
 }
 
-void extranjera(FacturaData& f, const char* pais, const char* numero, int clave)
-{
-    f.extra.emplace_back(QStringLiteral("NIF_CODIGOPAIS"), QString::fromLatin1(pais));
-    f.extra.emplace_back(QStringLiteral("NIF_NUM_IDENT_PAIS_RESI"), QString::fromLatin1(numero));
-    f.extra.emplace_back(QStringLiteral("NIF_CLAVE_IDENT_PAIS_RESI"), clave);
-}
-
 
 } // namespace
 
@@ -157,15 +150,7 @@ void crearVentasSingulares(Demo& demo)
     fx.facturaVenta(exportacion);
 
     // A delivery to a client in Portugal, exempt as an intra-community delivery.
-    FacturaData entrega = factura(demo, t.portugues, 2, 19);
-    entrega.serie = tb.serieExportacion;
-    entrega.regimenIva = tb.regimenIntracomunitario;
-    BaseIvaData intracomunitaria = base(1800.0, 0.0, tb.ivaEntregaIntracomunitaria);
-    intracomunitaria.claseIva = 3;
-    entrega.bases = {intracomunitaria};
-    extranjera(entrega, "PT", "501234567", 2);
-    repartir(entrega);
-    fx.facturaVenta(entrega);
+    fx.facturaVenta(entregaIntracomunitaria(demo, 2, dia(demo.anio, 11, 19), 1800.0, QDate(demo.anio, 12, 19)));
 }
 
 FacturaAnterior crearFacturaAnterior(Demo& demo)

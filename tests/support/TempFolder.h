@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,5 +20,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The whole content of a file; "(missing)" when it cannot be read.
+QByteArray readFile(const QString& path);
+// Creates or replaces a file with `bytes`. Throws std::runtime_error when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace test

@@ -272,4 +272,46 @@ TEST_F(RecorridoContenidoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget
     }
 }
 
+// "Aplicar Cuenta de Ventas" debits a base on a "678" account with its amount unchanged. The
+// demo stores that base as the management program does, negative, since the invoice's totals
+// are the sum of its bases (FV/107: 1.000,00 of goods − 50,00 given away = 950,00, plus 199,50
+// of VAT); debited unchanged, −50,00 leaves the entry 100,00 short. While the totals include the
+// base, no stored amount but 0 balances under that rule, so the invoice is refused with its
+// cause and left unmarked, and every other invoice goes.
+TEST_F(RecorridoContenidoTest, TheSalesAccountOptionRefusesTheUnbalanced678InvoiceAlone)
+{
+    cerrar();
+    restaurar();
+    ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Gextor', PROGRAMACONTABLE_OTROS = ''"));
+    const QString id107 = QStringLiteral("(SELECT F.IDFACTURASVENTA FROM FACTURASVENTA F JOIN SERIESFACTURAS S "
+                                         "ON S.IDSERIESFACTURAS = F.SERIEFACTURA WHERE S.CODIGO = 'FV' AND F.NUMERO = 107)");
+    const QString pendientes = QStringLiteral("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 0");
+    ASSERT_GT(columna(pendientes).value(0).toInt(), 1);
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    TFormTraspasoContable* ventana = abrirVentana(T::Ventas, false);
+    ASSERT_NE(ventana, nullptr);
+    ventana->findChild<QAbstractButton*>(QStringLiteral("CheckBoxAplicarCuentaVentas"))->setChecked(true);
+    ventana->findChild<QLineEdit*>(QStringLiteral("EditCtaVentas"))->setText(QStringLiteral("7000000"));
+    lanzar(guion, *ventana, false);
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
+
+    QStringList rechazos = avisos;
+    rechazos.removeIf([](const QString& a) { return !a.contains(QLatin1String("no se traspasa")); });
+    ASSERT_EQ(rechazos.size(), 1) << avisos.join(QLatin1String("\n")).toStdString();
+    EXPECT_TRUE(rechazos.front().contains(QLatin1String("107"))) << rechazos.front().toStdString();
+    EXPECT_TRUE(rechazos.front().contains(QLatin1String("no cuadran (diferencia -100,00)"))) << rechazos.front().toStdString();
+    EXPECT_EQ(columna(pendientes).value(0).toInt(), 1);
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = ") + id107)
+                  .value(0)
+                  .toInt(),
+              0);
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = ") + id107
+                      + QStringLiteral(" AND ORIGENDATOS = 'V'"))
+                  .value(0)
+                  .toInt(),
+              0);
+}
+
 } // namespace

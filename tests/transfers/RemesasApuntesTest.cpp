@@ -281,7 +281,7 @@ TEST_F(RemesasApuntesTest, BreakdownNamesTheInvoicesOfAGroupedDocumentAndKeepsTh
     EXPECT_EQ(r.Lineas[1].IdDocumento, m_documentos[0]);
     EXPECT_EQ(r.Lineas[1].CriterioCaja, 1);
     EXPECT_EQ(r.Lineas[1].MonedaFactura, m_empresa.moneda);   // the document's currency
-    EXPECT_EQ(r.Lineas[3].CriterioCaja, std::nullopt);
+    EXPECT_EQ(r.Lineas[3].CriterioCaja, 0);   // settles no invoice: not cash-basis, never null
 }
 
 TEST_F(RemesasApuntesTest, PaymentRemittanceIsTheMirrorDatedByItsConfirmation)

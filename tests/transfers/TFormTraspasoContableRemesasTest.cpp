@@ -345,9 +345,10 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
         EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0")), 0);
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS <> 0")), 0);
         EXPECT_EQ(contar(QString::fromLatin1(c.marca)), 0);
-        // The bank line is no cash-basis line: 0, as a payment's bank line stores.
+        // No line is cash-basis: the bank line never is, and the party line of a document that
+        // settles no invoice is not either; both store 0, never null.
         EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(DISTINCT COALESCE(REGIMENCRITERIOCAJA_SN, -1)) FROM "
-                                       "LINEASTRASPASOCONTABLE WHERE CUENTACONTABLE = '5720001'"))
+                                       "LINEASTRASPASOCONTABLE"))
                       .toString(),
                   QStringLiteral("0"));
         EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(DISTINCT COALESCE(CAST(ANALITICASN AS VARCHAR(1)), "

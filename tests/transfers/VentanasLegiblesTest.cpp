@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -77,6 +78,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         QStringList fechas;
         QStringList numeros;
         QStringList cortados;
+        QStringList teclas;
         ui::GuionDialogos guion;
         guion.ventana(QStringLiteral("vxScan"))
             .alMostrar([&](QDialog& d) {
@@ -86,6 +88,13 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
                 if (comodin->height() < comodin->sizeHint().height() ||
                     !d.rect().contains(QRect(comodin->mapTo(&d, QPoint(0, 0)), comodin->size())))
                     cortados << comodin->text();
+                // The keys' labels name the first two columns whole ("Banco Remesa").
+                for (const char* etiqueta : {"LabelF2", "LabelF4"}) {
+                    const QLabel* l = d.findChild<QLabel*>(QLatin1String(etiqueta));
+                    if (l->width() < l->sizeHint().width())
+                        cortados << l->text();
+                    teclas << l->text();
+                }
                 QDir().mkpath(QStringLiteral(CAPTURAS_DIR));
                 d.grab().save(QStringLiteral(CAPTURAS_DIR "/busqueda%1.png").arg(static_cast<int>(caso.ventana)));
                 const QAbstractItemModel& m = *rejilla.model();
@@ -107,12 +116,42 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         busqueda->setFocus();
         QTest::keyClick(busqueda, Qt::Key_F2);
         EXPECT_EQ(titulos, caso.titulos);
+        EXPECT_EQ(teclas, (QStringList{QStringLiteral("   F2\r\n") + caso.titulos[0],
+                                       QStringLiteral("   F4\r\n") + caso.titulos[1]}));
         ASSERT_FALSE(fechas.isEmpty());
         for (const QString& f : fechas)
             EXPECT_TRUE(fecha.match(f).hasMatch()) << f.toStdString();
         for (const QString& n : numeros)
             EXPECT_TRUE(numero.match(n).hasMatch()) << n.toStdString();
         EXPECT_EQ(cortados, QStringList());
+    }
+}
+
+// The remittance and collection-part windows show the chosen one's date whole ("05/02/2026",
+// not "5/02/2026"), its amount in the system's "#.###,##"; a picture of each is kept.
+TEST_F(VentanasLegiblesTest, TheChosenRemittancesDateShowsWhole)
+{
+    const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    const QRegularExpression importe(QStringLiteral("^\\d{1,3}(\\.\\d{3})*(,\\d{1,2})?$"));
+    abrirCon(QStringLiteral("Tevla5 SQL"));
+    for (const T tipo : {T::Remesas, T::RemesasPagos, T::PartesCobro}) {
+        SCOPED_TRACE(static_cast<int>(tipo));
+        TFormTraspasoContable* v = abrirVentana(tipo, false);
+        ASSERT_NE(v, nullptr);
+        auto* pestanas = v->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        pestanas->setCurrentWidget(v->findChild<QWidget*>(QStringLiteral("TabSheetSeleccion")));
+        QCoreApplication::processEvents();
+        const QLineEdit* e = v->findChild<QLineEdit*>(QStringLiteral("EditFecha"));
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_TRUE(fecha.match(e->text()).hasMatch()) << e->text().toStdString();
+        EXPECT_TRUE(importe.match(v->findChild<QLineEdit*>(QStringLiteral("EditImporte"))->text()).hasMatch());
+        // The room for text: the box less its frame and the edit's own two-pixel side margins.
+        QFont negrita = e->font();
+        negrita.setBold(true);
+        const int marco = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        EXPECT_GE(e->width() - 2 * marco - 4, QFontMetrics(negrita).horizontalAdvance(e->text()));
+        QDir().mkpath(QStringLiteral(CAPTURAS_DIR));
+        v->window()->grab().save(QStringLiteral(CAPTURAS_DIR "/remesa%1.png").arg(static_cast<int>(tipo)));
     }
 }
 

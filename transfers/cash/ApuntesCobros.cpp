@@ -298,8 +298,9 @@ private:
         a.NombreCuentaContable = NombreCuenta(f.NombreCliente);
         a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
         a.Contrapartida = ContrapartidaHaber(Contrapartida);
-        // An advance settles no invoice, so it has no place in the cash book.
-        a.RegimenCriterioCaja.reset();
+        // An advance settles no invoice, so it has no place in the cash book: not cash-basis,
+        // stored 0 as every other line's mark is.
+        a.RegimenCriterioCaja = 0;
         return a;
     }
 

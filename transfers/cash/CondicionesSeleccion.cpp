@@ -1,5 +1,7 @@
 #include "CondicionesSeleccion.h"
 
+#include "CodigoComparable.h"
+
 #include "db/IBQuery.h"
 
 #include <QDateTime>
@@ -15,10 +17,12 @@ void CondicionesSeleccion::Rango(const std::optional<std::pair<QString, QString>
 {
     if (!Rango)
         return;
-    Agregar(QStringLiteral("  AND %1 BETWEEN :%2Desde AND :%2Hasta").arg(Columna, Nombre),
-            [Nombre, r = *Rango](db::IBQuery& Q) {
-                Q.ParamByName(Nombre + QStringLiteral("Desde")).SetAsString(r.first);
-                Q.ParamByName(Nombre + QStringLiteral("Hasta")).SetAsString(r.second);
+    const QString desde = Nombre + QStringLiteral("Desde");
+    const QString hasta = Nombre + QStringLiteral("Hasta");
+    Agregar(QStringLiteral("  AND ") + CondicionRangoCodigos(Columna, desde, hasta),
+            [desde, hasta, r = *Rango](db::IBQuery& Q) {
+                Q.ParamByName(desde).SetAsString(ValorCodigoComparable(r.first));
+                Q.ParamByName(hasta).SetAsString(ValorCodigoComparable(r.second));
             });
 }
 

@@ -20,7 +20,8 @@ public:
     explicit CondicionesSeleccion(QStringList& Sql) : m_sql(Sql) {}
 
     void Agregar(const QString& Texto, std::function<void(db::IBQuery&)> Parametros);
-    // "AND Columna BETWEEN :<Nombre>Desde AND :<Nombre>Hasta" when the range is set.
+    // "AND Columna BETWEEN :<Nombre>Desde AND :<Nombre>Hasta" when the range is set, a code of
+    // any length compared as typed (CondicionRangoCodigos).
     void Rango(const std::optional<std::pair<QString, QString>>& Rango, const QString& Columna,
                const QString& Nombre);
     // Columna from the first day up to the last one (inclusive) when the dates are set.

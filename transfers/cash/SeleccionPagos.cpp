@@ -220,7 +220,10 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
         QStringLiteral("  LEFT JOIN PREVISIONESPAGO PP ON D.IDDOCUMENTOSPAGO = PP.DOCUMENTOPAGO"),
         QStringLiteral("  LEFT JOIN FACTURASCOMPRA F ON PP.FACTURA = F.IDFACTURASCOMPRA"),
         QStringLiteral("  INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES"),
-        QStringLiteral("WHERE D.ESTADO = :Estado AND F.EMPRESA = :Empresa")};
+        QStringLiteral("WHERE D.ESTADO = :Estado AND F.EMPRESA = :Empresa"),
+        // A document paid through a payment remittance is posted by the remittance's window:
+        // taken here too, its payment would reach the accounting twice.
+        QStringLiteral("  AND D.REMESA IS NULL")};
     CondicionesSeleccion condiciones(sql);
     condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
     condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));

@@ -1,6 +1,7 @@
 #include "SeleccionFacturasCompras.h"
 
 #include "ConsultaTraspaso.h"
+#include "CodigoComparable.h"
 #include "run/CopiaCampos.h"
 
 #include "db/IBQuery.h"
@@ -55,11 +56,6 @@ const Fuente& FuenteDe(TipoFacturasCompras Tipo)
     return Tipo == TipoFacturasCompras::Compras ? Compras : Gastos;
 }
 
-// Widths of the code columns the ranges compare: a longer text could never match and would
-// only make the parameter overflow.
-constexpr int AnchoSerie = 4;
-constexpr int AnchoProveedor = 7;
-
 struct Condiciones {
     bool rango = true;      // series and numbers
     bool seleccion = true;  // dates and suppliers
@@ -71,7 +67,8 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
 {
     QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
     if (Con.rango && R.Series)
-        Donde << QStringLiteral("S.CODIGO BETWEEN :SerieDesde AND :SerieHasta");
+        Donde << CondicionRangoCodigos(QStringLiteral("S.CODIGO"), QStringLiteral("SerieDesde"),
+                                       QStringLiteral("SerieHasta"));
     if (Con.rango && R.Numeros)
         Donde << QStringLiteral("%1 BETWEEN :NumeroDesde AND :NumeroHasta")
                      .arg(QLatin1String(F.numero));
@@ -81,7 +78,8 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
         Donde << QStringLiteral("%1 BETWEEN :FechaDesde AND :FechaHasta")
                      .arg(QLatin1String(F.fecha));
     if (Con.seleccion && R.Proveedores)
-        Donde << QStringLiteral("P.CODIGO BETWEEN :ProveedorDesde AND :ProveedorHasta");
+        Donde << CondicionRangoCodigos(QStringLiteral("P.CODIGO"), QStringLiteral("ProveedorDesde"),
+                                       QStringLiteral("ProveedorHasta"));
     auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\n"
                                                     "ORDER BY S.CODIGO, %4")
                                          .arg(QLatin1String(F.columnas), QLatin1String(F.tablas),
@@ -89,8 +87,8 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
                                               QLatin1String(F.numero)));
     q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
     if (Con.rango && R.Series) {
-        q->ParamByName(QStringLiteral("SerieDesde")).SetAsString(R.Series->first.left(AnchoSerie));
-        q->ParamByName(QStringLiteral("SerieHasta")).SetAsString(R.Series->second.left(AnchoSerie));
+        q->ParamByName(QStringLiteral("SerieDesde")).SetAsString(ValorCodigoComparable(R.Series->first));
+        q->ParamByName(QStringLiteral("SerieHasta")).SetAsString(ValorCodigoComparable(R.Series->second));
     }
     if (Con.rango && R.Numeros) {
         q->ParamByName(QStringLiteral("NumeroDesde")).SetAsInteger(R.Numeros->first);
@@ -107,9 +105,9 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
     }
     if (Con.seleccion && R.Proveedores) {
         q->ParamByName(QStringLiteral("ProveedorDesde"))
-            .SetAsString(R.Proveedores->first.left(AnchoProveedor));
+            .SetAsString(ValorCodigoComparable(R.Proveedores->first));
         q->ParamByName(QStringLiteral("ProveedorHasta"))
-            .SetAsString(R.Proveedores->second.left(AnchoProveedor));
+            .SetAsString(ValorCodigoComparable(R.Proveedores->second));
     }
     q->Open();
     return q;

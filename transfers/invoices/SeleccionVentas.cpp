@@ -1,6 +1,7 @@
 #include "SeleccionVentas.h"
 
 #include "ModuloDatos.h"
+#include "CodigoComparable.h"
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
@@ -19,7 +20,10 @@ QString Condiciones(const FiltroVentas& f, bool fechas, bool numeros)
 {
     QString w = QStringLiteral("where FV.EMPRESA = :ParEmpresa\n");
     if (!f.SeriesTodas)
-        w += QStringLiteral("and S.CODIGO between :ParSerieDesde and :ParSerieHasta\n");
+        w += QStringLiteral("and ")
+             + CondicionRangoCodigos(QStringLiteral("S.CODIGO"), QStringLiteral("ParSerieDesde"),
+                                     QStringLiteral("ParSerieHasta"))
+             + QLatin1Char('\n');
     if (f.Estado != 2)
         w += QStringLiteral("and FV.CONTABILIZADO = :ParContabilizado\n");
     // Whole days on both sides, whatever the time of the invoice.
@@ -36,8 +40,8 @@ void AsignarParametros(Consulta& q, const FiltroVentas& f, bool fechas, bool num
 {
     q.ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(f.IdEmpresa);
     if (!f.SeriesTodas) {
-        q.ParamByName(QStringLiteral("ParSerieDesde")).SetAsString(f.SerieDesde);
-        q.ParamByName(QStringLiteral("ParSerieHasta")).SetAsString(f.SerieHasta);
+        q.ParamByName(QStringLiteral("ParSerieDesde")).SetAsString(ValorCodigoComparable(f.SerieDesde));
+        q.ParamByName(QStringLiteral("ParSerieHasta")).SetAsString(ValorCodigoComparable(f.SerieHasta));
     }
     if (f.Estado != 2)
         q.ParamByName(QStringLiteral("ParContabilizado")).SetAsInteger(f.Estado);

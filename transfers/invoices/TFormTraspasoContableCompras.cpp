@@ -10,6 +10,7 @@
 #include "FacturaGastosTraspaso.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
+#include "RangoNumerosFactura.h"
 #include "TDatosCompras.h"
 #include "TFormListadoApuntesCompras.h"
 #include "TvxBoton.h"
@@ -392,6 +393,9 @@ TFormListadoApuntes* TFormTraspasoContableCompras::Informe() const
 void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
 {
     const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
+    // The range is read as "Traspasar" reads it: the same answer from either button.
+    ExigirRangoNumerosFactura(P.FacturasTodas->isChecked(), P.FacturasDesde->text(),
+                              P.FacturasHasta->text());
     const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
     DescripcionVistaPrevia Descripcion;
     Descripcion.Orden = QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura");

@@ -537,11 +537,14 @@ void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
     descripcion.Procedencia = QStringLiteral("V");
     descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
     descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    const TraspasoVentas::Opciones o = Opciones();
+    // The range is read as "Traspasar" reads it: the same answer from either button.
+    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
     m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
                                                          descripcion, EditFicheroTraspaso->text());
     TFormProgreso progreso(this);
     progreso.show();
-    const int filas = m_traspaso.VistaPrevia(Opciones(), *m_vistaPrevia, [&progreso](const QString& t) {
+    const int filas = m_traspaso.VistaPrevia(o, *m_vistaPrevia, [&progreso](const QString& t) {
         progreso.LabelMensaje->setText(t);
         ui::procesarMensajes();
     });

@@ -201,7 +201,8 @@ private:
         a.NombreCuentaContable = fila.NombreTercero.left(35);
         a.ImporteApunte = r2(fila.Importe);
         a.FacturaVto = fila.FacturaVto;
-        a.CriterioCaja = fila.CriterioCaja;
+        // A document that settles no invoice is not cash-basis: stored 0, never left null.
+        a.CriterioCaja = fila.CriterioCaja.value_or(0);
         const QString referencia = a.CodigoSerieFactura + QLatin1Char('/') + fila.FacturaVto
                                    + QLatin1Char(' ') + fila.NombreTercero;
         if (previaParte()) {

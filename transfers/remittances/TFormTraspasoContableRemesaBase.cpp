@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
 #include "AyudaTraspaso.h"
+#include "CampoFecha.h"
 #include "BusquedaDiario.h"
 #include "EtiquetaFoco.h"
 #include "ConsultaTraspaso.h"
@@ -165,6 +166,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
                      0, 0);
     grupo->addWidget(vxDBEditLookupRemesa, 0, 1);
     EditFecha = edit(pagina, QStringLiteral("EditFecha"), true);
+    AnchoCampoFecha(*EditFecha);
     EditImporte = edit(pagina, QStringLiteral("EditImporte"), true);
     EditNumeroRemesa = edit(pagina, QStringLiteral("EditNumeroRemesa"), true);
     EditDocumento = edit(pagina, QStringLiteral("EditDocumento"), true);

@@ -1,5 +1,6 @@
 #include "os/AtomicFile.h"
 
+#include "os/AtomicFileSet.h"
 #include "os/FileOperations.h"
 
 #include "TempFolder.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,102 @@ TEST(AtomicFile, FailuresCarryTheSystemsCodeAndLeaveNothingBehind)
         abandoned.write("x");
     }
     EXPECT_EQ(entries(dir.path()), QStringList{"CARPETA.TXT"});
+}
+
+// Another user of a shared folder plants a link at the target's name, pointing at a file of
+// theirs elsewhere: the delivery replaces the link and never writes through it, nor takes the
+// rights of the file it points at.
+TEST(AtomicFile, ALinkAtTheTargetIsReplacedNeverFollowed)
+{
+    test::TempFolder dir;
+    const QString outside = dir.file(QStringLiteral("outside"));
+    const QString shared = dir.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    test::writeFile(outside, "theirs");
+    QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ExeOwner | QFileDevice::ReadOther);
+    const QString target = QDir(shared).filePath(QStringLiteral("VENTAS.TXT"));
+    ASSERT_TRUE(QFile::link(outside, target));
+
+    os::AtomicFile file(target);
+    file.write("ours");
+    file.commit();
+    EXPECT_EQ(test::readFile(outside), "theirs");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(test::readFile(target), "ours");
+    EXPECT_FALSE(QFile::permissions(target) & QFileDevice::ExeOwner);
+    EXPECT_EQ(entries(shared), QStringList{"VENTAS.TXT"});
+}
+
+// A set of three files with a folder in the way of each one in turn, over an earlier set (its
+// last file a link another user planted) and over none: the folder holds exactly what it held
+// before, whichever rename failed.
+TEST(AtomicFileSet, AFailedSetLeavesTheEarlierSetAndNoNewFile)
+{
+    const QStringList names{"SET.FAC", "SET.ASI", "SET.CUE"};
+    for (const bool earlier : {true, false}) {
+        for (qsizetype blocked = 0; blocked < names.size(); ++blocked) {
+            SCOPED_TRACE(QStringLiteral("%1, earlier set: %2").arg(names[blocked]).arg(earlier).toStdString());
+            test::TempFolder outside;
+            test::writeFile(outside.file(QStringLiteral("theirs")), "theirs");
+            test::TempFolder dir;
+            for (const QString& name : names.first(2))
+                if (earlier && name != names[blocked])
+                    test::writeFile(dir.file(name), "old " + name.toLatin1());
+            if (earlier && blocked != 2) {
+                ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("theirs")), dir.file(names[2])));
+            }
+            ASSERT_TRUE(QDir(dir.path()).mkdir(names[blocked]));
+            const QStringList before = entries(dir.path());
+
+            std::vector<std::unique_ptr<os::AtomicFile>> files;
+            for (const QString& name : names) {
+                files.push_back(std::make_unique<os::AtomicFile>(dir.file(name)));
+                files.back()->write("new " + name.toLatin1());
+            }
+            try {
+                os::commitAll({files[0].get(), files[1].get(), files[2].get()});
+                ADD_FAILURE() << "put in place";
+            } catch (const os::FileError& e) {
+                EXPECT_EQ(e.path(), dir.file(names[blocked]));
+                EXPECT_EQ(e.code(), std::errc::is_a_directory);
+            }
+            files.clear();
+            EXPECT_EQ(entries(dir.path()), before);
+            for (const QString& name : names.first(2)) {
+                if (earlier && name != names[blocked]) {
+                    EXPECT_EQ(test::readFile(dir.file(name)), "old " + name.toLatin1()) << name.toStdString();
+                }
+            }
+            if (earlier && blocked != 2) {
+                EXPECT_EQ(QFileInfo(dir.file(names[2])).symLinkTarget(), outside.file(QStringLiteral("theirs")));
+            }
+            EXPECT_EQ(test::readFile(outside.file(QStringLiteral("theirs"))), "theirs");
+        }
+    }
+}
+
+// A set put in place whole replaces every earlier file, a planted link among them, and keeps
+// no second name of any of them.
+TEST(AtomicFileSet, ASetPutInPlaceReplacesEveryFile)
+{
+    test::TempFolder dir;
+    test::writeFile(dir.file(QStringLiteral("outside")), "theirs");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QDir shared(dir.file(QStringLiteral("shared")));
+    test::writeFile(shared.filePath(QStringLiteral("SET.FAC")), "old");
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("outside")), shared.filePath(QStringLiteral("SET.ASI"))));
+    os::AtomicFile fac(shared.filePath(QStringLiteral("SET.FAC")));
+    os::AtomicFile asi(shared.filePath(QStringLiteral("SET.ASI")));
+    os::AtomicFile cue(shared.filePath(QStringLiteral("SET.CUE")));
+    fac.write("new FAC");
+    asi.write("new ASI");
+    cue.write("new CUE");
+    os::commitAll({&fac, &asi, &cue});
+    EXPECT_EQ(entries(shared.path()), (QStringList{"SET.ASI", "SET.CUE", "SET.FAC"}));
+    for (const char* name : {"SET.FAC", "SET.ASI", "SET.CUE"})
+        EXPECT_EQ(test::readFile(shared.filePath(QLatin1String(name))), "new " + QByteArray(name + 4));
+    EXPECT_EQ(test::readFile(dir.file(QStringLiteral("outside"))), "theirs");
 }
 
 } // namespace

@@ -167,6 +167,15 @@ TEST_F(Chequeo, TheCriteriaSelectTheCollectionsTheyName)
     Asentra::CriteriosChequeo cliente = todo;
     cliente.ClientesTodos_SN = false;
     cliente.ClienteDesde = QStringLiteral("0002");
+    // Codes typed longer than their columns (4 for series, 7 for clients) select what they name.
+    Asentra::CriteriosChequeo serieLarga = rango;
+    serieLarga.SerieHasta = QStringLiteral("FVZZZ");
+    Asentra::CriteriosChequeo hastaLargo = todo;
+    hastaLargo.ClientesTodos_SN = false;
+    hastaLargo.ClienteHasta = QStringLiteral("00020000");
+    Asentra::CriteriosChequeo desdeLargo = hastaLargo;
+    desdeLargo.ClienteDesde = desdeLargo.ClienteHasta;
+    desdeLargo.ClienteHasta.clear();
     Asentra::CriteriosChequeo porCliente = todo;
     porCliente.Ordenacion = 1;
     porCliente.Tipo_Documentos = 0;
@@ -179,6 +188,9 @@ TEST_F(Chequeo, TheCriteriaSelectTheCollectionsTheyName)
                  {"contabilizados", contabilizados, {"FV/1"}},
                  {"fechas, días enteros", marzo, {"FV/2", "FV/3"}},
                  {"cliente", cliente, {"FV/3"}},
+                 {"serie hasta más larga que su columna", serieLarga, {"FV/2", "FV/3"}},
+                 {"cliente hasta más largo que su columna", hastaLargo, {"FV/1", "FV/2", "FV/3"}},
+                 {"cliente desde más largo que su columna: pasado el que empieza", desdeLargo, {}},
                  {"sin contabilizar por cliente", porCliente, {"FV/2", "FV/3"}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

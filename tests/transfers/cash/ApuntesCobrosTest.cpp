@@ -181,8 +181,8 @@ TEST_F(ApuntesCobrosTest, BreakdownCreditsEachMaturityAndEachDocumentsExcess)
 }
 
 // The excess of a collection over its document is an advance: it settles no invoice, so it
-// carries no cash basis whatever the grouping, while the document's own credit keeps the
-// invoice's.
+// is stored not cash-basis (0, never null) whatever the grouping, while the document's own
+// credit keeps the invoice's.
 TEST_F(ApuntesCobrosTest, AnExcessAdvanceCarriesNoCashBasisInAnyGrouping)
 {
     test::FacturaData f;
@@ -215,7 +215,7 @@ TEST_F(ApuntesCobrosTest, AnExcessAdvanceCarriesNoCashBasisInAnyGrouping)
                                QStringLiteral("D %1 120.00 1")
                                    .arg(*c.contrapartida ? QStringLiteral("5700009 Caja Contado")
                                                          : QStringLiteral("5720001 BANCO DEMO")),
-                               "H 4300000001 CLIENTE DEMO 100.00 1", "H 4380000001 CLIENTE DEMO 20.00 -"}));
+                               "H 4300000001 CLIENTE DEMO 100.00 1", "H 4380000001 CLIENTE DEMO 20.00 0"}));
     }
 }
 

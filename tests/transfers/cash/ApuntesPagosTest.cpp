@@ -164,13 +164,15 @@ TEST_F(ApuntesPagosTest, ASupplierAccountTooWideForItsColumnIsRefused)
                               "en 10 caracteres."}));
 }
 
-TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRange)
+TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRangeOutsideRemittances)
 {
     Pago(1, 1.0);
     Pago(2, 2.0);
     Pago(3, 3.0, {}, {{"CONTABILIZADO", 1}});
     Pago(4, 4.0, {}, {{"CONTABILIZADO", QVariant()}});   // neither posted nor unposted
     Pago(5, 5.0);
+    // Paid through a payment remittance: the remittance's window posts it, this one never lists it.
+    Pago(6, 6.0, {}, {{"REMESA", m_fx->remesaPago({})}});
     const auto importes = [this]() {
         Generar();
         QStringList r;

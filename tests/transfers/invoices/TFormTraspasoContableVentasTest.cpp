@@ -133,6 +133,73 @@ TEST_F(VentanaVentasTest, AnInvoiceRangeThatIsNotTwoWholeNumbersIsRefused)
     }
 }
 
+// A typed range runs whole: the invoices of its numbers are the ones transferred and marked,
+// the header keeps its first and last, and the invoices outside it stay pending.
+TEST_F(VentanaVentasTest, ATypedRangeTransfersAndMarksExactlyItsInvoices)
+{
+    for (int numero = 3; numero <= 6; ++numero) {
+        test::FacturaData f;
+        f.numero = numero;
+        m_facturas.push_back(m_fx->facturaVenta(f).factura);
+    }
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Gextor', FICHEROTRASPASOVENTAS = 'VENTAS'");
+    m_datos->AbrirEmpresas();
+    m_datos->AbrirDsTraspasos();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ventana.FacturasTodas->setChecked(false);
+    ventana.FacturasDesde->setText(QStringLiteral("2"));
+    ventana.FacturasHasta->setText(QStringLiteral("4"));
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);   // the closing notice
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
+    const test::Columnas enRango{{"A", m_facturas[1]}, {"B", m_facturas[3]}};
+    EXPECT_EQ(Valor("select list(NUMERO, ',') from (select NUMERO from FACTURASVENTA where CONTABILIZADO = 1 "
+                    "order by NUMERO)")
+                  .toString(),
+              "2,3,4");
+    EXPECT_EQ(Valor("select count(distinct IDDOCUMENTO) from LINEASTRASPASOCONTABLE where IDDOCUMENTO "
+                    "not between :A and :B", enRango)
+                  .toInt(),
+              0);
+    EXPECT_EQ(Valor("select count(distinct IDDOCUMENTO) from LINEASTRASPASOCONTABLE").toInt(), 3);
+    EXPECT_EQ(Valor("select FACTURAINICIO || '-' || FACTURAFIN from TRASPASOCONTABLE").toString(),
+              QString::number(m_facturas[1]) + u'-' + QString::number(m_facturas[3]));
+}
+
+// The first Golden entry number is a whole number from 1 to 999999, checked before anything is
+// selected or stored, as in the purchases window.
+TEST_F(VentanaVentasTest, GoldensFirstEntryIsCheckedBeforeAnythingIsSelected)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = 'Golden'");
+    m_datos->AbrirEmpresas();
+    const QString vacio = QStringLiteral(
+        "Debe indicar el Nº de Asiento en el que debe empezar la numeración en Golden");
+    const QString invalido = QStringLiteral("El Nº de Asiento en el que debe empezar la numeración en "
+                                            "Golden debe ser un número entero entre 1 y 999999.");
+    const std::pair<const char*, QString> casos[] = {
+        {"", vacio}, {"-5", invalido}, {"0", invalido}, {"abc", invalido}, {"1000000", invalido}};
+    for (const auto& [texto, aviso] : casos) {
+        SCOPED_TRACE(texto);
+        TFormTraspasoContableVentas ventana;
+        ventana.show();
+        ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+        ASSERT_TRUE(ventana.EditAsientoInicial->isVisible());
+        ventana.EditAsientoInicial->setText(QString::fromLatin1(texto));
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        ventana.BitBtnAceptar->click();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto, aviso);
+        EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), 0);
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
+    }
+}
+
 // Records the programs started instead of starting them.
 class LanzadorPrueba : public os::Lanzador {
 public:
