@@ -541,7 +541,10 @@ CREATE TABLE CARTERA (
 );
 CREATE INDEX IX_CARTERA_DIARIO ON CARTERA (ID_DIARIO_CAR);
 CREATE INDEX IX_CARTERA_DOCUMENTO ON CARTERA (IDDOCUMENTO_CAR, ORIGEN_CAR);
-CREATE INDEX IX_CARTERA_CUENTA ON CARTERA (CUENTA_CAR);
+/* An account's rows in their order (the first one heads the entry window), and the largest
+   running number of a kind (read for every new row): both found in the index, not by a scan. */
+CREATE INDEX IX_CARTERA_CUENTA ON CARTERA (CUENTA_CAR, NUMEROVTO_CAR, IDCARTERA_CAR);
+CREATE DESCENDING INDEX IX_CARTERA_TIPO_NUMERO_DESC ON CARTERA (CARTERA_CAR, NUMEROVTO_CAR);
 
 /* ESTADO_VTO "I" pending, "C" collected, "P" paid, "D" returned. */
 CREATE TABLE VTOSCARTERA (
@@ -600,6 +603,9 @@ CREATE INDEX IX_LIBROCAJA_DIARIO ON LIBROCAJA (ID_DIARIO_LCAJA);
 /* A register number is given once: two postings that read the same largest
    number cannot both keep it. */
 ALTER TABLE LIBROCAJA ADD CONSTRAINT UQ_LIBROCAJA_REGISTRO UNIQUE (NUMEROREGISTRO_LCAJA);
+/* The next register number (the largest plus 1) is read for every row: MAX needs a
+   descending index to avoid reading the whole book. */
+CREATE DESCENDING INDEX IX_LIBROCAJA_REGISTRO_DESC ON LIBROCAJA (NUMEROREGISTRO_LCAJA);
 
 /* --------------------------------------------------------- cost accounting */
 

@@ -1,14 +1,19 @@
-// Posting a transfer of about 10,000 journal lines by document through Asentra.so, against the
-// floor: the same journal rows (and for sales the same VAT-book and base rows), entry and
-// VAT-book numbers and management marks written with fb::Statement (which stays within 1.2x of
-// bare fbclient, FbInsertBenchmark) with the same commits, without any of the library's lookups
-// and checks. Two kinds: sales (3,334 invoices of three lines with 21 % VAT) and collections
-// (5,000 documents of a client and a bank line). Run with scripts/bench-ratios
-// --benchmark_filter=Contabilizar; each iteration posts into fresh copies of the databases
-// (copying is not timed).
+// Posting a transfer by document through Asentra.so, against the floor: the same journal rows
+// (and for sales the same VAT-book and base rows), entry and VAT-book numbers and management
+// marks written with fb::Statement (which stays within 1.2x of bare fbclient,
+// FbInsertBenchmark) with the same commits, without any of the library's lookups and checks.
+// Two kinds: sales (3,334 invoices of three lines with 21 % VAT) and collections (10,000 and
+// 100,000 documents of a client and a bank line, each settling both due dates of a sales
+// invoice, one in four under the cash-basis regime, as in a real year: the portfolio and cash
+// book steps read them by document). Goal: 100,000 collections within 10.5x of 10,000. Run
+// with scripts/bench-ratios --benchmark_filter=Contabilizar; each iteration posts into fresh
+// copies of the databases (copying is not timed).
 
 #include "AccountingDatabases.h"
 #include "AsentraAbi.h"
+#include "ConsultasBenchmark.h"
+#include "EmpresaBenchmark.h"
+#include "LiquidacionesBenchmark.h"
 #include "GestionFixtures.h"
 #include "TempFolder.h"
 #include "TestDatabases.h"
@@ -42,45 +47,7 @@ struct Apunte {
     const char* ivaGestion;
 };
 
-// A kind of transfer posted: its documents, the lines of each, the library's origin and kind
-// codes and the management mark of a posted document (:F its id).
-struct TipoContabilizacion {
-    int documentos;
-    const char* codigo;
-    std::vector<Apunte> apuntes;
-    bool libroIva;
-    std::function<int(test::GestionFixtures&, int numero)> documento;
-    const char* marcaDocumento;
-};
-
-const TipoContabilizacion kVentas{
-    3334, "V",
-    {{"4300001", "D", 121, 0, "R"}, {"7000000", "H", 0, 100, ""}, {"4770000", "H", 0, 21, ""}},
-    true,
-    [](test::GestionFixtures& fx, int numero) {
-        test::FacturaData f;
-        f.numero = numero;
-        return fx.facturaVenta(f).factura;
-    },
-    "UPDATE FACTURASVENTA SET CONTABILIZADO = 1 WHERE IDFACTURASVENTA = :F"};
-
-const TipoContabilizacion kCobros{
-    5000, "CO",
-    {{"4300001", "H", 0, 121, ""}, {"5720001", "D", 121, 0, ""}},
-    false,
-    [](test::GestionFixtures& fx, int numero) {
-        test::DocumentoCobroData d;
-        d.numero = numero;
-        return fx.documentoCobro(d);
-    },
-    "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSCOBRO = :F"};
-
-// Closes every window of the library at once (the closing notice).
-class SinVentanas : public ui::ModalHandler {
-public:
-    int run(QDialog&) override { return QDialog::Rejected; }
-};
-
+// The databases of a posting: management and fiscal year, the transfer and its documents.
 struct Datos {
     test::TempFolder carpeta;
     QString gestion;
@@ -91,21 +58,124 @@ struct Datos {
     std::vector<int> lineas;   // those of each document, in turn
 };
 
+// A kind of transfer posted: its lines of every document, the library's origin and kind codes,
+// how its management database is made for n documents, and the management mark of a posted
+// document (:F its id).
+struct TipoContabilizacion {
+    const char* codigo;
+    std::vector<Apunte> apuntes;
+    bool libroIva;
+    void (*gestion)(Datos&, const TipoContabilizacion&, int documentos);
+    const char* marcaDocumento;
+};
+
+// One transfer line of each of the kind's lines of `documento` (number `numero`).
+void LineasDocumento(test::GestionFixtures& fx, const TipoContabilizacion& tipo, int traspaso, int documento,
+                     int numero)
+{
+    const bool ventas = tipo.libroIva;
+    test::LineaTraspasoData l;
+    l.traspaso = traspaso;
+    l.idDocumento = documento;
+    l.facturaVenta = ventas ? documento : 0;
+    l.documento = numero;
+    l.origenDatos = QString::fromLatin1(tipo.codigo);
+    if (!ventas)
+        l.serie.clear();
+    for (const Apunte& a : tipo.apuntes) {
+        l.cuentaContable = QString::fromLatin1(a.cuenta);
+        l.debeHaber = a.debeHaber[0] == 'D' ? 0 : 1;
+        l.importe = a.debe + a.haber;
+        l.soportadoRepercutido = QString::fromLatin1(a.ivaGestion);
+        fx.lineaTraspaso(l);
+    }
+}
+
+// Sales invoices one by one through the fixtures.
+void GestionVentas(Datos& r, const TipoContabilizacion& tipo, int documentos)
+{
+    r.gestion = test::createManagementDatabase(r.carpeta);
+    fb::Database g = fb::Database::attach(r.gestion, test::embeddedParams());
+    test::GestionFixtures fx(g);
+    r.empresa = fx.empresa().empresa;
+    r.traspaso = fx.traspaso();
+    for (int n = 1; n <= documentos; ++n) {
+        test::FacturaData f;
+        f.numero = n;
+        LineasDocumento(fx, tipo, r.traspaso, fx.facturaVenta(f).factura, n);
+    }
+}
+
+// Collection documents copied from one, with their transfer lines and the invoices they settle.
+void GestionCobros(Datos& r, const TipoContabilizacion& tipo, int documentos)
+{
+    static const bench::ModeloDocumentos modelo{
+        QStringLiteral("Tevla5 SQL"),
+        {"DOCUMENTOSCOBRO", "IDDOCUMENTOSCOBRO", "GENIDDOCUMENTOSCOBRO", "NUMERODOCUMENTO"},
+        {{"LINEASTRASPASOCONTABLE", "IDLINEASTRASPASOCONTABLE", "GENIDLINEASTRASPASOCONTABLE", "IDDOCUMENTO"}},
+        [&tipo](test::GestionFixtures& fx, int) {
+            const int documento = bench::DocumentoCobroLiquidador(fx, {});
+            LineasDocumento(fx, tipo, fx.traspaso(), documento, 1);
+            return documento;
+        },
+        nullptr,
+        "CONTABILIZADO",
+        bench::FacturasVentaCobradas()};
+    const bench::Empresa& e = bench::EmpresaCon(modelo, documentos);
+    r.gestion = e.ruta;
+    r.empresa = e.ids.empresa;
+    fb::Database g = fb::Database::attach(r.gestion, test::embeddedParams());
+    r.traspaso = bench::Entero(g, QStringLiteral("select max(IDTRASPASOCONTABLE) from TRASPASOCONTABLE"));
+    {
+        // Each copy's lines carry its own document number and follow the lines of the document
+        // before (the library reads a transfer by line number), as a window writes them.
+        fb::Transaction tr(g);
+        tr.start();
+        fb::Statement numerar(g, tr,
+                              "update LINEASTRASPASOCONTABLE L set DOCUMENTO = (select D.NUMERODOCUMENTO "
+                              "from DOCUMENTOSCOBRO D where D.IDDOCUMENTOSCOBRO = L.IDDOCUMENTO), "
+                              "NUMEROLINEA = NUMEROLINEA + :Lineas * ((select D.NUMERODOCUMENTO "
+                              "from DOCUMENTOSCOBRO D where D.IDDOCUMENTOSCOBRO = L.IDDOCUMENTO) - 1)");
+        numerar.setParameter(QStringLiteral("Lineas"), static_cast<int>(tipo.apuntes.size()));
+        numerar.execute(tr);
+        tr.commit();
+    }
+}
+
+const TipoContabilizacion kVentas{
+    "V",
+    {{"4300001", "D", 121, 0, "R"}, {"7000000", "H", 0, 100, ""}, {"4770000", "H", 0, 21, ""}},
+    true,
+    GestionVentas,
+    "UPDATE FACTURASVENTA SET CONTABILIZADO = 1 WHERE IDFACTURASVENTA = :F"};
+
+const TipoContabilizacion kCobros{
+    "CO",
+    {{"4300001", "H", 0, 121, ""}, {"5720001", "D", 121, 0, ""}},
+    false,
+    GestionCobros,
+    "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSCOBRO = :F"};
+
+// Closes every window of the library at once (the closing notice).
+class SinVentanas : public ui::ModalHandler {
+public:
+    int run(QDialog&) override { return QDialog::Rejected; }
+};
+
 void ejecutar(fb::Database& db, fb::Transaction& tr, const QString& sql)
 {
     fb::Statement s(db, tr, sql);
     s.execute(tr);
 }
 
-// The databases of a kind, built once.
-const Datos& datos(const TipoContabilizacion& tipo)
+// The databases of a kind with n documents, built once.
+const Datos& datos(const TipoContabilizacion& tipo, int documentos)
 {
-    static std::map<const TipoContabilizacion*, std::unique_ptr<Datos>> todos;
-    auto& r = todos[&tipo];
+    static std::map<std::pair<const TipoContabilizacion*, int>, std::unique_ptr<Datos>> todos;
+    auto& r = todos[{&tipo, documentos}];
     if (r)
         return *r;
     r = std::make_unique<Datos>();
-    r->gestion = test::createManagementDatabase(r->carpeta);
     test::FiscalYearOptions opciones;
     opciones.accountDigits = 7;
     r->conta = test::createFiscalYearDatabase(r->carpeta, opciones);
@@ -117,30 +187,20 @@ const Datos& datos(const TipoContabilizacion& tipo)
                                        "CLASEIVA_IVA, CUENTAIVA_IVA) VALUES ('01', 'R', 21, 1, '4770000')"));
         tr.commit();
     }
+    tipo.gestion(*r, tipo, documentos);
     fb::Database g = fb::Database::attach(r->gestion, test::embeddedParams());
-    test::GestionFixtures fx(g);
-    r->empresa = fx.empresa().empresa;
-    r->traspaso = fx.traspaso();
-    const bool ventas = tipo.libroIva;
-    for (int n = 1; n <= tipo.documentos; ++n) {
-        const int documento = tipo.documento(fx, n);
-        r->documentos.push_back(documento);
-        test::LineaTraspasoData l;
-        l.traspaso = r->traspaso;
-        l.idDocumento = documento;
-        l.facturaVenta = ventas ? documento : 0;
-        l.documento = n;
-        l.origenDatos = QString::fromLatin1(tipo.codigo);
-        if (!ventas)
-            l.serie.clear();
-        for (const Apunte& a : tipo.apuntes) {
-            l.cuentaContable = QString::fromLatin1(a.cuenta);
-            l.debeHaber = a.debeHaber[0] == 'D' ? 0 : 1;
-            l.importe = a.debe + a.haber;
-            l.soportadoRepercutido = QString::fromLatin1(a.ivaGestion);
-            r->lineas.push_back(fx.lineaTraspaso(l));
-        }
+    fb::Transaction tr(g);
+    tr.start();
+    fb::Statement q(g, tr, QStringLiteral("select IDDOCUMENTO, IDLINEASTRASPASOCONTABLE from LINEASTRASPASOCONTABLE "
+                                          "where TRASPASOCONTABLE = :T order by IDDOCUMENTO, IDLINEASTRASPASOCONTABLE"));
+    q.setParameter(QStringLiteral("T"), r->traspaso);
+    for (q.execute(tr); q.fetch();) {
+        if (r->documentos.empty() || r->documentos.back() != q.value(0).toInt())
+            r->documentos.push_back(q.value(0).toInt());
+        r->lineas.push_back(q.value(1).toInt());
     }
+    q.closeCursor();
+    tr.commit();
     return *r;
 }
 
@@ -170,18 +230,19 @@ std::pair<QString, QString> copias(const Datos& d, const test::TempFolder& carpe
     return {g, c};
 }
 
-benchmark::Counter microsegundosPorLinea(const TipoContabilizacion& tipo)
+benchmark::Counter microsegundosPorLinea(const Datos& d)
 {
-    return benchmark::Counter(static_cast<double>(tipo.apuntes.size()) * tipo.documentos * 1e-6,
+    return benchmark::Counter(static_cast<double>(d.lineas.size()) * 1e-6,
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo)
 {
     aplicacion();
-    const Datos& d = datos(tipo);
+    const Datos& d = datos(tipo, static_cast<int>(state.range(0)));
     const os::Biblioteca asentra(QStringLiteral(ASENTRA_SO));
     auto* abrir = reinterpret_cast<TAsentra*>(asentra.findSymbol(ASENTRA_NOMBRE_EXPORTACION));
+    int marcadas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         test::TempFolder carpeta;
@@ -192,8 +253,14 @@ void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo)
         if (abrir(d.empresa, 1, 1, 0, d.traspaso, gestion.constData(), conta.constData(), "SYSDBA",
                   "masterkey", "SYSDBA", "masterkey", tipo.codigo, tipo.codigo) != 1)
             state.SkipWithError("Asentra no ha contabilizado el traspaso");
+        state.PauseTiming();
+        marcadas = bench::Entero(g, QStringLiteral("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 1"));
+        state.ResumeTiming();
     }
-    state.counters["us_por_linea"] = microsegundosPorLinea(tipo);
+    if (marcadas != static_cast<int>(d.lineas.size()))
+        state.SkipWithError("Asentra no ha marcado todas las líneas");
+    state.counters["lineas_marcadas"] = marcadas;
+    state.counters["us_por_linea"] = microsegundosPorLinea(d);
 }
 
 // The VAT-book rows of a sales invoice whose first journal row is `idPrimera`: its number, the
@@ -249,7 +316,7 @@ private:
 
 void suelo(benchmark::State& state, const TipoContabilizacion& tipo)
 {
-    const Datos& d = datos(tipo);
+    const Datos& d = datos(tipo, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         test::TempFolder carpeta;
@@ -277,8 +344,8 @@ void suelo(benchmark::State& state, const TipoContabilizacion& tipo)
         const QDate fecha(2022, 1, 31);
         const QString origen = QString::fromLatin1(tipo.codigo);
         std::size_t linea = 0;
-        for (int i = 0; i < tipo.documentos; ++i) {
-            const int documento = d.documentos[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < d.documentos.size(); ++i) {
+            const int documento = d.documentos[i];
             numero.execute(tc);
             const int asiento = numero.value(0).toInt();
             tc.commitRetaining();
@@ -305,7 +372,7 @@ void suelo(benchmark::State& state, const TipoContabilizacion& tipo)
                 diario.execute(tc);
             }
             if (libroIva)
-                libroIva->escribir(i + 1, idPrimera);
+                libroIva->escribir(static_cast<int>(i) + 1, idPrimera);
             tc.commit();
             tc.start();
             // The marks of a document are committed together, after its entry.
@@ -320,7 +387,7 @@ void suelo(benchmark::State& state, const TipoContabilizacion& tipo)
         tc.commit();
         tg.commit();
     }
-    state.counters["us_por_linea"] = microsegundosPorLinea(tipo);
+    state.counters["us_por_linea"] = microsegundosPorLinea(d);
 }
 
 void BM_ContabilizarVentasPorDocumento(benchmark::State& state)
@@ -343,9 +410,9 @@ void BM_ContabilizarCobrosPorDocumentoSuelo(benchmark::State& state)
     suelo(state, kCobros);
 }
 
-BENCHMARK(BM_ContabilizarVentasPorDocumento)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ContabilizarVentasPorDocumentoSuelo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ContabilizarCobrosPorDocumento)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ContabilizarCobrosPorDocumentoSuelo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarVentasPorDocumento)->Arg(3334)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarVentasPorDocumentoSuelo)->Arg(3334)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarCobrosPorDocumento)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarCobrosPorDocumentoSuelo)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -35,6 +35,11 @@ QString Prefijadas(const QStringList& columnas, const QString& alias)
 int Entero(const QString& ruta, const QString& sql)
 {
     fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+    return Entero(db, sql);
+}
+
+int Entero(fb::Database& db, const QString& sql)
+{
     fb::Transaction tr(db);
     tr.start();
     fb::Statement q(db, tr, sql);

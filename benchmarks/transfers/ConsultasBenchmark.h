@@ -20,5 +20,6 @@ QString Prefijadas(const QStringList& columnas, const QString& alias);
 // The first column of the one row of `sql`, read in a transaction of its own on the database
 // at `ruta`.
 int Entero(const QString& ruta, const QString& sql);
+int Entero(fb::Database& db, const QString& sql);
 
 } // namespace bench

@@ -8,6 +8,9 @@
 #include "fb/Transaction.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <map>
 #include <memory>
 
@@ -20,14 +23,14 @@ QString Texto(const char* s)
     return QString::fromLatin1(s);
 }
 
-// Copies document `plantilla` as documents 2..n: the same rows with the document number and
-// keys changed, the side rows of each copy in the template's order. One prepared statement per
-// table, run per document (the documents) or per template row over a block of documents (the
-// side rows), committing every block.
-void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla, int documentos)
+// Copies document `plantilla` of `d` as documents 2..n: the same rows with the document number
+// and keys changed, the side rows of each copy in the template's order. One prepared statement
+// per table, run per document (the documents) or per template row over a block of documents
+// (the side rows), committing every block. Returns the key of copy 2 (copy k is that + k - 2).
+int CopiarDocumento(fb::Database& db, const TablaDocumento& d, const std::vector<TablaDocumento>& laterales,
+                    int plantilla, int documentos)
 {
     constexpr int Bloque = 10000;
-    const TablaDocumento& d = m.documentos;
     fb::Transaction tr(db);
     tr.start();
     const QStringList columnas =
@@ -56,11 +59,11 @@ void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla,
     }
     tr.commitRetaining();
 
-    for (const TablaDocumento& l : m.laterales) {
+    for (const TablaDocumento& l : laterales) {
         const QString tabla = Texto(l.tabla);
         const QString clave = Texto(l.clave);
         const QString columnaDocumento = Texto(l.documento);
-        const QStringList laterales = ColumnasCopiadas(db, tr, tabla, {clave, columnaDocumento});
+        const QStringList copiadas = ColumnasCopiadas(db, tr, tabla, {clave, columnaDocumento});
         std::vector<int> filas;
         {
             fb::Statement q(db, tr,
@@ -78,8 +81,8 @@ void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla,
                            "select gen_id(%5, 1), D.%6, %7\n"
                            "from %8 D cross join %1 T\n"
                            "where T.%2 = :Fila and D.%6 between :Desde and :Hasta")
-                .arg(tabla, clave, columnaDocumento, laterales.join(QStringLiteral(", ")),
-                     Texto(l.generador), Texto(d.clave), Prefijadas(laterales, QStringLiteral("T")),
+                .arg(tabla, clave, columnaDocumento, copiadas.join(QStringLiteral(", ")),
+                     Texto(l.generador), Texto(d.clave), Prefijadas(copiadas, QStringLiteral("T")),
                      Texto(d.tabla)));
         for (int desde = primera; desde < primera + documentos - 1; desde += Bloque) {
             copia.setParameter(QStringLiteral("Desde"), desde);
@@ -93,6 +96,44 @@ void CopiarDocumento(fb::Database& db, const ModeloDocumentos& m, int plantilla,
         }
     }
     tr.commit();
+    return primera;
+}
+
+// Runs one statement with integer parameters in a transaction of its own.
+void Ejecutar(fb::Database& db, const QString& sql, std::initializer_list<std::pair<const char*, int>> valores)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement q(db, tr, sql);
+    for (const auto& [nombre, valor] : valores)
+        q.setParameter(Texto(nombre), valor);
+    q.execute(tr);
+    tr.commit();
+}
+
+// The invoices settled by the documents `primera`.. (copies 2..n) and by the template: see
+// FacturasLiquidadas.
+void Liquidar(fb::Database& db, const FacturasLiquidadas& l, int plantilla, int primera, int documentos)
+{
+    const auto vencimientos = std::find_if(l.laterales.begin(), l.laterales.end(), [&](const TablaDocumento& t) {
+        return std::string_view(t.tabla) == l.vencimientos;
+    });
+    const QString tabla = Texto(l.vencimientos);
+    const QString factura = Texto(vencimientos->documento);
+    const QString liquidacion = Texto(l.columnaDocumento);
+    const int facturaPlantilla = Entero(db, QStringLiteral("select first 1 %1 from %2 where %3 = %4")
+                                                .arg(factura, tabla, liquidacion)
+                                                .arg(plantilla));
+    const int primeraFactura = CopiarDocumento(db, l.facturas, l.laterales, facturaPlantilla, documentos);
+    Ejecutar(db,
+             QStringLiteral("update %1 set %2 = %3 - :Facturas + :Documentos\n"
+                            "where %3 between :Facturas and :Ultima")
+                 .arg(tabla, liquidacion, factura),
+             {{"Facturas", primeraFactura}, {"Documentos", primera}, {"Ultima", primeraFactura + documentos - 2}});
+    Ejecutar(db,
+             QStringLiteral("update %1 set REGIMENCRITERIOCAJA_SN = 1 where mod(%2, 4) = 0").arg(
+                 Texto(l.facturas.tabla), Texto(l.facturas.clave)),
+             {});
 }
 
 } // namespace
@@ -117,8 +158,11 @@ Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
     empresa.programaContable = modelo.programa;
     e->ids = fx.empresa(empresa);
     const int plantilla = modelo.plantilla(fx, documentos);
-    if (documentos > 1)
-        CopiarDocumento(db, modelo, plantilla, documentos);
+    if (documentos > 1) {
+        const int primera = CopiarDocumento(db, modelo.documentos, modelo.laterales, plantilla, documentos);
+        if (modelo.liquidadas)
+            Liquidar(db, *modelo.liquidadas, plantilla, primera, documentos);
+    }
     db.detach();
     return *e;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -24,6 +25,18 @@ struct TablaDocumento {
     const char* documento;
 };
 
+// The invoices a collection or payment document settles, as in a real year: the template
+// document settles the due dates (`vencimientos`, one of `laterales`) of one invoice; that
+// invoice is copied with every copy of the document, and the due dates of copy k are settled
+// by document copy k (their column `columnaDocumento`). One invoice in four is under the
+// cash-basis VAT regime.
+struct FacturasLiquidadas {
+    TablaDocumento facturas;
+    std::vector<TablaDocumento> laterales;
+    const char* vencimientos;
+    const char* columnaDocumento;
+};
+
 // The documents of a window's run: a template made by the fixtures in a company of `programa`
 // (told how many documents there will be), copied as documents 2..n with its side rows. A run
 // marks `columnaMarca` of the rows of `tablaMarcas` (by default CONTABILIZADO of the documents).
@@ -34,6 +47,7 @@ struct ModeloDocumentos {
     std::function<int(test::GestionFixtures&, int documentos)> plantilla;   // the template's id
     const char* tablaMarcas = nullptr;
     const char* columnaMarca = "CONTABILIZADO";
+    std::optional<FacturasLiquidadas> liquidadas = std::nullopt;
 };
 
 // The management database of a company with n documents of a model (one that lives as long as

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QVariant>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@ namespace {
 int Marcados(const Empresa& e)
 {
     return Entero(e.ruta, QStringLiteral("select count(*) from %1 where %2 = 1").arg(e.tablaMarcas, e.columnaMarca));
+}
+
+// The process's peak resident memory (VmHWM) is reset to what it holds now, so that the next
+// reading is the peak of what follows (Linux: writing 5 to clear_refs).
+void ReiniciarMemoriaPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The peak resident memory since the last reset, in MB.
+double MemoriaPicoMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // Removes the lines a floor inserted again: those keyed above the run's last line.
@@ -42,13 +64,16 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
 {
     Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
     int marcados = 0;
+    double memoria = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Desmarcar(e);
-        Ejecucion ejecutar = tipo.preparar(e);
+        Ejecucion ejecutar = tipo.preparar(e, Alcance::Completo);
+        ReiniciarMemoriaPico();
         state.ResumeTiming();
         ejecutar();
         state.PauseTiming();
+        memoria = std::max(memoria, MemoriaPicoMB());
         ejecutar = nullptr;
         e.transferida = true;
         marcados = Marcados(e);
@@ -57,6 +82,7 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
     if (marcados == 0)
         state.SkipWithError("el traspaso no ha marcado ningún documento");
     state.counters["documentos"] = static_cast<double>(marcados);
+    state.counters["memoria_pico_MB"] = memoria;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -65,7 +91,7 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
     Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
     if (!e.transferida) {
         Desmarcar(e);
-        tipo.preparar(e)();
+        tipo.preparar(e, Alcance::Completo)();
         e.transferida = true;
     }
     test::TempFolder enlace;
@@ -145,9 +171,33 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos)
+void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo)
+{
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Desmarcar(e);
+        Ejecucion ejecutar = tipo.preparar(e, Alcance::PrimeraPantalla);
+        const Instante inicio = std::chrono::steady_clock::now();
+        const std::optional<Instante> pantalla = ejecutar();
+        ejecutar = nullptr;
+        if (!pantalla) {
+            state.SkipWithError("el traspaso no ha mostrado ninguna pantalla");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*pantalla - inicio).count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos,
+               std::initializer_list<int> pantallas)
 {
     const std::string traspaso(nombre);
+    auto* pantalla = benchmark::RegisterBenchmark((traspaso + "PrimeraPantalla").c_str(),
+                                                  [tipo](benchmark::State& s) { MedirPrimeraPantalla(s, tipo()); });
+    for (const int n : pantallas)
+        pantalla->Arg(n);
+    pantalla->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     for (auto* b : {benchmark::RegisterBenchmark(traspaso.c_str(),
                                                  [tipo](benchmark::State& s) { MedirTraspaso(s, tipo()); }),
                     benchmark::RegisterBenchmark((traspaso + "Suelo").c_str(),

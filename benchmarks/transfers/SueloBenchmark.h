@@ -4,15 +4,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace bench {
 
+// How far a run goes: to its end, or to its first screen (what the user sees first after
+// "Traspasar": the selection to confirm, or a remittance's documents once it is chosen), which
+// is then closed without going on.
+enum class Alcance { Completo, PrimeraPantalla };
+using Instante = std::chrono::steady_clock::time_point;
+
 // A run of a window kind: `preparar` readies it for a company (outside the timing) and gives
-// the run itself.
-using Ejecucion = std::function<void()>;
-using PrepararTraspaso = std::function<Ejecucion(Empresa&)>;
+// the run itself, which returns when it is over with the moment its first screen was shown
+// (none when it showed none).
+using Ejecucion = std::function<std::optional<Instante>()>;
+using PrepararTraspaso = std::function<Ejecucion(Empresa&, Alcance)>;
 
 // What a run's floor writes: the lines the run stored, one commit each time `columnaDocumento`
 // changes, and `bytesPorLinea` bytes of the file per line.
@@ -38,8 +47,15 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo);
 // left.
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo);
 
+// Times "Traspasar" to the first screen of state.range(0) documents of `tipo` (manual time:
+// from the start of the run to that screen).
+void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo);
+
 // Registers the run `nombre` and its floor, `nombre` followed by "Suelo", of the kind `tipo`
-// gives, at each number of documents, one iteration each. Returns true (for a static).
-bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos);
+// gives, at each number of `documentos`, and its first screen, `nombre` followed by
+// "PrimeraPantalla", at each number of `pantallas`; one iteration each. Returns true (for a
+// static).
+bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos,
+               std::initializer_list<int> pantallas = {1000, 10000, 100000});
 
 } // namespace bench

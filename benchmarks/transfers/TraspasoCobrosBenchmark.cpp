@@ -1,9 +1,11 @@
 // A collections run to the Tevla5 file through its window ("Todos"): n collection documents,
-// each with its collection movement, selected, their lines stored, the file written and the
+// each with its collection movement and each settling both due dates of a sales invoice (one
+// in four under the cash-basis regime), selected, their lines stored, the file written and the
 // documents marked. Its floor inserts the same lines with bare statements, one commit per
-// document, and writes the same bytes. Goal: the run within 2x of its floor at 10,000
-// (scripts/bench-ratios).
+// document, and writes the same bytes. Goals (scripts/bench-ratios): the run within 2x of its
+// floor at 10,000, 100,000 within 10.5x of 10,000, the first screen within 2 s at 10,000.
 
+#include "LiquidacionesBenchmark.h"
 #include "VentanaBenchmark.h"
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
 
@@ -18,14 +20,11 @@ const bench::TipoTraspaso& Cobros()
          {"DOCUMENTOSCOBRO", "IDDOCUMENTOSCOBRO", "GENIDDOCUMENTOSCOBRO", "NUMERODOCUMENTO"},
          {{"MOVIMIENTOSCOBRO", "IDMOVIMIENTOSCOBRO", "GENIDMOVIMIENTOSCOBRO", "DOCUMENTOORIGENCOBRO"}},
          [](test::GestionFixtures& fx, int) {
-             test::DocumentoCobroData d;
-             d.importe = 100.0;
-             test::MovimientoCobroData m;
-             m.documentoOrigen = fx.documentoCobro(d);
-             m.importe = 100.0;
-             fx.movimientoCobro(m);
-             return m.documentoOrigen;
-         }},
+             return bench::DocumentoCobroLiquidador(fx, {.movimiento = true});
+         },
+         nullptr,
+         "CONTABILIZADO",
+         bench::FacturasVentaCobradas()},
         bench::PorVentana<TFormTraspasoContableCobrosDirectos>(
             "FormFacturasTraspasoVentas", "Iniciar Traspaso a Fichero",
             [](TFormTraspasoContableCobrosDirectos& v, const bench::Empresa&) {
@@ -35,6 +34,6 @@ const bench::TipoTraspaso& Cobros()
     return tipo;
 }
 
-const bool registrado = bench::Registrar("BM_TraspasoCobrosTevla5", Cobros, {1000, 10000});
+const bool registrado = bench::Registrar("BM_TraspasoCobrosTevla5", Cobros, {10000, 100000});
 
 } // namespace

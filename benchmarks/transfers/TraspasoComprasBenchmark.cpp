@@ -4,6 +4,7 @@
 // same commits and writes the same bytes. Goal: the run within 2x of its floor at 10,000
 // (scripts/bench-ratios).
 
+#include "LiquidacionesBenchmark.h"
 #include "VentanaBenchmark.h"
 #include "invoices/TFormTraspasoContableCompras.h"
 
@@ -13,11 +14,8 @@ const bench::TipoTraspaso& Compras()
 {
     static const bench::TipoTraspaso tipo{
         {QStringLiteral("Tevla5"),
-         {"FACTURASCOMPRA", "IDFACTURASCOMPRA", "GENIDFACTURASCOMPRA", "NUMERO"},
-         {{"BASESFACTURACOMPRA", "IDBASESFACTURACOMPRA", "GENIDBASESFACTURACOMPRA", "FACTURA"},
-          {"BASESIMPONIBLESTRASPASOCOMPRA", "IDBASESIMPONIBLESTRASPASOCOMPRA",
-           "GENIDBASESIMPONIBLESTRASPASOCOM", "FACTURACOMPRA"},
-          {"PREVISIONESPAGO", "IDPREVISIONESPAGO", "GENIDPREVISIONESPAGO", "FACTURA"}},
+         bench::FacturasCompraPagadas().facturas,
+         bench::FacturasCompraPagadas().laterales,
          [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;
@@ -38,6 +36,6 @@ const bench::TipoTraspaso& Compras()
     return tipo;
 }
 
-const bool registrado = bench::Registrar("BM_TraspasoComprasTevla5", Compras, {1000, 10000});
+const bool registrado = bench::Registrar("BM_TraspasoComprasTevla5", Compras, {10000, 100000});
 
 } // namespace

@@ -1,10 +1,12 @@
 // A sales run to the Tevla5 file without its window: selection of n invoices (three VAT bases
 // and two due dates each), their lines stored with one commit per invoice, the file written and
-// the invoices marked. Its floor, BM_TraspasoVentasTevla5Suelo, inserts the same lines with bare
-// fbclient statements and the same commits and writes the same bytes. Goals: the run within 2x
-// of its floor (scripts/bench-ratios gives the ratio of medians); 100,000 invoices within 10.5x
-// of 10,000; at most 200 MB of peak memory at 100,000 (/usr/bin/time -v on a filtered run).
+// the invoices marked; its first screen is the selection loaded. Its floor,
+// BM_TraspasoVentasTevla5Suelo, inserts the same lines with bare fbclient statements and the
+// same commits and writes the same bytes. Goals: the run within 2x of its floor
+// (scripts/bench-ratios gives the ratio of medians); 100,000 invoices within 10.5x of 10,000;
+// at most 200 MB of peak memory at 100,000 (/usr/bin/time -v on a filtered run).
 
+#include "LiquidacionesBenchmark.h"
 #include "SueloBenchmark.h"
 
 #include "../../core/ModuloDatos.h"
@@ -67,17 +69,23 @@ public:
         m_opciones.FicheroTraspaso = QStringLiteral("VENTAS.TXT");
     }
 
-    void Ejecutar()
+    // The run, or only its selection (what the window's first screen shows); returns when the
+    // selection was ready.
+    bench::Instante Ejecutar(bench::Alcance alcance)
     {
         TraspasoVentas traspaso;
         Anfitrion anfitrion(m_enlace.path(), traspaso);
         traspaso.Seleccionar(m_opciones);
+        const bench::Instante seleccion = std::chrono::steady_clock::now();
+        if (alcance == bench::Alcance::PrimeraPantalla)
+            return seleccion;
         traspaso.Ejecutar(m_opciones, false, [&](bool) {
             return EntregasTraspaso{{QStringLiteral("Tevla5"), [&] {
                                          Exportacion::GenerarFicheroAscii(
                                              anfitrion, TipoVentanaTraspaso::Ventas, {});
                                      }}};
         });
+        return seleccion;
     }
 
 private:
@@ -93,12 +101,8 @@ const bench::TipoTraspaso& Ventas()
 {
     static const bench::TipoTraspaso tipo{
         {QStringLiteral("Tevla5"),
-         {"FACTURASVENTA", "IDFACTURASVENTA", "GENIDFACTURASVENTA", "NUMERO"},
-         {{"BASESFACTURAVENTA", "IDBASESFACTURAVENTA", "GENIDBASESFACTURAVENTA", "FACTURA"},
-          {"BASESIMPONIBLESTRASPASO", "IDBASESIMPONIBLESTRASPASO", "GENIDBASESIMPONIBLESTRASPASO",
-           "FACTURAVENTA"},
-          {"LINEASGIROSFACTURAVENTA", "IDLINEASGIROSFACTURAVENTA", "GENIDLINEASGIROSFACTURAVENTA",
-           "FACTURAVENTA"}},
+         bench::FacturasVentaCobradas().facturas,
+         bench::FacturasVentaCobradas().laterales,
          [](test::GestionFixtures& fx, int) {
              test::FacturaData f;
              f.numero = 1;
@@ -115,14 +119,14 @@ const bench::TipoTraspaso& Ventas()
              f.vencimientos = {v1, v2};
              return fx.facturaVenta(f).factura;
          }},
-        [](bench::Empresa& e) -> bench::Ejecucion {
+        [](bench::Empresa& e, bench::Alcance alcance) -> bench::Ejecucion {
             auto traspaso = std::make_shared<Traspaso>(e);
-            return [traspaso] { traspaso->Ejecutar(); };
+            return [traspaso, alcance] { return std::optional(traspaso->Ejecutar(alcance)); };
         },
         {QStringLiteral("FACTURAVENTA"), 712}};
     return tipo;
 }
 
-const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {1000, 10000, 100000});
+const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {10000, 100000});
 
 } // namespace

@@ -7,33 +7,49 @@
 #include "TFormTraspasoContable.h"
 
 #include "ui/DirectoryEdit.h"
+#include "ui/EventLoop.h"
 #include "ui/GuionDialogos.h"
 
 #include <QPushButton>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bench {
 
 // A run through its window as the user starts it: the data module connected for the company,
-// the window shown with a link folder of its own, "&Traspasar" pressed, the selection dialog
-// (if any) answered with `boton` (a file run) and the closing notice accepted. `ajustar` sets what the window
-// needs besides its defaults.
+// the window shown with a link folder of its own, `ajustar` applied (what the window needs
+// besides its defaults), "&Traspasar" pressed, the selection dialog `dialogoSeleccion`
+// answered with `boton` (a file run) and the closing notice accepted. Its first screen is that
+// dialog, rejected when the run goes only that far. A window without a selection dialog shows
+// the documents of what `elegir` chooses (a remittance): choosing it is its first screen.
 template <class Ventana>
 PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
-                            std::function<void(Ventana&, const Empresa&)> ajustar = nullptr)
+                            std::function<void(Ventana&, const Empresa&)> ajustar = nullptr,
+                            std::function<void(Ventana&, const Empresa&)> elegir = nullptr)
 {
-    return [=](Empresa& e) -> Ejecucion {
+    return [=](Empresa& e, Alcance alcance) -> Ejecucion {
         struct Traspaso {
             ui::GuionDialogos guion;
             TDatos datos;
             test::TempFolder enlace;
             std::unique_ptr<Ventana> ventana;
+            std::optional<Instante> pantalla;
         };
         auto t = std::make_shared<Traspaso>();
-        if (dialogoSeleccion)
-            t->guion.ventana(QLatin1String(dialogoSeleccion)).pulsar(QLatin1String(boton)).siempre();
+        Traspaso* estado = t.get();   // the script lives in it: no shared owner inside
+        if (dialogoSeleccion) {
+            auto& paso = t->guion.ventana(QLatin1String(dialogoSeleccion)).alMostrar([estado](QDialog&) {
+                estado->pantalla = std::chrono::steady_clock::now();
+            });
+            if (alcance == Alcance::Completo)
+                paso.pulsar(QLatin1String(boton));
+            else
+                paso.rechazar();
+            paso.siempre();
+        }
         t->guion.ventana(QStringLiteral("FormDialogoAviso")).pulsar(QStringLiteral("BotonAceptar")).siempre();
         t->datos.Iniciar(e.ids.empresa, e.ids.grupo, e.ruta, e.ids.usuario, QStringLiteral("SYSDBA"),
                          QStringLiteral("masterkey"));
@@ -44,7 +60,18 @@ PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
         t->ventana->DirectoryEditEnlaceGeneral2->SetText(t->enlace.path());
         if (ajustar)
             ajustar(*t->ventana, e);
-        return [t] { t->ventana->BitBtnAceptar2->click(); };
+        if (elegir && alcance == Alcance::PrimeraPantalla)
+            return [t, elegir, &e]() -> std::optional<Instante> {
+                elegir(*t->ventana, e);
+                ui::procesarMensajes();
+                return std::chrono::steady_clock::now();
+            };
+        if (elegir)
+            elegir(*t->ventana, e);
+        return [t] {
+            t->ventana->BitBtnAceptar2->click();
+            return t->pantalla;
+        };
     };
 }
 

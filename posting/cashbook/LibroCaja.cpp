@@ -96,7 +96,9 @@ std::vector<DocumentoCaja> LeerDocumentos(db::IBSQL& q)
 }
 
 // The documents whose VAT the money settles, in the order management lists them, each with the
-// part of the money that went to it.
+// part of the money that went to it. Grouped by "+ 0": grouped by the invoice column itself, the
+// engine walks the whole invoice index in order for every document instead of reading its rows
+// by the document's index.
 std::vector<DocumentoCaja> DocumentosCaja(TDatos& datos, const QString& origen, int idDocumento, qint64 importe)
 {
     const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), idDocumento}};
@@ -104,13 +106,13 @@ std::vector<DocumentoCaja> DocumentosCaja(TDatos& datos, const QString& origen, 
         return {{idDocumento, std::llabs(importe)}};
     if (origen == u"PA")
         return LeerDocumentos(datos.gestion(
-            QStringLiteral("SELECT FACTURA AS IDDOCUMENTO, SUM(IMPORTEPREVISION) AS IMPORTE FROM PREVISIONESPAGO "
-                           "WHERE (DOCUMENTOPAGO = :PARIDDOCUMENTO) GROUP BY FACTURA "
+            QStringLiteral("SELECT FACTURA + 0 AS IDDOCUMENTO, SUM(IMPORTEPREVISION) AS IMPORTE FROM PREVISIONESPAGO "
+                           "WHERE (DOCUMENTOPAGO = :PARIDDOCUMENTO) GROUP BY 1 "
                            "ORDER BY MIN(IDPREVISIONESPAGO)"),
             p));
     std::vector<DocumentoCaja> r = LeerDocumentos(datos.gestion(
-        QStringLiteral("SELECT FACTURAVENTA AS IDDOCUMENTO, SUM(IMPORTEVTO) AS IMPORTE FROM LINEASGIROSFACTURAVENTA "
-                       "WHERE (DOCUMENTOCOBRO = :PARIDDOCUMENTO) GROUP BY FACTURAVENTA "
+        QStringLiteral("SELECT FACTURAVENTA + 0 AS IDDOCUMENTO, SUM(IMPORTEVTO) AS IMPORTE FROM LINEASGIROSFACTURAVENTA "
+                       "WHERE (DOCUMENTOCOBRO = :PARIDDOCUMENTO) GROUP BY 1 "
                        "ORDER BY MIN(IDLINEASGIROSFACTURAVENTA)"),
         p));
     if (!r.empty())

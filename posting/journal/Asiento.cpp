@@ -3,6 +3,7 @@
 #include "ModuloDatos.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -12,13 +13,14 @@ namespace Asentra {
 
 std::vector<const LineaTraspaso*> DocumentoTraspaso::origenes() const
 {
+    // Found by hash: one entry of a remittance settles many thousand documents.
     std::vector<const LineaTraspaso*> r;
+    QSet<std::pair<QString, int>> vistos;
     for (const LineaTraspaso* l : lineas) {
-        const bool visto = std::any_of(r.begin(), r.end(), [l](const LineaTraspaso* o) {
-            return o->IdDocumento == l->IdDocumento && o->OrigenDatos == l->OrigenDatos;
-        });
-        if (!visto)
+        if (!vistos.contains({l->OrigenDatos, l->IdDocumento})) {
+            vistos.insert({l->OrigenDatos, l->IdDocumento});
             r.push_back(l);
+        }
     }
     return r;
 }

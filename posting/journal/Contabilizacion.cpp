@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -178,15 +179,14 @@ void Contabilizacion::MarcarRecuperados()
 
 void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
 {
-    for (const LineaTraspaso* origen : documento.origenes()) {
-        std::vector<int> ids;
-        for (const LineaTraspaso* linea : documento.lineas) {
-            if (linea->IdDocumento == origen->IdDocumento && linea->OrigenDatos == origen->OrigenDatos)
-                ids.push_back(linea->IdLinea);
-        }
+    // The lines of each source, gathered in one pass (an entry may settle many thousand).
+    QHash<std::pair<QString, int>, std::vector<int>> lineasDe;
+    for (const LineaTraspaso* linea : documento.lineas)
+        lineasDe[{linea->OrigenDatos, linea->IdDocumento}].push_back(linea->IdLinea);
+    for (const LineaTraspaso* origen : documento.origenes())
         m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
-                                             origen->numeroDocumento(), ids);
-    }
+                                             origen->numeroDocumento(),
+                                             lineasDe.value({origen->OrigenDatos, origen->IdDocumento}));
     // The marks of a document stand or fall together.
     m_datos.IBTGestion.CommitRetaining();
 }
@@ -247,12 +247,13 @@ bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
     std::vector<std::optional<AsientoPrevio>> previos(origenes.size());
     std::optional<AsientoPrevio> primero;
     bool todos = true;
+    QSet<std::pair<QString, int>> conApuntes;
+    for (const Apunte& a : documento.apuntes)
+        conApuntes.insert({a.linea->OrigenDatos, a.linea->IdDocumento});
     for (std::size_t i = 0; i < origenes.size(); ++i) {
         const LineaTraspaso* origen = origenes[i];
         // Only a source with a journal row to write can be looked for there.
-        const bool conFilas = std::any_of(documento.apuntes.begin(), documento.apuntes.end(), [&](const Apunte& a) {
-            return a.linea->IdDocumento == origen->IdDocumento && a.linea->OrigenDatos == origen->OrigenDatos;
-        });
+        const bool conFilas = conApuntes.contains({origen->OrigenDatos, origen->IdDocumento});
         if (origen->IdDocumento == 0 || !conFilas)
             continue;
         previos[i] = BuscarAsientoPrevio(*origen);

@@ -294,6 +294,8 @@ QString TextoFacturasPagadas(const QString& Concepto, const QStringList& Referen
     return texto;
 }
 
+// Ordered by "+ 0": ordered by the key itself, the engine walks the whole key index for every
+// document instead of reading its rows by the document's index.
 std::function<QStringList(int IdDocumento)> LectorFacturasPagadas()
 {
     auto consulta = std::make_shared<ConsultaFilas>(QStringLiteral(
@@ -301,7 +303,7 @@ std::function<QStringList(int IdDocumento)> LectorFacturasPagadas()
         "from PREVISIONESPAGO PP\n"
         "join FACTURASCOMPRA FC on FC.IDFACTURASCOMPRA = PP.FACTURA\n"
         "join SERIESFACTURAS SF on SF.IDSERIESFACTURAS = FC.SERIEFACTURA\n"
-        "where PP.DOCUMENTOPAGO = :IdDocumento order by PP.IDPREVISIONESPAGO"));
+        "where PP.DOCUMENTOPAGO = :IdDocumento order by PP.IDPREVISIONESPAGO + 0"));
     return [consulta](int IdDocumento) {
         QStringList referencias;
         for (const consulta::Fila& f :

@@ -94,9 +94,12 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("  BM.CUENTACONTABLE AS CUENTACONTABLEBANCOMOVIMIENTO, E.CUENTACONTADOVENTAS,"),
         QStringLiteral("  E.TRATARANTICIPOFACTURADO, M.FECHAMOVIMIENTO, C.CODIGO AS CODIGOCARTERA,"),
         QStringLiteral("  C.NOMBRE AS NOMBRECARTERA, C.CUENTACONTABLE AS CUENTACONTABLECARTERA,"),
+        // The regime of the first invoice the document settles, read by the document's index
+        // ("+ 0": ordered by the invoice key itself, the engine walks the whole index of due
+        // dates by invoice for every document).
         QStringLiteral("  COALESCE((SELECT FIRST 1 FV.REGIMENCRITERIOCAJA_SN FROM LINEASGIROSFACTURAVENTA LG"),
         QStringLiteral("    JOIN FACTURASVENTA FV ON FV.IDFACTURASVENTA = LG.FACTURAVENTA"),
-        QStringLiteral("    WHERE LG.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO ORDER BY FV.IDFACTURASVENTA),"),
+        QStringLiteral("    WHERE LG.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO ORDER BY FV.IDFACTURASVENTA + 0),"),
         QStringLiteral("    CL.REGIMENCRITERIOCAJA_SN) AS REGIMENCAJA"),
         QStringLiteral("FROM DOCUMENTOSCOBRO D"),
         QStringLiteral("  LEFT JOIN CLIENTES CL ON D.CLIENTEORIGEN = CL.IDCLIENTES"),

@@ -186,13 +186,26 @@ void DeclararSeleccion(db::MemoryData& S)
 
 void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
 {
+    // The engine sorts whole rows at the declared width of their columns, twice (DISTINCT
+    // merges the rows of a document's due dates, then the order): the long texts the lookup of
+    // documents does not show are read only as far as the selection keeps them, so that a
+    // year of documents is sorted in memory rather than on disk.
+    const auto recortada = [](const char* columna, int ancho, const char* alias) {
+        return QStringLiteral("CAST(LEFT(%1, %2) AS VARCHAR(%2)) AS %3")
+            .arg(QLatin1String(columna))
+            .arg(ancho)
+            .arg(QLatin1String(alias));
+    };
     QStringList sql = {
         QStringLiteral("SELECT DISTINCT D.IDDOCUMENTOSPAGO, S.CODIGO, D.NUMERODOCUMENTO, D.FECHA,"),
-        QStringLiteral("  D.CONTABILIZADO, D.IMPORTEDOCUMENTO, D.OBSERVACIONES, D.FACTURAVTO,"),
+        QStringLiteral("  D.CONTABILIZADO, D.IMPORTEDOCUMENTO, %1, D.FACTURAVTO,")
+            .arg(recortada("D.OBSERVACIONES", 20, "OBSERVACIONES")),
         QStringLiteral("  F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, P.CODIGO AS CODIGOPROVEEDOR,"),
         QStringLiteral("  P.NOMBRE AS NOMBREPROVEEDOR, P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR,"),
-        QStringLiteral("  P.NIF AS NIFPROVEEDOR, P.DIRECCION AS DOMICILIOPROVEEDOR,"),
-        QStringLiteral("  P.LOCALIDAD AS LOCALIDADPROVEEDOR, P.PROVINCIA AS PROVINCIAPROVEEDOR,"),
+        QStringLiteral("  P.NIF AS NIFPROVEEDOR, %1,").arg(recortada("P.DIRECCION", 40, "DOMICILIOPROVEEDOR")),
+        QStringLiteral("  %1, %2,")
+            .arg(recortada("P.LOCALIDAD", 35, "LOCALIDADPROVEEDOR"),
+                 recortada("P.PROVINCIA", 35, "PROVINCIAPROVEEDOR")),
         QStringLiteral("  P.CODIGOPOSTAL AS CODIGOPOSTALPROVEEDOR, C.NOMBRE AS NOMBRECARTERA,"),
         QStringLiteral("  C.CODIGO AS CODIGOCARTERA, B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO,"),
         QStringLiteral("  B.CUENTACONTABLE,"),

@@ -114,7 +114,8 @@ void TDatosCompras::ProcesoGenerarTablaLineasIva(ConsultasPreparadas& Consultas,
             "FROM BASESFACTURACOMPRA B\n"
             "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
             "WHERE B.FACTURA = :ParFacturaCompra\n"
-            "ORDER BY B.IDBASESFACTURACOMPRA"),
+            // "+ 0": read by the invoice's index, not by walking the whole key index.
+            "ORDER BY B.IDBASESFACTURACOMPRA + 0"),
         IdFacturaCompra, [&](auto Poner, const db::DataSet& q, auto Copiar) {
             Copiar({{"CLASEIVA", "CLASEIVA"},
                     {"CODIGO_CUENTA_COMUNITARIO", "CODIGO_IVA_CONTA_INTRA"},

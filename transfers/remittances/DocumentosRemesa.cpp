@@ -184,17 +184,18 @@ SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
                 QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHA"),
                 QStringLiteral("D.IDDOCUMENTOSPAGO")};
     const bool parte = Lado.Clase == ClaseRemesa::ParteCobro;
-    // A document of a collection part is what the part's movements of it collected.
-    const QString importe =
-        parte ? QStringLiteral("(SELECT SUM(M.IMPORTEMOVIMIENTO) FROM MOVIMIENTOSCOBRO M\n"
-                               "    WHERE (M.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO)\n"
-                               "    AND (M.IDPARTEDECOBRO = :Remesa) AND (M.EMPRESA = :Empresa))")
-              : QStringLiteral("D.IMPORTEDOCUMENTO");
+    // A document of a collection part is what the part's movements of it collected: one
+    // grouped read of the part's movements leads, each document is then read by its key.
+    const QString importe = parte ? QStringLiteral("P.IMPORTE") : QStringLiteral("D.IMPORTEDOCUMENTO");
+    const QString documentos =
+        parte ? QStringLiteral("FROM (SELECT M.DOCUMENTOORIGENCOBRO + 0 AS DOCUMENTO,\n"
+                               "    SUM(M.IMPORTEMOVIMIENTO) AS IMPORTE FROM MOVIMIENTOSCOBRO M\n"
+                               "    WHERE (M.IDPARTEDECOBRO = :Remesa) AND (M.EMPRESA = :Empresa)\n"
+                               "    GROUP BY 1) P\n"
+                               "INNER JOIN DOCUMENTOSCOBRO D ON (D.IDDOCUMENTOSCOBRO = P.DOCUMENTO)\n")
+              : QStringLiteral("FROM DOCUMENTOSCOBRO D\n");
     const QString donde =
-        parte ? QStringLiteral("WHERE D.IDDOCUMENTOSCOBRO IN (SELECT M.DOCUMENTOORIGENCOBRO\n"
-                               "  FROM MOVIMIENTOSCOBRO M WHERE (M.IDPARTEDECOBRO = :Remesa)\n"
-                               "  AND (M.EMPRESA = :Empresa))")
-              : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)");
+        parte ? QString() : QStringLiteral("WHERE (D.REMESA = :Remesa) AND (D.EMPRESA = :Empresa)");
     return {QStringLiteral("D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
                            "  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, %1 AS IMPORTE,\n"
                            "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
@@ -205,9 +206,9 @@ SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
                     ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
                     "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
                     "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA"),
-            QStringLiteral("FROM DOCUMENTOSCOBRO D\n"
-                           "INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
-                           "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
+            documentos
+                + QStringLiteral("INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
+                                 "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
                 + donde,
             parte ? QStringLiteral("D.NUMERODOCUMENTO, D.FECHAVTOREAL")
                   : QStringLiteral("S.CODIGO, D.FACTURAVTO, D.NUMERODOCUMENTO, D.FECHAVTOREAL"),
