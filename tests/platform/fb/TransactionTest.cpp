@@ -117,6 +117,8 @@ TEST_F(TransactionTest, ReadingTheLatestVersionMeetsTheRowBeingWritten)
     st.execute(latest);
     ASSERT_TRUE(st.fetch());
     EXPECT_EQ(st.value(0), QVariant(1));
+}
+
 // Set to wait, a transaction queues behind the holder of a row: it goes on once the holder
 // ends, and fails as a nowait one does when its lock timeout runs out first.
 TEST_F(TransactionTest, AWaitingTransactionQueuesBehindTheHolderUpToItsLockTimeout)
