@@ -4,6 +4,7 @@
 #include "os/FileOperations.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,16 +18,20 @@ namespace {
 // Records are small; the system is asked to write them in blocks of this size.
 constexpr qsizetype kBlock = 64 * 1024;
 
-// The rights the delivered file gets: those of the regular file it replaces, or those of a new
-// file. Whatever else lies at the name (a link, a folder) is not looked through.
+// The rights the delivered file gets: the read and write rights of the regular file of ours it
+// replaces, or those of a new file. What another user left at the name (a world-writable mode
+// that would let them edit our delivery), set-id and execute bits, a link or a folder are never
+// taken over.
 mode_t rightsFor(const QString& target)
 {
+    constexpr mode_t kReadWrite = 0666;
     struct stat existing {};
-    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        return existing.st_mode & 07777;
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)
+        && existing.st_uid == ::geteuid())
+        return existing.st_mode & kReadWrite;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return kReadWrite & ~mask;
 }
 
 // A file read whole into the delivery, closed however the copy ends.
@@ -49,7 +54,10 @@ struct SourceFile {
 AtomicFile::AtomicFile(const QString& target) : m_target(target)
 {
     m_fd = createExclusive(target, m_temporary);
-    ::fchmod(m_fd, rightsFor(target));
+    struct stat created {};
+    if (::fchmod(m_fd, rightsFor(target)) != 0 || ::fstat(m_fd, &created) != 0)
+        fail(errno);
+    m_identity = FileIdentity{created.st_dev, created.st_ino};
     m_buffer.reserve(kBlock);
 }
 
@@ -93,7 +101,7 @@ void AtomicFile::writeAll(const char* data, qsizetype left)
 
 void AtomicFile::write(const QByteArray& bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_finished)
         fail(EBADF);
     m_buffer.append(bytes);
     if (m_buffer.size() >= kBlock)
@@ -102,7 +110,7 @@ void AtomicFile::write(const QByteArray& bytes)
 
 void AtomicFile::writeFrom(const QString& source)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_finished)
         fail(EBADF);
     const SourceFile in(source);
     flush();
@@ -122,27 +130,36 @@ void AtomicFile::writeFrom(const QString& source)
 
 void AtomicFile::finish()
 {
-    if (m_fd < 0) {
-        if (m_temporary.isEmpty())
-            fail(EBADF);
+    if (m_fd < 0)
+        fail(EBADF);
+    if (m_finished)
         return;
-    }
     flush();
     // A file system that cannot sync (EINVAL) has nothing more to write.
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        fail(errno);
+    m_finished = true;
 }
 
-void AtomicFile::commit()
+void AtomicFile::putInPlace()
 {
     finish();
     if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
         fail(errno);
     m_temporary.clear();
+    // Written and synced already: closing has nothing left to report.
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void AtomicFile::commit()
+{
+    putInPlace();
+    try {
+        syncFolder(QFileInfo(m_target).absolutePath());
+    } catch (const FileError& e) {
+        throw FileError(m_target, e.code());
+    }
 }
 
 } // namespace os

@@ -2,12 +2,14 @@
 
 #include "os/AtomicFile.h"
 #include "os/ExclusiveFile.h"
-#include "os/FileOperations.h"
+#include "os/SetRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +17,28 @@ namespace os {
 
 namespace {
 
+std::function<void()>& renameHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void beforeRename()
+{
+    if (renameHook())
+        renameHook()();
+}
+
+QByteArray bareName(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
 // Whatever lies at a target of the set before the set replaces it, moved aside to a name made
-// for it until the whole set is in place, so that it can be put back. A link lying there is
-// moved as a link, never followed. Renames alone work on every file system a link folder may
-// be on (shares and memory sticks without hard links included).
+// for it until the whole set is in place, so that it can be put back. The name is taken (an
+// empty file of ours, locked) before the record is written, so the record can name it. A link
+// lying there is moved as a link, never followed. Renames alone work on every file system a link
+// folder may be on (shares and memory sticks without hard links included).
 class EarlierFile {
 public:
     explicit EarlierFile(const QString& target) : m_target(QFile::encodeName(target))
@@ -32,70 +52,146 @@ public:
         // A folder in the way refuses the rename: nothing will be replaced.
         if (S_ISDIR(existing.st_mode))
             return;
-        QByteArray aside;
-        ::close(createExclusive(target, aside));
-        if (::rename(m_target.constData(), aside.constData()) != 0) {
-            const int error = errno;
-            ::unlink(aside.constData());
-            throw FileError(target, std::error_code(error, std::generic_category()));
-        }
-        m_aside = aside;
+        m_identity = FileIdentity{existing.st_dev, existing.st_ino};
+        m_placeholder = createExclusive(target, m_aside);
+    }
+    ~EarlierFile()
+    {
+        if (m_placeholder >= 0)
+            ::close(m_placeholder);
+        // Never moved there: the empty name taken for it goes.
+        if (!m_aside.isEmpty() && !m_moved)
+            ::unlink(m_aside.constData());
     }
     EarlierFile(const EarlierFile&) = delete;
     EarlierFile& operator=(const EarlierFile&) = delete;
 
-    // The set failed: what was at the target goes back there, over the new file when
-    // `replaced`; a new file where there was nothing goes away. When it cannot go back, it
-    // stays under its second name.
-    void putBack(bool replaced) noexcept
+    const QByteArray& aside() const { return m_aside; }
+    const std::optional<FileIdentity>& identity() const { return m_identity; }
+
+    void moveAside()
     {
-        if (m_aside.isEmpty()) {
-            if (replaced)
-                ::unlink(m_target.constData());
+        if (m_aside.isEmpty())
             return;
-        }
-        if (::rename(m_aside.constData(), m_target.constData()) == 0)
-            m_aside.clear();
+        if (::rename(m_target.constData(), m_aside.constData()) != 0)
+            throw FileError(QFile::decodeName(m_target), std::error_code(errno, std::generic_category()));
+        m_moved = true;
+    }
+
+    // The set failed: what was at the target goes back there, over the new file when
+    // `replaced`; a new file where there was nothing goes away. False when that failed.
+    bool putBack(bool replaced) noexcept
+    {
+        if (!m_moved)
+            return !replaced || ::unlink(m_target.constData()) == 0 || errno == ENOENT;
+        if (::rename(m_aside.constData(), m_target.constData()) != 0)
+            return false;
+        m_moved = false;
+        m_aside.clear();
+        return true;
     }
 
     // The set is in place: what was there goes.
     void forget() noexcept
     {
-        if (!m_aside.isEmpty())
+        if (m_moved)
             ::unlink(m_aside.constData());
+        m_moved = false;
         m_aside.clear();
+    }
+
+    // What the target holds now, told by identity.
+    TargetState state(const FileIdentity& newFile) const
+    {
+        TargetState s;
+        s.target = QFile::decodeName(m_target);
+        const std::optional<FileIdentity> now = identityAt(m_target);
+        if (!now)
+            s.holds = TargetHolds::Nothing;
+        else if (*now == newFile)
+            s.holds = TargetHolds::NewFile;
+        else if (now == m_identity)
+            s.holds = TargetHolds::EarlierFile;
+        else
+            s.holds = TargetHolds::SomethingElse;
+        if (m_moved)
+            s.earlierFileAside = QFile::decodeName(m_aside);
+        return s;
     }
 
 private:
     QByteArray m_target;
-    QByteArray m_aside;   // empty when nothing was moved aside
+    QByteArray m_aside;   // empty when nothing lay there
+    std::optional<FileIdentity> m_identity;
+    int m_placeholder = -1;
+    bool m_moved = false;
 };
+
+void refuseSharedNames(const std::vector<AtomicFile*>& files)
+{
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (files[i]->target().compare(files[j]->target(), Qt::CaseInsensitive) == 0)
+                throw std::invalid_argument("two files of a set share their final name");
+}
 
 } // namespace
 
+SetNotRestored::SetNotRestored(const FileError& failure, std::vector<TargetState> states)
+    : FileError(failure), m_states(std::move(states))
+{
+}
+
+void setRenameHookForTests(std::function<void()> hook)
+{
+    renameHook() = std::move(hook);
+}
+
 void commitAll(const std::vector<AtomicFile*>& files)
 {
+    if (files.empty())
+        return;
+    refuseSharedNames(files);
     for (AtomicFile* file : files)
         file->finish();
-    std::vector<std::unique_ptr<EarlierFile>> replaced;
-    try {
-        for (AtomicFile* file : files) {
-            auto earlier = std::make_unique<EarlierFile>(file->target());
-            try {
-                file->commit();
-            } catch (...) {
-                earlier->putBack(false);
-                throw;
-            }
-            replaced.push_back(std::move(earlier));
-        }
-    } catch (...) {
-        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
-            (*it)->putBack(true);
-        throw;
+    const QString folder = QFileInfo(files.front()->target()).absolutePath();
+
+    std::vector<std::unique_ptr<EarlierFile>> earlier;
+    std::vector<SetEntry> entries;
+    for (AtomicFile* file : files) {
+        earlier.push_back(std::make_unique<EarlierFile>(file->target()));
+        entries.push_back({bareName(QFile::encodeName(file->target())), bareName(file->temporaryPath()),
+                           bareName(earlier.back()->aside()), file->identity(),
+                           earlier.back()->identity()});
     }
-    for (const auto& earlier : replaced)
-        earlier->forget();
+    SetRecord record(folder, entries);
+
+    size_t placed = 0;
+    try {
+        for (; placed < files.size(); ++placed) {
+            beforeRename();
+            earlier[placed]->moveAside();
+            beforeRename();
+            files[placed]->putInPlace();
+        }
+        beforeRename();
+        syncFolder(folder);
+    } catch (const FileError& failure) {
+        bool restored = true;
+        for (size_t i = std::min(placed, files.size() - 1) + 1; i-- > 0;)
+            restored = earlier[i]->putBack(i < placed) && restored;
+        if (restored) {
+            record.remove();
+            throw;
+        }
+        std::vector<TargetState> states;
+        for (size_t i = 0; i < files.size(); ++i)
+            states.push_back(earlier[i]->state(files[i]->identity()));
+        throw SetNotRestored(failure, std::move(states));
+    }
+    record.remove();
+    for (const auto& e : earlier)
+        e->forget();
 }
 
 } // namespace os

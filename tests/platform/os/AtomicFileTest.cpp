@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList entries(const QString& folder)
@@ -172,6 +175,89 @@ TEST(AtomicFileSet, ASetPutInPlaceReplacesEveryFile)
     for (const char* name : {"SET.FAC", "SET.ASI", "SET.CUE"})
         EXPECT_EQ(test::readFile(shared.filePath(QLatin1String(name))), "new " + QByteArray(name + 4));
     EXPECT_EQ(test::readFile(dir.file(QStringLiteral("outside"))), "theirs");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat s {};
+    ::lstat(QFile::encodeName(path).constData(), &s);
+    return s.st_mode & 07777;
+}
+
+// The new file takes only the read and write rights of a file of ours; another user's file (a
+// world-writable mode they planted) or set-id and execute bits are never carried over.
+TEST(AtomicFile, TakesOnlyTheReadAndWriteRightsOfAFileOfOurs)
+{
+    const mode_t mask = ::umask(022);
+    struct Caso {
+        const char* nombre;
+        mode_t before;
+        bool ours;
+        mode_t after;
+    };
+    const Caso casos[] = {
+        {"ours, private", 0600, true, 0600},
+        {"ours, read by the group", 0640, true, 0640},
+        {"ours, set-id and executable", 06777, true, 0666},
+        {"another user's, world-writable", 0666, false, 0644},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.ours && ::geteuid() != 0)
+            continue;   // giving a file away needs root
+        test::TempFolder dir;
+        const QString target = dir.file(QStringLiteral("VENTAS.TXT"));
+        test::writeFile(target, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.before), 0);
+        if (!c.ours) {
+            ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 12345, 12345), 0);
+        }
+        os::AtomicFile file(target);
+        file.write("new");
+        file.commit();
+        EXPECT_EQ(modeOf(target), c.after);
+        EXPECT_EQ(test::readFile(target), "new");
+    }
+    ::umask(mask);
+}
+
+// Any name the folder accepts can be delivered: the temporary name is cut to fit beside it.
+TEST(AtomicFile, TheLongestNameTheFolderAcceptsIsDelivered)
+{
+    test::TempFolder dir;
+    for (const qsizetype length : {240, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('A')) + QStringLiteral(".TXT");
+        const QString target = dir.file(name);
+        test::writeFile(target, "old");
+        os::AtomicFile fichero(target);
+        fichero.write("new");
+        fichero.commit();
+        EXPECT_EQ(test::readFile(target), "new");
+        std::vector<std::unique_ptr<os::AtomicFile>> set;
+        for (const QString& n : {name, QString(length - 4, QLatin1Char('B')) + QStringLiteral(".TXT")}) {
+            set.push_back(std::make_unique<os::AtomicFile>(dir.file(n)));
+            set.back()->write("set");
+        }
+        os::commitAll({set[0].get(), set[1].get()});
+        EXPECT_EQ(test::readFile(target), "set");
+        set.clear();
+        EXPECT_EQ(entries(dir.path()).size(), length == 240 ? 2 : 4);
+    }
+}
+
+// Two files of one set that would share a name are refused before anything is written, also
+// when the names differ only in case (link folders are often shares that ignore case).
+TEST(AtomicFileSet, TwoFilesOfOneNameAreRefusedBeforeAnythingIsWritten)
+{
+    test::TempFolder dir;
+    test::writeFile(dir.file(QStringLiteral("XSubCta.dbf")), "old");
+    os::AtomicFile subcta(dir.file(QStringLiteral("XSubCta.dbf")));
+    os::AtomicFile diario(dir.file(QStringLiteral("XSUBCTA.DBF")));
+    subcta.write("subcuentas");
+    diario.write("diario");
+    EXPECT_THROW(os::commitAll({&subcta, &diario}), std::invalid_argument);
+    EXPECT_EQ(test::readFile(dir.file(QStringLiteral("XSubCta.dbf"))), "old");
 }
 
 } // namespace
