@@ -1,5 +1,7 @@
 #include "TFormTraspasoContable.h"
 
+#include "NombresContaPlus.h"
+
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
@@ -385,12 +387,18 @@ void TFormTraspasoContable::prepararContaPlus()
 void TFormTraspasoContable::BitBtnAceptarClick()
 {
     if (!AccesoFichero()) {
+        const QString carpeta = DirectoryEditEnlaceGeneral->Text().trimmed();
+        const QString cual = carpeta.isEmpty() ? QStringLiteral(" (no se ha indicado ninguna)")
+                                               : QLatin1Char(' ') + QDir::toNativeSeparators(carpeta);
         ui::mensaje(QStringLiteral("Aviso"),
-                    QStringLiteral("   No se pudo acceder a la carpeta de enlace contable.\r\n\r\n"
-                                   "Compruebe que existe y tiene acceso al directorio de enlace."),
+                    QStringLiteral("   No se pudo acceder a la carpeta de enlace contable") + cual
+                        + QStringLiteral(".\r\n\r\nCompruebe que existe y tiene acceso al directorio de "
+                                         "enlace."),
                     ui::Icono::Aviso);
         throw ui::SilentAbort();
     }
+    if (ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")) == QLatin1String("Conta Plus"))
+        ExigirNombresDistintosContaPlus(FicheroTraspaso(), FicheroSubcuentas());
 }
 
 void TFormTraspasoContable::BitBtnCancelarClick() { Varios::IrAtras(this); }

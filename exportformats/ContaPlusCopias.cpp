@@ -1,6 +1,7 @@
 #include "ContaPlusCopias.h"
 
 #include "CausaError.h"
+#include "EntregasInterrumpidas.h"
 #include "ErrorContaPlus.h"
 
 #include "os/AtomicFile.h"
@@ -82,6 +83,9 @@ void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<Tab
         conjunto.push_back(c.get());
     try {
         os::commitAll(conjunto);
+    } catch (const os::SetNotRestored& e) {
+        throw ErrorContaPlus(error(QFileInfo(e.path()).fileName(), CausaError(e)).Mensaje()
+                             + QStringLiteral("\r\n") + TextoConjuntoNoRepuesto(e));
     } catch (const os::FileError& e) {
         throw error(QFileInfo(e.path()).fileName(), CausaError(e));
     }

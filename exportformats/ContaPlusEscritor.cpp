@@ -6,6 +6,7 @@
 #include "ContaPlusVariante.h"
 #include "EntregaTraspaso.h"
 #include "ModuloDatos.h"
+#include "NombresContaPlus.h"
 #include "ProveedorFilas.h"
 #include "TFormTraspasoContable.h"
 
@@ -54,8 +55,12 @@ void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso 
     opciones.UnaSolaContrapartida = Ajustes.UnaSolaContrapartida;
     opciones.NumeroRemesa = Ajustes.NumeroRemesa;
 
+    ExigirNombresDistintosContaPlus(Anfitrion.FicheroTraspaso(), Anfitrion.FicheroSubcuentas());
     OpcionesEntrega entrega;
     entrega.Destino = QDir(Anfitrion.DirectorioEnlace()).filePath(Anfitrion.FicheroTraspaso());
+    entrega.Carpeta = Anfitrion.DirectorioEnlace();
+    // The failure may be either table's: the notice's text names it.
+    entrega.AvisoFallo = QStringLiteral("Error al generar las tablas de Conta Plus");
     entrega.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
         ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);

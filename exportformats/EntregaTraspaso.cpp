@@ -1,6 +1,7 @@
 #include "EntregaTraspaso.h"
 
 #include "CausaError.h"
+#include "EntregasInterrumpidas.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
 #include "Varios.h"
@@ -41,6 +42,8 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
 {
     LineasEntregadas lineas;
     try {
+        if (!Opciones.Carpeta.isEmpty())
+            TerminarEntregasInterrumpidas(Opciones.Carpeta);
         entregar(lineas);
     } catch (const ui::SilentAbort&) {
         Anfitrion.FinProgreso();

@@ -1,6 +1,7 @@
 #include "FicheroTexto.h"
 
 #include "CausaError.h"
+#include "EntregasInterrumpidas.h"
 
 #include "fmt/Cp1252.h"
 #include "os/AtomicFile.h"
@@ -64,6 +65,8 @@ void FicheroTexto::EntregarJuntos(const std::vector<FicheroTexto*>& ficheros)
         conjunto.push_back(f->m_fichero.get());
     try {
         os::commitAll(conjunto);
+    } catch (const os::SetNotRestored& e) {
+        throw ErrorEntrega(e.path(), CausaError(e) + QStringLiteral("\r\n") + TextoConjuntoNoRepuesto(e));
     } catch (const os::FileError& e) {
         throw ErrorEntrega(e.path(), CausaError(e));
     }

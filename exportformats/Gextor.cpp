@@ -234,6 +234,7 @@ void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
     const QString destino = QDir(Anfitrion.DirectorioEnlace()).filePath(Anfitrion.FicheroTraspaso());
     OpcionesEntrega opciones;
     opciones.Destino = destino;
+    opciones.Carpeta = Anfitrion.DirectorioEnlace();
     opciones.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);

@@ -201,6 +201,7 @@ void GenerarFicheroAsciiGolden(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
 
     OpcionesEntrega entrega;
     entrega.Destino = FicheroGolden(ajustes, ".ASI");
+    entrega.Carpeta = Anfitrion.DirectorioEnlace();
     entrega.AvisoFallo = QStringLiteral("Error al generar los ficheros Golden");
     entrega.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {

@@ -267,6 +267,7 @@ void GenerarFicheroLsConta(AnfitrionTraspaso& Anfitrion, const AjustesExportacio
         QDir(Anfitrion.DirectorioEnlace()).filePath(Ajustes.FicheroLsConta + QStringLiteral(".TXT"));
     OpcionesEntrega opciones;
     opciones.Destino = destino;
+    opciones.Carpeta = Anfitrion.DirectorioEnlace();
     opciones.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);

@@ -328,6 +328,7 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
     const QString destino = QDir(Anfitrion.DirectorioEnlace()).filePath(Anfitrion.FicheroTraspaso());
     OpcionesEntrega opciones;
     opciones.Destino = destino;
+    opciones.Carpeta = Anfitrion.DirectorioEnlace();
     opciones.Repeticion = Ajustes.Repeticion;
     opciones.OcultarAntesDeMarcar = variante.Tevla5.OcultarAntesDeMarcar;
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {

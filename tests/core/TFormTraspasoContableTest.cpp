@@ -61,9 +61,12 @@ TEST_F(AccesoFicheroTest, MissingEmptyOrFileIsRefusedWithTheWarning)
         ui::GuionDialogos guion;
         guion.mensaje("carpeta de enlace");
         EXPECT_THROW(ventana.BitBtnAceptarClick(), ui::SilentAbort);
+        // The notice names the folder it could not reach.
+        const QString cual = ruta.trimmed().isEmpty() ? QStringLiteral(" (no se ha indicado ninguna)")
+                                                      : QLatin1Char(' ') + ruta;
         EXPECT_EQ(guion.textos(),
-                  QStringList{"   No se pudo acceder a la carpeta de enlace contable.\r\n\r\n"
-                              "Compruebe que existe y tiene acceso al directorio de enlace."});
+                  QStringList{"   No se pudo acceder a la carpeta de enlace contable" + cual
+                              + ".\r\n\r\nCompruebe que existe y tiene acceso al directorio de enlace."});
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(RemesasVentanaTest, RunsThatCannotGoOnStopBeforeAnythingIsStored)
     } casos[] = {
         {"no remittance chosen", "No hay remesas en ese intervalo o remesas ya traspasadas",
          [](TFormTraspasoContableRemesas&) {}},
-        {"link folder missing", "   No se pudo acceder a la carpeta de enlace contable.",
+        {"link folder missing", "   No se pudo acceder a la carpeta de enlace contable ",
          [this](TFormTraspasoContableRemesas& v) {
              v.ElegirRemesa(remesaDeCobros());
              v.DirectoryEditEnlaceGeneral2->SetText(m_enlace.file(QStringLiteral("no")));
