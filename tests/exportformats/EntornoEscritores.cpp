@@ -1,5 +1,7 @@
 #include "EntornoEscritores.h"
 
+#include "EntregasVentas.h"
+
 #include "os/Folders.h"
 #include "ui/DirectoryEdit.h"
 
@@ -57,20 +59,9 @@ std::unique_ptr<TFormTraspasoContable> EntornoEscritores::Ventana(TipoVentanaTra
                                                                   int traspaso,
                                                                   const QString& fichero)
 {
-    auto d = std::make_unique<DescripcionVentanaTraspaso>();
-    d->Tipo = tipo;
-    d->Nombre = QStringLiteral("FormTraspasoContablePrueba");
-    d->Par = tipo == TipoVentanaTraspaso::Compras || tipo == TipoVentanaTraspaso::Pagos ||
-                     tipo == TipoVentanaTraspaso::RemesasPagos
-                 ? ParTraspaso::Compras
-                 : ParTraspaso::Ventas;
-    auto ventana = std::make_unique<TFormTraspasoContable>(*d, nullptr);
-    m_descripciones.push_back(std::move(d));
-    m_datos->AbrirDsTraspasos();
-    EXPECT_TRUE(ventana->CabeceraTraspaso().Locate(QStringLiteral("IDTRASPASOCONTABLE"), traspaso));
-    ventana->DirectoryEditEnlaceGeneral2->SetText(m_enlace);
-    ventana->EditFicheroTraspaso->setText(fichero);
-    return ventana;
+    VentanaEscritor v = NuevaVentanaEscritor(*m_datos, tipo, traspaso, m_enlace, fichero);
+    m_descripciones.push_back(std::move(v.descripcion));
+    return std::move(v.ventana);
 }
 
 QVariant EntornoEscritores::Valor(const QString& sql, const Columnas& params)
