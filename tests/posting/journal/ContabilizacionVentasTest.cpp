@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 
 namespace {
 
@@ -276,6 +278,40 @@ TEST_F(ContabilizacionVentas, ClosingTheProgressWindowStopsBetweenEntries)
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA ORDER BY IDFACTURASVENTA"),
               (QStringList{"1", "1", "0"}));
     EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  1  al Asiento nº.  2"));
+}
+
+// While the run waits for a person (a notice, the account window), the progress window behind
+// shows the document it stands at and how far the run got, never its placeholder.
+TEST_F(ContabilizacionVentas, WhileAPersonIsAskedTheProgressWindowShowsTheDocumentItStandsAt)
+{
+    const int t = fx->traspaso();
+    // The first invoice is dated outside the fiscal year, the second has a short account.
+    ventaConLineas(t, 1, QDate(2023, 1, 31));
+    const int f2 = ventaConLineas(t, 2);
+    ventaConLineas(t, 3);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '43001' WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4300001'", {{"F", f2}});
+    QStringList vistos;
+    const auto mirarProgreso = [&vistos] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "FormProgreso" && w->isVisible())
+                vistos << w->findChild<QLabel*>("LabelMensaje")->text() + u'|'
+                              + QString::number(w->findChild<QProgressBar*>()->value());
+        }
+    };
+    m_alAvisar = [&](QDialog&) { mirarProgreso(); };
+    m_guion->ventana("FormVentanaAviso")
+        .alMostrar([&](QDialog& d) {
+            mirarProgreso();
+            d.findChild<QLineEdit*>("vxDBEdittTexto")->setText("4300001");
+        })
+        .pulsar("vxButton1");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(vistos, (QStringList{"\t\nTraspasando Documento Nº.  FV/1|0", "\t\nTraspasando Documento Nº.  FV/2|3"}))
+        << vistos.join(" / ").toStdString();
+    EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO ORDER BY 1"), (QStringList{"FV/2", "FV/3"}));
 }
 
 } // namespace
