@@ -230,6 +230,34 @@ namespace {
 
 // Another program posts while this run does: it takes the number after each of this run's
 // entries. The closing notice names this run's entries only.
+// A run that fails after writing an entry tells it with nothing held: the marks it had not
+// committed are given back before the notice waits for the person, and the next run finds the
+// document posted and marks it.
+TEST_F(ContabilizacionVentas, AFailureIsToldWithNothingHeld)
+{
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+    fx->ejecutar("CREATE EXCEPTION MARCA_RECHAZADA 'marca rechazada'");
+    fx->ejecutar("CREATE TRIGGER RECHAZAR_MARCA FOR FACTURASVENTA BEFORE UPDATE AS BEGIN "
+                 "EXCEPTION MARCA_RECHAZADA; END");
+    m_alAvisar = [this](QDialog&) {
+        EXPECT_NO_THROW(fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET STATUS = STATUS"));
+    };
+
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+    ASSERT_EQ(avisosCon("Error en el traspaso directo a Tevla5 SQL.").size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(avisos().last().contains("marca rechazada")) << avisos().last().toStdString();
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+
+    m_alAvisar = nullptr;
+    fx->ejecutar("DROP TRIGGER RECHAZAR_MARCA");
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_HECHO);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOREORDENADO_DIA), COUNT(*) FROM DIARIO"), QStringList{"1|3"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+    EXPECT_TRUE(avisos().last().contains("El Documento nº FV/1 ya estaba contabilizado en el Asiento nº 1"))
+        << avisos().last().toStdString();
+}
+
 TEST_F(ContabilizacionVentas, TheClosingNoticeNamesOnlyTheEntriesOfThisRun)
 {
     const int t = fx->traspaso();

@@ -127,6 +127,34 @@ TEST_F(PreguntaVencimientos, AChoiceOvertakenByAnotherWorkstationIsAskedAgain)
     EXPECT_EQ(asientos(), (QStringList{"CO|2|2", "V|1|3", "contador|2|0"}));
 }
 
+// One entry for two collections, the first of a cash-basis invoice: the entry is undone to ask
+// about the second and written again whole, the first's cash-book row included.
+TEST_F(PreguntaVencimientos, AnEntryUndoneToAskIsWrittenAgainWhole)
+{
+    criterioCaja = true;
+    const auto caja = ventaContabilizada(2, {{100.0, 21.0}}, {121.0});
+    const int t = transferenciaDeCobro(150.0);
+    test::DocumentoCobroData d;
+    d.numero = 2;
+    d.fechaVto = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+    const int documento = fx->documentoCobro(d);
+    fx->cobrarVencimientos(caja.vencimientos, documento);
+    lineasCobro(t, documento, 2, 121.0, 1, QDate(2022, 3, 15));
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET NUMEROLINEA = 5 - NUMEROLINEA WHERE TRASPASOCONTABLE = :T",
+                 {{"T", t}});
+    m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
+        .alMostrar([](QDialog& d) { marcar(d, {{0, 0.0}, {1, 50.0}}); })
+        .pulsar(QStringLiteral("suitempBitBtnAceptar"));
+
+    ASSERT_EQ(contabilizar(t, QStringLiteral("CO"), QStringLiteral("CO"), 1), 1);
+
+    EXPECT_EQ(conta("SELECT ID_DOCUMENTO_LCAJA, TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA FROM LIBROCAJA"),
+              QStringList{QStringLiteral("%1|121.00|100.00").arg(documento)});
+    EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|100.00|C", "FV/1|2|50.00|C", "FV/1|3|100.00|I", "FV/1|4|50.00|I",
+                                           "FV/2|1|121.00|C"}));
+    EXPECT_EQ(asientos(), (QStringList{"CO|3|4", "V|1|3", "V|2|3", "contador|3|0"}));
+}
+
 // Two workstations: one keeps the window open while the other posts a sales invoice of the same
 // company, which neither waits nor fails; then the first accepts and its collection is written
 // under the next number.
