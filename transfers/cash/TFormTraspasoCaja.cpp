@@ -521,25 +521,49 @@ void TFormTraspasoCaja::CrearFechas(QWidget* Padre)
                                {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
 }
 
-void TFormTraspasoCaja::PrepararSeries()
+namespace {
+
+std::optional<qint64> NumeroDocumentoTecleado(const QString& Texto)
 {
-    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
-                            || vxDBEditLookupSeriesHasta->text().isEmpty());
+    bool ok = false;
+    const qint64 n = Texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+} // namespace
+
+IntervaloDocumentos TFormTraspasoCaja::IntervaloPagina() const
+{
+    const auto extremo = [this](const QLineEdit* Serie, const QLineEdit* Numero) {
+        ExtremoIntervalo e;
+        if (!SeriesTodas->isChecked())
+            e.Serie = Serie->text().trimmed();
+        if (!FacturasTodas->isChecked())
+            e.Numero = NumeroDocumentoTecleado(Numero->text());
+        return e;
+    };
+    return {extremo(vxDBEditLookupSeriesDesde, FacturasDesde), extremo(vxDBEditLookupSeriesHasta, FacturasHasta)};
+}
+
+void TFormTraspasoCaja::ExigirIntervaloPagina(const QString& Frase) const
+{
+    if (!FacturasTodas->isChecked())
+        for (const QLineEdit* numero : {FacturasDesde, FacturasHasta})
+            if (!numero->text().trimmed().isEmpty() && !NumeroDocumentoTecleado(numero->text())) {
+                Varios::Aviso(QStringLiteral("Los números de documento desde y hasta deben ser "
+                                             "números enteros."));
+                throw ui::SilentAbort();
+            }
+    ExigirIntervaloOrdenado(IntervaloPagina(), Frase);
 }
 
 template <class Criterios>
 void TFormTraspasoCaja::LeerCriteriosComunes(Criterios& c) const
 {
     c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
-    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
-    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
-        c.Series.reset();
+    c.Documentos = IntervaloPagina();
     if (!FechasTodas->isChecked())
         c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
-    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
-    c.NumeroDesde = FacturasDesde->text();
-    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    c.NumeroHasta = FacturasHasta->text();
     c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
 }
 

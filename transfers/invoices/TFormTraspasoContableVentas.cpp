@@ -295,6 +295,7 @@ void TFormTraspasoContableVentas::ElegirFactura(bool Inicio)
     // The list offers every invoice of the other criteria: the range is what is being chosen.
     FiltroVentas filtro = Opciones().Filtro;
     filtro.SeriesTodas = true;
+    filtro.FacturasTodas = true;
     AbrirCandidatosVentas(qFacturasVentaTCV, filtro);
     ListaDocumentos lista;
     lista.Columnas = {QStringLiteral("CODIGO\t4\tCódigo"), QStringLiteral("NUMERO\t10\tFactura"),
@@ -506,7 +507,7 @@ void TFormTraspasoContableVentas::ejecutar()
 {
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
-    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     ExigirAsientoInicialGolden(*EditAsientoInicial);
     const int filas = m_traspaso.Seleccionar(o);
     if (filas == 0) {
@@ -539,7 +540,7 @@ void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
     descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
     const TraspasoVentas::Opciones o = Opciones();
     // The range is read as "Traspasar" reads it: the same answer from either button.
-    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
                                                          descripcion, EditFicheroTraspaso->text());
     TFormProgreso progreso(this);
