@@ -430,7 +430,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.Estado = RadioTodas->isChecked() ? 2 : RadioContabilizadas->isChecked() ? 1 : 0;
     f.SerieDesde = vxDBEditLookupSeriesDesde->text();
     f.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    f.SeriesTodas = f.SerieDesde.isEmpty() || f.SerieHasta.isEmpty();
+    f.SeriesTodas = SeriesTodas->isChecked();
     f.FechasTodas = FechasTodas->isChecked();
     f.FechaInicial = DateTimePickerFechaInicial->date();
     f.FechaFinal = DateTimePickerFechaFinal->date();
