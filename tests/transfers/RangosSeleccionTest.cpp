@@ -8,7 +8,6 @@
 #include "RecorridoDemo.h"
 
 #include "TFormTraspasoContable.h"
-#include "TvxDBGrid.h"
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
 #include "cash/TFormTraspasoContablePagos.h"
 #include "invoices/TFormTraspasoContableCompras.h"
@@ -16,15 +15,9 @@
 
 #include "db/MemoryData.h"
 
-#include "ui/GuionDialogos.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QFile>
 #include <QLineEdit>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -34,54 +27,10 @@ namespace {
 
 using T = TipoVentanaTraspaso;
 
+// The selection pages of the demo's windows, opened with abrirSeleccion and run with pulsar.
 class RangosSeleccionTest : public RecorridoDemoTest {
 protected:
-    // The window from the menu on a fresh demo delivering to Tevla5 SQL (the only program the
-    // expense invoices go to), on its expense tab when `gastos`, in the mode `modo` ("" its own).
-    TFormTraspasoContable& abrir(T tipo, bool gastos, const char* modo)
-    {
-        cerrar();
-        restaurar();
-        ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5 SQL'"));
-        const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
-        if (gastos)
-            QFile(aduanas).open(QIODevice::WriteOnly);
-        else
-            QFile::remove(aduanas);
-        TFormTraspasoContable* v = abrirVentana(tipo, false);
-        EXPECT_NE(v, nullptr);
-        if (gastos)
-            v->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"))->setCurrentIndex(1);
-        if (*modo)
-            v->findChild<QAbstractButton*>(QLatin1String(modo))->click();
-        QCoreApplication::processEvents();
-        return *v;
-    }
-
-    // Clicks `boton` with the confirmation list answered "Cancelar" and a preview closed: the
-    // rows the list showed (none when it did not come) and every notice shown.
-    static std::pair<std::optional<int>, QStringList> pulsar(TFormTraspasoContable& v, const char* boton)
-    {
-        const test::VentanaDemo& datos = test::DatosVentana(v.Descripcion().Tipo);
-        ui::GuionDialogos guion;
-        QStringList avisos;
-        registrarAvisos(guion, avisos);
-        std::optional<int> filas;
-        guion.ventana(QLatin1String(datos.confirmacion))
-            .alMostrar([&filas](QDialog& d) {
-                int n = 0;
-                for (const TvxDBGrid* rejilla : d.findChildren<TvxDBGrid*>())
-                    if (rejilla->isVisible())
-                        n += rejilla->model()->rowCount();
-                filas = n;
-            })
-            .rechazar()
-            .siempre();
-        guion.ventana(QStringLiteral("QRStandardPreview")).rechazar().siempre();
-        v.findChild<QAbstractButton*>(QLatin1String(*boton ? boton : datos.boton))->click();
-        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
-        return {filas, avisos};
-    }
+    TFormTraspasoContable& abrir(T tipo, bool gastos, const char* modo) { return abrirSeleccion(tipo, gastos, modo); }
 };
 
 // Every code range of every window: its "all" box, its two edits and the width of the code

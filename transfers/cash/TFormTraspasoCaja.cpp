@@ -1,6 +1,7 @@
 #include "TFormTraspasoCaja.h"
 
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "BusquedaDiario.h"
 #include "EtiquetaFoco.h"
 #include "FormFacturasTraspaso.h"
@@ -507,9 +508,8 @@ void TFormTraspasoCaja::CrearNumeros(QWidget* Padre, QGridLayout* Rejilla, int F
 
 QDateEdit* TFormTraspasoCaja::CampoFecha(QWidget* Padre, const QString& Nombre, int Dias)
 {
-    auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
+    auto* d = new EditFecha(QDate::currentDate().addDays(Dias), Padre);
     d->setObjectName(Nombre);
-    FormatoCampoFecha(*d);
     return d;
 }
 
@@ -545,8 +545,9 @@ IntervaloDocumentos TFormTraspasoCaja::IntervaloPagina() const
     return {extremo(vxDBEditLookupSeriesDesde, FacturasDesde), extremo(vxDBEditLookupSeriesHasta, FacturasHasta)};
 }
 
-void TFormTraspasoCaja::ExigirIntervaloPagina(const QString& Frase) const
+void TFormTraspasoCaja::ExigirSeleccionTecleada(const QString& Frase) const
 {
+    ExigirFechasTecleadas(*this);
     if (!FacturasTodas->isChecked())
         for (const QLineEdit* numero : {FacturasDesde, FacturasHasta})
             if (!numero->text().trimmed().isEmpty() && !NumeroDocumentoTecleado(numero->text())) {

@@ -175,9 +175,10 @@ protected:
     // The document range of the page: the series ends unless "Todas" series, the number ends
     // unless "Todos" numbers (an empty edit leaves its end open).
     IntervaloDocumentos IntervaloPagina() const;
-    // Refuses, before anything is selected or stored, a document number that is no whole
-    // number and a reversed range (Frase names the "to" end as %1, the "from" end as %2).
-    void ExigirIntervaloPagina(const QString& Frase) const;
+    // Refuses, before anything is selected or stored, a typed day that does not exist, a
+    // document number that is no whole number and a reversed range (Frase names the "to" end
+    // as %1, the "from" end as %2).
+    void ExigirSeleccionTecleada(const QString& Frase) const;
     // What both criteria read from the shared rows and the company: the company, the document
     // range, the dates and the banks' prefix.
     // (Defined for CriteriosCobros and CriteriosPagos.)

@@ -416,7 +416,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
         RepetirEntrega();
         return;
     }
-    ExigirIntervaloPagina(IntervaloCobrosInvertido);
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     if (vxRxSeleccionDatos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Cobros directos en ese intervalo o Cobros ya traspasados"));
@@ -447,7 +447,7 @@ void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<Do
 
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
-    ExigirIntervaloPagina(IntervaloCobrosInvertido);
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     OpcionesApuntesCobros opciones = Opciones();
     opciones.VistaPrevia = true;

@@ -267,7 +267,7 @@ const QString IntervaloPagosInvertido = QStringLiteral(
 
 void TFormTraspasoContablePagos::IniciarTraspaso()
 {
-    ExigirIntervaloPagina(IntervaloPagosInvertido);
+    ExigirSeleccionTecleada(IntervaloPagosInvertido);
     CargarRxSeleccionDocumentos();
     if (vxRxSeleccionDocumentos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Pagos  en ese intervalo o Pagos ya traspasados"));
@@ -296,7 +296,7 @@ void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTr
 
 void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
-    ExigirIntervaloPagina(IntervaloPagosInvertido);
+    ExigirSeleccionTecleada(IntervaloPagosInvertido);
     CargarRxSeleccionDocumentos();
     DescripcionVistaPrevia descripcion;
     descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");

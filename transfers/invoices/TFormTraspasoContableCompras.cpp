@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "ApuntesGastos.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
@@ -100,9 +101,8 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     CheckBoxApuntesMismaFecha = new QCheckBox(
         QStringLiteral(" Misma Fecha todos los apuntes        "), Compras.Pagina);
     CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
-    DateTimePickerMismaFecha = new QDateEdit(QDate::currentDate(), Compras.Pagina);
+    DateTimePickerMismaFecha = new EditFecha(QDate::currentDate(), Compras.Pagina);
     DateTimePickerMismaFecha->setObjectName(QStringLiteral("DateTimePickerMismaFecha"));
-    FormatoCampoFecha(*DateTimePickerMismaFecha);
     DateTimePickerMismaFecha->setEnabled(false);
     filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
     filaCompras->addWidget(EditDiarioTraspaso);
@@ -396,6 +396,7 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
 {
     const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
     // The range is read as "Traspasar" reads it: the same answer from either button.
+    ExigirFechasTecleadas(*this);
     ExigirRangoFacturas(P.FacturasDesde->text(), P.FacturasHasta->text(), P.Rango().Facturas);
     const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
     DescripcionVistaPrevia Descripcion;

@@ -5,6 +5,7 @@
 #include "ApuntesGastos.h"
 #include "AsientoInicialGolden.h"
 #include "ConsultaTraspaso.h"
+#include "EditFecha.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -60,6 +61,7 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
         return;
     }
     ExigirMotivoRepeticion(P.EditReferencia);
+    ExigirFechasTecleadas(*this);
     ExigirRangoFacturas(P.FacturasDesde->text(), P.FacturasHasta->text(), P.Rango().Facturas);
     if (!EsCompras(P))
         FechaFijaGastos();   // a wrong date is told before anything is written

@@ -2,6 +2,7 @@
 
 #include "AsientoInicialGolden.h"
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
@@ -216,10 +217,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     series->addWidget(vxDBEditLookupSeriesHasta);
     series->addWidget(SeriesTodas);
     form->addRow(QStringLiteral("Series"), series);
-    DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
-    DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
-    FormatoCampoFecha(*DateTimePickerFechaInicial);
-    FormatoCampoFecha(*DateTimePickerFechaFinal);
+    DateTimePickerFechaInicial = Nuevo<EditFecha>(pagina, "DateTimePickerFechaInicial");
+    DateTimePickerFechaFinal = Nuevo<EditFecha>(pagina, "DateTimePickerFechaFinal");
     FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
     FechasTodas->setText(QStringLiteral("Todas"));
     auto* fechas = new QHBoxLayout;
@@ -505,6 +504,7 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 
 void TFormTraspasoContableVentas::ejecutar()
 {
+    ExigirFechasTecleadas(*this);
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
     ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
@@ -538,6 +538,7 @@ void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
     descripcion.Procedencia = QStringLiteral("V");
     descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
     descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    ExigirFechasTecleadas(*this);
     const TraspasoVentas::Opciones o = Opciones();
     // The range is read as "Traspasar" reads it: the same answer from either button.
     ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
