@@ -262,6 +262,18 @@ QString TFormTraspasoContable::DirectorioEnlace() const { return DirectoryEditEn
 
 QString TFormTraspasoContable::FicheroTraspaso() const { return EditFicheroTraspaso->text(); }
 
+void TFormTraspasoContable::NumerarFicheroConsecutivo(db::DataSet& Cabecera)
+{
+    const QString sufijo = QLatin1Char('.') + QString::number(m_extensionFichero);
+    const QString mostrado = EditFicheroTraspaso->text();
+    if (!mostrado.endsWith(sufijo) || mostrado.size() == sufijo.size())
+        return;
+    m_extensionFichero = Cabecera.FieldByName(QStringLiteral("CONTADOR")).AsInteger();
+    EditFicheroTraspaso->setText(mostrado.chopped(sufijo.size()) + QLatin1Char('.')
+                                 + QString::number(m_extensionFichero));
+    Cabecera.FieldByName(QStringLiteral("NOMBREFICHERO")).SetAsString(EditFicheroTraspaso->text());
+}
+
 int TFormTraspasoContable::VersionContaPlus() const
 {
     const auto* grupo = RadioGroupVersionContaPlus->findChild<QButtonGroup*>();

@@ -22,6 +22,7 @@ class QScrollArea;
 class TvxBoton;
 
 namespace db {
+class DataSet;
 class IBDataSet;
 }
 namespace ui {
@@ -130,6 +131,11 @@ public:
     void CerrarDataset() override;
 
     void SetExtensionFichero(int valor) { m_extensionFichero = valor; }
+    // A run's new header row, before it is posted (its CONTADOR set): a consecutive file name
+    // shown ("COBROS.4", ending in the counter shown) takes the run's own counter, in the field
+    // and in the row's NOMBREFICHERO, so that every run writes a file of its own even when the
+    // window stays open between runs. A name typed by the user is kept.
+    void NumerarFicheroConsecutivo(db::DataSet& Cabecera);
 
     // The repeat flag the main window sets before each showing.
     bool RepetirTraspaso = false;

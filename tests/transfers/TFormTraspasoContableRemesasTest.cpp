@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +282,37 @@ TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
                       aviso + TFormTraspasoContable::RutaEnlace(m_enlace.path(), fichero));
         }
     }
+}
+
+// The window stays open after a run to a "Tevla5" file: a second remittance run in it writes a
+// journal of its own, numbered by its own header's counter, and the first journal, not yet
+// imported, is still there.
+TEST_F(RemesasVentanaTest, ASecondRunInOneWindowLeavesBothJournals)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5'"));
+    m_datos->AbrirEmpresas();
+    m_datos->AbrirDsTraspasos();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContableRemesas ventana;
+    ventana.show();
+    ventana.CheckBoxTraspasoDirecto->setChecked(false);
+    QStringList ficheros;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(ventana.ElegirRemesa(remesaDeCobros()));
+        traspasar(ventana);
+        ficheros << ventana.FicheroTraspaso();
+        const QString sql = QStringLiteral("SELECT %1 FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = "
+                                           "(SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE)");
+        const int contador = Valor(sql.arg(QStringLiteral("CONTADOR"))).toInt();
+        EXPECT_EQ(ficheros.back(), QStringLiteral("%1.%2").arg(ficheros.back().section('.', 0, 0)).arg(contador));
+        EXPECT_EQ(Valor(sql.arg(QStringLiteral("NOMBREFICHERO"))).toString(), ficheros.back());
+    }
+    EXPECT_NE(ficheros[0], ficheros[1]);
+    for (const QString& f : ficheros)
+        EXPECT_EQ(QFileInfo(m_enlace.file(f)).size(), 4 * 712) << f.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1")), 8);
 }
 
 // A target these windows deliver nothing to: the transfer is stored and stays pending, the

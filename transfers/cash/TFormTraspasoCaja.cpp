@@ -337,6 +337,7 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso 
         {QStringLiteral("NOTAS"), Cabecera.Notas}};
     if (RepetirTraspaso && IdTraspasoRepetido != 0)
         d.ColumnasCabecera.emplace_back(QStringLiteral("REPETICIONTRASPASO"), IdTraspasoRepetido);
+    d.CompletarCabecera = [this](db::DataSet& cabecera) { NumerarFicheroConsecutivo(cabecera); };
     d.Seleccion = &m_asientos;
     d.CampoId = QStringLiteral("IdAsiento");
     d.CampoContabilizado = QStringLiteral("Contabilizado");

@@ -183,6 +183,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     if (!d.Cabecera->Active())
         Datos->AbrirDsTraspasos();
     d.ColumnasCabecera = ColumnasCabecera();
+    d.CompletarCabecera = [this](db::DataSet& cabecera) { NumerarFicheroConsecutivo(cabecera); };
     d.Seleccion = &seleccion;
     d.CampoId = QStringLiteral("ID");
     d.CampoContabilizado = QStringLiteral("CONTABILIZADO");

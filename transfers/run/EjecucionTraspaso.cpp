@@ -49,6 +49,8 @@ void EjecucionTraspaso::grabarCabecera()
         cabecera.Insert();
         for (const auto& [columna, valor] : m_datos.ColumnasCabecera)
             cabecera.FieldByName(columna).SetValue(valor);
+        if (m_datos.CompletarCabecera)
+            m_datos.CompletarCabecera(cabecera);
         cabecera.Post();
     } catch (const ui::SilentAbort&) {
         throw;

@@ -37,6 +37,8 @@ struct DatosEjecucion {
     // Header columns the window fills (TIPOTRASPASO, NOMBREFICHERO, NOTAS...); CONTADOR, the
     // group and the creating user come from the dataset's new-record step.
     ColumnasFila ColumnasCabecera;
+    // Called with the new header row once its columns are set, before it is posted (optional).
+    std::function<void(db::DataSet&)> CompletarCabecera;
 
     // The confirmed selection, walked from its first row in its current order; CampoId and
     // CampoContabilizado are its document-id and posted (0/1) fields.
