@@ -13,6 +13,7 @@ constexpr long BaseNoDisponible = 335544375;      // unavailable database
 constexpr long SinPrivilegios = 335544352;        // no permission for an object
 constexpr long UsuarioOClave = 335544472;         // user name and password are not defined
 constexpr long BaseCerrada = 335544528;           // database shutdown
+constexpr long ConexionCerrada = 335544856;       // connection shutdown: shut down while attached
 constexpr long SinRed = 335544721;                // unable to complete network request
 constexpr long ConexionPerdida = 335544741;       // connection lost to database
 constexpr long TiempoBloqueo = 335544510;         // lock time-out on wait transaction
@@ -48,6 +49,9 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
         return QStringLiteral("Los datos están en uso por otro usuario: inténtelo de nuevo.");
     case BaseCerrada:
         return QStringLiteral("La base de datos está cerrada o en uso exclusivo por otro programa.");
+    case ConexionCerrada:
+        return QStringLiteral("Se ha cerrado la base de datos mientras el programa la usaba: cierre el "
+                              "programa y vuelva a entrar cuando la base de datos esté disponible.");
     default:
         return std::nullopt;
     }

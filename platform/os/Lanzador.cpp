@@ -25,6 +25,12 @@ void ProcessLanzador::start(const QString& program, const QStringList& arguments
             executable = local.absoluteFilePath();
     }
 
+    // A missing working folder would otherwise come back as the child's raw "chdir: ..." text.
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) {
+        const std::error_code code = std::make_error_code(std::errc::no_such_file_or_directory);
+        throw LaunchError(program, QString::fromLocal8Bit(code.message()), code);
+    }
+
     // A program named by its path is checked first, for a cause the system names.
     if (executable.contains(u'/')) {
         const QFileInfo file(executable);

@@ -9,6 +9,7 @@
 #include "os/RecordingLanzador.h"
 #include "ui/GuionDialogos.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -48,12 +49,23 @@ TEST_F(RecorridoDemoTest, TheTevla5ImporterStartsOnlyAfterTheDirectChoiceAndAFai
             const QString fichero = arranque.arguments.last();
             EXPECT_GT(QFileInfo(fichero).size(), 0) << fichero.toStdString();
             ASSERT_FALSE(avisos.vistas.isEmpty());
+            // The importer lives in the link folder (invoice windows) or in the Tevla5 folder
+            // named in it (the others, "C:\\Tevla5\\" when it names none): what is missing is named.
+            const bool sinCarpeta = !QFileInfo(arranque.workingFolder).isDir();
+            const QString causa =
+                sinCarpeta ? QStringLiteral("No existe la carpeta %1, donde debe estar el importador de "
+                                            "Tevla5 (runcobol.exe)")
+                                 .arg(QDir::toNativeSeparators(arranque.workingFolder))
+                           : QStringLiteral("No se encuentra el importador de Tevla5 (runcobol.exe) en la "
+                                            "carpeta %1")
+                                 .arg(QDir::toNativeSeparators(arranque.workingFolder));
+            EXPECT_EQ(sinCarpeta, tipo != T::Ventas && tipo != T::Compras);
             EXPECT_EQ(avisos.vistas.last().texto,
-                      QStringLiteral("No se ha podido iniciar la importación de Tevla5 (%1).\r\n"
-                                     "No se encuentra el programa (No such file or directory).\r\n\r\n"
-                                     "El fichero de traspaso %2 se ha entregado: puede importarlo "
-                                     "desde Tevla5.")
-                          .arg(arranque.program, fichero));
+                      QStringLiteral("No se ha podido iniciar la importación de Tevla5.\r\n%1.\r\n\r\n"
+                                     "El fichero de traspaso %2 se ha entregado, pero sus documentos no se "
+                                     "han marcado como contabilizados: se volverán a ofrecer en el próximo "
+                                     "traspaso.")
+                          .arg(causa, fichero));
         }
     }
 }

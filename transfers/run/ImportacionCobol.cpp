@@ -6,6 +6,7 @@
 #include "os/Lanzador.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -35,6 +36,24 @@ Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta 
             CarpetaEnlace};
 }
 
+namespace {
+
+// What the importer's start lacked, as the bookkeeper can set it right: its folder, the program
+// in it, or the system's cause.
+QString causaImportador(const Arranque& a, const QString& causaSistema)
+{
+    const QString programa = QFileInfo(QString(a.Programa).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (!QFileInfo(a.Carpeta).isDir())
+        return QStringLiteral("No existe la carpeta %1, donde debe estar el importador de Tevla5 (%2)")
+            .arg(QDir::toNativeSeparators(a.Carpeta), programa);
+    if (!QFileInfo(a.Programa).isFile())
+        return QStringLiteral("No se encuentra el importador de Tevla5 (%1) en la carpeta %2")
+            .arg(programa, QDir::toNativeSeparators(a.Carpeta));
+    return causaSistema;
+}
+
+} // namespace
+
 void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde)
 {
     const Arranque a = Preparar(CarpetaEnlace, Fichero, Donde);
@@ -47,11 +66,13 @@ void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde
     } catch (const std::exception& e) {
         causa = QString::fromUtf8(e.what());
     }
-    // The file is in the link folder already: the bookkeeper can still import it by hand.
-    Varios::Aviso(QStringLiteral("No se ha podido iniciar la importación de Tevla5 (%1).\r\n%2.\r\n\r\n"
-                                 "El fichero de traspaso %3 se ha entregado: puede importarlo "
-                                 "desde Tevla5.")
-                      .arg(a.Programa, causa, a.Argumentos.last()));
+    // The file is in the link folder already, but nothing was marked: what the importer would
+    // have posted is offered again.
+    Varios::Aviso(QStringLiteral("No se ha podido iniciar la importación de Tevla5.\r\n%1.\r\n\r\n"
+                                 "El fichero de traspaso %2 se ha entregado, pero sus documentos no se han "
+                                 "marcado como contabilizados: se volverán a ofrecer en el próximo "
+                                 "traspaso.")
+                      .arg(causaImportador(a, causa), a.Argumentos.last()));
 }
 
 } // namespace ImportacionCobol
