@@ -3,7 +3,10 @@
 #include "ContaPlusEscritor.h"
 #include "DiscoPequeno.h"
 
+#include "TempFolder.h"
+
 #include "db/DbfTable.h"
+#include "os/AtomicFileSet.h"
 #include "os/Reloj.h"
 #include "seam/SilentAbort.h"
 
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +254,89 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
     EXPECT_EQ(Pendientes(m_traspaso), 33);
     EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
     EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
+}
+
+} // namespace
+
+namespace {
+
+// A journal typed with the subaccount table's name, also in other case: refused before anything
+// is written, with one notice naming both; the link folder keeps its journal and nothing is
+// marked.
+TEST_F(ContaPlusEscritor, UnDiarioConElNombreDeLasSubcuentasNoSeEntrega)
+{
+    for (const QString& diario : {QStringLiteral("XSubCta.dbf"), QStringLiteral("XSUBCTA.DBF")}) {
+        SCOPED_TRACE(diario.toStdString());
+        m_avisos->vistas.clear();
+        auto ventana = Ventana(TipoVentanaTraspaso::Ventas, m_traspaso, diario);
+        ventana->LabelSubCtas->setText(QStringLiteral("XSubCta.dbf"));
+        ventana->SetVersionContaPlus(3);
+        EXPECT_THROW(Exportacion::GenerarTraspasoContaPlus(*ventana, TipoVentanaTraspaso::Ventas,
+                                                           AjustesExportacion{}),
+                     ui::SilentAbort);
+        ASSERT_EQ(m_avisos->vistas.size(), 1);
+        EXPECT_EQ(m_avisos->vistas.front().texto,
+                  QStringLiteral("El fichero de traspaso (%1) tiene el mismo nombre que el fichero de "
+                                 "subcuentas (XSubCta.dbf): el diario borraría la tabla de subcuentas.\r\n"
+                                 "Escriba otro nombre en el campo Fichero. No se ha traspasado nada.")
+                      .arg(diario));
+        EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
+        EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
+        EXPECT_EQ(Pendientes(m_traspaso), 3);
+    }
+}
+
+// The link folder turns read-only once the new subaccounts stand and the old journal was set
+// aside: the earlier pair cannot be put back. The notice says what each name holds and where the
+// earlier tables lie, nothing is marked, and the next delivery puts the earlier pair back first
+// (and says so), then delivers.
+TEST_F(ContaPlusEscritor, UnDeshacerQueFallaDiceQueQuedaEnCadaNombre)
+{
+    test::writeFile(QDir(m_enlace).filePath(QStringLiteral("XSubCta.dbf")), "anteriores");
+    int renombres = 0;
+    os::setRenameHookForTests([&] {
+        if (++renombres == 4)
+            ASSERT_TRUE(test::freezeFolder(m_enlace, true));
+    });
+    EXPECT_THROW(generar(3), ui::SilentAbort);
+    os::setRenameHookForTests({});
+    ASSERT_TRUE(test::freezeFolder(m_enlace, false));
+
+    QString apartado[2];
+    for (const QString& f : QDir(m_enlace).entryList(QDir::Files | QDir::Hidden))
+        for (int i = 0; i < 2; ++i)
+            if (f.startsWith(i == 0 ? QStringLiteral(".XSubCta.dbf.") : QStringLiteral(".XDiario.dbf.")))
+                apartado[i] = QDir(m_enlace).filePath(f);
+    EXPECT_EQ(test::readFile(apartado[0]), "anteriores");
+    EXPECT_EQ(test::readFile(apartado[1]), "anterior");
+    const QString permiso = ::geteuid() == 0
+                                ? QStringLiteral("(Operation not permitted)")
+                                : QStringLiteral("(Permission denied)");
+    ASSERT_EQ(m_avisos->vistas.size(), 1);
+    EXPECT_EQ(m_avisos->vistas.front().texto,
+              QStringLiteral("Error al generar las tablas de Conta Plus\r\n"
+                             "No se ha podido entregar la tabla XDiario.dbf en %1: No tiene permiso para "
+                             "escribir en esa carpeta o sobre ese fichero %2.\r\n"
+                             "No se han podido volver a dejar los ficheros anteriores:\r\n"
+                             "  - XSubCta.dbf tiene el fichero nuevo; el anterior está en %3\r\n"
+                             "  - XDiario.dbf no existe; el anterior está en %4.\r\n"
+                             "No se ha marcado nada como contabilizado. El próximo traspaso a esta "
+                             "carpeta volverá a dejar los ficheros anteriores.")
+                  .arg(m_enlace, permiso, apartado[0], apartado[1]));
+    EXPECT_EQ(Pendientes(m_traspaso), 3);
+
+    m_avisos->vistas.clear();
+    generar(3);
+    ASSERT_GE(m_avisos->vistas.size(), 1);
+    EXPECT_EQ(m_avisos->vistas.front().texto,
+              QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que no llegó "
+                             "a terminar (XSubCta.dbf, XDiario.dbf).\r\nSe han vuelto a dejar los ficheros "
+                             "que había antes de ese traspaso.\r\nSus documentos no se marcaron como "
+                             "contabilizados.")
+                  .arg(m_enlace));
+    EXPECT_EQ(FicherosEnlace(), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+    EXPECT_EQ(registros(QDir(m_enlace).filePath("XDiario.dbf")), 3);
+    EXPECT_EQ(Pendientes(m_traspaso), 0);
 }
 
 } // namespace

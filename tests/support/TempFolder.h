@@ -26,4 +26,8 @@ QByteArray readFile(const QString& path);
 // Creates or replaces a file with `bytes`. Throws std::runtime_error when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// A folder nothing can be renamed in or out of: immutable for root (whom rights do not stop),
+// read-only for anyone else; `frozen` false undoes it. False when the system refuses.
+bool freezeFolder(const QString& folder, bool frozen);
+
 } // namespace test

@@ -10,12 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <memory>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,23 +18,6 @@ namespace {
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// A folder nothing can be renamed in or out of: immutable for root (whom rights do not stop),
-// read-only for anyone else. False when the system refuses.
-bool setFrozen(const QString& folder, bool frozen)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    if (::geteuid() != 0)
-        return ::chmod(path.constData(), frozen ? 0555 : 0755) == 0;
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = frozen ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
 }
 
 // The subaccount and journal tables of a delivery, over an earlier pair.
@@ -57,7 +35,7 @@ protected:
     void TearDown() override
     {
         os::setRenameHookForTests({});
-        setFrozen(m_dir.path(), false);
+        test::freezeFolder(m_dir.path(), false);
     }
     // Runs `step` just before the `n`-th rename of the set (1: the first).
     void atRename(int n, std::function<void()> step)
@@ -86,7 +64,7 @@ protected:
 // delivery into the folder puts the earlier set back whole.
 TEST_F(ConjuntoInterrumpido, AnUndoThatFailsSaysWhatEachNameHoldsAndIsFinishedNextTime)
 {
-    atRename(4, [this] { ASSERT_TRUE(setFrozen(m_dir.path(), true)); });
+    atRename(4, [this] { ASSERT_TRUE(test::freezeFolder(m_dir.path(), true)); });
     try {
         commit();
         FAIL() << "put in place";
@@ -100,7 +78,7 @@ TEST_F(ConjuntoInterrumpido, AnUndoThatFailsSaysWhatEachNameHoldsAndIsFinishedNe
         EXPECT_EQ(test::readFile(e.states()[1].earlierFileAside), "old XDiario.dbf");
     }
     m_files.clear();
-    ASSERT_TRUE(setFrozen(m_dir.path(), false));
+    ASSERT_TRUE(test::freezeFolder(m_dir.path(), false));
 
     const std::vector<os::InterruptedSet> finished = os::recoverInterruptedDeliveries(m_dir.path());
     ASSERT_EQ(finished.size(), 1u);
