@@ -127,6 +127,14 @@ void IBTransaction::Rollback()
     m_transaction->rollback();
 }
 
+void IBTransaction::LeaveInLimbo()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    endAll();
+    m_transaction->leaveInLimbo();
+}
+
 void IBTransaction::RollbackRetaining()
 {
     if (!InTransaction())
