@@ -1,6 +1,7 @@
 #include "LibroCaja.h"
 
 #include "Cartera.h"
+#include "DosEjercicios.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
@@ -378,8 +379,11 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
                            {QStringLiteral("PARSOPORREPER"), fila.soporRepercutido}};
         std::vector<BaseCaja> bases = LeerBases(datos.contabilidad(SqlBases(origen), p));
         const bool anterior = bases.empty() && datos.IBDContabilidadN1.Connected();
-        if (anterior)
+        if (anterior) {
+            // Read and settled in turn with a call posting straight into that year.
+            BloquearEjercicioAnterior(datos);
             bases = LeerBases(*EnEjercicioAnterior(datos, SqlBases(origen), p));
+        }
         qint64 parte = ImporteBruto(neto, Totales(bases));
 
         for (const BaseCaja& base : bases) {
