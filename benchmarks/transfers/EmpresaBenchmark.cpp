@@ -167,8 +167,9 @@ Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
     return *e;
 }
 
-void Desmarcar(const Empresa& e)
+void Desmarcar(Empresa& e)
 {
+    e.transferida = false;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
     fb::Transaction tr(db);
     tr.start();

@@ -89,6 +89,8 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
 {
     Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    // The lines it inserts are those of the last full run; a first screen in between
+    // cleared the company, so the run is made again.
     if (!e.transferida) {
         Desmarcar(e);
         tipo.preparar(e, Alcance::Completo)();
@@ -166,6 +168,12 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
         state.PauseTiming();
         BorrarLineasDesde(db, ultima);
         state.ResumeTiming();
+        if (lineas == 0) {
+            // A floor with nothing to insert takes a millisecond: as a figure it would make
+            // every ratio to it meaningless.
+            state.SkipWithError("el suelo no ha insertado ninguna línea");
+            break;
+        }
     }
     state.counters["lineas"] = static_cast<double>(lineas);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -44,7 +44,7 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo);
 // Times the floor of that run: its lines (read outside the timing, in blocks) inserted again
 // with bare statements and the same commits, and the same bytes written to a file. The rows it
 // inserts are removed after each iteration, so that every one starts from the table the run
-// left.
+// left. A floor that inserts no line is an error, never a figure.
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo);
 
 // Times "Traspasar" to the first screen of state.range(0) documents of `tipo` (manual time:
