@@ -62,7 +62,14 @@ struct Empresa {
     bool transferida = false;   // the lines of a full run are stored (its floor reads them)
 };
 
-Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos);
+// Whether a company's databases have the indexes the program relies on (as made from db/), or
+// none of them, as a company that never ran travesan_indices.
+enum class Indices { Todos, Ninguno };
+
+Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos, Indices indices = Indices::Todos);
+
+// Drops from the database `ruta` every index the program relies on.
+void QuitarIndices(const QString& ruta);
 
 // The company as before a run: no document marked as posted, no line stored (so no longer
 // `transferida`: a floor must run the window again first), and no old record version left of

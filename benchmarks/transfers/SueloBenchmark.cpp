@@ -60,9 +60,9 @@ void BorrarLineasDesde(fb::Database& db, int ultima)
 
 } // namespace
 
-void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
+void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo, Indices indices)
 {
-    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)), indices);
     int marcados = 0;
     double memoria = 0;
     for (auto _ : state) {
@@ -214,6 +214,11 @@ bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializ
             b->Arg(n);
         b->Iterations(1)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark((traspaso + "SinIndices").c_str(),
+                                 [tipo](benchmark::State& s) { MedirTraspaso(s, tipo(), Indices::Ninguno); })
+        ->Arg(10000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }
 
