@@ -360,8 +360,19 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
 
     // An advance settles its own record only; a collection or payment at most its maturities.
     QHash<int, qint64> propio;
-    QHash<int, qint64>& liquidado =
-        origen == u"AN" ? propio : datos.LiquidadoCaja[origen + QLatin1Char('\x1f') + QString::number(IdDocumento)];
+    const QString clave = origen + QLatin1Char('\x1f') + QString::number(IdDocumento);
+    if (origen != u"AN") {
+        const auto antes = datos.LiquidadoCaja.constFind(clave);
+        datos.AlDeshacer([&datos, clave, antes = antes == datos.LiquidadoCaja.cend()
+                                                     ? std::optional<QHash<int, qint64>>()
+                                                     : std::optional<QHash<int, qint64>>(*antes)] {
+            if (antes)
+                datos.LiquidadoCaja.insert(clave, *antes);
+            else
+                datos.LiquidadoCaja.remove(clave);
+        });
+    }
+    QHash<int, qint64>& liquidado = origen == u"AN" ? propio : datos.LiquidadoCaja[clave];
     for (const DocumentoCaja& documento : DocumentosCaja(datos, origen, IdDocumento, resto)) {
         if (resto == 0)
             break;
