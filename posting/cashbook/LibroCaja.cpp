@@ -20,6 +20,12 @@ namespace Asentra {
 
 namespace {
 
+// A collection's or payment's entry in TDatos::LiquidadoCaja.
+QString ClaveLiquidado(const QString& origen, int idDocumento)
+{
+    return origen + QLatin1Char('\x1f') + QString::number(idDocumento);
+}
+
 // Attempts at a register number when another posting took the same one meanwhile.
 constexpr int kIntentosRegistro = 5;
 
@@ -360,7 +366,7 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
 
     // An advance settles its own record only; a collection or payment at most its maturities.
     QHash<int, qint64> propio;
-    const QString clave = origen + QLatin1Char('\x1f') + QString::number(IdDocumento);
+    const QString clave = ClaveLiquidado(origen, IdDocumento);
     if (origen != u"AN") {
         const auto antes = datos.LiquidadoCaja.constFind(clave);
         datos.AlDeshacer([&datos, clave, antes = antes == datos.LiquidadoCaja.cend()

@@ -30,6 +30,8 @@ public:
     void EsperandoOtroPuesto(bool esperando);
 
     QPushButton* BotonDetener;
+    // Shows the latest label and position at once: the run is about to wait for a person.
+    void Actualizar() { Refrescar(true); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

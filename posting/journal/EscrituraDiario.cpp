@@ -2,6 +2,7 @@
 
 #include "Cartera.h"
 #include "Cuentas.h"
+#include "FormInTroducirCarteraDiario.h"
 #include "FormProgreso.h"
 #include "LibroCaja.h"
 #include "LibroIva.h"
@@ -9,6 +10,7 @@
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
 #include "VencimientosCartera.h"
+#include "VencimientosPendientes.h"
 
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Asentra {
@@ -126,10 +129,13 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     EsperaOtroPuesto espera(m_datos.Progreso);
     for (;;) {
         long codigo = 0;
+        std::optional<PreguntaPendiente> pregunta;
         try {
             const int escrito = IntentarAsiento(asiento, numero, avisos);
             espera.Terminar();
             return escrito;
+        } catch (const PreguntaPendiente& p) {
+            pregunta = p;
         } catch (const SinNumeroAsiento& e) {
             espera.Terminar();
             // Told at once, as the counter's failure always was; nothing of the entry was written.
@@ -150,6 +156,15 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         // The notices of the attempt undone would be told twice.
         if (m_datos.AvisosEnEspera)
             m_datos.AvisosEnEspera->resize(avisos);
+        if (pregunta) {
+            // The attempt is undone, with what it settled: nothing is held while the person
+            // chooses, and the entry is written again with the choice. Asking is not a failed
+            // attempt, nor part of a wait for another workstation.
+            espera.Terminar();
+            PreguntarVencimientos(m_datos, *pregunta->pendientes, pregunta->cambiada);
+            m_respuestas.insert(pregunta->pendientes->Linea().IdLinea, pregunta->pendientes);
+            continue;
+        }
         if (!EsConflicto(codigo))
             break;
         // Another workstation holds a row the entry needs (the company's entry counter while it
@@ -178,7 +193,7 @@ QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const Q
         if (!documento.aceptado)
             continue;
         for (const LineaTraspaso* origen : documento.origenes()) {
-            const QString nombre = NombreDocumento(*origen);
+            const QString nombre = NombreDocumento(m_datos, *origen);
             if (!documentos.contains(nombre))
                 documentos << nombre;
         }
@@ -432,7 +447,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
     if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
         Guardado(QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
-                 [&] { InsertarVencimientosCartera(m_datos, apunte.idDiario, l); });
+                 [&] { InsertarVencimientosCartera(m_datos, apunte.idDiario, l, m_respuestas); });
     }
     if (l.RegimenCriterioCaja == 1
         && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {
