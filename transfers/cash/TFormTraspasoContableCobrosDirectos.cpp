@@ -330,9 +330,6 @@ CriteriosCobros TFormTraspasoContableCobrosDirectos::Criterios() const
     LeerCriteriosComunes(c);
     c.TipoTraspaso = TipoTraspaso();
     c.Contabilizados = RadioGroupSeleccionCobros->checkedId();
-    if (!FacturasTodas->isChecked())
-        c.Numeros = std::pair{FacturasDesde->text().toLongLong(),
-                              FacturasHasta->text().isEmpty() ? 9999999999LL : FacturasHasta->text().toLongLong()};
     if (!ParteCobroTodos->isChecked())
         c.ParteCobro = RxSpinEditNumeroParteCobro->value();
     c.Clientes = Rango(ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
@@ -402,7 +399,7 @@ void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
 void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
 {
     CriteriosCobros c = Criterios();
-    c.Numeros.reset();
+    c.Documentos = {};
     SeleccionCobros::PrepararCobros(*qDocumentosLookup, c);
     qDocumentosLookup->Open();
     ElegirDocumento(Inicio, *qDocumentosLookup,
@@ -415,6 +412,13 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
                     QStringLiteral("NOMBRECLIENTE"));
 }
 
+namespace {
+
+const QString IntervaloCobrosInvertido = QStringLiteral(
+    "El cobro hasta (%1) es anterior al cobro desde (%2).\r\nCorrija el intervalo de cobros.");
+
+} // namespace
+
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
 {
     if (RepetirTraspaso) {
@@ -422,7 +426,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
         RepetirEntrega();
         return;
     }
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     if (vxRxSeleccionDatos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Cobros directos en ese intervalo o Cobros ya traspasados"));
@@ -451,7 +455,7 @@ void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<Do
 
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     OpcionesApuntesCobros opciones = Opciones();
     opciones.VistaPrevia = true;
