@@ -39,6 +39,7 @@ TransaccionUnica::~TransaccionUnica()
         return;
     --m_datos.RetenerConfirmaciones;
     m_datos.DiarioConEjercicioAnterior = 0;
+    m_datos.DeshacerMemoria();
     try {
         if (m_datos.IBTContabilidad.Active())
             m_datos.IBTContabilidad.RollbackRetaining();
@@ -75,6 +76,7 @@ void TransaccionUnica::Confirmar(Cierre cierre)
     }
     m_abierta = false;
     --m_datos.RetenerConfirmaciones;
+    m_datos.ConfirmarMemoria();
     if (!mitad) {
         if (m_datos.IBTContabilidadN1.Active())
             m_datos.IBTContabilidadN1.CommitRetaining();
