@@ -41,7 +41,9 @@ set(TRAVESAN_UNITY_APART_4
   transfers/remittances/DocumentosRemesa.cpp)
 
 set(TRAVESAN_UNITY_TARGETS travesan_platform travesan_platform_ui travesan_components travesan_core
-  travesan_exportformats travesan_transfers travesan_posting travesan_fixtures)
+  travesan_exportformats travesan_transfers travesan_posting_dialogs travesan_posting_data
+  travesan_posting_vatbook travesan_posting_portfolio travesan_posting_cashbook
+  travesan_posting_journal travesan_posting_check travesan_fixtures)
 
 # A library's moc step waits for nothing but its own sources (no layer generates headers for the
 # next), so every layer's batches can compile side by side instead of one layer after another.

@@ -3,6 +3,7 @@
 
 #include "CausaErrorFirebird.h"
 #include "Conexion.h"
+#include "Contabilizacion.h"
 #include "DosEjercicios.h"
 #include "FormChequeo.h"
 #include "ModuloDatos.h"
@@ -88,7 +89,7 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
                 datos->IBTContabilidad.Commit();
             return ASENTRA_HECHO;
         }
-        datos->GenerarAsiento(IDDocumento);
+        Asentra::GenerarAsiento(*datos, IDDocumento);
         datos->IBTGestion.Commit();
         if (datos->IBTContabilidad.Active())
             datos->IBTContabilidad.Commit();

@@ -1,3 +1,5 @@
+#include "LibroCaja.h"
+
 #include "Cartera.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
@@ -305,10 +307,10 @@ void EscribirFilaCaja(TDatos& datos, const FilaCaja& fila, const BaseCaja& base,
 
 } // namespace
 
-double TDatos::CalcularCobroRECC(int IdDocumentoCobro)
+double CalcularCobroRECC(TDatos& datos, int IdDocumentoCobro)
 {
-    ConceptoDelCobroRECC.clear();
-    db::IBSQL& q = gestion(
+    datos.ConceptoDelCobroRECC.clear();
+    db::IBSQL& q = datos.gestion(
         QStringLiteral("SELECT SF.CODIGO, F.NUMERO, SUM(L.IMPORTEVTO) AS IMPORTECOBRADO "
                        "FROM LINEASGIROSFACTURAVENTA L "
                        "INNER JOIN FACTURASVENTA F ON (L.FACTURAVENTA = F.IDFACTURASVENTA) "
@@ -318,7 +320,7 @@ double TDatos::CalcularCobroRECC(int IdDocumentoCobro)
                        "GROUP BY SF.CODIGO, F.NUMERO ORDER BY SF.CODIGO, F.NUMERO"),
         {{QStringLiteral("ParIdDocumentoCobro"), IdDocumentoCobro},
          {QStringLiteral("ParFechaInicialRecc"),
-          FechaInicialAcogidoRECC.isValid() ? FechaInicialAcogidoRECC : QDate(1900, 1, 1)}});
+          datos.FechaInicialAcogidoRECC.isValid() ? datos.FechaInicialAcogidoRECC : QDate(1900, 1, 1)}});
     QStringList facturas;
     double total = 0.0;
     for (; !q.Eof(); q.Next()) {
@@ -328,39 +330,39 @@ double TDatos::CalcularCobroRECC(int IdDocumentoCobro)
     }
     q.Close();
     if (!facturas.isEmpty())
-        ConceptoDelCobroRECC = (facturas.size() == 1 ? QStringLiteral("Cobro Fact. ") : QStringLiteral("Cobro Facts. "))
+        datos.ConceptoDelCobroRECC = (facturas.size() == 1 ? QStringLiteral("Cobro Fact. ") : QStringLiteral("Cobro Facts. "))
                                + facturas.join(QStringLiteral(", "));
     return total;
 }
 
-void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
-                               const QString& concepto, const QString& nombreCuenta, double importe)
+void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, const QString& origen,
+                       const QString& concepto, const QString& nombreCuenta, double importe)
 {
-    IBTContabilidad.ensureStarted();
-    ConfirmarContabilidad();
-    const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
-    ConceptoDelCobroRECC.clear();
+    datos.IBTContabilidad.ensureStarted();
+    datos.ConfirmarContabilidad();
+    const std::optional<FilaDiario> diario = LeerDiarioImp(datos, Asiento, Linea);
+    datos.ConceptoDelCobroRECC.clear();
     if (!diario)
         return;
     qint64 resto = Centimos(importe);
     if (origen == u"CO") {
         // The concept names the invoices under the regime. Their amount needs no cut of the
         // money: an invoice issued before the regime takes its own part below and writes nothing.
-        CalcularCobroRECC(IdDocumento);
-        ConceptoDelCobroRECC = (ConceptoDelCobroRECC + QLatin1Char(' ') + nombreCuenta).left(100);
+        CalcularCobroRECC(datos, IdDocumento);
+        datos.ConceptoDelCobroRECC = (datos.ConceptoDelCobroRECC + QLatin1Char(' ') + nombreCuenta).left(100);
     }
     FilaCaja fila;
     fila.soporRepercutido = origen == u"PA" ? QStringLiteral("S") : QStringLiteral("R");
     fila.fecha = diario->fecha;
-    fila.concepto = (ConceptoDelCobroRECC.isEmpty() ? concepto : ConceptoDelCobroRECC).left(100);
+    fila.concepto = (datos.ConceptoDelCobroRECC.isEmpty() ? concepto : datos.ConceptoDelCobroRECC).left(100);
     fila.idDiario = diario->idDiario;
     fila.idDocumento = IdDocumento;
 
     // An advance settles its own record only; a collection or payment at most its maturities.
     QHash<int, qint64> propio;
     QHash<int, qint64>& liquidado =
-        origen == u"AN" ? propio : LiquidadoCaja[origen + QLatin1Char('\x1f') + QString::number(IdDocumento)];
-    for (const DocumentoCaja& documento : DocumentosCaja(*this, origen, IdDocumento, resto)) {
+        origen == u"AN" ? propio : datos.LiquidadoCaja[origen + QLatin1Char('\x1f') + QString::number(IdDocumento)];
+    for (const DocumentoCaja& documento : DocumentosCaja(datos, origen, IdDocumento, resto)) {
         if (resto == 0)
             break;
         // Each invoice's bases receive the part of the money that settled that invoice, less
@@ -374,29 +376,29 @@ void TDatos::InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QS
 
         const Parametros p{{QStringLiteral("PARIDDOCUMENTO"), documento.id},
                            {QStringLiteral("PARSOPORREPER"), fila.soporRepercutido}};
-        std::vector<BaseCaja> bases = LeerBases(contabilidad(SqlBases(origen), p));
-        const bool anterior = bases.empty() && IBDContabilidadN1.Connected();
+        std::vector<BaseCaja> bases = LeerBases(datos.contabilidad(SqlBases(origen), p));
+        const bool anterior = bases.empty() && datos.IBDContabilidadN1.Connected();
         if (anterior)
-            bases = LeerBases(*EnEjercicioAnterior(*this, SqlBases(origen), p));
+            bases = LeerBases(*EnEjercicioAnterior(datos, SqlBases(origen), p));
         qint64 parte = ImporteBruto(neto, Totales(bases));
 
         for (const BaseCaja& base : bases) {
             if (parte == 0)
                 break;
-            if (FechaInicialAcogidoRECC.isValid() && base.fechaFactura < FechaInicialAcogidoRECC)
+            if (datos.FechaInicialAcogidoRECC.isValid() && base.fechaFactura < datos.FechaInicialAcogidoRECC)
                 continue;
             const qint64 t = ImporteDeBase(base, parte);
             if (t == 0)
                 continue;
             fila.total = euros(t);
-            Repartir(fila, base, Decimales);
+            Repartir(fila, base, datos.Decimales);
             try {
-                EscribirFilaCaja(*this, fila, base, anterior);
+                EscribirFilaCaja(datos, fila, base, anterior);
                 parte -= t;
             } catch (const fb::Error& e) {
                 // The base keeps what it had; the money goes on to the next one.
-                DeshacerEscritura();
-                Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
+                datos.DeshacerEscritura();
+                datos.Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
         }
     }

@@ -115,34 +115,7 @@ public:
     // The code re-padded to the company's digits after its longest ledger-account prefix.
     QString EncontrarCuentaFiltrada(const QString& cuenta);
 
-    // Posts the transfer IdDocumento into the journal (one entry per document, or one for the
-    // whole transfer in single-entry mode).
-    void GenerarAsiento(int IdDocumento);
-
-    // Marks, in the management database, the lines of one posted document and the document;
-    // the caller commits.
-    void MarcarDocumentoContabilizado(const QString& origen, int idDocumento, int numero,
-                                      const std::vector<int>& idsLineas);
-    // The remittance or collection part of the transfer, once all its documents were posted.
-    void MarcarRemesaContabilizada();
-
-    // The VAT-book record of the journal row (Linea, Asiento) of invoice IdDocumento.
-    void InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
-    int ObtenerNumeroLibroIva(const QString& tipo, bool actualizar);
-
-    // The portfolio row and maturities of the journal row (Linea, Asiento) of an invoice's
-    // party line; `tipo` "C" receivables, "P" payables.
-    void InsertarCartera(int Linea, int Asiento, int IdDocumento, const QString& tipo,
-                         const LineaTraspaso& linea);
-    // Settles the maturities that the collection or payment `linea` (journal row idDiario)
-    // paid; may open the pending-maturities window.
-    void InsertarVencimientosCartera(int idDiario, const LineaTraspaso& linea);
-    // The cash-book rows of a collection ("CO"), advance ("AN") or payment ("PA") line.
-    void InsertarLibroCaja(int Linea, int Asiento, int IdDocumento, const QString& origen,
-                           const QString& concepto, const QString& nombreCuenta, double importe);
-    // What the collection IdDocumentoCobro settled of invoices under the cash-basis regime;
-    // sets ConceptoDelCobroRECC.
-    double CalcularCobroRECC(int IdDocumentoCobro);
+    // State the cash book keeps for the posting: the concept of the last collection's rows.
     QString ConceptoDelCobroRECC;
     // What each collection or payment of the call has settled so far of each invoice (cents,
     // without sign), by origin and document, then invoice: the lines of one document (a

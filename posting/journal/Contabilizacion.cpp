@@ -3,6 +3,7 @@
 #include "AvisoFinTraspaso.h"
 #include "Cuentas.h"
 #include "FormProgreso.h"
+#include "Marcado.h"
 #include "ModuloDatos.h"
 
 #include "fmt/Dates.h"
@@ -57,9 +58,9 @@ void PausaDePrueba()
 
 } // namespace
 
-void TDatos::GenerarAsiento(int IdDocumento)
+void GenerarAsiento(TDatos& datos, int IdDocumento)
 {
-    Contabilizacion(*this, IdDocumento).Ejecutar();
+    Contabilizacion(datos, IdDocumento).Ejecutar();
 }
 
 Contabilizacion::Contabilizacion(TDatos& datos, int idTraspaso)
@@ -106,7 +107,7 @@ void Contabilizacion::Ejecutar()
             progreso.Avanzar(pasos);
         }
         if (m_todoContabilizado)
-            m_datos.MarcarRemesaContabilizada();
+            MarcarRemesaContabilizada(m_datos);
         if (m_datos.AnaliticaSN == 1) {
             m_datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRVERIFICARDIARIOCOSTES (:ParUsuario)"),
                                  {{QStringLiteral("ParUsuario"), m_datos.UsuarioActivo}});
@@ -184,7 +185,7 @@ void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
     for (const LineaTraspaso* linea : documento.lineas)
         lineasDe[{linea->OrigenDatos, linea->IdDocumento}].push_back(linea->IdLinea);
     for (const LineaTraspaso* origen : documento.origenes())
-        m_datos.MarcarDocumentoContabilizado(origen->OrigenDatos, origen->IdDocumento,
+        MarcarDocumentoContabilizado(m_datos, origen->OrigenDatos, origen->IdDocumento,
                                              origen->numeroDocumento(),
                                              lineasDe.value({origen->OrigenDatos, origen->IdDocumento}));
     // The marks of a document stand or fall together.

@@ -14,6 +14,10 @@ namespace Asentra {
 
 class TDatos;
 
+// Posts the transfer IdDocumento into the journal (one entry per document, or one for the whole
+// transfer in single-entry mode).
+void GenerarAsiento(TDatos& datos, int IdDocumento);
+
 // One posting run of a transfer: validates each document before any of its rows is written,
 // writes each entry with everything that follows from its rows (auxiliary accounts, portfolio
 // and maturities, cash book, VAT book) in one transaction, so that an entry is complete or
@@ -55,6 +59,18 @@ private:
     // notice (nothing of the entry is left, the number given back) a write failed, or lock
     // conflicts outlasted a few attempts.
     int EscribirAsiento(AsientoTraspaso& asiento);
+    // One attempt at the entry in a transaction of its own, which it commits: the number (the
+    // company's counter row, held until the commit, is the turn of the posting processes), the
+    // look again for what others posted meanwhile, the accounts, then the rows. Leaves the
+    // number taken in `numero` and the count of notices that stand whatever becomes of the
+    // attempt in `avisos`. Throws when the attempt failed: nothing of it is left.
+    int IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos);
+    void RecomprobarContabilizados(AsientoTraspaso& asiento);
+    // The auxiliary accounts of the entry's rows, created or brought up to date.
+    void PrepararCuentas(AsientoTraspaso& asiento);
+    // The journal rows, then what follows from each.
+    void EscribirFilas(AsientoTraspaso& asiento, int numero);
+    void RechazarAceptados(AsientoTraspaso& asiento);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);
     // Portfolio, maturities, cash book and VAT book of a written row; a step that fails throws

@@ -1,9 +1,13 @@
 #include "Contabilizacion.h"
 
+#include "Cartera.h"
 #include "Cuentas.h"
+#include "LibroCaja.h"
+#include "LibroIva.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
+#include "VencimientosCartera.h"
 
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
@@ -81,67 +85,13 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     for (int intento = 1;; ++intento) {
         long codigo = 0;
         try {
-            TransaccionUnica transaccion(m_datos);
-            numero = m_datos.ObtenerNumeroAsiento();
-            // What another program committed before this entry took its turn: a document it
-            // posted meanwhile is not written again, only marked.
-            for (DocumentoTraspaso& documento : asiento.documentos) {
-                if (documento.aceptado)
-                    YaContabilizado(documento);
-            }
-            // Its notices stand whatever becomes of the attempt.
-            if (m_datos.AvisosEnEspera)
-                avisos = m_datos.AvisosEnEspera->size();
-            if (!HayApuntes(asiento))
-                return 0;
-            for (DocumentoTraspaso& documento : asiento.documentos) {
-                if (!documento.aceptado)
-                    continue;
-                for (Apunte& apunte : documento.apuntes) {
-                    // An account an earlier entry of the run wrote rows to exists; a party's
-                    // account is read each time, to bring its party data up to date.
-                    if (CuentaDeTercero(apunte.cuenta) || !m_cuentasEscritas.contains(apunte.cuenta))
-                        PrepararCuentaAuxiliar(m_datos, apunte);
-                }
-            }
-            int linea = 0;
-            for (DocumentoTraspaso& documento : asiento.documentos) {
-                if (!documento.aceptado)
-                    continue;
-                // The link to the VAT row starts afresh with each document.
-                int idDiarioIva = 0;
-                int lineaInicio = 0;
-                for (Apunte& apunte : documento.apuntes) {
-                    // One entry for the whole transfer keeps the caller's line numbers.
-                    apunte.lineaAsiento = m_datos.VariosAsientosSN ? apunte.linea->NumeroLinea : ++linea;
-                    if (lineaInicio == 0)
-                        lineaInicio = apunte.lineaAsiento;
-                    EscribirApunte(documento, apunte, numero, lineaInicio, idDiarioIva);
-                }
-            }
-            for (const DocumentoTraspaso& documento : asiento.documentos) {
-                if (!documento.aceptado)
-                    continue;
-                for (const Apunte& apunte : documento.apuntes)
-                    PasosTrasApunte(documento, apunte, numero);
-            }
-            transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
-            for (const DocumentoTraspaso& documento : asiento.documentos) {
-                if (!documento.aceptado)
-                    continue;
-                for (const Apunte& apunte : documento.apuntes)
-                    m_cuentasEscritas.insert(apunte.cuenta);
-            }
-            return numero;
+            return IntentarAsiento(asiento, numero, avisos);
         } catch (const SinNumeroAsiento& e) {
             // Told at once, as the counter's failure always was; nothing of the entry was written.
             ui::mensaje(QStringLiteral("Asentra"),
                         QStringLiteral("Error al obtener el número de asiento \r\n") + QString::fromStdString(e.what()),
                         ui::Icono::Error);
-            for (DocumentoTraspaso& documento : asiento.documentos) {
-                if (documento.aceptado)
-                    Rechazar(documento);
-            }
+            RechazarAceptados(asiento);
             return 0;
         } catch (const PasoFallido& e) {
             error = QString::fromStdString(e.what());
@@ -158,13 +108,89 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         if (m_datos.AvisosEnEspera)
             m_datos.AvisosEnEspera->resize(avisos);
     }
+    RechazarAceptados(asiento);
+    m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
+                  + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
+    return 0;
+}
+
+int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos)
+{
+    TransaccionUnica transaccion(m_datos);
+    numero = m_datos.ObtenerNumeroAsiento();
+    RecomprobarContabilizados(asiento);
+    // Its notices stand whatever becomes of the attempt.
+    if (m_datos.AvisosEnEspera)
+        avisos = m_datos.AvisosEnEspera->size();
+    if (!HayApuntes(asiento))
+        return 0;
+    PrepararCuentas(asiento);
+    EscribirFilas(asiento, numero);
+    transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        for (const Apunte& apunte : documento.apuntes)
+            m_cuentasEscritas.insert(apunte.cuenta);
+    }
+    return numero;
+}
+
+void Contabilizacion::RecomprobarContabilizados(AsientoTraspaso& asiento)
+{
+    // What another program committed before this entry took its turn: a document it posted
+    // meanwhile is not written again, only marked.
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (documento.aceptado)
+            YaContabilizado(documento);
+    }
+}
+
+void Contabilizacion::PrepararCuentas(AsientoTraspaso& asiento)
+{
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        for (Apunte& apunte : documento.apuntes) {
+            // An account an earlier entry of the run wrote rows to exists; a party's account is
+            // read each time, to bring its party data up to date.
+            if (CuentaDeTercero(apunte.cuenta) || !m_cuentasEscritas.contains(apunte.cuenta))
+                PrepararCuentaAuxiliar(m_datos, apunte);
+        }
+    }
+}
+
+void Contabilizacion::EscribirFilas(AsientoTraspaso& asiento, int numero)
+{
+    int linea = 0;
+    for (DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        // The link to the VAT row starts afresh with each document.
+        int idDiarioIva = 0;
+        int lineaInicio = 0;
+        for (Apunte& apunte : documento.apuntes) {
+            // One entry for the whole transfer keeps the caller's line numbers.
+            apunte.lineaAsiento = m_datos.VariosAsientosSN ? apunte.linea->NumeroLinea : ++linea;
+            if (lineaInicio == 0)
+                lineaInicio = apunte.lineaAsiento;
+            EscribirApunte(documento, apunte, numero, lineaInicio, idDiarioIva);
+        }
+    }
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        for (const Apunte& apunte : documento.apuntes)
+            PasosTrasApunte(documento, apunte, numero);
+    }
+}
+
+void Contabilizacion::RechazarAceptados(AsientoTraspaso& asiento)
+{
     for (DocumentoTraspaso& documento : asiento.documentos) {
         if (documento.aceptado)
             Rechazar(documento);
     }
-    m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
-                  + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
-    return 0;
 }
 
 void Contabilizacion::EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
@@ -311,22 +337,22 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
 
     if (m_datos.GestionarCarteraCobrosSN == 1 && l.CobrosPagos == u"C" && l.OrigenDatos == u"V") {
         Guardado(QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
-            m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("C"), l);
+            InsertarCartera(m_datos, apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("C"), l);
         });
     } else if (m_datos.GestionarCarteraPagosSN == 1 && l.CobrosPagos == u"P" && l.OrigenDatos == u"C") {
         Guardado(QStringLiteral("Error en la Insercción del Apunte en la Cartera"), [&] {
-            m_datos.InsertarCartera(apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("P"), l);
+            InsertarCartera(m_datos, apunte.lineaAsiento, numero, l.IdDocumento, QStringLiteral("P"), l);
         });
     }
     if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
         Guardado(QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
-                 [&] { m_datos.InsertarVencimientosCartera(apunte.idDiario, l); });
+                 [&] { InsertarVencimientosCartera(m_datos, apunte.idDiario, l); });
     }
     if (l.RegimenCriterioCaja == 1
         && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {
         Guardado(QStringLiteral("Error en la Insercción del Libro de Caja"), [&] {
-            m_datos.InsertarLibroCaja(apunte.lineaAsiento, numero, l.IdDocumento, l.OrigenDatos, ConceptoDiario(l),
+            InsertarLibroCaja(m_datos, apunte.lineaAsiento, numero, l.IdDocumento, l.OrigenDatos, ConceptoDiario(l),
                                       l.NombreCuenta, TDatos::Redondear(l.Importe, m_datos.Decimales));
         });
     }
@@ -335,7 +361,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
         return;
     Guardado(QStringLiteral("Error en la Insercción del Apunte en el Libro de Iva"), [&] {
         m_datos.Referencia_Factura = documento.referencia;
-        m_datos.InsertarIva(apunte.lineaAsiento, numero, l.IdDocumento, l);
+        InsertarIva(m_datos, apunte.lineaAsiento, numero, l.IdDocumento, l);
         if (m_datos.Abono_SN) {
             m_datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = "
                                                 "(TOTALFACTURA_LIVA * (-1)) "

@@ -136,19 +136,19 @@ int SiguientePagareNumero(TDatos& datos, int idCartera)
     return numero;
 }
 
-void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QString& tipo,
-                             const LineaTraspaso& linea)
+void InsertarCartera(TDatos& datos, int Linea, int Asiento, int IdDocumento, const QString& tipo,
+                     const LineaTraspaso& linea)
 {
-    IBTContabilidad.ensureStarted();
-    ConfirmarContabilidad();
-    const std::optional<FilaDiario> diario = LeerDiarioImp(*this, Asiento, Linea);
+    datos.IBTContabilidad.ensureStarted();
+    datos.ConfirmarContabilidad();
+    const std::optional<FilaDiario> diario = LeerDiarioImp(datos, Asiento, Linea);
 
     // The type is looked up (and created) even for a row written before, as the accounting
     // program's own import does.
-    const int idTipo = TipoCartera(*this, linea.TipoCartera);
+    const int idTipo = TipoCartera(datos, linea.TipoCartera);
     if (!diario)
         return;
-    db::IBSQL& existe = contabilidad(
+    db::IBSQL& existe = datos.contabilidad(
         QStringLiteral("SELECT FIRST 1 IDCARTERA_CAR FROM CARTERA WHERE (ID_DIARIO_CAR = :ParIdDiario)"),
         {{QStringLiteral("ParIdDiario"), diario->idDiario}});
     const bool yaEsta = !existe.Eof();
@@ -156,18 +156,18 @@ void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QStr
     if (yaEsta)
         return;
 
-    db::IBSQL& g = contabilidad(QStringLiteral("SELECT GEN_ID(GENIDCARTERA, 1) AS ID FROM RDB$DATABASE"));
+    db::IBSQL& g = datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDCARTERA, 1) AS ID FROM RDB$DATABASE"));
     const int idCartera = g.FieldByName(QStringLiteral("ID")).AsInteger();
     g.Close();
-    const double importe = Redondear(diario->debe != 0.0 ? diario->debe : diario->haber, 2);
-    Reintentar(*this, kIntentosCartera, [&] {
+    const double importe = TDatos::Redondear(diario->debe != 0.0 ? diario->debe : diario->haber, 2);
+    Reintentar(datos, kIntentosCartera, [&] {
         // Running number within the kind, given once when the row is made.
-        db::IBSQL& c = contabilidad(QStringLiteral("SELECT MAX(NUMEROVTO_CAR) AS CONTADOR FROM CARTERA "
-                                                   "WHERE (CARTERA_CAR = :ParTipo)"),
-                                    {{QStringLiteral("ParTipo"), tipo}});
+        db::IBSQL& c = datos.contabilidad(QStringLiteral("SELECT MAX(NUMEROVTO_CAR) AS CONTADOR FROM CARTERA "
+                                                         "WHERE (CARTERA_CAR = :ParTipo)"),
+                                          {{QStringLiteral("ParTipo"), tipo}});
         const int numero = c.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
         c.Close();
-        contabilidad(
+        datos.contabilidad(
             QStringLiteral("INSERT INTO CARTERA (IDCARTERA_CAR, CARTERA_CAR, TIPOX_CAR, NUMEROVTO_CAR, "
                            "FECHAEMISION_CAR, FECHAALTA_CAR, ID_USUARIOALTA_CAR, IMPORTEFACTURA_CAR, "
                            "ID_DIARIO_CAR, CUENTA_CAR, DOCUMENTO_CAR, IDDOCUMENTO_CAR, ORIGEN_CAR, "
@@ -179,7 +179,7 @@ void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QStr
              {QStringLiteral("NUMERO"), numero},
              {QStringLiteral("FECHAEMISION"), diario->fecha},
              {QStringLiteral("FECHAALTA"), QDateTime::currentDateTime()},
-             {QStringLiteral("USUARIO"), UsuarioActivo},
+             {QStringLiteral("USUARIO"), datos.UsuarioActivo},
              {QStringLiteral("IMPORTE"), importe},
              {QStringLiteral("IDDIARIO"), idONulo(diario->idDiario)},
              {QStringLiteral("CUENTA"), diario->cuenta.left(12)},
@@ -190,12 +190,12 @@ void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QStr
              {QStringLiteral("CONCEPTO"), diario->conceptoNombre.left(50)}});
     });
 
-    for (const VencimientoGestion& v : VencimientosFactura(*this, tipo, IdDocumento)) {
-        db::IBSQL& gv = contabilidad(QStringLiteral("SELECT GEN_ID(GENIDVTOSCARTERA, 1) AS ID FROM RDB$DATABASE"));
+    for (const VencimientoGestion& v : VencimientosFactura(datos, tipo, IdDocumento)) {
+        db::IBSQL& gv = datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDVTOSCARTERA, 1) AS ID FROM RDB$DATABASE"));
         const int idVto = gv.FieldByName(QStringLiteral("ID")).AsInteger();
         gv.Close();
-        Reintentar(*this, kIntentosCartera, [&] {
-            contabilidad(
+        Reintentar(datos, kIntentosCartera, [&] {
+            datos.contabilidad(
                 QStringLiteral("INSERT INTO VTOSCARTERA (IDVTOSCARTERA_VTO, ID_CARTERA_VTO, ID_TIPOCARTERA_VTO, "
                                "ID_DIARIO_VTO, PAGARENUMERO_VTO, FECHAVTO_VTO, IMPORTEVTO_VTO, ESTADO_VTO, "
                                "LISTADOSN_VTO, CONCEPTOCODIGO_VTO, CONCEPTODESCRIPCION_VTO, CUENTABANCO_VTO, "
@@ -207,7 +207,7 @@ void TDatos::InsertarCartera(int Linea, int Asiento, int IdDocumento, const QStr
                  {QStringLiteral("IDDIARIO"), idONulo(diario->idDiario)},
                  {QStringLiteral("NUMERO"), v.numero},
                  {QStringLiteral("FECHAVTO"), v.fecha},
-                 {QStringLiteral("IMPORTE"), Redondear(v.importe, Decimales)},
+                 {QStringLiteral("IMPORTE"), TDatos::Redondear(v.importe, datos.Decimales)},
                  // Listed when the management maturity is no longer pending.
                  {QStringLiteral("LISTADO"), v.estado.isEmpty() || v.estado == u"I" ? 0 : 1},
                  {QStringLiteral("CONCEPTOCODIGO"), diario->conceptoCodigo.left(4)},

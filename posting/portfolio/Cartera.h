@@ -10,6 +10,13 @@ namespace Asentra {
 
 class TDatos;
 
+struct LineaTraspaso;
+
+// The portfolio row and maturities of the journal row (Linea, Asiento) of an invoice's party
+// line; `tipo` "C" receivables, "P" payables.
+void InsertarCartera(TDatos& datos, int Linea, int Asiento, int IdDocumento, const QString& tipo,
+                     const LineaTraspaso& linea);
+
 // A journal row as the portfolio and the cash book read it back after posting it.
 struct FilaDiario {
     int idDiario = 0;

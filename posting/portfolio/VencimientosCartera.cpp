@@ -157,16 +157,16 @@ void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double import
     });
 }
 
-void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& linea)
+void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea)
 {
     const bool cobro = linea.OrigenDatos == u"CO";
     const QString tipo = cobro ? QStringLiteral("C") : QStringLiteral("P");
     const QString origen = cobro ? QStringLiteral("V") : QStringLiteral("C");
     // A document that settled no management maturity has nothing to settle here either.
-    const std::vector<VencimientoSaldado> saldados = VencimientosDelDocumento(*this, cobro, linea.IdDocumento);
+    const std::vector<VencimientoSaldado> saldados = VencimientosDelDocumento(datos, cobro, linea.IdDocumento);
     if (saldados.empty())
         return;
-    IBTContabilidad.ensureStarted();
+    datos.IBTContabilidad.ensureStarted();
 
     // Each management maturity settles its own accounting maturity (same invoice and number)
     // by its own amount; one settled before is left as it is.
@@ -174,9 +174,9 @@ void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& line
     QDate fechaResto;
     std::vector<int> sinCorrespondencia;
     for (const VencimientoSaldado& s : saldados) {
-        const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(*this, tipo, origen, s.idFactura);
+        const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(datos, tipo, origen, s.idFactura);
         if (cartera.empty()) {
-            Aviso(AvisoSinCartera(linea, cobro));
+            datos.Aviso(AvisoSinCartera(linea, cobro));
             continue;
         }
         const auto mismo = std::find_if(cartera.begin(), cartera.end(), [&](const VencimientoCartera& v) {
@@ -191,7 +191,7 @@ void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& line
             continue;
         }
         if (mismo->abierto())
-            SaldarVencimiento(*this, *mismo, s.importe, s.fecha, tipo, linea);
+            SaldarVencimiento(datos, *mismo, s.importe, s.fecha, tipo, linea);
     }
     if (sinCorrespondencia.empty() || Centimos(resto) == 0)
         return;
@@ -200,26 +200,26 @@ void TDatos::InsertarVencimientosCartera(int idDiario, const LineaTraspaso& line
     // that amount, else the user chooses in the pending-maturities window.
     std::vector<VencimientoCartera> abiertos;
     for (const int factura : sinCorrespondencia) {
-        for (VencimientoCartera& v : VencimientosDeFactura(*this, tipo, origen, factura)) {
+        for (VencimientoCartera& v : VencimientosDeFactura(datos, tipo, origen, factura)) {
             if (v.idVencimiento > 0 && v.abierto())
                 abiertos.push_back(std::move(v));
         }
     }
     for (const VencimientoCartera& v : abiertos) {
         if (Centimos(v.importe) == Centimos(resto)) {
-            SaldarVencimiento(*this, v, v.importe, fechaResto, tipo, linea);
+            SaldarVencimiento(datos, v, v.importe, fechaResto, tipo, linea);
             return;
         }
     }
     // The window stands on the journal row of the invoice's portfolio row when the user may see
     // it, else on the collection's or payment's own row.
-    const VencimientoCartera primero = VencimientosDeFactura(*this, tipo, origen, sinCorrespondencia.front()).front();
+    const VencimientoCartera primero = VencimientosDeFactura(datos, tipo, origen, sinCorrespondencia.front()).front();
     std::optional<FilaDiario> diario;
     if (primero.idDiarioCartera > 0)
-        diario = LeerDiarioPorId(*this, primero.idDiarioCartera);
+        diario = LeerDiarioPorId(datos, primero.idDiarioCartera);
     if (!diario)
-        diario = LeerDiarioPorId(*this, idDiario);
-    AbrirVencimientosPendientes(*this, tipo, primero.cuenta, resto, linea, std::move(diario));
+        diario = LeerDiarioPorId(datos, idDiario);
+    AbrirVencimientosPendientes(datos, tipo, primero.cuenta, resto, linea, std::move(diario));
 }
 
 } // namespace Asentra

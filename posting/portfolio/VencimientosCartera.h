@@ -14,6 +14,10 @@ namespace Asentra {
 class TDatos;
 struct LineaTraspaso;
 
+// Settles the maturities that the collection or payment `linea` (journal row idDiario) paid;
+// may open the pending-maturities window.
+void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea);
+
 // A maturity of the accounting portfolio with what settling it needs of its portfolio row.
 struct VencimientoCartera {
     int idCartera = 0;

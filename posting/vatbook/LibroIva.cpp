@@ -92,38 +92,38 @@ const QString SqlInsertarLibroIva = QStringLiteral(
 
 } // namespace
 
-int TDatos::ObtenerNumeroLibroIva(const QString& tipo, bool actualizar)
+int ObtenerNumeroLibroIva(TDatos& datos, const QString& tipo, bool actualizar)
 {
-    db::IBSQL& p = contabilidad(
+    db::IBSQL& p = datos.contabilidad(
         QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROLIBROIVA (:PARTIPO, :PARACTUALIZARSN)"),
         {{QStringLiteral("PARTIPO"), tipo}, {QStringLiteral("PARACTUALIZARSN"), actualizar ? 1 : 0}});
     const int numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
-    ConfirmarContabilidad();
+    datos.ConfirmarContabilidad();
     return numero;
 }
 
-void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
+void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
 {
-    Abono_SN = false;
-    const Fila* empresa = LeerFila(QStringLiteral(
+    datos.Abono_SN = false;
+    const TDatos::Fila* empresa = datos.LeerFila(QStringLiteral(
         "SELECT FIRST 1 MODELO300_EMP, MODELO111_EMP FROM EMPRESAS "
         "WHERE (ID_USUARIOALTA_EMP IS NULL) OR (ID_USUARIOALTA_EMP <> -100) ORDER BY NOMBRE_EMP"));
     const auto declaraMensual = [&](const char* modelo) {
         return empresa && (*empresa)[QString::fromLatin1(modelo)].AsString() == u"M" ? 1 : 0;
     };
-    DevolucionMensual = declaraMensual("MODELO300_EMP");
-    DevolucionMensualIRPF = declaraMensual("MODELO111_EMP");
+    datos.DevolucionMensual = declaraMensual("MODELO300_EMP");
+    datos.DevolucionMensualIRPF = declaraMensual("MODELO111_EMP");
 
     // The journal row, limited to the accounts the active user may see.
-    db::IBSQL& d = contabilidad(SqlDiarioImp, {{QStringLiteral("ParNumeroAsiento"), Asiento},
-                                               {QStringLiteral("ParLinea"), Linea},
-                                               {QStringLiteral("ParIdUsuario"), UsuarioActivo}});
+    db::IBSQL& d = datos.contabilidad(SqlDiarioImp, {{QStringLiteral("ParNumeroAsiento"), Asiento},
+                                                     {QStringLiteral("ParLinea"), Linea},
+                                                     {QStringLiteral("ParIdUsuario"), datos.UsuarioActivo}});
     if (d.Eof()) {
         d.Close();
-        Aviso(QStringLiteral("El Apunte ") + QString::number(Linea) + QStringLiteral(" del Asiento nº ")
-              + QString::number(Asiento)
-              + QStringLiteral(" no se ha anotado en el Libro de I.V.A.: su cuenta no existe o el "
-                               "usuario no tiene permiso sobre ella."));
+        datos.Aviso(QStringLiteral("El Apunte ") + QString::number(Linea) + QStringLiteral(" del Asiento nº ")
+                    + QString::number(Asiento)
+                    + QStringLiteral(" no se ha anotado en el Libro de I.V.A.: su cuenta no existe o el "
+                                     "usuario no tiene permiso sobre ella."));
         return;
     }
     const auto cd = [&](const char* c) { return d.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
@@ -148,24 +148,24 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
     cuentaTercero.numPais = cd("NUM_IDENT_PAIS_RESI_DAT");
     cuentaTercero.email = cd("EMAIL_DAT");
     RegistroIva registro;
-    registro.soporRepercutido = OrigenDeDatos == u"V" ? QStringLiteral("R") : QStringLiteral("S");
-    registro.total = Redondear(debe != 0.0 ? debe : haber, 2);
+    registro.soporRepercutido = datos.OrigenDeDatos == u"V" ? QStringLiteral("R") : QStringLiteral("S");
+    registro.total = TDatos::Redondear(debe != 0.0 ? debe : haber, 2);
     registro.contrapartida = cd("CUENTACONTRAPARTIDA_DIA");
     registro.arrendamiento = d.FieldByName(QStringLiteral("SITUACION_INMUEBLE_DAT")).AsInteger() > 0
                              && !cd("REFERENCIA_CATASTRAL_DAT").isEmpty();
     d.Close();
 
     // A record exists at most once per journal row.
-    db::IBSQL& existe = contabilidad(QStringLiteral("SELECT FIRST 1 ID_DIARIO_LIVA FROM LIBROIVA "
-                                                    "WHERE (ID_DIARIO_LIVA = :ParIdDiario)"),
-                                     {{QStringLiteral("ParIdDiario"), idDiario}});
+    db::IBSQL& existe = datos.contabilidad(QStringLiteral("SELECT FIRST 1 ID_DIARIO_LIVA FROM LIBROIVA "
+                                                          "WHERE (ID_DIARIO_LIVA = :ParIdDiario)"),
+                                           {{QStringLiteral("ParIdDiario"), idDiario}});
     const bool yaExiste = !existe.Eof();
     existe.Close();
     if (yaExiste)
         return;
 
-    db::IBSQL& f = gestion(SqlFactura(OrigenDeDatos), {{QStringLiteral("ParIdDocumento"), IdDocumento}});
-    const bool facturaVentasCompras = OrigenDeDatos == u"V" || OrigenDeDatos == u"C";
+    db::IBSQL& f = datos.gestion(SqlFactura(datos.OrigenDeDatos), {{QStringLiteral("ParIdDocumento"), IdDocumento}});
+    const bool facturaVentasCompras = datos.OrigenDeDatos == u"V" || datos.OrigenDeDatos == u"C";
     const auto cf = [&](const char* c) -> QString {
         const db::Param* p = nullptr;
         try {
@@ -204,8 +204,8 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
     QString descripcion;
     QDate fechaOperacion;
     if (facturaVentasCompras) {
-        const bool ventas = OrigenDeDatos == u"V";
-        db::IBSQL& s = gestion(
+        const bool ventas = datos.OrigenDeDatos == u"V";
+        db::IBSQL& s = datos.gestion(
             ventas ? QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
                                     "FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
                                     "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) "
@@ -236,7 +236,7 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
     }
 
     const TerceroLibroIva tercero = DatosTerceroLibroIva(facturaTercero, extranjero, cuentaTercero,
-                                                         facturaVentasCompras, RazonSocialComoNombreSN);
+                                                         facturaVentasCompras, datos.RazonSocialComoNombreSN);
     registro.sinIdentificacion = tercero.sinIdentificacion;
     Parametros valoresRegistro = tercero.parametros;
     const auto p = [&](const char* n, const QVariant& v) { valoresRegistro.emplace_back(QString::fromLatin1(n), v); };
@@ -254,15 +254,15 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         p("SERIEINTERNA", textoONulo(linea.Serie));
         p("NUMEROINTERNO", textoONulo(RellenarCerosSeisDigitos(linea.NumeroFacturaIva)));
     }
-    const bool mensual = AcogidaAlSII == 1 || DevolucionMensual == 1;
+    const bool mensual = datos.AcogidaAlSII == 1 || datos.DevolucionMensual == 1;
     p("PERIODO", PeriodoLiquidacion(registro.soporRepercutido, fechaAsiento, os::hoy(), mensual));
 
-    Reintentar(*this, kIntentosLibroIva, [&] {
-        db::IBSQL& g = contabilidad(QStringLiteral("SELECT GEN_ID(GENIDLIBROIVA, 1) AS ID FROM RDB$DATABASE"));
+    Reintentar(datos, kIntentosLibroIva, [&] {
+        db::IBSQL& g = datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDLIBROIVA, 1) AS ID FROM RDB$DATABASE"));
         registro.idLibroIva = g.FieldByName(QStringLiteral("ID")).AsInteger();
         g.Close();
         // Each attempt draws a new number: one lost to a failed attempt leaves a gap.
-        const int contador = ObtenerNumeroLibroIva(registro.soporRepercutido, true);
+        const int contador = ObtenerNumeroLibroIva(datos, registro.soporRepercutido, true);
         Parametros valores = valoresRegistro;
         const auto v = [&](const char* n, const QVariant& x) { valores.emplace_back(QString::fromLatin1(n), x); };
         v("ID", registro.idLibroIva);
@@ -272,7 +272,7 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         v("FECHAFACTURA", fechaAsiento);
         v("IDCUENTA", idCuenta);
         v("IDDIARIO", idDiario > 0 ? QVariant(idDiario) : QVariant());
-        v("USUARIO", UsuarioActivo);
+        v("USUARIO", datos.UsuarioActivo);
         v("MODELO347", cuenta.startsWith(QLatin1Char('4')) ? 1 : 0);
         v("RECARGO", recargo);
         v("SOPORREPER", registro.soporRepercutido);
@@ -280,67 +280,67 @@ void TDatos::InsertarIva(int Linea, int Asiento, int IdDocumento, const LineaTra
         v("CATASTRAL", QVariant());
         v("IDDOCUMENTO", IdDocumento);
         v("CRITERIOCAJA", registro.criterioCaja);
-        v("REFERENCIA", textoONulo(Referencia_Factura.left(35)));
+        v("REFERENCIA", textoONulo(datos.Referencia_Factura.left(35)));
         v("TIPOFACTURA", registro.rectificativa ? QStringLiteral("R1")
                          : registro.sinIdentificacion ? QStringLiteral("F2") : QStringLiteral("F1"));
         v("DESCRIPCION", textoONulo(descripcion.left(500)));
         v("FECHAOPERACION", fechaOperacion.isValid() ? QVariant(fechaOperacion) : QVariant());
-        contabilidad(SqlInsertarLibroIva, valores);
+        datos.contabilidad(SqlInsertarLibroIva, valores);
     });
-    IdLibroIva = registro.idLibroIva;
+    datos.IdLibroIva = registro.idLibroIva;
 
     if (registro.rectificativa && facturaVentasCompras)
-        InsertarRectificativas(*this, OrigenDeDatos, IdDocumento);
+        InsertarRectificativas(datos, datos.OrigenDeDatos, IdDocumento);
 
     if (!facturaVentasCompras) {
-        InsertarBasesLibroIva(*this, registro, IdDocumento);
+        InsertarBasesLibroIva(datos, registro, IdDocumento);
         return;
     }
 
     // Withholding of the invoice.
     if (importeRetencion != 0.0) {
         registro.baseRetencion =
-            porcentajeRetencion == 0.0 ? 0.0 : Redondear(importeRetencion * 100.0 / porcentajeRetencion, 2);
-        registro.porcentajeRetencion = Redondear(porcentajeRetencion, Decimales);
-        registro.importeRetencion = Redondear(importeRetencion, Decimales);
+            porcentajeRetencion == 0.0 ? 0.0 : TDatos::Redondear(importeRetencion * 100.0 / porcentajeRetencion, 2);
+        registro.porcentajeRetencion = TDatos::Redondear(porcentajeRetencion, datos.Decimales);
+        registro.importeRetencion = TDatos::Redondear(importeRetencion, datos.Decimales);
         registro.tipoRetencion = tipoRetencion;
         // Sales carry their withholding on a 473 line, purchases on a 4751 line.
-        const bool ventas = OrigenDeDatos == u"V";
-        db::IBSQL& c = gestion(
+        const bool ventas = datos.OrigenDeDatos == u"V";
+        db::IBSQL& c = datos.gestion(
             QStringLiteral("SELECT FIRST 1 CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
                            "WHERE (TRASPASOCONTABLE = :ParIdTraspaso) AND (CUENTACONTABLE STARTING WITH :ParPrefijo) "
                            "AND (IIF(:ParVentas = 1, FACTURAVENTA, FACTURACOMPRA) = :ParIdDocumento) "
                            "ORDER BY NUMEROLINEA"),
-            {{QStringLiteral("ParIdTraspaso"), Id_Traspaso},
+            {{QStringLiteral("ParIdTraspaso"), datos.Id_Traspaso},
              {QStringLiteral("ParPrefijo"), ventas ? QStringLiteral("473") : QStringLiteral("4751")},
              {QStringLiteral("ParVentas"), ventas ? 1 : 0},
              {QStringLiteral("ParIdDocumento"), IdDocumento}});
         registro.cuentaRetencion = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString().trimmed();
         c.Close();
-        InsertarRetencion(*this, registro, idDiario, idCuenta, cuenta, nombreCta, cuentaTercero.nif, fechaAsiento,
+        InsertarRetencion(datos, registro, idDiario, idCuenta, cuenta, nombreCta, cuentaTercero.nif, fechaAsiento,
                           IdDocumento);
     }
 
-    Reintentar(*this, kIntentosLibroIva, [&] {
-        contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL, SUMBASEIMPONIBLE_LIVA = 0, "
-                                    "SUMIMPORTEIVA_LIVA = 0, SUMIMPORTERECARGO_LIVA = 0, "
-                                    "BASERETENCION_LIVA = :BASE, PORCENTAJERETENCION_LIVA = :PORCENTAJE, "
-                                    "IMPORTERETENCION_LIVA = :IMPORTE, TIPORETENCIONIRPF_LIVA = :TIPO, "
-                                    "CUENTARETENCION_LIVA = :CUENTA, CLAVEOPERACION_LIVA = :CLAVE, "
-                                    "TIPOFACTURA_LIVA = :TIPOFACTURA WHERE (IDLIBROIVA_LIVA = :ID)"),
-                     {{QStringLiteral("TOTAL"), registro.total},
-                      {QStringLiteral("BASE"), registro.baseRetencion},
-                      {QStringLiteral("PORCENTAJE"), registro.porcentajeRetencion},
-                      {QStringLiteral("IMPORTE"), registro.importeRetencion},
-                      {QStringLiteral("TIPO"), textoONulo(registro.tipoRetencion)},
-                      {QStringLiteral("CUENTA"), textoONulo(registro.cuentaRetencion)},
-                      {QStringLiteral("CLAVE"), registro.arrendamiento ? QStringLiteral("R") : QStringLiteral("C")},
-                      {QStringLiteral("TIPOFACTURA"), registro.rectificativa ? QStringLiteral("R1")
-                                                      : registro.sinIdentificacion ? QStringLiteral("F2")
-                                                                                   : QStringLiteral("F1")},
-                      {QStringLiteral("ID"), registro.idLibroIva}});
+    Reintentar(datos, kIntentosLibroIva, [&] {
+        datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL, SUMBASEIMPONIBLE_LIVA = 0, "
+                                          "SUMIMPORTEIVA_LIVA = 0, SUMIMPORTERECARGO_LIVA = 0, "
+                                          "BASERETENCION_LIVA = :BASE, PORCENTAJERETENCION_LIVA = :PORCENTAJE, "
+                                          "IMPORTERETENCION_LIVA = :IMPORTE, TIPORETENCIONIRPF_LIVA = :TIPO, "
+                                          "CUENTARETENCION_LIVA = :CUENTA, CLAVEOPERACION_LIVA = :CLAVE, "
+                                          "TIPOFACTURA_LIVA = :TIPOFACTURA WHERE (IDLIBROIVA_LIVA = :ID)"),
+                           {{QStringLiteral("TOTAL"), registro.total},
+                            {QStringLiteral("BASE"), registro.baseRetencion},
+                            {QStringLiteral("PORCENTAJE"), registro.porcentajeRetencion},
+                            {QStringLiteral("IMPORTE"), registro.importeRetencion},
+                            {QStringLiteral("TIPO"), textoONulo(registro.tipoRetencion)},
+                            {QStringLiteral("CUENTA"), textoONulo(registro.cuentaRetencion)},
+                            {QStringLiteral("CLAVE"), registro.arrendamiento ? QStringLiteral("R") : QStringLiteral("C")},
+                            {QStringLiteral("TIPOFACTURA"), registro.rectificativa ? QStringLiteral("R1")
+                                                            : registro.sinIdentificacion ? QStringLiteral("F2")
+                                                                                         : QStringLiteral("F1")},
+                            {QStringLiteral("ID"), registro.idLibroIva}});
     });
-    InsertarBasesFactura(*this, registro, IdDocumento);
+    InsertarBasesFactura(datos, registro, IdDocumento);
 }
 
 } // namespace Asentra

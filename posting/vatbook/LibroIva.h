@@ -7,6 +7,14 @@ namespace Asentra {
 
 class TDatos;
 
+struct LineaTraspaso;
+
+// The VAT-book record of the journal row (Linea, Asiento) of invoice IdDocumento; leaves its id
+// in TDatos::IdLibroIva and whether it is a credit note in TDatos::Abono_SN.
+void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea);
+// The next VAT-book number of the kind `tipo` ("S" or "R"), taken when `actualizar`.
+int ObtenerNumeroLibroIva(TDatos& datos, const QString& tipo, bool actualizar);
+
 // What the bases of a VAT-book record need of the record (its id, the journal row, the invoice
 // flags and the withholding).
 struct RegistroIva {

@@ -84,7 +84,7 @@ ResultadoVerificacion ReescribirLibroIva(TDatos& datos, int idDocumento, const Q
     lineaFactura.Serie = serie;
     lineaFactura.NumeroFacturaIva = numero;
     datos.IdLibroIva = 0;
-    datos.InsertarIva(linea, asiento, idDocumento, lineaFactura);
+    InsertarIva(datos, linea, asiento, idDocumento, lineaFactura);
     if (datos.IdLibroIva <= 0)
         return ResultadoVerificacion::SinRegistro;
     db::IBSQL& b = datos.contabilidad(QStringLiteral("SELECT COUNT(*) AS BASES FROM BASESLIBROIVA "
