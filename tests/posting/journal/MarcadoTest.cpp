@@ -52,6 +52,7 @@ protected:
         antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
         antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
         const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
+        m_facturaAnterior = deAnterior.factura;
         ejercicioAnteriorConFactura(deAnterior.factura);
         const std::vector<int> cobros = traspasos();
         cobro(cobros, 10, 10, 121.0, caja, 1);
@@ -91,6 +92,7 @@ protected:
 
     // The transfers each window stored, in the order its bookkeeper posts them.
     std::vector<QStringList> m_ventanas;
+    int m_facturaAnterior = 0;
 };
 
 TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
@@ -108,8 +110,16 @@ TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
     // Eleven entries besides the purchase invoice posted before: four invoices, two collections,
     // two payments, and one each for the remittance, the collection part and the payment remittance.
     EXPECT_TRUE(esperado.contains("asientos:12|1|12")) << esperado.join('\n').toStdString();
-    EXPECT_EQ(esperado.filter(QRegularExpression(QStringLiteral("^lineas:\\d+\\|\\d+\\|[1-9]"))), QStringList{});
-    EXPECT_EQ(esperado.filter(QRegularExpression(QStringLiteral("^marcas:(FV|RE|RP|PC)\\|\\d+\\|0$"))), QStringList{});
+    // Every line of every window's transfer is marked; so are the invoices (but last year's, which
+    // only a collection settles), the remittances and the collection part.
+    const auto filtro = [&](const char* patron) {
+        return esperado.filter(QRegularExpression(QString::fromLatin1(patron)))
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    };
+    EXPECT_EQ(filtro("^lineas:\\d+\\|\\d+\\|[1-9]"), "");
+    EXPECT_EQ(filtro("^marcas:(FV|RE|RP|PC)\\|\\d+\\|0$"),
+              QStringLiteral("marcas:FV|%1|0").arg(m_facturaAnterior).toStdString());
     constexpr int kDocumentos = 11;
 
     const struct {
