@@ -33,6 +33,17 @@ int informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
 {
     try {
         if (datos) {
+            // What the failed call still holds (the marks of a document not yet committed, say)
+            // is given back first: the notice waits for a person, and other workstations would
+            // wait behind it. What was committed stays; the next run recognises it.
+            for (db::IBTransaction* transaccion : {&datos->IBTGestion, &datos->IBTContabilidad}) {
+                try {
+                    if (transaccion->Active())
+                        transaccion->Rollback();
+                } catch (...) {
+                    // A connection that failed holds nothing any more; the notice still goes.
+                }
+            }
             datos->MostrarAviso(mensaje);
             return ASENTRA_NO_HECHO_AVISADO;
         }

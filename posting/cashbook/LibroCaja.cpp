@@ -20,6 +20,12 @@ namespace Asentra {
 
 namespace {
 
+// A collection's or payment's entry in TDatos::LiquidadoCaja.
+QString ClaveLiquidado(const QString& origen, int idDocumento)
+{
+    return origen + QLatin1Char('\x1f') + QString::number(idDocumento);
+}
+
 // Attempts at a register number when another posting took the same one meanwhile.
 constexpr int kIntentosRegistro = 5;
 
@@ -361,7 +367,7 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
     // An advance settles its own record only; a collection or payment at most its maturities.
     QHash<int, qint64> propio;
     QHash<int, qint64>& liquidado =
-        origen == u"AN" ? propio : datos.LiquidadoCaja[origen + QLatin1Char('\x1f') + QString::number(IdDocumento)];
+        origen == u"AN" ? propio : datos.LiquidadoCaja[ClaveLiquidado(origen, IdDocumento)];
     for (const DocumentoCaja& documento : DocumentosCaja(datos, origen, IdDocumento, resto)) {
         if (resto == 0)
             break;
@@ -401,6 +407,30 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
                 datos.Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
         }
+    }
+}
+
+LiquidadoCajaGuardado GuardarLiquidadoCaja(const TDatos& datos, const std::vector<const LineaTraspaso*>& lineas)
+{
+    LiquidadoCajaGuardado guardado;
+    for (const LineaTraspaso* linea : lineas) {
+        const QString clave = ClaveLiquidado(linea->OrigenDatos, linea->IdDocumento);
+        if (guardado.contains(clave))
+            continue;
+        const auto liquidado = datos.LiquidadoCaja.constFind(clave);
+        guardado.insert(clave, liquidado == datos.LiquidadoCaja.cend() ? std::nullopt
+                                                                        : std::optional<QHash<int, qint64>>(*liquidado));
+    }
+    return guardado;
+}
+
+void RestaurarLiquidadoCaja(TDatos& datos, const LiquidadoCajaGuardado& guardado)
+{
+    for (auto g = guardado.cbegin(); g != guardado.cend(); ++g) {
+        if (g.value())
+            datos.LiquidadoCaja.insert(g.key(), *g.value());
+        else
+            datos.LiquidadoCaja.remove(g.key());
     }
 }
 

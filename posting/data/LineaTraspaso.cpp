@@ -3,6 +3,7 @@
 #include "ModuloDatos.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <tuple>
 #include <utility>
@@ -100,6 +101,36 @@ std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso)
     for (const auto& [clave, linea] : orden)
         lineas.push_back(std::move(*linea));
     return lineas;
+}
+
+QString EtiquetaDocumento(const LineaTraspaso& linea)
+{
+    return (linea.Serie.isEmpty() ? QString() : linea.Serie + QLatin1Char('/')) + linea.Documento;
+}
+
+QString NombreDocumento(TDatos& datos, const LineaTraspaso& origen)
+{
+    const QString& tipo = datos.Tipo_Traspaso;
+    const bool remesa = tipo == u"RC" || tipo == u"PC" || tipo == u"RP";
+    const bool pago = origen.OrigenDatos == u"PA";
+    if (!remesa || origen.IdDocumento == 0 || !(pago || origen.OrigenDatos == u"CO"))
+        return EtiquetaDocumento(origen);
+    db::IBSQL& q = datos.gestion(
+        pago ? QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSPAGO D "
+                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS) "
+                              "WHERE (D.IDDOCUMENTOSPAGO = :ParIdDocumento)")
+             : QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSCOBRO D "
+                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS) "
+                              "WHERE (D.IDDOCUMENTOSCOBRO = :ParIdDocumento)"),
+        {{QStringLiteral("ParIdDocumento"), origen.IdDocumento}});
+    QString nombre = EtiquetaDocumento(origen);
+    if (!q.Eof()) {
+        const QString serie = q.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed();
+        nombre = (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
+                 + QString::number(std::llround(q.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsFloat()));
+    }
+    q.Close();
+    return nombre;
 }
 
 } // namespace Asentra

@@ -45,6 +45,14 @@ struct LineaTraspaso {
     bool llevaIva() const { return SoportadoRepercutido == u"S" || SoportadoRepercutido == u"R"; }
 };
 
+// The document of a line as its window names it: series and number.
+QString EtiquetaDocumento(const LineaTraspaso& linea);
+// A source document as the window that made the transfer lists it. The lines of a remittance, a
+// collection part or a payment remittance carry its number for all of its documents, so a
+// collection or payment document of theirs is named by its own series and number, read from
+// management.
+QString NombreDocumento(TDatos& datos, const LineaTraspaso& origen);
+
 // The lines of transfer `idTraspaso`, in NUMEROLINEA order.
 std::vector<LineaTraspaso> LeerLineasTraspaso(TDatos& datos, int idTraspaso);
 

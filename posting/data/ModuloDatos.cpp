@@ -1,6 +1,7 @@
 #include "ModuloDatos.h"
 
 #include "FormDialogoAviso.h"
+#include "FormProgreso.h"
 #include "Reintentos.h"
 
 #include "db/Error.h"
@@ -106,8 +107,15 @@ bool TDatos::Aviso(const QString& mensaje)
     return MostrarAviso(mensaje);
 }
 
+void TDatos::ActualizarProgreso()
+{
+    if (Progreso)
+        Progreso->Actualizar();
+}
+
 bool TDatos::MostrarAviso(const QString& mensaje)
 {
+    ActualizarProgreso();
     TFormDialogoAviso aviso;
     aviso.setWindowTitle(QStringLiteral("Aviso"));
     aviso.setMensaje(mensaje);

@@ -174,6 +174,9 @@ public:
 
     // The progress window of the run being posted (null outside a run).
     TFormProgreso* Progreso = nullptr;
+    // Brings the progress window up to date (the document the run stands at, how far it got)
+    // before the run waits for a person, who reads it behind the question.
+    void ActualizarProgreso();
 
     // Ends a write of the accounting database: a retaining commit, unless a document's posting
     // or a repair holds the writes for one transaction of its own (TransaccionUnica), which

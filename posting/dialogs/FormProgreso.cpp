@@ -19,7 +19,9 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel"));
     panel->setStyleSheet(QStringLiteral("#Panel { background: #EFEBDE; }"));
-    LabelMensaje = new QLabel(QStringLiteral("Mensaje"), panel);
+    // Empty until the run names its first step: a person who reads it behind a question must
+    // never see a placeholder.
+    LabelMensaje = new QLabel(panel);
     LabelMensaje->setObjectName(QStringLiteral("LabelMensaje"));
     LabelMensaje->setAlignment(Qt::AlignCenter);
     QProgressBar = new class QProgressBar(panel);

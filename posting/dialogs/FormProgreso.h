@@ -24,6 +24,8 @@ public:
     void Mostrar(int maximo);
     void Mensaje(const QString& texto);
     void Avanzar(int pasos);
+    // Shows the latest label and position at once: the run is about to wait for a person.
+    void Actualizar() { Refrescar(true); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -133,8 +133,6 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
         if (!documento.aceptado)
             continue;
         const LineaTraspaso& primera = documento.primera();
-        if (m_datos.Progreso)
-            m_datos.Progreso->Mensaje(QStringLiteral("\t\nTraspasando Documento Nº.  ") + Etiqueta(primera));
         if (primera.OrigenDatos == u"C" || primera.OrigenDatos == u"V")
             documento.referencia = ReferenciaAlbaran(m_datos, primera);
     }
@@ -180,6 +178,10 @@ void Contabilizacion::MarcarRecuperados()
 void Contabilizacion::Validar(AsientoTraspaso& asiento)
 {
     for (DocumentoTraspaso& documento : asiento.documentos) {
+        // What a question or notice about the document shows behind it.
+        if (m_datos.Progreso)
+            m_datos.Progreso->Mensaje(QStringLiteral("\t\nTraspasando Documento Nº.  ")
+                                      + EtiquetaDocumento(documento.primera()));
         for (const LineaTraspaso* linea : documento.lineas) {
             // A line without amount or account gets no row and needs no account.
             if (linea->Importe != 0.0 && !linea->Cuenta.isEmpty())
@@ -195,7 +197,7 @@ void Contabilizacion::Validar(AsientoTraspaso& asiento)
             double debe = 0.0;
             double haber = 0.0;
             if (!Cuadra(documento.apuntes, m_datos.Decimales, &debe, &haber)) {
-                m_datos.Aviso(QStringLiteral("El Documento nº ") + Etiqueta(documento.primera())
+                m_datos.Aviso(QStringLiteral("El Documento nº ") + EtiquetaDocumento(documento.primera())
                               + QStringLiteral(" no cuadra (Debe: ")
                               + fmt::FormatFloat(QStringLiteral("#,##0.00"), debe)
                               + QStringLiteral(", Haber: ")
@@ -256,7 +258,7 @@ bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
         documento.aceptado = false;
         m_recuperados.push_back(&documento);
         for (std::size_t i = 0; i < origenes.size(); ++i)
-            m_yaContabilizados << QStringLiteral("El Documento nº ") + NombreDocumento(*origenes[i])
+            m_yaContabilizados << QStringLiteral("El Documento nº ") + NombreDocumento(m_datos, *origenes[i])
                                       + QStringLiteral(" ya estaba contabilizado en el Asiento nº ")
                                       + QString::number((previos[i] ? previos[i] : primero)->asiento)
                                       + QStringLiteral("; se marca como traspasado.");
@@ -306,14 +308,14 @@ bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
         if (!linea->Fecha.isValid() || linea->Fecha < m_datos.FechaInicio
             || linea->Fecha > m_datos.FechaFin) {
             m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
-                          + Etiqueta(*linea)
+                          + EtiquetaDocumento(*linea)
                           + QStringLiteral("  No corresponde con el Ejercicio Activo y no será "
                                            "Importado."));
             return false;
         }
         if (m_datos.MesBloqueado[static_cast<std::size_t>(linea->Fecha.month() - 1)] != 0) {
             m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
-                          + Etiqueta(*linea)
+                          + EtiquetaDocumento(*linea)
                           + QStringLiteral(" corresponde a un periodo Bloqueado y no será "
                                            "Importado.\t\nDesbloquear el periodo en cuestión y "
                                            "volver a Importar el dicho documento."));
@@ -326,8 +328,8 @@ bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
 bool Contabilizacion::CuentasValidas(DocumentoTraspaso& documento)
 {
     for (Apunte& apunte : documento.apuntes) {
-        if (!CompletarCuenta(m_datos, apunte, Etiqueta(*apunte.linea))
-            || !CompletarContrapartida(m_datos, apunte, Etiqueta(*apunte.linea)))
+        if (!CompletarCuenta(m_datos, apunte, EtiquetaDocumento(*apunte.linea))
+            || !CompletarContrapartida(m_datos, apunte, EtiquetaDocumento(*apunte.linea)))
             return false;
     }
     return true;
@@ -344,36 +346,6 @@ QString Contabilizacion::YaContabilizados() const
     return m_yaContabilizados.isEmpty()
                ? QString()
                : QStringLiteral("\r\n\r\n") + m_yaContabilizados.join(QStringLiteral("\r\n"));
-}
-
-QString Contabilizacion::NombreDocumento(const LineaTraspaso& origen)
-{
-    const QString& tipo = m_datos.Tipo_Traspaso;
-    const bool remesa = tipo == u"RC" || tipo == u"PC" || tipo == u"RP";
-    const bool pago = origen.OrigenDatos == u"PA";
-    if (!remesa || origen.IdDocumento == 0 || !(pago || origen.OrigenDatos == u"CO"))
-        return Etiqueta(origen);
-    db::IBSQL& q = m_datos.gestion(
-        pago ? QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSPAGO D "
-                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS) "
-                              "WHERE (D.IDDOCUMENTOSPAGO = :ParIdDocumento)")
-             : QStringLiteral("SELECT S.CODIGO, D.NUMERODOCUMENTO FROM DOCUMENTOSCOBRO D "
-                              "LEFT OUTER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS) "
-                              "WHERE (D.IDDOCUMENTOSCOBRO = :ParIdDocumento)"),
-        {{QStringLiteral("ParIdDocumento"), origen.IdDocumento}});
-    QString nombre = Etiqueta(origen);
-    if (!q.Eof()) {
-        const QString serie = q.FieldByName(QStringLiteral("CODIGO")).AsString().trimmed();
-        nombre = (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
-                 + QString::number(std::llround(q.FieldByName(QStringLiteral("NUMERODOCUMENTO")).AsFloat()));
-    }
-    q.Close();
-    return nombre;
-}
-
-QString Contabilizacion::Etiqueta(const LineaTraspaso& linea) const
-{
-    return (linea.Serie.isEmpty() ? QString() : linea.Serie + QLatin1Char('/')) + linea.Documento;
 }
 
 } // namespace Asentra

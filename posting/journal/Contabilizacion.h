@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Asiento.h"
+#include "PreguntaVencimientos.h"
 
 #include <QSet>
 #include <QString>
@@ -80,11 +81,6 @@ private:
     void Rechazar(DocumentoTraspaso& documento);
     // The documents found whole in the journal, for the closing notice.
     QString YaContabilizados() const;
-    QString Etiqueta(const LineaTraspaso& linea) const;
-    // A source document as the window that made the transfer names it: series and number. The
-    // lines of a remittance or a collection part carry its number for all of its documents, so
-    // a document of theirs is named by its own, read from management as the window lists it.
-    QString NombreDocumento(const LineaTraspaso& origen);
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per
@@ -99,6 +95,8 @@ private:
     TDatos& m_datos;
     // Auxiliary accounts of the rows of the entries this run committed.
     QSet<QString> m_cuentasEscritas;
+    // What the person chose in the pending-maturities window, asked with the entry undone.
+    RespuestasVencimientos m_respuestas;
     std::vector<const DocumentoTraspaso*> m_recuperados;   // found whole, not yet marked
     QStringList m_yaContabilizados;
     int m_idTraspaso;

@@ -252,6 +252,7 @@ bool CompletarCuenta(TDatos& datos, Apunte& apunte, const QString& etiquetaDocum
 {
     QString k = apunte.cuenta;
     if (k.size() != datos.digitosEmp) {
+        datos.ActualizarProgreso();
         if (const auto tecleada = TFormVentanaAviso::PedirCuenta(k, datos.digitosEmp))
             k = *tecleada;
     }
@@ -275,6 +276,7 @@ bool CompletarContrapartida(TDatos& datos, Apunte& apunte, const QString& etique
     }
     if (c.isEmpty() || c.size() == datos.digitosEmp)
         return true;
+    datos.ActualizarProgreso();
     const auto tecleada = TFormVentanaAviso::PedirCuenta(c, datos.digitosEmp);
     if (!tecleada || tecleada->size() > datos.digitosEmp) {
         datos.Aviso(QStringLiteral(" La Contrapartida ( ") + (tecleada ? *tecleada : c)

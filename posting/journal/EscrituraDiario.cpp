@@ -2,18 +2,21 @@
 
 #include "Cartera.h"
 #include "Cuentas.h"
+#include "FormInTroducirCarteraDiario.h"
 #include "LibroCaja.h"
 #include "LibroIva.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
 #include "VencimientosCartera.h"
+#include "VencimientosPendientes.h"
 
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
 
 #include <QDateTime>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Asentra {
@@ -82,10 +85,20 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     QString error;
     int numero = 0;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
-    for (int intento = 1;; ++intento) {
+    LiquidadoCajaGuardado liquidado;
+    if (m_modoCaja) {
+        std::vector<const LineaTraspaso*> lineas;
+        for (const DocumentoTraspaso& documento : asiento.documentos)
+            lineas.insert(lineas.end(), documento.lineas.begin(), documento.lineas.end());
+        liquidado = GuardarLiquidadoCaja(m_datos, lineas);
+    }
+    for (int intento = 1;;) {
         long codigo = 0;
+        std::optional<PreguntaPendiente> pregunta;
         try {
             return IntentarAsiento(asiento, numero, avisos);
+        } catch (const PreguntaPendiente& p) {
+            pregunta = p;
         } catch (const SinNumeroAsiento& e) {
             // Told at once, as the counter's failure always was; nothing of the entry was written.
             ui::mensaje(QStringLiteral("Asentra"),
@@ -102,11 +115,22 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        if (!EsConflicto(codigo) || intento >= kIntentosAsiento)
+        if (pregunta) {
+            // The attempt is undone: nothing is held while the person chooses, and the entry is
+            // written again with the choice. Asking is not a failed attempt.
+            if (m_datos.AvisosEnEspera)
+                m_datos.AvisosEnEspera->resize(avisos);
+            RestaurarLiquidadoCaja(m_datos, liquidado);
+            PreguntarVencimientos(m_datos, *pregunta->pendientes, pregunta->cambiada);
+            m_respuestas.insert(pregunta->pendientes->Linea().IdLinea, pregunta->pendientes);
+            continue;
+        }
+        if (!EsConflicto(codigo) || intento++ >= kIntentosAsiento)
             break;
         // The notices of the attempt undone would be told twice.
         if (m_datos.AvisosEnEspera)
             m_datos.AvisosEnEspera->resize(avisos);
+        RestaurarLiquidadoCaja(m_datos, liquidado);
     }
     RechazarAceptados(asiento);
     m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
@@ -347,7 +371,7 @@ void Contabilizacion::PasosTrasApunte(const DocumentoTraspaso& documento, const 
     if ((m_datos.GestionarCarteraCobrosSN == 1 && l.OrigenDatos == u"CO" && cliente)
         || (m_datos.GestionarCarteraPagosSN == 1 && l.OrigenDatos == u"PA" && proveedor)) {
         Guardado(QStringLiteral("Error en la Insercción de los Vencimientos de la Cartera"),
-                 [&] { InsertarVencimientosCartera(m_datos, apunte.idDiario, l); });
+                 [&] { InsertarVencimientosCartera(m_datos, apunte.idDiario, l, m_respuestas); });
     }
     if (l.RegimenCriterioCaja == 1
         && (((l.OrigenDatos == u"CO" || l.OrigenDatos == u"AN") && cliente) || (l.OrigenDatos == u"PA" && proveedor))) {

@@ -343,16 +343,14 @@ bool TFormInTroducirCarteraDiario::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QString& cuenta, double importe,
-                                 const LineaTraspaso& linea, std::optional<FilaDiario> diario)
+void PreguntarVencimientos(TDatos& datos, VencimientosPendientes& pendientes, bool cambiada)
 {
-    VencimientosPendientes pendientes(datos, tipo, importe, linea, std::move(diario));
-    pendientes.Cargar(cuenta);
-    if (pendientes.Filas().empty()) {
-        if (!cuenta.isEmpty())
-            datos.Aviso(QStringLiteral("\t\n\t\nLa Cuenta  \"") + cuenta + QStringLiteral("\"  No Tiene Cartera."));
-        return;
-    }
+    datos.ActualizarProgreso();
+    if (cambiada)
+        datos.MostrarAviso(QStringLiteral("\t\n\t\nLos vencimientos de la Cuenta  \"") + pendientes.Cuenta()
+                           + QStringLiteral("\"  han cambiado en otro puesto mientras se seleccionaban.\t\n"
+                                            "Vuelva a seleccionar los que se ")
+                           + (pendientes.Cobros() ? QStringLiteral("cobran.") : QStringLiteral("pagan.")));
     TFormInTroducirCarteraDiario ventana(datos, pendientes);
     ui::ejecutarModal(ventana);
 }

@@ -81,11 +81,11 @@ private:
     int m_columnaOrden = 0;
 };
 
-// Shows the window over the open maturities of `cuenta` for the `importe` that `linea` leaves to
-// settle, split rests dated by `diario`; what the user accepts is stored when it closes. An
-// account without open maturities gets the notice instead.
-void AbrirVencimientosPendientes(TDatos& datos, const QString& tipo, const QString& cuenta, double importe,
-                                 const LineaTraspaso& linea, std::optional<FilaDiario> diario);
+// Shows the window over the maturities `pendientes` loaded, for the person to choose what its
+// line settles; the choice stays in `pendientes` (written later with the line's entry). When a
+// choice made before no longer held (`cambiada`), the person is told first. Nothing may be held
+// in the databases meanwhile: the window waits for a person.
+void PreguntarVencimientos(TDatos& datos, VencimientosPendientes& pendientes, bool cambiada);
 
 // Shows the window in its entry mode over the portfolio row of the party's journal row
 // `diario` (`tipo` "C" receivables or "P" payables). With `cargarVtos`, a row without

@@ -1,9 +1,9 @@
 #include "VencimientosCartera.h"
 
 #include "Cartera.h"
-#include "FormInTroducirCarteraDiario.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
+#include "VencimientosPendientes.h"
 
 #include "db/IBSQL.h"
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Asentra {
 
@@ -72,10 +73,12 @@ std::vector<VencimientoCartera> VencimientosDeFactura(TDatos& datos, const QStri
     return r;
 }
 
-QString AvisoSinCartera(const LineaTraspaso& linea, bool cobro)
+// The document is named as its window lists it: a remittance's lines carry the remittance's
+// number for every document.
+QString AvisoSinCartera(TDatos& datos, const LineaTraspaso& linea, bool cobro)
 {
     return QStringLiteral("\t\n\t\n") + (cobro ? QStringLiteral("El Cobro") : QStringLiteral("El Pago"))
-           + QStringLiteral(" del Documento nº ") + linea.Documento + QStringLiteral(" (Cuenta ") + linea.Cuenta
+           + QStringLiteral(" del Documento nº ") + NombreDocumento(datos, linea) + QStringLiteral(" (Cuenta ") + linea.Cuenta
            + QStringLiteral(") corresponde a una Factura sin Cartera en la Contabilidad.\t\n"
                             "Sus vencimientos no se han marcado como ")
            + (cobro ? QStringLiteral("cobrados.") : QStringLiteral("pagados."));
@@ -157,7 +160,8 @@ void SaldarVencimiento(TDatos& datos, const VencimientoCartera& v, double import
     });
 }
 
-void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea)
+void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea,
+                                 const RespuestasVencimientos& respuestas)
 {
     const bool cobro = linea.OrigenDatos == u"CO";
     const QString tipo = cobro ? QStringLiteral("C") : QStringLiteral("P");
@@ -176,7 +180,7 @@ void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspas
     for (const VencimientoSaldado& s : saldados) {
         const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(datos, tipo, origen, s.idFactura);
         if (cartera.empty()) {
-            datos.Aviso(AvisoSinCartera(linea, cobro));
+            datos.Aviso(AvisoSinCartera(datos, linea, cobro));
             continue;
         }
         const auto mismo = std::find_if(cartera.begin(), cartera.end(), [&](const VencimientoCartera& v) {
@@ -219,7 +223,19 @@ void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspas
         diario = LeerDiarioPorId(datos, primero.idDiarioCartera);
     if (!diario)
         diario = LeerDiarioPorId(datos, idDiario);
-    AbrirVencimientosPendientes(datos, tipo, primero.cuenta, resto, linea, std::move(diario));
+    auto pendientes = std::make_shared<VencimientosPendientes>(datos, tipo, resto, linea, std::move(diario));
+    pendientes->Cargar(primero.cuenta);
+    if (pendientes->Filas().empty()) {
+        if (!primero.cuenta.isEmpty())
+            datos.Aviso(QStringLiteral("\t\n\t\nLa Cuenta  \"") + primero.cuenta + QStringLiteral("\"  No Tiene Cartera."));
+        return;
+    }
+    const auto eleccion = respuestas.find(linea.IdLinea);
+    if (eleccion == respuestas.end())
+        throw PreguntaPendiente{std::move(pendientes), false};
+    if (!pendientes->Aplicar(**eleccion))
+        throw PreguntaPendiente{std::move(pendientes), true};
+    pendientes->Escribir();
 }
 
 } // namespace Asentra

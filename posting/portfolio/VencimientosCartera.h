@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreguntaVencimientos.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,9 +16,12 @@ namespace Asentra {
 class TDatos;
 struct LineaTraspaso;
 
-// Settles the maturities that the collection or payment `linea` (journal row idDiario) paid;
-// may open the pending-maturities window.
-void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea);
+// Settles the maturities that the collection or payment `linea` (journal row idDiario) paid.
+// When they match no maturity, the person chooses in the pending-maturities window: with the
+// choice made for the line in `respuestas`, that choice is written; without one, or when it no
+// longer holds, throws PreguntaPendiente for the posting to ask with the entry undone.
+void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspaso& linea,
+                                 const RespuestasVencimientos& respuestas);
 
 // A maturity of the accounting portfolio with what settling it needs of its portfolio row.
 struct VencimientoCartera {

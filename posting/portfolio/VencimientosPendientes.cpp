@@ -212,11 +212,43 @@ QString VencimientosPendientes::Aceptar()
                + QStringLiteral(" (") + fmt::FormatFloat(QStringLiteral("#,##0.00"), ImporteACobrar())
                + QStringLiteral(") no coincide con el Importe a ") + CobroPago() + QStringLiteral(" (")
                + fmt::FormatFloat(QStringLiteral("#,##0.00"), m_importeATratar) + QStringLiteral(").");
-    m_datos.EscribirContabilidad([this] { Escribir(); });
+    m_aceptada = true;
     return {};
 }
 
+bool VencimientosPendientes::Aplicar(const VencimientosPendientes& eleccion)
+{
+    // Leaving the window settles nothing, whatever the maturities have become since.
+    if (!eleccion.m_aceptada) {
+        m_aceptada = false;
+        return true;
+    }
+    if (Centimos(eleccion.m_importeATratar) != Centimos(m_importeATratar))
+        return false;
+    std::vector<FilaPendiente> filas = m_filas;
+    for (const FilaPendiente& elegida : eleccion.m_filas) {
+        if (!elegida.cobrar)
+            continue;
+        const auto fila = std::find_if(filas.begin(), filas.end(), [&](const FilaPendiente& f) {
+            return f.vencimiento.idVencimiento == elegida.vencimiento.idVencimiento;
+        });
+        if (fila == filas.end() || Centimos(fila->vencimiento.importe) != Centimos(elegida.vencimiento.importe))
+            return false;
+        fila->cobrar = true;
+        fila->importeACobrar = elegida.importeACobrar;
+    }
+    m_filas = std::move(filas);
+    m_aceptada = eleccion.m_aceptada;
+    return true;
+}
+
 void VencimientosPendientes::Escribir()
+{
+    if (m_aceptada)
+        m_datos.EscribirContabilidad([this] { EscribirFilas(); });
+}
+
+void VencimientosPendientes::EscribirFilas()
 {
     const bool restoPropio = Centimos(m_importeATratar) < Centimos(ImporteTotalMarcado());
     for (const FilaPendiente& f : m_filas) {

@@ -57,9 +57,9 @@ std::vector<FilaPendiente> LeerFilasVencimientos(TDatos& datos, const QString& c
 
 // What the pending-maturities window does, without widgets: the open maturities of a party's
 // account, which of them a collection or payment line settles and by how much, and the writing
-// of that choice. Nothing is written before Aceptar, so leaving without it keeps every maturity
-// as it was loaded. Methods that refuse return the notice to show (empty when done); database
-// failures throw fb::Error.
+// of that choice. The window only chooses: the choice is written later, with the line's entry
+// (Escribir), so leaving without Aceptar settles nothing. Methods that refuse return the notice
+// to show (empty when done); database failures throw fb::Error.
 class VencimientosPendientes {
 public:
     // `tipo` "C" collections or "P" payments; `importe` what the line leaves to settle; `diario`
@@ -71,6 +71,8 @@ public:
     void Cargar(const QString& cuenta);
 
     const std::vector<FilaPendiente>& Filas() const { return m_filas; }
+    const LineaTraspaso& Linea() const { return m_linea; }
+    const QString& Cuenta() const { return m_cuenta; }
     const CabeceraCartera& Cabecera() const { return m_cabecera; }
     bool Cobros() const { return m_tipo == u"C"; }
     QString CobroPago() const;   // "Cobrar" or "Pagar"
@@ -88,15 +90,22 @@ public:
     void Quitar(int fila);
     void Ordenar(CampoVencimiento campo, bool ascendente) { OrdenarFilas(m_filas, campo, ascendente); }
 
-    // Stores the choice in one transaction: ticked maturities settled, each partly settled one
-    // split into its settled part and a pending rest. Refused while the amounts settled differ
-    // from the amount to settle.
+    // Takes the choice; refused while the amounts settled differ from the amount to settle.
     QString Aceptar();
+    bool Aceptada() const { return m_aceptada; }
+    // Takes the choice made over another loading of the same line's maturities (an earlier
+    // attempt of its entry), ticks and settled amounts included; false, changing nothing, when
+    // it no longer holds: the amount to settle differs, or a ticked maturity is no longer listed
+    // open with the amount it had.
+    bool Aplicar(const VencimientosPendientes& eleccion);
+    // Writes the accepted choice as one write: ticked maturities settled, each partly settled
+    // one split into its settled part and a pending rest.
+    void Escribir();
     // Deletes the heading portfolio row with its maturities in one transaction and reloads.
     void EliminarCartera();
 
 private:
-    void Escribir();
+    void EscribirFilas();
 
     TDatos& m_datos;
     QString m_tipo;
@@ -106,6 +115,7 @@ private:
     QString m_cuenta;
     CabeceraCartera m_cabecera;
     std::vector<FilaPendiente> m_filas;
+    bool m_aceptada = false;
 };
 
 } // namespace Asentra

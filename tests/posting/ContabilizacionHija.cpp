@@ -2,18 +2,26 @@
 // is killed in the middle of its run (TRAVESAN_KILL_AFTER_WRITES) and started again on the same
 // databases. Arguments: management database, accounting database, company id, user id, then one
 // "transfer:origin:kind" per transfer, posted in that order. Every notice is answered with
-// "Cancelar" and its text written to the standard output, followed by a line "--". Exit code 0
-// when every call returned 1.
+// "Cancelar" and its text written to the standard output, followed by a line "--". The
+// pending-maturities window is a bookkeeper who takes their time: the process writes
+// "FormInTroducirCarteraDiario" and waits for a line on its standard input naming the rows to
+// tick (numbers from 0, blank-separated), ticks them and accepts. Exit code 0 when every call
+// returned 1.
 #include "AsentraAbi.h"
 
 #include "os/Biblioteca.h"
 #include "ui/Application.h"
 #include "ui/GuionDialogos.h"
 
+#include <QAbstractItemModel>
 #include <QDialog>
+#include <QPushButton>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -22,6 +30,21 @@ void escribir(const QString& texto)
     std::fputs(texto.toUtf8().constData(), stdout);
     std::fputs("\n--\n", stdout);
     std::fflush(stdout);
+}
+
+// Ticks the rows the test names, in the column titled as the window asks ("¿Cobrar?", "¿Pagar?").
+void responderVencimientos(QDialog& ventana)
+{
+    escribir(QStringLiteral("FormInTroducirCarteraDiario"));
+    std::string respuesta;
+    std::getline(std::cin, respuesta);
+    QAbstractItemModel& modelo = *ventana.findChild<QTableView*>(QStringLiteral("vxDBGridCarteraVtos"))->model();
+    int columna = 0;
+    while (columna < modelo.columnCount() && !modelo.headerData(columna, Qt::Horizontal).toString().startsWith(u'¿'))
+        ++columna;
+    for (const QString& fila : QString::fromStdString(respuesta).split(u' ', Qt::SkipEmptyParts))
+        modelo.setData(modelo.index(fila.toInt(), columna), Qt::Checked, Qt::CheckStateRole);
+    ventana.findChild<QPushButton*>(QStringLiteral("suitempBitBtnAceptar"))->click();
 }
 
 } // namespace
@@ -39,6 +62,7 @@ int main(int argc, char** argv)
         .alMostrar([](QDialog& d) { escribir(d.findChild<QTextEdit*>(QStringLiteral("MemoMensaje"))->toPlainText()); })
         .pulsar(QStringLiteral("BotonCancelar"))
         .siempre();
+    guion.ventana(QStringLiteral("FormInTroducirCarteraDiario")).alMostrar(responderVencimientos).siempre();
 
     const QByteArray gestion = args[1].toUtf8();
     const QByteArray conta = args[2].toUtf8();

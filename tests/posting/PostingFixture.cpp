@@ -94,6 +94,8 @@ void PostingFixture::SetUp()
     m_guion->ventana(QStringLiteral("FormDialogoAviso"))
         .alMostrar([this](QDialog& d) {
             m_avisos << d.findChild<QTextEdit*>(QStringLiteral("MemoMensaje"))->toPlainText();
+            if (m_alAvisar)
+                m_alAvisar(d);
         })
         .pulsar(QStringLiteral("BotonCancelar"))
         .siempre();

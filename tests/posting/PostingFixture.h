@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace Asentra {
@@ -52,6 +53,8 @@ protected:
     const QStringList& avisos() const { return m_avisos; }
     // Notices whose text contains `fragmento`.
     QStringList avisosCon(const QString& fragmento) const;
+    // Runs on each notice as it is shown, before it is answered (unset: nothing).
+    std::function<void(QDialog&)> m_alAvisar;
     // The account window: answers the next `veces` showings with `codigo` (cancels when empty).
     void responderCuenta(const QString& codigo, int veces = 1);
 

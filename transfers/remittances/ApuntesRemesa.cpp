@@ -7,6 +7,8 @@
 #include "fmt/Numbers.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -29,38 +31,121 @@ void rellenarConcepto(ApunteRemesa& a, QString Extension, std::optional<int> Car
     a.Ampliacion = Extension.left(kAnchoConcepto);
 }
 
+// Checks an entry line by line without holding it: every line with an amount has an account
+// that fits its column, and debit equals credit. With one bank line (`Igualar`) that line is
+// the sum of the party lines that name an account outside the cash accounts: it is checked
+// last with that amount, its refusal first, as it is the entry's first line.
+class Comprobacion {
+public:
+    Comprobacion(const LadoRemesa& Lado, const RemesaElegida& Remesa, bool Igualar)
+        : m_documento(Lado.NombreDocumento + QString::number(Remesa.Numero)
+                      + QStringLiteral(" no se traspasa: ")),
+          m_igualar(Igualar)
+    {
+    }
+
+    void Anotar(const ApunteRemesa& a)
+    {
+        ++m_lineas;
+        if (a.Clase == ClaseApunteRemesa::Tercero && !a.CuentaContable.trimmed().isEmpty()
+            && !a.CuentaContable.startsWith(kPrefijoCaja))
+            m_sumaTerceros += a.ImporteApunte;
+        if (m_igualar && m_lineas == 1) {
+            m_banco = a;
+            return;
+        }
+        if (m_rechazoLinea.isEmpty())
+            sumar(a, m_rechazoLinea);
+        if (m_caja.isEmpty() && a.Clase == ClaseApunteRemesa::Tercero
+            && a.CuentaContable.startsWith(kPrefijoCaja))
+            m_caja = QStringLiteral(" La cuenta %1 de \"%2\" es de caja o bancos (%3).")
+                         .arg(a.CuentaContable, a.NombreCuentaContable, kPrefijoCaja);
+    }
+
+    ComprobacionRemesa Resultado()
+    {
+        ComprobacionRemesa r;
+        r.Lineas = m_lineas;
+        if (m_banco) {
+            m_banco->ImporteApunte = r2(m_sumaTerceros);
+            r.ImporteBanco = m_banco->ImporteApunte;
+            sumar(*m_banco, r.Rechazo);
+            if (!r.Aceptado())
+                return r;
+        }
+        if (!m_rechazoLinea.isEmpty())
+            r.Rechazo = m_rechazoLinea;
+        else if (std::fabs(r2(m_debe) - r2(m_haber)) >= 0.005)
+            r.Rechazo = m_documento
+                        + QStringLiteral("sus apuntes no cuadran (Debe %1, Haber %2).")
+                              .arg(importe(m_debe), importe(m_haber))
+                        + m_caja;
+        return r;
+    }
+
+private:
+    // The line's amount on its side, or why it refuses the entry (into `Rechazo`).
+    void sumar(const ApunteRemesa& a, QString& Rechazo)
+    {
+        if (a.CuentaContable.trimmed().isEmpty() && std::fabs(a.ImporteApunte) >= 0.005)
+            Rechazo = m_documento + QStringLiteral("el apunte \"%1\" de %2 no tiene cuenta contable.")
+                                        .arg(a.NombreCuentaContable, importe(a.ImporteApunte));
+        // A counterpart is another line's account: that line names the party.
+        else if (a.CuentaContable.size() > kAnchoCuenta)
+            Rechazo = m_documento
+                      + QStringLiteral("la cuenta %1 de \"%2\" tiene más de %3 caracteres.")
+                            .arg(a.CuentaContable, a.NombreCuentaContable)
+                            .arg(kAnchoCuenta);
+        else
+            (a.DebeHaber == 0 ? m_debe : m_haber) += a.ImporteApunte;
+    }
+
+    QString m_documento;
+    bool m_igualar;
+    int m_lineas = 0;
+    double m_sumaTerceros = 0.0;
+    double m_debe = 0.0;
+    double m_haber = 0.0;
+    std::optional<ApunteRemesa> m_banco;
+    QString m_rechazoLinea;
+    QString m_caja;
+};
+
+// Builds the lines in the entry's order and hands each one, complete, to a destination: a run
+// of many thousand documents never holds its entry.
 class Generador {
 public:
+    using Destino = std::function<void(const ApunteRemesa&)>;
+
     Generador(const LadoRemesa& Lado, const RemesaElegida& Remesa,
               const std::vector<DocumentoRemesa>& Documentos, const AjustesRemesa& Ajustes)
         : m_lado(Lado), m_remesa(Remesa), m_documentos(Documentos), m_ajustes(Ajustes)
     {
     }
 
-    ApuntesRemesa Generar()
+    // Whether the single bank line is evened with the party lines.
+    bool Igualar() const { return unSoloApunte() && !m_ajustes.VistaPrevia; }
+
+    // `ImporteBanco`: the single bank line's amount, when it is already known.
+    void Recorrer(const Destino& Destino, std::optional<double> ImporteBanco = std::nullopt)
     {
-        ApuntesRemesa r;
         if (m_documentos.empty())
-            return r;
+            return;
+        m_destino = &Destino;
+        m_numero = 0;
         const DocumentoRemesa& primero = m_documentos.front();
-        const bool unSoloApunte =
-            m_lado.Clase == ClaseRemesa::ParteCobro || !m_ajustes.SegunNormaSepa;
-        m_lineas.reserve(m_documentos.size() * (unSoloApunte ? 1 : 2) + 4);
         m_extension = extension();
-        if (unSoloApunte)
-            banco(primero, m_remesa.Total, QString());
+        if (unSoloApunte())
+            banco(primero, ImporteBanco.value_or(m_remesa.Total), QString());
         if (m_lado.Clase != ClaseRemesa::ParteCobro)
             cargos(primero);
         for (const DocumentoRemesa& fila : m_documentos) {
-            if (!unSoloApunte)
+            if (!unSoloApunte())
                 banco(fila, fila.Importe, cuentaTercero(fila));
             tercero(fila);
         }
-        if (unSoloApunte && !m_ajustes.VistaPrevia)
-            igualarBanco();
-        r.Lineas = std::move(m_lineas);
-        r.Rechazo = rechazo(r.Lineas);
-        return r;
+        entregar();
+        m_destino = nullptr;
     }
 
 private:
@@ -109,11 +194,25 @@ private:
         return e;
     }
 
+    bool unSoloApunte() const
+    {
+        return m_lado.Clase == ClaseRemesa::ParteCobro || !m_ajustes.SegunNormaSepa;
+    }
+
+    // The line being built is complete once the next one starts, or the entry ends.
+    void entregar()
+    {
+        if (m_actual)
+            (*m_destino)(*m_actual);
+        m_actual.reset();
+    }
+
     ApunteRemesa& nueva(ClaseApunteRemesa Clase, const DocumentoRemesa& fila)
     {
-        ApunteRemesa a;
+        entregar();
+        ApunteRemesa& a = m_actual.emplace();
         a.Clase = Clase;
-        a.NumeroLinea = int(m_lineas.size()) + 1;
+        a.NumeroLinea = ++m_numero;
         a.Documento = m_remesa.Numero;
         a.NumeroFactura = m_ajustes.VistaPrevia ? fila.Numero.toLongLong() : m_remesa.Numero;
         a.NumeroDiario = m_ajustes.NumeroDiario.isEmpty() ? QStringLiteral("01")
@@ -128,8 +227,7 @@ private:
         // Only a party line follows the cash-basis mark of what it settles (tercero); the bank
         // and charge lines are never cash-basis, stored 0 as the payments' lines are.
         a.CriterioCaja = 0;
-        m_lineas.push_back(std::move(a));
-        return m_lineas.back();
+        return a;
     }
 
     void banco(const DocumentoRemesa& fila, double Importe, const QString& Contrapartida)
@@ -224,57 +322,15 @@ private:
         a.AmpliacionTotal = a.NombreConcepto + QLatin1Char(' ') + referencia;
     }
 
-    // The single bank line is the sum of the party lines that name an account outside the
-    // cash accounts; anything it leaves out shows as an unbalanced entry.
-    void igualarBanco()
-    {
-        double suma = 0.0;
-        for (const ApunteRemesa& a : m_lineas)
-            if (a.Clase == ClaseApunteRemesa::Tercero && !a.CuentaContable.trimmed().isEmpty()
-                && !a.CuentaContable.startsWith(kPrefijoCaja))
-                suma += a.ImporteApunte;
-        m_lineas.front().ImporteApunte = r2(suma);
-    }
-
-    QString rechazo(const std::vector<ApunteRemesa>& Lineas) const
-    {
-        const QString documento = m_lado.NombreDocumento + QString::number(m_remesa.Numero)
-                                  + QStringLiteral(" no se traspasa: ");
-        double debe = 0.0;
-        double haber = 0.0;
-        for (const ApunteRemesa& a : Lineas) {
-            if (a.CuentaContable.trimmed().isEmpty() && std::fabs(a.ImporteApunte) >= 0.005)
-                return documento + QStringLiteral("el apunte \"%1\" de %2 no tiene cuenta contable.")
-                                       .arg(a.NombreCuentaContable, importe(a.ImporteApunte));
-            // A counterpart is another line's account: that line names the party.
-            if (a.CuentaContable.size() > kAnchoCuenta)
-                return documento
-                       + QStringLiteral("la cuenta %1 de \"%2\" tiene más de %3 caracteres.")
-                             .arg(a.CuentaContable, a.NombreCuentaContable)
-                             .arg(kAnchoCuenta);
-            (a.DebeHaber == 0 ? debe : haber) += a.ImporteApunte;
-        }
-        if (std::fabs(r2(debe) - r2(haber)) < 0.005)
-            return {};
-        QString texto = documento
-                        + QStringLiteral("sus apuntes no cuadran (Debe %1, Haber %2).")
-                              .arg(importe(debe), importe(haber));
-        for (const ApunteRemesa& a : Lineas)
-            if (a.Clase == ClaseApunteRemesa::Tercero && a.CuentaContable.startsWith(kPrefijoCaja)) {
-                texto += QStringLiteral(" La cuenta %1 de \"%2\" es de caja o bancos (%3).")
-                             .arg(a.CuentaContable, a.NombreCuentaContable, kPrefijoCaja);
-                break;
-            }
-        return texto;
-    }
-
     const LadoRemesa& m_lado;
     const RemesaElegida& m_remesa;
     const std::vector<DocumentoRemesa>& m_documentos;
     const AjustesRemesa& m_ajustes;
     // The remittance's own text (extension()), the same on every line that takes it.
     QString m_extension;
-    std::vector<ApunteRemesa> m_lineas;
+    const Destino* m_destino = nullptr;
+    std::optional<ApunteRemesa> m_actual;
+    int m_numero = 0;
 };
 
 } // namespace
@@ -283,7 +339,36 @@ ApuntesRemesa GenerarApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& 
                                    const std::vector<DocumentoRemesa>& Documentos,
                                    const AjustesRemesa& Ajustes)
 {
-    return Generador(Lado, Remesa, Documentos, Ajustes).Generar();
+    Generador generador(Lado, Remesa, Documentos, Ajustes);
+    Comprobacion comprobacion(Lado, Remesa, generador.Igualar());
+    ApuntesRemesa r;
+    generador.Recorrer([&](const ApunteRemesa& a) {
+        comprobacion.Anotar(a);
+        r.Lineas.push_back(a);
+    });
+    const ComprobacionRemesa resultado = comprobacion.Resultado();
+    if (resultado.ImporteBanco)
+        r.Lineas.front().ImporteApunte = *resultado.ImporteBanco;
+    r.Rechazo = resultado.Rechazo;
+    return r;
+}
+
+ComprobacionRemesa ComprobarApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+                                          const std::vector<DocumentoRemesa>& Documentos,
+                                          const AjustesRemesa& Ajustes)
+{
+    Generador generador(Lado, Remesa, Documentos, Ajustes);
+    Comprobacion comprobacion(Lado, Remesa, generador.Igualar());
+    generador.Recorrer([&](const ApunteRemesa& a) { comprobacion.Anotar(a); });
+    return comprobacion.Resultado();
+}
+
+void RecorrerApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+                           const std::vector<DocumentoRemesa>& Documentos,
+                           const AjustesRemesa& Ajustes, const ComprobacionRemesa& Comprobada,
+                           const std::function<void(const ApunteRemesa&)>& Destino)
+{
+    Generador(Lado, Remesa, Documentos, Ajustes).Recorrer(Destino, Comprobada.ImporteBanco);
 }
 
 bool LeerImporteRemesa(const QString& Texto, std::optional<double>& Importe)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,16 @@ struct ApuntesRemesa {
     bool Aceptado() const { return Rechazo.isEmpty(); }
 };
 
+// An entry checked without holding its lines (a remittance of many thousand documents): how
+// many lines it has, why it is refused (empty when it can be stored) and, with one bank line,
+// that line's amount.
+struct ComprobacionRemesa {
+    int Lineas = 0;
+    QString Rechazo;
+    std::optional<double> ImporteBanco;
+    bool Aceptado() const { return Rechazo.isEmpty(); }
+};
+
 // Builds the journal entry of a remittance of collections (bank debited, customers credited),
 // its mirror for payments, or a collection part, and checks it: every line with an amount has
 // an account that fits its column, and debit equals credit. With one bank line, that line is
@@ -83,3 +94,15 @@ ApuntesRemesa GenerarApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& 
 // An interest or commission amount as typed: empty is no amount; anything else must be a
 // number ("5,25"). Returns false for a text that is not one.
 bool LeerImporteRemesa(const QString& Texto, std::optional<double>& Importe);
+
+// The checks of GenerarApuntesRemesa, the lines built one at a time and let go.
+ComprobacionRemesa ComprobarApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+                                          const std::vector<DocumentoRemesa>& Documentos,
+                                          const AjustesRemesa& Ajustes);
+
+// The lines of GenerarApuntesRemesa handed to `Destino` one at a time, in order; `Comprobada`
+// is what ComprobarApuntesRemesa said of the same documents and settings.
+void RecorrerApuntesRemesa(const LadoRemesa& Lado, const RemesaElegida& Remesa,
+                           const std::vector<DocumentoRemesa>& Documentos,
+                           const AjustesRemesa& Ajustes, const ComprobacionRemesa& Comprobada,
+                           const std::function<void(const ApunteRemesa&)>& Destino);

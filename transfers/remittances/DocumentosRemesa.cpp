@@ -1,9 +1,12 @@
 #include "DocumentosRemesa.h"
 
 #include "db/IBQuery.h"
+#include "db/IBSQL.h"
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -25,23 +28,23 @@ QString columnasTercero(const QString& Alias, const QString& Sufijo)
 
 QString texto(const db::DataSet& q, const QString& campo) { return q.FieldByName(campo).AsString(); }
 
-std::optional<int> enteroONulo(const db::Field& f)
+template <class Campo>
+std::optional<int> enteroONulo(const Campo& f)
 {
     return f.IsNull() ? std::nullopt : std::optional<int>(f.AsInteger());
 }
 
-// The party columns of an open query (suffix "CLIENTE" or "PROVEEDOR"), found by name once.
+// The party columns of an open query or cursor (suffix "CLIENTE" or "PROVEEDOR"), found by
+// name once.
+template <class Origen>
 class ColumnasTercero {
 public:
-    ColumnasTercero(const db::DataSet& q, const QString& s)
+    using Campo = std::remove_cvref_t<decltype(std::declval<const Origen&>().FieldByName(QString()))>;
+
+    ColumnasTercero(const Origen& q, const QString& s)
         : m_codigo(q.FieldByName(QStringLiteral("CODIGO") + s)),
           m_nombre(q.FieldByName(QStringLiteral("NOMBRE") + s)),
-          m_cuenta(q.FieldByName(QStringLiteral("CUENTACONTABLE") + s)),
-          m_nif(q.FieldByName(QStringLiteral("NIF") + s)),
-          m_domicilio(q.FieldByName(QStringLiteral("DOMICILIO") + s)),
-          m_localidad(q.FieldByName(QStringLiteral("LOCALIDAD") + s)),
-          m_provincia(q.FieldByName(QStringLiteral("PROVINCIA") + s)),
-          m_codigoPostal(q.FieldByName(QStringLiteral("CODIGOPOSTAL") + s))
+          m_cuenta(q.FieldByName(QStringLiteral("CUENTACONTABLE") + s))
     {
     }
 
@@ -51,22 +54,12 @@ public:
         d.CodigoTercero = m_codigo.AsString();
         d.NombreTercero = m_nombre.AsString();
         d.CuentaContableTercero = m_cuenta.AsString().trimmed();
-        d.NifTercero = m_nif.AsString();
-        d.DomicilioTercero = m_domicilio.AsString();
-        d.LocalidadTercero = m_localidad.AsString();
-        d.ProvinciaTercero = m_provincia.AsString();
-        d.CodigoPostalTercero = m_codigoPostal.AsString();
     }
 
 private:
-    const db::Field& m_codigo;
-    const db::Field& m_nombre;
-    const db::Field& m_cuenta;
-    const db::Field& m_nif;
-    const db::Field& m_domicilio;
-    const db::Field& m_localidad;
-    const db::Field& m_provincia;
-    const db::Field& m_codigoPostal;
+    const Campo& m_codigo;
+    const Campo& m_nombre;
+    const Campo& m_cuenta;
 };
 
 QString sqlRemesa(ClaseRemesa Clase)
@@ -309,11 +302,16 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
 {
     const bool parte = m_lado.Clase == ClaseRemesa::ParteCobro;
     const SqlDocumentosRemesa sql = SqlDocumentosRemesa::De(m_lado);
-    const auto abrir = [&](const QString& Nombre, const QString& Texto) {
-        auto q = consulta(m_base, m_transaccion, Nombre, Texto);
+    // Read forward once, each row let go as soon as it is copied: a remittance may hold many
+    // thousand documents.
+    const auto abrir = [&](const QString& Texto) {
+        auto q = std::make_unique<db::IBSQL>();
+        q->SetDatabase(&m_base);
+        q->SetTransaction(&m_transaccion);
+        q->SQL().SetText(Texto);
         q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
         q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
-        q->Open();
+        q->ExecQuery();
         return q;
     };
     // The engine sorts the documents' ids, and the rows are read unsorted: sorting the wide
@@ -321,29 +319,26 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
     // than reading them.
     std::vector<int> orden;
     {
-        const auto o = abrir(QStringLiteral("qOrdenRemesa"), sql.Ids());
-        const db::Field& id = o->Fields(0);
+        const auto o = abrir(sql.Ids());
         for (; !o->Eof(); o->Next())
-            orden.push_back(id.AsInteger());
+            orden.push_back(o->Fields(0).AsInteger());
     }
-    const auto q = abrir(QStringLiteral("qGirosRemesas"), sql.Filas());
+    const auto q = abrir(sql.Filas());
     // Found once: a remittance may hold many thousand documents.
-    const auto campo = [&q](const char* nombre) -> const db::Field& {
+    const auto campo = [&q](const char* nombre) -> const db::Param& {
         return q->FieldByName(QLatin1String(nombre));
     };
-    const db::Field& id = campo("IDDOCUMENTO");
-    const db::Field& serie = campo("CODIGO");
-    const db::Field& numero = campo("NUMERODOCUMENTO");
-    const db::Field& facturaVto = campo("FACTURAVTO");
-    const db::Field& importe = campo("IMPORTE");
-    const db::Field& importeDocumento = campo("IMPORTEDOCUMENTO");
-    const db::Field& fechaVto = campo("FECHAVTOREAL");
-    const db::Field& observaciones = campo("OBSERVACIONES");
-    const db::Field& divisa = campo("DIVISA");
-    const db::Field& criterioCaja = campo("CRITERIOCAJA");
-    const db::Field& devolucion = campo("MOVIMIENTODEVOLUCION");
-    const db::Field& manual = campo("DOCUMENTOMANUAL");
-    const ColumnasTercero tercero(*q, sufijo(m_lado));
+    const db::Param& id = campo("IDDOCUMENTO");
+    const db::Param& serie = campo("CODIGO");
+    const db::Param& numero = campo("NUMERODOCUMENTO");
+    const db::Param& facturaVto = campo("FACTURAVTO");
+    const db::Param& importe = campo("IMPORTE");
+    const db::Param& fechaVto = campo("FECHAVTOREAL");
+    const db::Param& divisa = campo("DIVISA");
+    const db::Param& criterioCaja = campo("CRITERIOCAJA");
+    const db::Param& devolucion = campo("MOVIMIENTODEVOLUCION");
+    const db::Param& manual = campo("DOCUMENTOMANUAL");
+    const ColumnasTercero<db::IBSQL> tercero(*q, sufijo(m_lado));
     // The rows of each document: itself, or its due dates.
     std::unordered_map<int, std::vector<DocumentoRemesa>> porDocumento;
     porDocumento.reserve(orden.size());
@@ -357,9 +352,7 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
         d.Numero = parte ? QString::number(d.Documento)
                          : NumeroDeFacturaVto(m_lado.Clase, d.FacturaVto, d.Documento);
         d.Importe = importe.AsFloat();
-        d.TotalImporte = importeDocumento.AsFloat();
         d.FechaVtoReal = fechaVto.AsDateTime();
-        d.Observaciones = observaciones.AsString().left(50);
         tercero.Leer(d);
         d.Divisa = divisa.AsInteger();
         d.CriterioCaja = enteroONulo(criterioCaja);
@@ -406,18 +399,15 @@ std::vector<DocumentoRemesa> DocumentosRemesa::desglose(const DocumentoRemesa& D
                       sqlDesglose(m_lado.Clase));
     q->ParamByName(QStringLiteral("Documento")).SetAsInteger(Documento.IdDocumento);
     q->Open();
-    const ColumnasTercero tercero(*q, sufijo(m_lado));
+    const ColumnasTercero<db::DataSet> tercero(*q, sufijo(m_lado));
     std::vector<DocumentoRemesa> filas;
     for (; !q->Eof(); q->Next()) {
         if (q->FieldByName(QStringLiteral("IDFACTURA")).IsNull())
             continue;
         DocumentoRemesa d = Documento;
         d.Desglosado = true;
-        d.Procedencia = 0;
-        d.TotalImporte = Documento.TotalImporte;
         d.Numero = texto(*q, QStringLiteral("NUMERO"));
         d.Importe = q->FieldByName(QStringLiteral("IMPORTEVTO")).AsFloat();
-        d.Observaciones = texto(*q, QStringLiteral("NOTASFACTURA")).left(50);
         d.CodigoSerieFactura = texto(*q, QStringLiteral("CODIGO"));
         // An invoice without a party keeps the document's.
         if (!tercero.Nulo())

@@ -38,20 +38,12 @@ struct DocumentoRemesa {
     QString Numero;              // invoice number, as text
     qint64 Documento = 0;        // document number
     double Importe = 0.0;
-    double TotalImporte = 0.0;   // the whole document, for a due date of a grouped one
     QDateTime FechaVtoReal;
-    QString Observaciones;
     QString CodigoTercero;
     QString NombreTercero;
-    QString NifTercero;
     QString CuentaContableTercero;   // empty: prefix + code
-    QString DomicilioTercero;
-    QString LocalidadTercero;
-    QString ProvinciaTercero;
-    QString CodigoPostalTercero;
     int Divisa = 0;
     QString FacturaVto;
-    int Procedencia = 0;
     bool Desglosado = false;         // a due date of a broken-down document
     std::optional<int> CriterioCaja; // cash-basis mark of the invoice it settles
 };

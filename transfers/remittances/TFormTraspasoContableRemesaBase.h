@@ -55,6 +55,9 @@ public:
     AjustesRemesa Ajustes() const;
     // The lines a run of the chosen document would store, from the database as it is now.
     ApuntesRemesa Apuntes(bool VistaPrevia);
+    // Reads the chosen document and its documents as the database holds them now (the run's
+    // one copy of them) and returns the settings of their lines; none when there is none.
+    std::optional<AjustesRemesa> LeerDocumentos(bool VistaPrevia);
     // "Vista Previa": the lines in the journal-line listing.
     void vxBotonDetallesClick();
     // "&Traspasar".

@@ -61,58 +61,58 @@ AjustesRemesa TFormTraspasoContableRemesaBase::Ajustes() const
     return a;
 }
 
-ApuntesRemesa TFormTraspasoContableRemesaBase::Apuntes(bool VistaPrevia)
+std::optional<AjustesRemesa> TFormTraspasoContableRemesaBase::LeerDocumentos(bool VistaPrevia)
 {
     m_filas.clear();
     if (IdRemesa == 0 || !Datos)
-        return {};
+        return std::nullopt;
     // The document as the database holds it now.
     DocumentosRemesa lectura(m_lado, Datos->IBDatabase, Datos->Transaccion, Datos->IdEmpresas);
     Remesa = lectura.Remesa(IdRemesa);
     if (!Remesa)
-        return {};
+        return std::nullopt;
     AjustesRemesa a = Ajustes();
     a.VistaPrevia = VistaPrevia;
     m_filas = lectura.Documentos(*Remesa, a.Desglose);
-    return GenerarApuntesRemesa(m_lado, *Remesa, m_filas, a);
+    return a;
+}
+
+ApuntesRemesa TFormTraspasoContableRemesaBase::Apuntes(bool VistaPrevia)
+{
+    const std::optional<AjustesRemesa> a = LeerDocumentos(VistaPrevia);
+    return a ? GenerarApuntesRemesa(m_lado, *Remesa, m_filas, *a) : ApuntesRemesa{};
 }
 
 namespace {
 
-// The lines of the remittance or part as the shared run stores them: one document.
-DocumentoTraspaso documento(const LadoRemesa& Lado, int Numero, const std::vector<ApunteRemesa>& Lineas)
+// A line of the remittance or part as the shared run stores it.
+LineaApunte linea(const ApunteRemesa& a)
 {
-    DocumentoTraspaso d;
-    d.Nombre = Lado.NombreDocumento + QString::number(Numero);
-    d.Lineas.reserve(Lineas.size());
-    for (const ApunteRemesa& a : Lineas) {
-        LineaApunte l;
-        l.CuentaContable = a.CuentaContable;
-        l.DebeHaber = a.DebeHaber;
-        l.Importe = a.ImporteApunte;
-        l.OrigenCuenta = a.NombreCuentaContable;
-        l.Campos = {
-            {QStringLiteral("DOCUMENTO"), a.Documento},
-            {QStringLiteral("NUMEROFACTURA"),
-             int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
-            {QStringLiteral("NUMERODIARIO"), a.NumeroDiario},
-            {QStringLiteral("FECHAFACTURA"), a.FechaFactura.startOfDay()},
-            {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
-            {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
-            {QStringLiteral("AMPLIACION"), a.Ampliacion},
-            {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
-            {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
-            {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
-            {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
-            {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
-            {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
-            {QStringLiteral("TIPOFACTURA"), 0},
-            {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
-             a.CriterioCaja ? QVariant(*a.CriterioCaja) : QVariant()},
-        };
-        d.Lineas.push_back(std::move(l));
-    }
-    return d;
+    LineaApunte l;
+    l.CuentaContable = a.CuentaContable;
+    l.DebeHaber = a.DebeHaber;
+    l.Importe = a.ImporteApunte;
+    l.OrigenCuenta = a.NombreCuentaContable;
+    l.Campos = {
+        {QStringLiteral("DOCUMENTO"), a.Documento},
+        {QStringLiteral("NUMEROFACTURA"),
+         int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
+        {QStringLiteral("NUMERODIARIO"), a.NumeroDiario},
+        {QStringLiteral("FECHAFACTURA"), a.FechaFactura.startOfDay()},
+        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
+        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
+        {QStringLiteral("AMPLIACION"), a.Ampliacion},
+        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
+        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
+        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
+        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
+        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
+        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
+         a.CriterioCaja ? QVariant(*a.CriterioCaja) : QVariant()},
+    };
+    return l;
 }
 
 } // namespace
@@ -151,14 +151,17 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     importeTecleado(vxDBEditImporteIntereses, QStringLiteral("los intereses"));
     importeTecleado(vxDBEditImporteComisiones, QStringLiteral("las comisiones"));
     ExigirMotivoRepeticion(EditReferencia);
-    // The entry is built and checked before anything is stored.
-    const ApuntesRemesa apuntes = Apuntes(false);
-    if (apuntes.Lineas.empty()) {
+    // The entry is checked before anything is stored, and built again line by line as it is
+    // stored: a remittance of many thousand documents is never held whole.
+    const std::optional<AjustesRemesa> ajustes = LeerDocumentos(false);
+    const ComprobacionRemesa comprobada =
+        ajustes ? ComprobarApuntesRemesa(m_lado, *Remesa, m_filas, *ajustes) : ComprobacionRemesa{};
+    if (comprobada.Lineas == 0) {
         Varios::Aviso(m_lado.AvisoSinDocumentos);
         return;
     }
-    if (!apuntes.Aceptado()) {
-        Varios::Aviso(apuntes.Rechazo);
+    if (!comprobada.Aceptado()) {
+        Varios::Aviso(comprobada.Rechazo);
         return;
     }
     Traspaso_Directo_Tevla5 = marcada(CheckBoxTraspasoDirecto);
@@ -184,9 +187,23 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     d.CampoId = QStringLiteral("ID");
     d.CampoContabilizado = QStringLiteral("CONTABILIZADO");
     d.Repeticion = ModoRepeticion::Detener;
-    d.Construir = [this, &apuntes] {
-        DocumentoTraspaso asiento = documento(m_lado, NumeroRemesa, apuntes.Lineas);
-        MarcarFinAsiento(asiento);
+    d.Construir = [this, &ajustes, &comprobada] {
+        DocumentoTraspaso asiento;
+        asiento.Nombre = m_lado.NombreDocumento + QString::number(NumeroRemesa);
+        asiento.Flujo = [this, &ajustes, &comprobada](const DestinoLinea& Guardar) {
+            // Each line is handed on when the next one exists: the last one ends the entry.
+            std::optional<LineaApunte> anterior;
+            RecorrerApuntesRemesa(m_lado, *Remesa, m_filas, *ajustes, comprobada,
+                                  [&](const ApunteRemesa& a) {
+                                      if (anterior)
+                                          Guardar(*anterior);
+                                      anterior = linea(a);
+                                  });
+            if (anterior) {
+                MarcarFinAsiento(*anterior);
+                Guardar(*anterior);
+            }
+        };
         return asiento;
     };
     d.Programa = programa;
@@ -257,10 +274,8 @@ void TFormTraspasoContableRemesaBase::vxBotonDetallesClick()
     if (apuntes.Lineas.empty())
         Varios::Aviso(RadioGroupSeleccionFacturas->ItemIndex() == 0 ? m_lado.AvisoVistaPreviaPendientes
                                                                     : m_lado.AvisoVistaPrevia);
-    const DocumentoTraspaso lineas = documento(m_lado, Remesa ? Remesa->Numero : 0, apuntes.Lineas);
-    for (std::size_t i = 0; i < apuntes.Lineas.size(); ++i) {
-        LineaApunte l = lineas.Lineas[i];
-        const ApunteRemesa& a = apuntes.Lineas[i];
+    for (const ApunteRemesa& a : apuntes.Lineas) {
+        LineaApunte l = linea(a);
         l.Campos.insert(l.Campos.end(), {{QStringLiteral("NUMEROLINEA"), a.NumeroLinea},
                                          {QStringLiteral("STATUS"), 0},
                                          {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal},

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -231,8 +232,46 @@ void AlmacenApuntes::insertar(const QString& tabla, const ColumnasFila& campos)
     i.sentencia->ExecQuery();
 }
 
+void AlmacenApuntes::ejecutar(Insercion& Sentencia, const std::vector<QVariant>& Valores)
+{
+    for (std::size_t c = 0; c < Valores.size(); ++c)
+        Sentencia.parametros[c]->SetValue(Valores[c]);
+    Sentencia.sentencia->ExecQuery();
+}
+
+void AlmacenApuntes::guardarFlujo(const DocumentoTraspaso& Documento)
+{
+    if (!Documento.Laterales.empty())
+        throw std::logic_error("a document given line by line has no side rows");
+    const QDateTime ahora = QDateTime::currentDateTime();
+    int numero = m_numeroLinea;
+    // Each line is checked and inserted as it comes: a refusal or a failed insert undoes the
+    // lines before it, so the document is still stored whole or not at all.
+    try {
+        Documento.Flujo([&](const LineaApunte& linea) {
+            const FormaLinea& forma = formaDe(linea.Campos);
+            std::vector<QVariant> fila = filaLinea(forma, linea, ++numero, ahora);
+            fila.back() = reservarIds(GeneradorLineas, 1);
+            ejecutar(*forma.insercion, fila);
+        });
+        m_transaccion.CommitRetaining();
+    } catch (...) {
+        try {
+            m_transaccion.RollbackRetaining();
+        } catch (...) {
+            // The refusal or the insert's error is the one to report.
+        }
+        throw;
+    }
+    m_numeroLinea = numero;
+}
+
 void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
 {
+    if (Documento.Flujo) {
+        guardarFlujo(Documento);
+        return;
+    }
     const QDateTime ahora = QDateTime::currentDateTime();
     // Build and check every row first: a refusal writes nothing.
     std::vector<std::pair<const FormaLinea*, std::vector<QVariant>>> lineas;
@@ -269,12 +308,8 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             campos.emplace_back(ClaveLineas, idLinea);
             campos.emplace_back(QStringLiteral("IDTRASPASOCONTABLE"), m_idCabecera);
         }
-        for (const auto& [forma, valores] : lineas) {
-            Insercion& i = *forma->insercion;
-            for (std::size_t c = 0; c < valores.size(); ++c)
-                i.parametros[c]->SetValue(valores[c]);
-            i.sentencia->ExecQuery();
-        }
+        for (const auto& [forma, valores] : lineas)
+            ejecutar(*forma->insercion, valores);
         for (const auto& [tabla, campos] : laterales)
             insertar(tabla->Tabla, campos);
         m_transaccion.CommitRetaining();

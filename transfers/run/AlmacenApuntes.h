@@ -40,8 +40,10 @@ public:
     AlmacenApuntes(const AlmacenApuntes&) = delete;
     AlmacenApuntes& operator=(const AlmacenApuntes&) = delete;
 
-    // Stores the document and commits. Throws RechazoDocumento before writing anything when a
-    // value does not fit, or the database's error after undoing the document's rows.
+    // Stores the document and commits. Throws RechazoDocumento when a value does not fit, or
+    // the database's error, after undoing the document's rows (a document of held lines is
+    // refused before anything is written). A document given line by line (Flujo) with side
+    // rows is misuse: std::logic_error.
     void Guardar(const DocumentoTraspaso& Documento);
 
     int IdCabecera() const { return m_idCabecera; }
@@ -54,6 +56,7 @@ private:
     const Anchos& anchosDe(const QString& tabla);
     ColumnasFila ajustar(const QString& tabla, ColumnasFila campos) const;
     void insertar(const QString& tabla, const ColumnasFila& campos);
+    void guardarFlujo(const DocumentoTraspaso& Documento);
     // `cuantos` consecutive new ids of `generador`, the first returned. Ids are reserved from
     // the generator in blocks shared by the run's documents: a run leaves at most one block's
     // tail unused, as a rolled-back document leaves its ids.
@@ -74,6 +77,7 @@ private:
     };
     Insercion& insercion(const QString& tabla, const QStringList& columnas);
     Insercion& insercion(const QString& tabla, const ColumnasFila& campos);
+    static void ejecutar(Insercion& Sentencia, const std::vector<QVariant>& Valores);
 
     // By table; a deque, so that the line shapes keep pointing at theirs.
     std::map<QString, std::deque<Insercion>> m_inserciones;

@@ -15,7 +15,12 @@ QString Importe(double valor) { return fmt::FormatFloat(QStringLiteral("#,##0.00
 void MarcarFinAsiento(DocumentoTraspaso& Documento)
 {
     if (!Documento.Lineas.empty())
-        Documento.Lineas.back().Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"), QStringLiteral("S"));
+        MarcarFinAsiento(Documento.Lineas.back());
+}
+
+void MarcarFinAsiento(LineaApunte& Ultima)
+{
+    Ultima.Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"), QStringLiteral("S"));
 }
 
 std::optional<QString> CuadrarDocumento(DocumentoTraspaso& Documento)

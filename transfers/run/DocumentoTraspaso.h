@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ struct FilaLateral {
     ColumnasFila Campos;
 };
 
+// Where a document's lines produced one at a time go.
+using DestinoLinea = std::function<void(const LineaApunte&)>;
+
 // Everything one source document (an invoice, a payment, a remittance...) adds to a run. It is
 // stored whole or not at all.
 struct DocumentoTraspaso {
@@ -47,12 +51,17 @@ struct DocumentoTraspaso {
     QString Nombre;
     std::vector<LineaApunte> Lineas;
     std::vector<FilaLateral> Laterales;
+    // A document too large to hold (a remittance of many thousand documents) gives its lines
+    // here instead, one at a time, to the destination it is called with; it has no side rows,
+    // and its window checked and balanced it before (CuadrarDocumento sees no lines).
+    std::function<void(const DestinoLinea&)> Flujo;
 };
 
 // Marks the document's last line as the last of its journal entry (ULTIMA_LINEA_APUNTE "S"),
 // for the windows whose stored document is one entry: the posting library then keeps the
 // entry whole whatever the accounts, document numbers and series of its lines.
 void MarcarFinAsiento(DocumentoTraspaso& Documento);
+void MarcarFinAsiento(LineaApunte& Ultima);
 
 // Why a document cannot be stored, in words for the user ("el debe y el haber difieren en
 // 0,05"). Thrown by the storing step; the run tells the user and goes on with the next one.

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 
 namespace {
 
@@ -228,6 +230,34 @@ namespace {
 
 // Another program posts while this run does: it takes the number after each of this run's
 // entries. The closing notice names this run's entries only.
+// A run that fails after writing an entry tells it with nothing held: the marks it had not
+// committed are given back before the notice waits for the person, and the next run finds the
+// document posted and marks it.
+TEST_F(ContabilizacionVentas, AFailureIsToldWithNothingHeld)
+{
+    const int t = fx->traspaso();
+    ventaConLineas(t, 1);
+    fx->ejecutar("CREATE EXCEPTION MARCA_RECHAZADA 'marca rechazada'");
+    fx->ejecutar("CREATE TRIGGER RECHAZAR_MARCA FOR FACTURASVENTA BEFORE UPDATE AS BEGIN "
+                 "EXCEPTION MARCA_RECHAZADA; END");
+    m_alAvisar = [this](QDialog&) {
+        EXPECT_NO_THROW(fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET STATUS = STATUS"));
+    };
+
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+    ASSERT_EQ(avisosCon("Error en el traspaso directo a Tevla5 SQL.").size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(avisos().last().contains("marca rechazada")) << avisos().last().toStdString();
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+
+    m_alAvisar = nullptr;
+    fx->ejecutar("DROP TRIGGER RECHAZAR_MARCA");
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_HECHO);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOREORDENADO_DIA), COUNT(*) FROM DIARIO"), QStringList{"1|3"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"1"});
+    EXPECT_TRUE(avisos().last().contains("El Documento nº FV/1 ya estaba contabilizado en el Asiento nº 1"))
+        << avisos().last().toStdString();
+}
+
 TEST_F(ContabilizacionVentas, TheClosingNoticeNamesOnlyTheEntriesOfThisRun)
 {
     const int t = fx->traspaso();
@@ -276,6 +306,40 @@ TEST_F(ContabilizacionVentas, ClosingTheProgressWindowStopsBetweenEntries)
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM FACTURASVENTA ORDER BY IDFACTURASVENTA"),
               (QStringList{"1", "1", "0"}));
     EXPECT_TRUE(avisos().last().contains("desde el Asiento nº.  1  al Asiento nº.  2"));
+}
+
+// While the run waits for a person (a notice, the account window), the progress window behind
+// shows the document it stands at and how far the run got, never its placeholder.
+TEST_F(ContabilizacionVentas, WhileAPersonIsAskedTheProgressWindowShowsTheDocumentItStandsAt)
+{
+    const int t = fx->traspaso();
+    // The first invoice is dated outside the fiscal year, the second has a short account.
+    ventaConLineas(t, 1, QDate(2023, 1, 31));
+    const int f2 = ventaConLineas(t, 2);
+    ventaConLineas(t, 3);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '43001' WHERE IDDOCUMENTO = :F "
+                 "AND CUENTACONTABLE = '4300001'", {{"F", f2}});
+    QStringList vistos;
+    const auto mirarProgreso = [&vistos] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "FormProgreso" && w->isVisible())
+                vistos << w->findChild<QLabel*>("LabelMensaje")->text() + u'|'
+                              + QString::number(w->findChild<QProgressBar*>()->value());
+        }
+    };
+    m_alAvisar = [&](QDialog&) { mirarProgreso(); };
+    m_guion->ventana("FormVentanaAviso")
+        .alMostrar([&](QDialog& d) {
+            mirarProgreso();
+            d.findChild<QLineEdit*>("vxDBEdittTexto")->setText("4300001");
+        })
+        .pulsar("vxButton1");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(vistos, (QStringList{"\t\nTraspasando Documento Nº.  FV/1|0", "\t\nTraspasando Documento Nº.  FV/2|3"}))
+        << vistos.join(" / ").toStdString();
+    EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO ORDER BY 1"), (QStringList{"FV/2", "FV/3"}));
 }
 
 } // namespace

@@ -94,6 +94,59 @@ TEST_F(Cartera, ACollectionOfAnInvoiceWithoutPortfolioIsToldAndTheRestGoesOn)
     EXPECT_EQ(gestion("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO ORDER BY 1"), (QStringList{"1", "1"}));
 }
 
+// A remittance, a collection part and a payment remittance write their own number on the lines
+// of all their documents: the notice of a document whose invoice has no portfolio names the
+// document by its own series and number, as the window lists it.
+TEST_F(Cartera, TheNoticeOfAnInvoiceWithoutPortfolioNamesARemittancesDocumentByItsOwnNumber)
+{
+    const struct {
+        const char* tipo;
+        int numero;
+        const char* aviso;
+    } casos[] = {
+        {"RC", 20, "El Cobro del Documento nº FV/20 (Cuenta 4300001) corresponde a una Factura sin Cartera en la "
+                   "Contabilidad.\t\nSus vencimientos no se han marcado como cobrados."},
+        {"PC", 21, "El Cobro del Documento nº FV/21 (Cuenta 4300001) corresponde a una Factura sin Cartera en la "
+                   "Contabilidad.\t\nSus vencimientos no se han marcado como cobrados."},
+        {"RP", 22, "El Pago del Documento nº FC/22 (Cuenta 4000001) corresponde a una Factura sin Cartera en la "
+                   "Contabilidad.\t\nSus vencimientos no se han marcado como pagados."}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const bool pago = QString::fromLatin1(caso.tipo) == "RP";
+        test::FacturaData sinContabilizar;
+        sinContabilizar.numero = caso.numero;
+        const int t = fx->traspaso();
+        if (pago) {
+            test::DocumentoPagoData d;
+            d.numero = caso.numero;
+            d.previsiones = fx->facturaCompra(sinContabilizar).vencimientos;
+            test::LineaTraspasoData l;
+            l.traspaso = t;
+            l.origenDatos = QStringLiteral("PA");
+            l.idDocumento = fx->documentoPago(d);
+            l.documento = 3;
+            l.serie = QString();
+            l.fecha = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+            l.cuentaContable = QStringLiteral("4000001");
+            fx->lineaTraspaso(l);
+            l.cuentaContable = QStringLiteral("5720001");
+            l.debeHaber = 1;
+            fx->lineaTraspaso(l);
+        } else {
+            test::DocumentoCobroData d;
+            d.numero = caso.numero;
+            const int documento = fx->documentoCobro(d);
+            fx->cobrarVencimientos(fx->facturaVenta(sinContabilizar).vencimientos, documento);
+            lineasCobro(t, documento, 3, 121.0, 0, QDate(2022, 3, 15), QStringLiteral("CO"), true, QString());
+        }
+
+        ASSERT_EQ(contabilizar(t, pago ? QStringLiteral("PA") : QStringLiteral("CO"), QString::fromLatin1(caso.tipo)), 1);
+
+        EXPECT_EQ(avisosCon("sin Cartera").value(0), QStringLiteral("\t\n\t\n") + QString::fromUtf8(caso.aviso));
+        m_avisos.clear();
+    }
+}
+
 TEST_F(Cartera, PaymentsSettleTheForecastsTheirDocumentPaid)
 {
     const auto f = compraContabilizada(1, {{100.0, 21.0}}, {21.0, 100.0});

@@ -625,3 +625,36 @@ TEST_F(EjecucionTraspasoTest, MarkingAllPendingLinesLeavesAnotherTransfersLineIn
     // Nothing pending: nothing to do.
     MarcarLineasEntregadas(m_datos->IBDatabase, m_datos->Transaccion, a, LineasEntregadas::Pendientes());
 }
+
+// A document too large to hold gives its lines one at a time: they are stored in their order,
+// and one refused after others were inserted leaves nothing of its document behind.
+TEST_F(EjecucionTraspasoTest, ADocumentGivenLineByLineIsStoredWholeOrNotAtAll)
+{
+    const int roto = Factura(1);
+    const int bueno = Factura(2);
+    const auto porLineas = [](const QString& nombre, const QString& ultimaCuenta) {
+        DocumentoTraspaso d;
+        d.Nombre = nombre;
+        d.Flujo = [ultimaCuenta](const DestinoLinea& guardar) {
+            guardar(Linea("4300001", 0, 121, "CLIENTE"));
+            guardar(Linea("4770000", 1, 21, "IVA"));
+            guardar(Linea(ultimaCuenta, 1, 100, "VENTAS"));
+        };
+        return d;
+    };
+    documentos = {{roto, porLineas("Remesa 1", "70000000001")}, {bueno, porLineas("Remesa 2", "7000000")}};
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_EQ(run.Procesados(), std::vector<int>{bueno});
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Remesa 1 no se traspasa:\r\nla cuenta 70000000001 pasa de 10 caracteres.");
+    EXPECT_EQ(Lineas(run.IdCabecera()),
+              (QStringList{"1 4300001 D 121.00 s1 CLIENTE f0", "2 4770000 H 21.00 s1 IVA f0",
+                           "3 7000000 H 100.00 s1 VENTAS f0"}));
+    EXPECT_EQ(Contabilizado(roto), 0);
+    EXPECT_EQ(Contabilizado(bueno), 1);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Another workstation: a posting_child process that posts transfers of the management and
+// accounting databases of one folder (gestion.fdb, EMPRESA_DEMO_2022.GDB) through Asentra.so as
+// Travesan calls it, and tells on its output every notice it shows. A process still running
+// when the object ends is killed.
+class PuestoContabilizacion {
+public:
+    // Starts it on the transfers given as "transfer:origin:kind", posted in that order.
+    PuestoContabilizacion(const QString& carpeta, int empresa, int usuario, const QStringList& traspasos);
+    ~PuestoContabilizacion();
+    PuestoContabilizacion(const PuestoContabilizacion&) = delete;
+    PuestoContabilizacion& operator=(const PuestoContabilizacion&) = delete;
+
+    // Waits (two minutes at most) until the process shows the window `ventana` (object name) that
+    // waits for an answer on its input; false when it did not.
+    bool esperarVentana(const QString& ventana);
+    // The answer the window waits for, as one line of its input.
+    void responder(const QString& linea);
+    bool activo() const { return m_proceso.state() != QProcess::NotRunning; }
+    // Waits (two minutes at most) for its end, which must be normal with every call posted; its
+    // notices, each checked to be no error notice.
+    QStringList terminar();
+
+private:
+    void leer();
+
+    QProcess m_proceso;
+    QString m_salida;
+};
