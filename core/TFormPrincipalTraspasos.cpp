@@ -1,5 +1,6 @@
 #include "TFormPrincipalTraspasos.h"
 
+#include "EditFecha.h"
 #include "PanelMenu.h"
 #include "ModuloDatos.h"
 #include "TFormConfiguracion.h"
@@ -85,10 +86,8 @@ void TFormPrincipalTraspasos::construirMenu()
     PanelFecha = new QLabel(PanelMenuLateral);
     PanelFecha->setObjectName(QStringLiteral("PanelFecha"));
     PanelFecha->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    vxDBDateTimePickerFechaTrabajo = new QDateEdit(PanelMenuLateral);
+    vxDBDateTimePickerFechaTrabajo = new EditFecha(PanelMenuLateral);
     vxDBDateTimePickerFechaTrabajo->setObjectName(QStringLiteral("vxDBDateTimePickerFechaTrabajo"));
-    vxDBDateTimePickerFechaTrabajo->setCalendarPopup(true);
-    vxDBDateTimePickerFechaTrabajo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     vxDBDateTimePickerFechaTrabajo->setToolTip(
         QStringLiteral("Fecha de Trabajo por defecto para altas de documentos"));
     connect(vxDBDateTimePickerFechaTrabajo, &QDateEdit::dateChanged, this,

@@ -26,6 +26,7 @@ TransaccionUnica::~TransaccionUnica()
         return;
     --m_datos.RetenerConfirmaciones;
     m_datos.DiarioConEjercicioAnterior = 0;
+    m_datos.DeshacerMemoria();
     try {
         if (m_datos.IBTContabilidad.Active())
             m_datos.IBTContabilidad.RollbackRetaining();
@@ -56,6 +57,7 @@ void TransaccionUnica::Confirmar(Cierre cierre)
         m_datos.IBTContabilidad.CommitRetaining();
     m_abierta = false;
     --m_datos.RetenerConfirmaciones;
+    m_datos.ConfirmarMemoria();
     if (m_preparada)
         ConfirmarEjercicioAnterior();
     else if (m_datos.IBTContabilidadN1.Active())

@@ -11,6 +11,7 @@ class TDatos;
 // nothing worth keeping was written). The previous year's writes (the cash book brings its bases
 // up to date) are held and committed with them: in two phases (DosEjercicios.h) when the unit
 // wrote there, so that both years commit or neither, a crash between the commits included.
+// What the unit changed of the call's memory (TDatos::AlDeshacer) is undone with its writes.
 class TransaccionUnica {
 public:
     explicit TransaccionUnica(TDatos& datos);

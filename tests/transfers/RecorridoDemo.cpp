@@ -1,6 +1,8 @@
 #include "RecorridoDemo.h"
 
 #include "PanelMenu.h"
+#include "TFormTraspasoContable.h"
+#include "TvxDBGrid.h"
 #include "TvxDBEditLookup.h"
 #include "TvxFormContainer.h"
 #include "Varios.h"
@@ -12,6 +14,7 @@
 #include "fb/Transaction.h"
 #include "os/Folders.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -262,4 +266,49 @@ void RecorridoDemoTest::lanzar(ui::GuionDialogos& guion, TFormTraspasoContable& 
 QStringList RecorridoDemoTest::ficherosEnlace() const
 {
     return QDir(enlace()).entryList(QDir::Files, QDir::Name);
+}
+
+TFormTraspasoContable& RecorridoDemoTest::abrirSeleccion(TipoVentanaTraspaso tipo, bool gastos, const char* modo)
+{
+    cerrar();
+    restaurar();
+    ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5 SQL'"));
+    const QString aduanas = programa() + QStringLiteral("/Aduvex.dll");
+    if (gastos)
+        QFile(aduanas).open(QIODevice::WriteOnly);
+    else
+        QFile::remove(aduanas);
+    TFormTraspasoContable* v = abrirVentana(tipo, false);
+    if (!v)
+        throw std::runtime_error("the menu did not open the window");
+    if (gastos)
+        v->findChild<QTabWidget*>(QStringLiteral("PageControlDatosTraspaso"))->setCurrentIndex(1);
+    if (*modo)
+        v->findChild<QAbstractButton*>(QLatin1String(modo))->click();
+    QCoreApplication::processEvents();
+    return *v;
+}
+
+std::pair<std::optional<int>, QStringList> RecorridoDemoTest::pulsar(TFormTraspasoContable& v, const char* boton)
+{
+    const test::VentanaDemo& datos = test::DatosVentana(v.Descripcion().Tipo);
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    guion.mensaje(QString()).siempre();
+    std::optional<int> filas;
+    guion.ventana(QLatin1String(datos.confirmacion))
+        .alMostrar([&filas](QDialog& d) {
+            int n = 0;
+            for (const TvxDBGrid* rejilla : d.findChildren<TvxDBGrid*>())
+                if (rejilla->isVisible())
+                    n += rejilla->model()->rowCount();
+            filas = n;
+        })
+        .rechazar()
+        .siempre();
+    guion.ventana(QStringLiteral("QRStandardPreview")).rechazar().siempre();
+    v.findChild<QAbstractButton*>(QLatin1String(*boton ? boton : datos.boton))->click();
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+    return {filas, avisos + guion.textos()};
 }

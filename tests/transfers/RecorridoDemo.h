@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class TFormTraspasoContable;
 
@@ -87,6 +89,14 @@ protected:
     static void lanzar(ui::GuionDialogos& guion, TFormTraspasoContable& ventana, bool directo);
 
     QStringList ficherosEnlace() const;
+
+    // The window from the menu on a fresh demo delivering to Tevla5 SQL (the only program the
+    // expense invoices go to), on its expense tab when `gastos`, in the mode `modo` ("" its own).
+    TFormTraspasoContable& abrirSeleccion(TipoVentanaTraspaso tipo, bool gastos, const char* modo);
+    // Clicks `boton` ("" the run button) with the confirmation list answered "Cancelar" and a
+    // preview closed: the rows the list showed (none when it did not come) and every notice and
+    // message shown.
+    static std::pair<std::optional<int>, QStringList> pulsar(TFormTraspasoContable& v, const char* boton);
 
     static inline test::TempFolder* s_trabajo = nullptr;
     static inline test::TempFolder* s_original = nullptr;

@@ -51,14 +51,11 @@ protected:
     }
 
     // "Serie/Número" of the selection's rows in its order.
-    QStringList Seleccionar(T tipo, const RangoFacturasCompras& r, const QString& desde1 = {},
-                            const QString& desde2 = QStringLiteral("0"),
-                            const QString& hasta1 = {},
-                            const QString& hasta2 = QStringLiteral("9999999"))
+    QStringList Seleccionar(T tipo, const RangoFacturasCompras& r)
     {
         auto q = ConsultaFacturasCandidatas(tipo, r, m_empresa.empresa);
         db::MemoryData& s = tipo == T::Compras ? m_compras : m_gastos;
-        CargarSeleccionFacturas(*q, s, tipo, desde1, desde2, hasta1, hasta2);
+        CargarSeleccionFacturas(*q, s, tipo);
         QStringList r2;
         for (s.First(); !s.Eof(); s.Next())
             r2 << s.FieldByName("Codigo").AsString() + "/" + s.FieldByName("Numero").AsString();
@@ -82,21 +79,31 @@ TEST_F(SeleccionCompras, TodasLasCasillasMarcadasPorFechaSerieYNumero)
     }
 }
 
-// The walk follows the candidates' order (series, number) from the start invoice to the end
-// invoice, both included; a start that names none starts at the first candidate.
-TEST_F(SeleccionCompras, RecorridoDesdeLaFacturaInicialHastaLaFinal)
+// The range runs in the candidates' order (series, number) from the start position to the end
+// one, both included, on both tabs; an end that names no invoice bounds the range where it
+// would sort.
+TEST_F(SeleccionCompras, ElIntervaloVaDeUnaPosicionALaOtra)
 {
+    const struct {
+        IntervaloDocumentos facturas;
+        QStringList esperadas;
+    } casos[] = {
+        {{{"FC", 2}, {"FC", 3}}, {"FC/2", "FC/3"}},
+        {{{"FC", 0}, {"FC", 1}}, {"FC/1"}},
+        {{{"FB", 5}, {"FC", 1}}, {"FC/1"}},
+        {{{"FB", {}}, {"FC", 2}}, {"FC/2", "FB/1", "FC/1"}},
+        {{{"FC", 2}, {"FC", 9999999}}, {"FC/2", "FC/4", "FC/3"}},
+        {{{{}, 2}, {{}, 3}}, {"FC/2", "FC/3"}},
+    };
     RangoFacturasCompras r;
     r.Estado = 2;
-    for (T tipo : {T::Compras, T::Gastos}) {
-        EXPECT_EQ(Seleccionar(tipo, r, "FC", "2", "FC", "3"), (QStringList{"FC/2", "FC/3"}));
-        EXPECT_EQ(Seleccionar(tipo, r, "FC", "0", "FC", "1"), (QStringList{"FB/1", "FC/1"}));
-    }
-    // On the purchase tab the series and number range also filter the candidates.
-    r.Series = {QStringLiteral("FC"), QStringLiteral("FC")};
-    r.Numeros = {2, 9999999};
-    EXPECT_EQ(Seleccionar(T::Compras, r), (QStringList{"FC/2", "FC/4", "FC/3"}));
-    EXPECT_EQ(Seleccionar(T::Gastos, r), (QStringList{"FC/2", "FB/1", "FC/1", "FC/4", "FC/3"}));
+    for (T tipo : {T::Compras, T::Gastos})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(TextoExtremo(c.facturas.Desde).toStdString() + " - "
+                         + TextoExtremo(c.facturas.Hasta).toStdString());
+            r.Facturas = c.facturas;
+            EXPECT_EQ(Seleccionar(tipo, r), c.esperadas);
+        }
 }
 
 // Dates and suppliers narrow the candidates; the range's first and last invoices ignore them.

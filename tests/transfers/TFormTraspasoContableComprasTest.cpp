@@ -496,7 +496,8 @@ TEST_F(VentanaCompras, LosNumerosDeFacturaSoloAdmitenEnterosDeNueveCifras)
         QTest::keyClicks(P->FacturasHasta, QStringLiteral("4294967296"));
         EXPECT_EQ(P->FacturasDesde->text(), "125");
         EXPECT_EQ(P->FacturasHasta->text(), "429496729");
-        EXPECT_EQ(P->Rango().Numeros, (std::pair{125, 429496729}));
+        EXPECT_EQ(P->Rango().Facturas.Desde.Numero, 125);
+        EXPECT_EQ(P->Rango().Facturas.Hasta.Numero, 429496729);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "remittances/TFormTraspasoContableRemesasPagos.h"
 
 #include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
 #include "TvxRadioGroup.h"
 #include "Varios.h"
 
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <QAbstractItemModel>
 
 #include <functional>
 
@@ -424,6 +427,60 @@ TEST_F(RemesasVentanaTest, CollectionPartIsPostedAsPCAndMarkedByItsProcedure)
     ventana.ActualizarContabilizado();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 0")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO")), 1);
+}
+
+// A document number is a whole number kept in a floating-point column: each window's grid shows
+// it as the bookkeeper typed it, not as an amount ("37,00").
+TEST_F(RemesasVentanaTest, TheGridShowsTheDocumentNumberAsAWholeNumber)
+{
+    const auto numeroMostrado = [](TFormTraspasoContableRemesaBase& ventana) {
+        const QAbstractItemModel* modelo = ventana.vxDBGridGirosRemesas->model();
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Número Doc."))
+                return modelo->index(0, c).data().toString();
+        return QStringLiteral("(sin columna)");
+    };
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    {
+        test::RemesaData r;
+        const int remesa = m_fx->remesa(r);
+        test::DocumentoCobroData d;
+        d.numero = 37;
+        d.remesa = remesa;
+        m_fx->documentoCobro(d);
+        TFormTraspasoContableRemesas ventana;
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+        EXPECT_EQ(numeroMostrado(ventana), QStringLiteral("37"));
+    }
+    {
+        test::RemesaPagoData rp;
+        const int remesa = m_fx->remesaPago(rp);
+        test::DocumentoPagoData d;
+        d.numero = 38;
+        d.remesa = remesa;
+        m_fx->documentoPago(d);
+        TFormTraspasoContableRemesasPagos ventana;
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+        EXPECT_EQ(numeroMostrado(ventana), QStringLiteral("38"));
+    }
+    {
+        test::ParteCobroData p;
+        const int parte = m_fx->parteCobro(p);
+        test::DocumentoCobroData d;
+        d.numero = 39;
+        test::MovimientoCobroData m;
+        m.documentoOrigen = m_fx->documentoCobro(d);
+        m.parteCobro = parte;
+        m.numero = 39;
+        m_fx->movimientoCobro(m);
+        TFormTraspasoContablePartesCobro ventana;
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(parte));
+        EXPECT_EQ(numeroMostrado(ventana), QStringLiteral("39"));
+    }
 }
 
 TEST_F(RemesasVentanaTest, RepetitionTakesTheRemittanceOfThePositionedTransferAndNeedsAReason)

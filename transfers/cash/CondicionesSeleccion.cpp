@@ -26,6 +26,16 @@ void CondicionesSeleccion::Rango(const std::optional<std::pair<QString, QString>
             });
 }
 
+void CondicionesSeleccion::Intervalo(const IntervaloDocumentos& Intervalo,
+                                     const QString& ColumnaSerie, const QString& ColumnaNumero)
+{
+    const QString condicion = CondicionIntervalo(Intervalo, ColumnaSerie, ColumnaNumero);
+    if (condicion.isEmpty())
+        return;
+    Agregar(QStringLiteral("  AND ") + condicion,
+            [Intervalo](db::IBQuery& Q) { AsignarIntervalo(Q, Intervalo); });
+}
+
 void CondicionesSeleccion::Fechas(const std::optional<std::pair<QDate, QDate>>& Fechas,
                                   const QString& Columna)
 {

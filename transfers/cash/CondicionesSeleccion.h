@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IntervaloDocumentos.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,9 @@ public:
     // any length compared as typed (CondicionRangoCodigos).
     void Rango(const std::optional<std::pair<QString, QString>>& Rango, const QString& Columna,
                const QString& Nombre);
+    // The documents from one (series, number) end to the other (IntervaloDocumentos).
+    void Intervalo(const IntervaloDocumentos& Intervalo, const QString& ColumnaSerie,
+                   const QString& ColumnaNumero);
     // Columna from the first day up to the last one (inclusive) when the dates are set.
     void Fechas(const std::optional<std::pair<QDate, QDate>>& Fechas, const QString& Columna);
 

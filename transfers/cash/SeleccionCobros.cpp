@@ -116,13 +116,7 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO MP"),
         QStringLiteral("    WHERE MP.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO AND MP.IDPARTEDECOBRO IS NOT NULL)")};
     CondicionesSeleccion condiciones(sql);
-    condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
-    if (C.Numeros)
-        condiciones.Agregar(QStringLiteral("  AND D.NUMERODOCUMENTO BETWEEN :NumeroDesde AND :NumeroHasta"),
-                            [n = *C.Numeros](db::IBQuery& Q) {
-                                Q.ParamByName(QStringLiteral("NumeroDesde")).SetAsLargeInt(n.first);
-                                Q.ParamByName(QStringLiteral("NumeroHasta")).SetAsLargeInt(n.second);
-                            });
+    condiciones.Intervalo(C.Documentos, QStringLiteral("S.CODIGO"), QStringLiteral("D.NUMERODOCUMENTO"));
     condiciones.Fechas(C.Fechas, QStringLiteral("M.FECHAMOVIMIENTO"));
     ParteCobro(condiciones, C.ParteCobro);
     condiciones.Rango(C.Clientes, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));

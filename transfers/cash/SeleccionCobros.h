@@ -22,18 +22,12 @@ struct CriteriosCobros {
 
     // Collections: "  Sin Contabilizar" (0) or "  Contabilizados" (1).
     int Contabilizados = 0;
-    RangoCodigos Series;
-    // Document numbers; up to ten digits, so 64-bit.
-    std::optional<std::pair<qint64, qint64>> Numeros;
+    // From (series, number) to (series, number); numbers up to ten digits.
+    IntervaloDocumentos Documentos;
     std::optional<std::pair<QDate, QDate>> Fechas;
     std::optional<int> ParteCobro;   // HOJA_CAJA_NUMERO
     RangoCodigos Clientes;
     RangoCodigos Carteras;
-    // The first and the last document of the range (series code, number), as typed.
-    QString SerieDesde;
-    QString NumeroDesde;
-    QString SerieHasta;
-    QString NumeroHasta;
     // "  Desglose en contabilidad de los cobros agrupados".
     bool Desglose = false;
 
@@ -63,8 +57,8 @@ void PrepararAnticipos(db::IBQuery& Consulta, const CriteriosCobros& Criterios);
 // The invoice maturities a grouped collection document pays (parameter ParDocumentoCobro).
 QString SqlLineasGiro();
 
-// Empties Seleccion and loads it: the collection documents of the open Cobros query within the
-// document range (each document once, or one row per maturity with the breakdown) unless the
+// Empties Seleccion and loads it: the collection documents of the open Cobros query (each
+// document once, or one row per maturity with the breakdown) unless the
 // mode is "A", the advances of the open Anticipos query unless it is "D". Sorted by document
 // id, due date, series and number.
 void Cargar(db::MemoryData& Seleccion, db::IBQuery* Cobros, db::IBQuery* Anticipos,

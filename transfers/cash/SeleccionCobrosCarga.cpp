@@ -79,7 +79,6 @@ public:
                              {"RegimenCriterioCaja", "REGIMENCAJA"}}),
           m_cliente(S, Q, CamposCliente), m_banco(S), m_bancoDocumento(Q, ""),
           m_bancoMovimiento(Q, "MOVIMIENTO"), m_id(Campo(Q, "IDDOCUMENTOSCOBRO")),
-          m_serie(Campo(Q, "CODIGO")), m_numero(Campo(Q, "NUMERODOCUMENTO")),
           m_divisa(Campo(Q, "DIVISA")), m_facturaVto(Campo(Q, "FACTURAVTO")),
           m_cuentaCartera(Campo(Q, "CUENTACONTABLECARTERA")),
           m_contado(Campo(Q, "CUENTACONTADOVENTAS")), m_sDivisa(S.FieldByName(QStringLiteral("Divisa"))),
@@ -89,10 +88,6 @@ public:
     }
 
     int Id() const { return m_id.AsInteger(); }
-    bool EsFila(const QString& Serie, const QString& Numero) const
-    {
-        return m_serie.AsString() == Serie && m_numero.AsString() == Numero;
-    }
 
     // The row of the whole document.
     void Documento()
@@ -154,8 +149,6 @@ private:
     ColumnasBanco m_bancoDocumento;
     ColumnasBanco m_bancoMovimiento;
     const db::Field& m_id;
-    const db::Field& m_serie;
-    const db::Field& m_numero;
     const db::Field& m_divisa;
     const db::Field& m_facturaVto;
     const db::Field& m_cuentaCartera;
@@ -254,22 +247,15 @@ void Cargar(db::MemoryData& S, db::IBQuery* Cobros, db::IBQuery* Anticipos, db::
         if (!Cobros->Active())
             Cobros->Open();
         CargaCobros carga(S, *Cobros, C);
-        Cobros->First();
-        while (!Cobros->Eof() && !carga.EsFila(C.SerieDesde, C.NumeroDesde))
-            Cobros->Next();
-        if (Cobros->Eof())
-            Cobros->First();
         // A document collected by several movements comes once per movement: it is loaded once.
         QSet<int> cargados;
-        for (; !Cobros->Eof(); Cobros->Next()) {
+        for (Cobros->First(); !Cobros->Eof(); Cobros->Next()) {
             const int id = carga.Id();
             if (!cargados.contains(id)) {
                 cargados.insert(id);
                 if (!C.Desglose || !carga.LineasGiro(Giro))
                     carga.Documento();
             }
-            if (carga.EsFila(C.SerieHasta, C.NumeroHasta))
-                break;
         }
     }
     if (Anticipos && C.TipoTraspaso != QLatin1String("D")) {

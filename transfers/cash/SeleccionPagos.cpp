@@ -57,8 +57,7 @@ public:
                              {"ProvinciaProveedor", "PROVINCIAPROVEEDOR"},
                              {"CodigoPostalProveedor", "CODIGOPOSTALPROVEEDOR"}, {"Divisa", "DIVISA"},
                              {"Observaciones", "OBSERVACIONES"}}),
-          m_id(Campo(Q, "IDDOCUMENTOSPAGO")), m_serie(Campo(Q, "CODIGO")),
-          m_numero(Campo(Q, "NUMERODOCUMENTO")), m_primeraFactura(Campo(Q, "PRIMERAFACTURA")),
+          m_id(Campo(Q, "IDDOCUMENTOSPAGO")), m_primeraFactura(Campo(Q, "PRIMERAFACTURA")),
           m_cuentaBanco(Campo(Q, "CUENTACONTABLE")), m_codigoBanco(Campo(Q, "CODIGOBANCO")),
           m_cuentaProveedor(Campo(Q, "CUENTACONTABLEPROVEEDOR")),
           m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")), m_nif(Campo(Q, "NIFPROVEEDOR")),
@@ -72,10 +71,6 @@ public:
     }
 
     int Id() const { return m_id.AsInteger(); }
-    bool EsFila(const QString& Serie, const QString& Numero) const
-    {
-        return m_serie.AsString() == Serie && m_numero.AsString() == Numero;
-    }
 
     // The row of the whole document; returns its amount.
     double Documento()
@@ -135,8 +130,6 @@ private:
     const CriteriosPagos& m_c;
     CopiaCampos m_documento;
     const db::Field& m_id;
-    const db::Field& m_serie;
-    const db::Field& m_numero;
     const db::Field& m_primeraFactura;
     const db::Field& m_cuentaBanco;
     const db::Field& m_codigoBanco;
@@ -225,7 +218,7 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
         // taken here too, its payment would reach the accounting twice.
         QStringLiteral("  AND D.REMESA IS NULL")};
     CondicionesSeleccion condiciones(sql);
-    condiciones.Rango(C.Series, QStringLiteral("S.CODIGO"), QStringLiteral("Serie"));
+    condiciones.Intervalo(C.Documentos, QStringLiteral("S.CODIGO"), QStringLiteral("D.NUMERODOCUMENTO"));
     condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
     condiciones.Rango(C.Proveedores, QStringLiteral("P.CODIGO"), QStringLiteral("Proveedor"));
     if (C.Contabilizados != 2)
@@ -276,24 +269,15 @@ double Cargar(db::MemoryData& S, db::IBQuery& Q, db::IBQuery& Vtos, const Criter
     if (!Q.Active())
         Q.Open();
     CargaPagos carga(S, Q, C);
-    Q.First();
-    // The positional range: from the named first document (or the first row) to the named last
-    // one (or the end).
-    while (!Q.Eof() && !carga.EsFila(C.SerieDesde, C.NumeroDesde))
-        Q.Next();
-    if (Q.Eof())
-        Q.First();
     // A document paying invoices of two suppliers comes twice: it is loaded once.
     QSet<int> cargados;
-    for (; !Q.Eof(); Q.Next()) {
+    for (Q.First(); !Q.Eof(); Q.Next()) {
         const int id = carga.Id();
         if (!cargados.contains(id)) {
             cargados.insert(id);
             if (!C.Desglose || !carga.Vencimientos(Vtos, suma))
                 suma += carga.Documento();
         }
-        if (carga.EsFila(C.SerieHasta, C.NumeroHasta))
-            break;
     }
     S.SortOnFields(QStringLiteral("IdDocumentosPago;Fecha;Codigo;NumeroFactura"));
     S.First();

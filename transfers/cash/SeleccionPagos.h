@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IntervaloDocumentos.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,16 +23,11 @@ struct CriteriosPagos {
     int IdEmpresa = 0;
     // Item of "Sin Contabilizar" (0), "Contabilizados" (1), "Todos" (2).
     int Contabilizados = 0;
-    RangoCodigos Series;
+    // From (series, number) to (series, number).
+    IntervaloDocumentos Documentos;
     RangoCodigos Carteras;
     RangoCodigos Proveedores;
     std::optional<std::pair<QDate, QDate>> Fechas;
-    // The first and the last document of the range (series code, number), as typed; a pair
-    // that names no selected document leaves that end open.
-    QString SerieDesde;
-    QString NumeroDesde;
-    QString SerieHasta;
-    QString NumeroHasta;
     // "Desglose en contabilidad de los pagos agrupados".
     bool Desglose = false;
     QString PrefijoBancos;
@@ -48,8 +45,7 @@ void DeclararSeleccion(db::MemoryData& Seleccion);
 // The selection query for these criteria (ordered by series code and document number).
 void PrepararConsulta(db::IBQuery& Consulta, const CriteriosPagos& Criterios);
 
-// Empties Seleccion and fills it from the open Consulta (PrepararConsulta) within the document
-// range; Vencimientos is run once per document for the breakdown. Sorted by document id, date,
+// Empties Seleccion and fills it from the open Consulta (PrepararConsulta); Vencimientos is run once per document for the breakdown. Sorted by document id, date,
 // series and invoice number. Returns the sum of the amounts loaded.
 double Cargar(db::MemoryData& Seleccion, db::IBQuery& Consulta, db::IBQuery& Vencimientos,
               const CriteriosPagos& Criterios);

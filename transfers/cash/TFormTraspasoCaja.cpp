@@ -1,6 +1,7 @@
 #include "TFormTraspasoCaja.h"
 
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "BusquedaDiario.h"
 #include "EtiquetaFoco.h"
 #include "FormFacturasTraspaso.h"
@@ -507,9 +508,8 @@ void TFormTraspasoCaja::CrearNumeros(QWidget* Padre, QGridLayout* Rejilla, int F
 
 QDateEdit* TFormTraspasoCaja::CampoFecha(QWidget* Padre, const QString& Nombre, int Dias)
 {
-    auto* d = new QDateEdit(QDate::currentDate().addDays(Dias), Padre);
+    auto* d = new EditFecha(QDate::currentDate().addDays(Dias), Padre);
     d->setObjectName(Nombre);
-    FormatoCampoFecha(*d);
     return d;
 }
 
@@ -521,25 +521,50 @@ void TFormTraspasoCaja::CrearFechas(QWidget* Padre)
                                {DateTimePickerFechaInicial, DateTimePickerFechaFinal});
 }
 
-void TFormTraspasoCaja::PrepararSeries()
+namespace {
+
+std::optional<qint64> NumeroDocumentoTecleado(const QString& Texto)
 {
-    SeriesTodas->setChecked(vxDBEditLookupSeriesDesde->text().isEmpty()
-                            || vxDBEditLookupSeriesHasta->text().isEmpty());
+    bool ok = false;
+    const qint64 n = Texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+} // namespace
+
+IntervaloDocumentos TFormTraspasoCaja::IntervaloPagina() const
+{
+    const auto extremo = [this](const QLineEdit* Serie, const QLineEdit* Numero) {
+        ExtremoIntervalo e;
+        if (!SeriesTodas->isChecked())
+            e.Serie = Serie->text().trimmed();
+        if (!FacturasTodas->isChecked())
+            e.Numero = NumeroDocumentoTecleado(Numero->text());
+        return e;
+    };
+    return {extremo(vxDBEditLookupSeriesDesde, FacturasDesde), extremo(vxDBEditLookupSeriesHasta, FacturasHasta)};
+}
+
+void TFormTraspasoCaja::ExigirSeleccionTecleada(const QString& Frase) const
+{
+    ExigirFechasTecleadas(*this);
+    if (!FacturasTodas->isChecked())
+        for (const QLineEdit* numero : {FacturasDesde, FacturasHasta})
+            if (!numero->text().trimmed().isEmpty() && !NumeroDocumentoTecleado(numero->text())) {
+                Varios::Aviso(QStringLiteral("Los números de documento desde y hasta deben ser "
+                                             "números enteros."));
+                throw ui::SilentAbort();
+            }
+    ExigirIntervaloOrdenado(IntervaloPagina(), Frase);
 }
 
 template <class Criterios>
 void TFormTraspasoCaja::LeerCriteriosComunes(Criterios& c) const
 {
     c.IdEmpresa = ValorEmpresa(QStringLiteral("IDEMPRESAS")).toInt();
-    c.Series = Rango(SeriesTodas, vxDBEditLookupSeriesDesde, vxDBEditLookupSeriesHasta);
-    if (c.Series && (c.Series->first.isEmpty() || c.Series->second.isEmpty()))
-        c.Series.reset();
+    c.Documentos = IntervaloPagina();
     if (!FechasTodas->isChecked())
         c.Fechas = std::pair{DateTimePickerFechaInicial->date(), DateTimePickerFechaFinal->date()};
-    c.SerieDesde = vxDBEditLookupSeriesDesde->text();
-    c.NumeroDesde = FacturasDesde->text();
-    c.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    c.NumeroHasta = FacturasHasta->text();
     c.PrefijoBancos = ValorEmpresa(QStringLiteral("PREFIJOBANCOS"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ApunteCaja.h"
 #include "GrabacionCaja.h"
+#include "IntervaloDocumentos.h"
 #include "SelectorDocumentos.h"
 #include "TFormTraspasoContable.h"
 #include "run/TablaEntregas.h"
@@ -171,11 +172,15 @@ protected:
     void CrearFechas(QWidget* Padre);
     // A date edit with its calendar, Dias days from today.
     static QDateEdit* CampoFecha(QWidget* Padre, const QString& Nombre, int Dias);
-    // Series "Todas" is set when either series text is empty.
-    void PrepararSeries();
-    // What both criteria read from the shared rows and the company: the company, the series
-    // range (open when either end is empty), the dates, the typed first and last documents and
-    // the banks' prefix.
+    // The document range of the page: the series ends unless "Todas" series, the number ends
+    // unless "Todos" numbers (an empty edit leaves its end open).
+    IntervaloDocumentos IntervaloPagina() const;
+    // Refuses, before anything is selected or stored, a typed day that does not exist, a
+    // document number that is no whole number and a reversed range (Frase names the "to" end
+    // as %1, the "from" end as %2).
+    void ExigirSeleccionTecleada(const QString& Frase) const;
+    // What both criteria read from the shared rows and the company: the company, the document
+    // range, the dates and the banks' prefix.
     // (Defined for CriteriosCobros and CriteriosPagos.)
     template <class Criterios>
     void LeerCriteriosComunes(Criterios& c) const;

@@ -330,9 +330,6 @@ CriteriosCobros TFormTraspasoContableCobrosDirectos::Criterios() const
     LeerCriteriosComunes(c);
     c.TipoTraspaso = TipoTraspaso();
     c.Contabilizados = RadioGroupSeleccionCobros->checkedId();
-    if (!FacturasTodas->isChecked())
-        c.Numeros = std::pair{FacturasDesde->text().toLongLong(),
-                              FacturasHasta->text().isEmpty() ? 9999999999LL : FacturasHasta->text().toLongLong()};
     if (!ParteCobroTodos->isChecked())
         c.ParteCobro = RxSpinEditNumeroParteCobro->value();
     c.Clientes = Rango(ClientesTodos, vxDBEditLookupClientesDesde, vxDBEditLookupClientesHasta);
@@ -387,12 +384,22 @@ void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
     SeleccionCobros::PrepararAnticipos(*qSeleccionAntipos, c);
     SeleccionCobros::Cargar(vxRxSeleccionDatos, qSeleccionDocumentos.get(), qSeleccionAntipos.get(),
                             *qCargarlineasGiro, c);
+    // The document the range stopped at names the header's series.
+    m_serieFinSeleccion = qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty()
+                                  && !qSeleccionDocumentos->Eof()
+                              ? qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString()
+                              : QString();
+    // The selection table holds the rows now: the queries' own copies of a year of documents
+    // are let go before the lines are built.
+    qSeleccionDocumentos->Close();
+    qSeleccionAntipos->Close();
+    qCargarlineasGiro->Close();
 }
 
 void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
 {
     CriteriosCobros c = Criterios();
-    c.Numeros.reset();
+    c.Documentos = {};
     SeleccionCobros::PrepararCobros(*qDocumentosLookup, c);
     qDocumentosLookup->Open();
     ElegirDocumento(Inicio, *qDocumentosLookup,
@@ -405,6 +412,13 @@ void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
                     QStringLiteral("NOMBRECLIENTE"));
 }
 
+namespace {
+
+const QString IntervaloCobrosInvertido = QStringLiteral(
+    "El cobro hasta (%1) es anterior al cobro desde (%2).\r\nCorrija el intervalo de cobros.");
+
+} // namespace
+
 void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
 {
     if (RepetirTraspaso) {
@@ -412,7 +426,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
         RepetirEntrega();
         return;
     }
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     if (vxRxSeleccionDatos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Cobros directos en ese intervalo o Cobros ya traspasados"));
@@ -428,9 +442,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
-    if (qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty() && !qSeleccionDocumentos->Eof())
-        cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin =
-            qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString();
+    cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = m_serieFinSeleccion;
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
     Traspasar(cabecera, std::move(apuntes));
@@ -443,7 +455,7 @@ void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<Do
 
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
 {
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloCobrosInvertido);
     ProcesarDatos();
     OpcionesApuntesCobros opciones = Opciones();
     opciones.VistaPrevia = true;

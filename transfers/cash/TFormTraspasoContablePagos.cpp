@@ -208,6 +208,10 @@ void TFormTraspasoContablePagos::CargarRxSeleccionDocumentos()
     const CriteriosPagos c = Criterios();
     SeleccionPagos::PrepararConsulta(*qDocumentosLookup, c);
     SeleccionPagos::Cargar(vxRxSeleccionDocumentos, *qDocumentosLookup, *qVtosPagos, c);
+    // The selection table holds the rows now: the query's own copy of a year of documents is
+    // let go before the lines are built.
+    qDocumentosLookup->Close();
+    qVtosPagos->Close();
 }
 
 bool TFormTraspasoContablePagos::PreguntarRepeticion()
@@ -244,7 +248,10 @@ bool TFormTraspasoContablePagos::PreguntarRepeticion()
 
 void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
 {
-    SeleccionPagos::PrepararConsulta(*qDocumentosLookup, Criterios());
+    // The list offers every document of the other criteria: the range is what is being chosen.
+    CriteriosPagos criterios = Criterios();
+    criterios.Documentos = {};
+    SeleccionPagos::PrepararConsulta(*qDocumentosLookup, criterios);
     qDocumentosLookup->Open();
     ElegirDocumento(Inicio, *qDocumentosLookup,
                     {QStringLiteral("FACTURAVTO\t12\tFac. Vto"), QStringLiteral("CODIGO\t4\tCódigo"),
@@ -255,9 +262,16 @@ void TFormTraspasoContablePagos::ElegirFactura(bool Inicio)
                     QStringLiteral("NOMBREPROVEEDOR"));
 }
 
+namespace {
+
+const QString IntervaloPagosInvertido = QStringLiteral(
+    "El pago hasta (%1) es anterior al pago desde (%2).\r\nCorrija el intervalo de pagos.");
+
+} // namespace
+
 void TFormTraspasoContablePagos::IniciarTraspaso()
 {
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloPagosInvertido);
     CargarRxSeleccionDocumentos();
     if (vxRxSeleccionDocumentos.IsEmpty()) {
         Varios::Aviso(QStringLiteral("No hay Pagos  en ese intervalo o Pagos ya traspasados"));
@@ -286,7 +300,7 @@ void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTr
 
 void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
 {
-    PrepararSeries();
+    ExigirSeleccionTecleada(IntervaloPagosInvertido);
     CargarRxSeleccionDocumentos();
     DescripcionVistaPrevia descripcion;
     descripcion.Orden = QStringLiteral("TipoFactura;DocumentoPago;FechaFactura;CodigoSerieFactura;NumeroFactura");

@@ -21,7 +21,6 @@ struct Fuente {
     const char* contabilizado;
     const char* id;        // id column of the source and field of the selection
     const char* campoId;
-    bool rangoEnConsulta;  // series and numbers filter the candidates too
 };
 
 const Fuente Compras{
@@ -33,7 +32,7 @@ const Fuente Compras{
     "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
     "INNER JOIN EMPRESAS E ON F.EMPRESA = E.IDEMPRESAS",
     "F.EMPRESA", "F.NUMERO", "F.FECHAALTAFACTURA", "F.CONTABILIZADO", "F.IDFACTURASCOMPRA",
-    "IdFacturasCompra", true};
+    "IdFacturasCompra"};
 
 const Fuente Gastos{
     "S.CODIGO, S.NOMBRE, G.NUMERO, G.IDFACTURASGASTOS AS IDFACTURA, G.FECHA,\n"
@@ -49,7 +48,7 @@ const Fuente Gastos{
     "INNER JOIN CARTERAS C ON G.CARTERA = C.IDCARTERAS\n"
     "LEFT OUTER JOIN BANCOS B ON G.BANCOREMESA = B.IDBANCOS",
     "X.EMPRESA", "G.NUMERO", "G.FECHA", "G.CONTABILIZADO", "G.IDFACTURASGASTOS",
-    "IdFacturasGastos", false};
+    "IdFacturasGastos"};
 
 const Fuente& FuenteDe(TipoFacturasCompras Tipo)
 {
@@ -57,7 +56,7 @@ const Fuente& FuenteDe(TipoFacturasCompras Tipo)
 }
 
 struct Condiciones {
-    bool rango = true;      // series and numbers
+    bool rango = true;      // the invoice range
     bool seleccion = true;  // dates and suppliers
 };
 
@@ -66,12 +65,11 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
                                       Condiciones Con)
 {
     QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
-    if (Con.rango && R.Series)
-        Donde << CondicionRangoCodigos(QStringLiteral("S.CODIGO"), QStringLiteral("SerieDesde"),
-                                       QStringLiteral("SerieHasta"));
-    if (Con.rango && R.Numeros)
-        Donde << QStringLiteral("%1 BETWEEN :NumeroDesde AND :NumeroHasta")
-                     .arg(QLatin1String(F.numero));
+    const QString intervalo =
+        Con.rango ? CondicionIntervalo(R.Facturas, QStringLiteral("S.CODIGO"), QLatin1String(F.numero))
+                  : QString();
+    if (!intervalo.isEmpty())
+        Donde << intervalo;
     if (R.Estado != 2)
         Donde << QStringLiteral("%1 = :Contabilizado").arg(QLatin1String(F.contabilizado));
     if (Con.seleccion && R.Fechas)
@@ -86,14 +84,8 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
                                               Donde.join(QStringLiteral("\n  AND ")),
                                               QLatin1String(F.numero)));
     q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
-    if (Con.rango && R.Series) {
-        q->ParamByName(QStringLiteral("SerieDesde")).SetAsString(ValorCodigoComparable(R.Series->first));
-        q->ParamByName(QStringLiteral("SerieHasta")).SetAsString(ValorCodigoComparable(R.Series->second));
-    }
-    if (Con.rango && R.Numeros) {
-        q->ParamByName(QStringLiteral("NumeroDesde")).SetAsInteger(R.Numeros->first);
-        q->ParamByName(QStringLiteral("NumeroHasta")).SetAsInteger(R.Numeros->second);
-    }
+    if (Con.rango)
+        AsignarIntervalo(*q, R.Facturas);
     if (R.Estado != 2)
         q->ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
     if (Con.seleccion && R.Fechas) {
@@ -122,7 +114,7 @@ std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo
     const Fuente& F = FuenteDe(Tipo);
     return Consulta(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturasCompras")
                                                          : QStringLiteral("qFacturasGastos"),
-                    F, Rango, IdEmpresa, {F.rangoEnConsulta, true});
+                    F, Rango, IdEmpresa, {true, true});
 }
 
 std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
@@ -156,46 +148,26 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
     Seleccion.AddField(CampoIdSeleccion(Tipo), T::Integer);
 }
 
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
-                             TipoFacturasCompras Tipo, const QString& SerieDesde,
-                             const QString& NumeroDesde, const QString& SerieHasta,
-                             const QString& NumeroHasta)
+void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo)
 {
     Seleccion.Close();
     Seleccion.Open();
-    const QString Id = CampoIdSeleccion(Tipo);
-    const auto C = [&Candidatas](const char* Campo) -> const db::Field& {
-        return Candidatas.FieldByName(QLatin1String(Campo));
-    };
-    bool Encontrada = false;
-    for (Candidatas.First(); !Candidatas.Eof(); Candidatas.Next()) {
-        if (C("CODIGO").AsString() == SerieDesde && C("NUMERO").AsString() == NumeroDesde) {
-            Encontrada = true;
-            break;
-        }
-    }
-    if (!Encontrada)
-        Candidatas.First();
     // Fields resolved once: a selection may hold tens of thousands of invoices.
     const CopiaCampos Copiar(Seleccion, Candidatas,
                              {{QStringLiteral("Codigo"), "CODIGO"},
                               {QStringLiteral("Nombre"), "NOMBRE"},
                               {QStringLiteral("Numero"), "NUMERO"},
-                              {Id, "IDFACTURA"},
+                              {CampoIdSeleccion(Tipo), "IDFACTURA"},
                               {QStringLiteral("FechaAltaFactura"), "FECHA"},
                               {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
                               {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
                               {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
                               {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
-    const db::Field& Codigo = C("CODIGO");
-    const db::Field& Numero = C("NUMERO");
     Seleccion.DisableControls();
-    for (; !Candidatas.Eof(); Candidatas.Next()) {
+    for (Candidatas.First(); !Candidatas.Eof(); Candidatas.Next()) {
         Seleccion.Append();
         Copiar();
         Seleccion.Post();
-        if (Codigo.AsString() == SerieHasta && Numero.AsString() == NumeroHasta)
-            break;
     }
     if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))
         Tabla->SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);

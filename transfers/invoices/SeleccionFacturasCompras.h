@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IntervaloDocumentos.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,22 +20,20 @@ enum class TipoFacturasCompras { Compras, Gastos };
 // The range the user chose on a tab; an unset range is its "Todas"/"Todos" box checked.
 struct RangoFacturasCompras {
     int Estado = 0; // 0 " Sin Contabilizar", 1 " Contabilizadas", 2 " Todas"
-    std::optional<std::pair<QString, QString>> Series;
-    std::optional<std::pair<int, int>> Numeros;
+    IntervaloDocumentos Facturas;   // from (series, number) to (series, number)
     std::optional<std::pair<QDate, QDate>> Fechas;
     std::optional<std::pair<QString, QString>> Proveedores;
 };
 
 // The candidates of the tab (qFacturasCompras / qFacturasGastos) of the company IdEmpresa,
-// open and ordered by series code and number: every value of the range is a parameter. The
-// purchase tab filters series and numbers in the query too; the expense tab leaves them to the
-// walk (CargarSeleccionFacturas). Throws fb::Error.
+// open and ordered by series code and number: every value of the range is a parameter. Throws
+// fb::Error.
 std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo,
                                                         const RangoFacturasCompras& Rango,
                                                         int IdEmpresa);
 
 // The first and last invoices of the range (qFacturaInicio / qFacturaFin and their expense
-// twins): the company, series, number and posting-state conditions, no dates or suppliers;
+// twins): the company, invoice range and posting-state conditions, no dates or suppliers;
 // open, ordered by series code and number.
 std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
                                                    const RangoFacturasCompras& Rango,
@@ -46,14 +46,9 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
 // The id field of the selection table.
 QString CampoIdSeleccion(TipoFacturasCompras Tipo);
 
-// Refills the open selection table from the candidates, walking their order: from the row
-// whose series and number are SerieDesde / NumeroDesde (or the first row when none is), up to
-// and including the row whose series and number are SerieHasta / NumeroHasta (or the last).
-// Then sorts it on date, series and number. The confirmation dialog shows exactly these rows.
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion,
-                             TipoFacturasCompras Tipo, const QString& SerieDesde,
-                             const QString& NumeroDesde, const QString& SerieHasta,
-                             const QString& NumeroHasta);
+// Refills the open selection table with every candidate, sorted on date, series and number.
+// The confirmation dialog shows exactly these rows.
+void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo);
 
 // The tab whose run stored the purchase transfer IdTraspaso. Both tabs write their headers
 // alike ("Compras-Factura"), so the header's invoice ids alone could be either kind; the stored

@@ -1,7 +1,8 @@
 #include "SeleccionVentas.h"
 
 #include "ModuloDatos.h"
-#include "CodigoComparable.h"
+#include "IntervaloDocumentos.h"
+#include "RangoNumerosFactura.h"
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
@@ -9,50 +10,38 @@
 
 #include <QDateTime>
 
-#include <limits>
-#include <utility>
 
 namespace {
 
 // Conditions shared by the candidates and the range ends; their parameters are set by
 // AsignarParametros.
-QString Condiciones(const FiltroVentas& f, bool fechas, bool numeros)
+QString Condiciones(const FiltroVentas& f, bool fechas)
 {
     QString w = QStringLiteral("where FV.EMPRESA = :ParEmpresa\n");
-    if (!f.SeriesTodas)
-        w += QStringLiteral("and ")
-             + CondicionRangoCodigos(QStringLiteral("S.CODIGO"), QStringLiteral("ParSerieDesde"),
-                                     QStringLiteral("ParSerieHasta"))
-             + QLatin1Char('\n');
+    const QString intervalo =
+        CondicionIntervalo(IntervaloVentas(f), QStringLiteral("S.CODIGO"), QStringLiteral("FV.NUMERO"));
+    if (!intervalo.isEmpty())
+        w += QStringLiteral("and ") + intervalo + QLatin1Char('\n');
     if (f.Estado != 2)
         w += QStringLiteral("and FV.CONTABILIZADO = :ParContabilizado\n");
     // Whole days on both sides, whatever the time of the invoice.
     if (fechas && !f.FechasTodas)
         w += QStringLiteral(
             "and FV.FECHAALTAFACTURA >= :ParFechaInicio and FV.FECHAALTAFACTURA < :ParFechaFin\n");
-    if (numeros && !f.FacturasTodas)
-        w += QStringLiteral("and FV.NUMERO between :ParNumeroDesde and :ParNumeroHasta\n");
     return w;
 }
 
 template <class Consulta>
-void AsignarParametros(Consulta& q, const FiltroVentas& f, bool fechas, bool numeros)
+void AsignarParametros(Consulta& q, const FiltroVentas& f, bool fechas)
 {
     q.ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(f.IdEmpresa);
-    if (!f.SeriesTodas) {
-        q.ParamByName(QStringLiteral("ParSerieDesde")).SetAsString(ValorCodigoComparable(f.SerieDesde));
-        q.ParamByName(QStringLiteral("ParSerieHasta")).SetAsString(ValorCodigoComparable(f.SerieHasta));
-    }
+    AsignarIntervalo(q, IntervaloVentas(f));
     if (f.Estado != 2)
         q.ParamByName(QStringLiteral("ParContabilizado")).SetAsInteger(f.Estado);
     if (fechas && !f.FechasTodas) {
         q.ParamByName(QStringLiteral("ParFechaInicio")).SetAsDateTime(QDateTime(f.FechaInicial, QTime(0, 0)));
         q.ParamByName(QStringLiteral("ParFechaFin"))
             .SetAsDateTime(QDateTime(f.FechaFinal.addDays(1), QTime(0, 0)));
-    }
-    if (numeros && !f.FacturasTodas) {
-        q.ParamByName(QStringLiteral("ParNumeroDesde")).SetAsInteger(NumeroFactura(f.FacturaDesde).value_or(0));
-        q.ParamByName(QStringLiteral("ParNumeroHasta")).SetAsInteger(NumeroFactura(f.FacturaHasta).value_or(0));
     }
 }
 
@@ -64,13 +53,17 @@ const QString Desde = QStringLiteral(
 
 } // namespace
 
-std::optional<int> NumeroFactura(const QString& Texto)
+IntervaloDocumentos IntervaloVentas(const FiltroVentas& Filtro)
 {
-    bool ok = false;
-    const qlonglong n = Texto.trimmed().toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(n);
+    const auto extremo = [&Filtro](const QString& Serie, const QString& Numero) {
+        ExtremoIntervalo e;
+        if (!Filtro.SeriesTodas)
+            e.Serie = Serie.trimmed();
+        if (!Filtro.FacturasTodas)
+            e.Numero = NumeroFactura(Numero);
+        return e;
+    };
+    return {extremo(Filtro.SerieDesde, Filtro.FacturaDesde), extremo(Filtro.SerieHasta, Filtro.FacturaHasta)};
 }
 
 void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro)
@@ -82,8 +75,8 @@ void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro)
         QStringLiteral("select S.CODIGO, S.NOMBRE, FV.NUMERO, FV.IDFACTURASVENTA,\n"
                        "  FV.FECHAALTAFACTURA, FV.TOTALFACTURA, C.NOMBRE as NOMBRECLIENTE,\n"
                        "  C.CODIGO as CODIGOCLIENTE, FV.CONTABILIZADO\n")
-        + Desde + Condiciones(Filtro, true, false) + QStringLiteral("order by S.CODIGO, FV.NUMERO"));
-    AsignarParametros(Candidatos, Filtro, true, false);
+        + Desde + Condiciones(Filtro, true) + QStringLiteral("order by S.CODIGO, FV.NUMERO"));
+    AsignarParametros(Candidatos, Filtro, true);
     Candidatos.Open();
 }
 
@@ -100,38 +93,14 @@ void DeclararSeleccionVentas(db::MemoryData& Seleccion)
     Seleccion.AddField(QStringLiteral("Nombre"), db::FieldType::String, 35);
 }
 
-int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion,
-                          const FiltroVentas& Filtro)
+int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion)
 {
     if (!Seleccion.Active())
         Seleccion.Open();
     Seleccion.EmptyTable();
-    const auto codigo = [&] { return Candidatos.FieldByName(QStringLiteral("CODIGO")).AsString(); };
-    const auto numero = [&] { return Candidatos.FieldByName(QStringLiteral("NUMERO")).AsString(); };
-    // The walk starts at the "from" invoice when the candidates hold it.
-    bool desde = false;
-    for (Candidatos.First(); !Candidatos.Eof(); Candidatos.Next())
-        if (codigo() == Filtro.SerieDesde && numero() == Filtro.FacturaDesde) {
-            desde = true;
-            break;
-        }
-    if (!desde)
-        Candidatos.First();
-    // A typed range is a range of numbers in every series the page takes, whatever the walk's
-    // ends: the ends match only a (series, number) pair the candidates hold.
-    const std::optional<std::pair<int, int>> numeros =
-        Filtro.FacturasTodas ? std::nullopt
-                             : std::optional(std::pair(NumeroFactura(Filtro.FacturaDesde).value_or(0),
-                                                       NumeroFactura(Filtro.FacturaHasta).value_or(0)));
-    const auto enRango = [&] {
-        const int n = Candidatos.FieldByName(QStringLiteral("NUMERO")).AsInteger();
-        return !numeros || (n >= numeros->first && n <= numeros->second);
-    };
     int filas = 0;
     Seleccion.DisableControls();
-    for (; !Candidatos.Eof(); Candidatos.Next()) {
-        if (!enRango())
-            continue;
+    for (Candidatos.First(); !Candidatos.Eof(); Candidatos.Next()) {
         Seleccion.Append();
         const struct {
             const char* destino;
@@ -150,8 +119,6 @@ int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion,
                 .SetValue(Candidatos.FieldByName(QLatin1String(c.origen)).Value());
         Seleccion.Post();
         ++filas;
-        if (codigo() == Filtro.SerieHasta && numero() == Filtro.FacturaHasta)
-            break;
     }
     Seleccion.EnableControls();
     Seleccion.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
@@ -169,8 +136,8 @@ ExtremosVentas ExtremosRangoVentas(const FiltroVentas& Filtro)
         const QString orden = inicio ? QStringLiteral("order by S.CODIGO, FV.NUMERO")
                                      : QStringLiteral("order by S.CODIGO desc, FV.NUMERO desc");
         q.SQL().SetText(QStringLiteral("select first 1 FV.IDFACTURASVENTA\n") + Desde
-                        + Condiciones(Filtro, false, true) + orden);
-        AsignarParametros(q, Filtro, false, true);
+                        + Condiciones(Filtro, false) + orden);
+        AsignarParametros(q, Filtro, false);
         q.ExecQuery();
         (inicio ? e.Inicio : e.Fin) = q.Eof() ? 0 : q.Fields(0).AsInteger();
         q.Close();

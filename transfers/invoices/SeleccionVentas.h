@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IntervaloDocumentos.h"
+
 #include <QDate>
 #include <QString>
 
@@ -26,27 +28,23 @@ struct FiltroVentas {
     QString FacturaHasta = QStringLiteral("9999999");
 };
 
-// The invoice-number texts as the header stores them (32-bit whole numbers); nothing when a
-// text is not one, so the window can refuse before anything is written.
-std::optional<int> NumeroFactura(const QString& Texto);
+// The range of invoices the page asks for: the series ends unless "Todas" series, the number
+// ends unless "Todas" numbers (an empty edit leaves its end open).
+IntervaloDocumentos IntervaloVentas(const FiltroVentas& Filtro);
 
-// The candidates of the company (series, posting state and dates; the number range is applied
-// by CargarSeleccionVentas, so that the pickers list every invoice), ordered by series code and number, as a query on the
-// management connection of Datos, opened.
+// The candidates of the company (series and numbers of the range, posting state and dates),
+// ordered by series code and number, as a query on the management connection of Datos, opened.
 void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro);
 
 // The selection table's fields: Codigo, Numero, NombreCliente, TotalFactura, Contabilizado,
 // FechaAltaFactura, IdFacturasVenta, CodigoCliente, Nombre.
 void DeclararSeleccionVentas(db::MemoryData& Seleccion);
 
-// Refills the selection from the open candidates: from the row whose series and number are
-// the "from" values (the first row when none is) to the row of the "to" values (the last when
-// none is), sorted by date, series and number. With FacturasTodas unticked only the invoices
-// whose number lies in the typed range are taken. Returns the rows taken.
-int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion,
-                          const FiltroVentas& Filtro);
+// Refills the selection with every row of the open candidates, sorted by date, series and
+// number. Returns the rows taken.
+int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion);
 
-// Ids of the first and last invoice of the range (series, state and numbers, no dates), as
+// Ids of the first and last invoice of the range (series, numbers and state, no dates), as
 // the header keeps them; 0 when there is none.
 struct ExtremosVentas {
     int Inicio = 0;

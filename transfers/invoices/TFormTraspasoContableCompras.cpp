@@ -1,6 +1,7 @@
 #include "TFormTraspasoContableCompras.h"
 
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "ApuntesGastos.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
@@ -51,10 +52,15 @@ RangoFacturasCompras PestanaFacturasCompras::Rango() const
 {
     RangoFacturasCompras R;
     R.Estado = Estado();
-    if (!SeriesTodas->isChecked())
-        R.Series = {SeriesDesde->text(), SeriesHasta->text()};
-    if (!FacturasTodas->isChecked())
-        R.Numeros = {FacturasDesde->text().toInt(), FacturasHasta->text().toInt()};
+    const auto extremo = [this](const QLineEdit* Serie, const QLineEdit* Numero) {
+        ExtremoIntervalo e;
+        if (!SeriesTodas->isChecked())
+            e.Serie = Serie->text().trimmed();
+        if (!FacturasTodas->isChecked())
+            e.Numero = NumeroFactura(Numero->text());
+        return e;
+    };
+    R.Facturas = {extremo(SeriesDesde, FacturasDesde), extremo(SeriesHasta, FacturasHasta)};
     if (!FechasTodas->isChecked())
         R.Fechas = {FechaInicial->date(), FechaFinal->date()};
     if (!ProveedoresTodos->isChecked())
@@ -95,9 +101,8 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     CheckBoxApuntesMismaFecha = new QCheckBox(
         QStringLiteral(" Misma Fecha todos los apuntes        "), Compras.Pagina);
     CheckBoxApuntesMismaFecha->setObjectName(QStringLiteral("CheckBoxApuntesMismaFecha"));
-    DateTimePickerMismaFecha = new QDateEdit(QDate::currentDate(), Compras.Pagina);
+    DateTimePickerMismaFecha = new EditFecha(QDate::currentDate(), Compras.Pagina);
     DateTimePickerMismaFecha->setObjectName(QStringLiteral("DateTimePickerMismaFecha"));
-    FormatoCampoFecha(*DateTimePickerMismaFecha);
     DateTimePickerMismaFecha->setEnabled(false);
     filaCompras->addWidget(new QLabel(QStringLiteral("Diario Traspaso"), Compras.Pagina));
     filaCompras->addWidget(EditDiarioTraspaso);
@@ -353,8 +358,7 @@ void TFormTraspasoContableCompras::ElegirFactura(PestanaFacturasCompras& P, bool
 {
     // The list offers every invoice of the other criteria: the range is what is being chosen.
     RangoFacturasCompras rango = P.Rango();
-    rango.Series.reset();
-    rango.Numeros.reset();
+    rango.Facturas = {};
     auto candidatas = ConsultaFacturasCandidatas(P.Tipo, rango, Datos->IdEmpresas);
     ListaDocumentos lista;
     lista.Columnas = {QStringLiteral("CODIGO\t4\tSerie"), QStringLiteral("NUMERO\t10\tFactura"),
@@ -372,9 +376,7 @@ void TFormTraspasoContableCompras::ElegirFactura(PestanaFacturasCompras& P, bool
 void TFormTraspasoContableCompras::CargarSeleccion(PestanaFacturasCompras& P)
 {
     auto Candidatas = ConsultaFacturasCandidatas(P.Tipo, P.Rango(), Datos->IdEmpresas);
-    CargarSeleccionFacturas(*Candidatas, P.Seleccion, P.Tipo, P.SeriesDesde->text(),
-                            P.FacturasDesde->text(), P.SeriesHasta->text(),
-                            P.FacturasHasta->text());
+    CargarSeleccionFacturas(*Candidatas, P.Seleccion, P.Tipo);
 }
 
 void TFormTraspasoContableCompras::SpeedButtonVistaPreviaClick() { VistaPrevia(Compras); }
@@ -394,8 +396,8 @@ void TFormTraspasoContableCompras::VistaPrevia(PestanaFacturasCompras& P)
 {
     const bool EsCompras = P.Tipo == TipoFacturasCompras::Compras;
     // The range is read as "Traspasar" reads it: the same answer from either button.
-    ExigirRangoNumerosFactura(P.FacturasTodas->isChecked(), P.FacturasDesde->text(),
-                              P.FacturasHasta->text());
+    ExigirFechasTecleadas(*this);
+    ExigirRangoFacturas(P.FacturasDesde->text(), P.FacturasHasta->text(), P.Rango().Facturas);
     const std::optional<QDateTime> FechaFija = EsCompras ? std::nullopt : FechaFijaGastos();
     DescripcionVistaPrevia Descripcion;
     Descripcion.Orden = QStringLiteral("TipoFactura;FechaFactura;CodigoSerieFactura;NumeroFactura");

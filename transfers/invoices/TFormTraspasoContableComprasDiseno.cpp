@@ -1,6 +1,7 @@
 // Layout of the purchases transfer window: the configuration page and the two data tabs.
 
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "TFormTraspasoContableCompras.h"
 
 #include "AyudaTraspaso.h"
@@ -220,13 +221,10 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     rejilla->addLayout(inicio, fila, 1);
     rejilla->addLayout(fin, fila++, 2);
 
-    P.FechaInicial = new QDateEdit(P.Pagina);
+    P.FechaInicial = new EditFecha(P.Pagina);
     P.FechaInicial->setObjectName(Nombre("DateTimePickerFechaInicial%", T));
-    P.FechaFinal = new QDateEdit(P.Pagina);
+    P.FechaFinal = new EditFecha(P.Pagina);
     P.FechaFinal->setObjectName(Nombre("DateTimePickerFechaFinal%", T));
-    for (QDateEdit* d : {P.FechaInicial, P.FechaFinal}) {
-        FormatoCampoFecha(*d);
-    }
     P.FechasTodas = Casilla(P.Pagina, "", QStringLiteral("Todas"));
     P.FechasTodas->setObjectName(Nombre("Fechas%Todas", T));
     rango(QStringLiteral("Fechas"), P.FechaInicial, P.FechaFinal, P.FechasTodas);

@@ -5,6 +5,7 @@
 #include "ApuntesGastos.h"
 #include "AsientoInicialGolden.h"
 #include "ConsultaTraspaso.h"
+#include "EditFecha.h"
 #include "FacturaCompraTraspaso.h"
 #include "FacturaGastosTraspaso.h"
 #include "FormFacturasTraspasoCompras.h"
@@ -60,10 +61,8 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
         return;
     }
     ExigirMotivoRepeticion(P.EditReferencia);
-    ExigirRangoNumerosFactura(P.FacturasTodas->isChecked(), P.FacturasDesde->text(),
-                              P.FacturasHasta->text());
-    // The series range is the one typed in, or every series.
-    P.SeriesTodas->setChecked(P.SeriesDesde->text().isEmpty() || P.SeriesHasta->text().isEmpty());
+    ExigirFechasTecleadas(*this);
+    ExigirRangoFacturas(P.FacturasDesde->text(), P.FacturasHasta->text(), P.Rango().Facturas);
     if (!EsCompras(P))
         FechaFijaGastos();   // a wrong date is told before anything is written
     ExigirAsientoInicialGolden(*P.EditAsientoInicial);

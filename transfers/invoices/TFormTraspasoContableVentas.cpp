@@ -2,6 +2,7 @@
 
 #include "AsientoInicialGolden.h"
 #include "CampoFecha.h"
+#include "EditFecha.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "ControlNombrado.h"
@@ -216,10 +217,8 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     series->addWidget(vxDBEditLookupSeriesHasta);
     series->addWidget(SeriesTodas);
     form->addRow(QStringLiteral("Series"), series);
-    DateTimePickerFechaInicial = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaInicial");
-    DateTimePickerFechaFinal = Nuevo<QDateEdit>(pagina, "DateTimePickerFechaFinal");
-    FormatoCampoFecha(*DateTimePickerFechaInicial);
-    FormatoCampoFecha(*DateTimePickerFechaFinal);
+    DateTimePickerFechaInicial = Nuevo<EditFecha>(pagina, "DateTimePickerFechaInicial");
+    DateTimePickerFechaFinal = Nuevo<EditFecha>(pagina, "DateTimePickerFechaFinal");
     FechasTodas = Nuevo<QCheckBox>(pagina, "FechasTodas");
     FechasTodas->setText(QStringLiteral("Todas"));
     auto* fechas = new QHBoxLayout;
@@ -295,6 +294,7 @@ void TFormTraspasoContableVentas::ElegirFactura(bool Inicio)
     // The list offers every invoice of the other criteria: the range is what is being chosen.
     FiltroVentas filtro = Opciones().Filtro;
     filtro.SeriesTodas = true;
+    filtro.FacturasTodas = true;
     AbrirCandidatosVentas(qFacturasVentaTCV, filtro);
     ListaDocumentos lista;
     lista.Columnas = {QStringLiteral("CODIGO\t4\tCódigo"), QStringLiteral("NUMERO\t10\tFactura"),
@@ -429,7 +429,7 @@ TraspasoVentas::Opciones TFormTraspasoContableVentas::Opciones() const
     f.Estado = RadioTodas->isChecked() ? 2 : RadioContabilizadas->isChecked() ? 1 : 0;
     f.SerieDesde = vxDBEditLookupSeriesDesde->text();
     f.SerieHasta = vxDBEditLookupSeriesHasta->text();
-    f.SeriesTodas = f.SerieDesde.isEmpty() || f.SerieHasta.isEmpty();
+    f.SeriesTodas = SeriesTodas->isChecked();
     f.FechasTodas = FechasTodas->isChecked();
     f.FechaInicial = DateTimePickerFechaInicial->date();
     f.FechaFinal = DateTimePickerFechaFinal->date();
@@ -504,9 +504,10 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 
 void TFormTraspasoContableVentas::ejecutar()
 {
+    ExigirFechasTecleadas(*this);
     const TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
-    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     ExigirAsientoInicialGolden(*EditAsientoInicial);
     const int filas = m_traspaso.Seleccionar(o);
     if (filas == 0) {
@@ -537,9 +538,10 @@ void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
     descripcion.Procedencia = QStringLiteral("V");
     descripcion.Orden = QStringLiteral("CodigoSerieFactura;NumeroFactura;FechaFactura");
     descripcion.TituloRechazos = QStringLiteral("Estas facturas no se traspasarían:");
+    ExigirFechasTecleadas(*this);
     const TraspasoVentas::Opciones o = Opciones();
     // The range is read as "Traspasar" reads it: the same answer from either button.
-    ExigirRangoNumerosFactura(o.Filtro.FacturasTodas, o.Filtro.FacturaDesde, o.Filtro.FacturaHasta);
+    ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     m_vistaPrevia = std::make_unique<VistaPreviaApuntes>(std::make_unique<TFormListadoApuntes>(),
                                                          descripcion, EditFicheroTraspaso->text());
     TFormProgreso progreso(this);

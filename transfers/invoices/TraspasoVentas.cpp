@@ -3,6 +3,7 @@
 #include "ApuntesVentas.h"
 
 #include "ModuloDatos.h"
+#include "RangoNumerosFactura.h"
 #include "run/DocumentosPrevistos.h"
 #include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
@@ -25,7 +26,7 @@ TraspasoVentas::~TraspasoVentas() = default;
 int TraspasoVentas::Seleccionar(const Opciones& O)
 {
     AbrirCandidatosVentas(qFacturasVentaTCV, O.Filtro);
-    const int filas = CargarSeleccionVentas(qFacturasVentaTCV, vxRxSeleccionFacturas, O.Filtro);
+    const int filas = CargarSeleccionVentas(qFacturasVentaTCV, vxRxSeleccionFacturas);
     qFacturasVentaTCV.Close();
     return filas;
 }

@@ -63,6 +63,12 @@ TFormTraspasoContableRemesaBase::TFormTraspasoContableRemesaBase(
     qGirosRemesas = ConsultaGestion(QStringLiteral("qGirosRemesas"),
                                     DocumentosRemesa::SqlDocumentos(m_lado));
     dsGirosRemesas.SetDataSet(qGirosRemesas.get());
+    // The document number is a whole number the database keeps in a floating-point column: shown
+    // as the grid shows amounts it would read "37,00".
+    qGirosRemesas->AfterOpen = [](db::DataSet& Documentos) {
+        if (db::Field* numero = Documentos.FindField(QStringLiteral("NUMERODOCUMENTO")))
+            numero->SetDisplayFormat(QStringLiteral("#0"));
+    };
 
     // The base window's own accept and cancel give way to "&Traspasar" and "    Salir"; the
     // run's folder follows the visible editor.

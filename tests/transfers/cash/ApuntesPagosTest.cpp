@@ -183,12 +183,9 @@ TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRangeOutsideRemittance
     EXPECT_EQ(importes(), (QStringList{"1", "2", "5"}));
     criterios.Contabilizados = 2;
     EXPECT_EQ(importes(), (QStringList{"1", "2", "3", "4", "5"}));
-    criterios.SerieDesde = QStringLiteral("FC");
-    criterios.NumeroDesde = QStringLiteral("2");
-    criterios.SerieHasta = QStringLiteral("FC");
-    criterios.NumeroHasta = QStringLiteral("4");
+    criterios.Documentos = {{QStringLiteral("FC"), 2}, {QStringLiteral("FC"), 4}};
     EXPECT_EQ(importes(), (QStringList{"2", "3", "4"}));
-    criterios.NumeroDesde = QStringLiteral("99");   // names no document: from the first
+    criterios.Documentos.Desde.Numero = 0;   // names no document: bounds where it would sort
     EXPECT_EQ(importes(), (QStringList{"1", "2", "3", "4"}));
     criterios.Contabilizados = 1;
     EXPECT_EQ(importes(), (QStringList{"3"}));

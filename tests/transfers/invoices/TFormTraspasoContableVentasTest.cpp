@@ -113,7 +113,7 @@ TEST_F(VentanaVentasTest, AnInvoiceRangeThatIsNotTwoWholeNumbersIsRefused)
     const struct {
         const char* desde;
         const char* hasta;
-    } casos[] = {{"12a", "9999999"}, {"0", "2147483648"}, {"", "5"}, {"1,5", "9"}};
+    } casos[] = {{"12a", "9999999"}, {"0", "2147483648"}, {" ", "5x"}, {"1,5", "9"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.desde) + ".." + c.hasta);
         TFormTraspasoContableVentas ventana;
@@ -619,8 +619,9 @@ TEST_F(VentanaVentasTest, ATypedInvoiceRangeTakesExactlyItsNumbersAndAReversedOn
     test::Notificaciones avisos(guion);
     ventana.BitBtnAceptar->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_TRUE(avisos.vistas.front().texto.startsWith(
-        QStringLiteral("El número de factura hasta (5) es menor que el número de factura desde (10).")));
+    EXPECT_EQ(avisos.vistas.front().texto,
+              QStringLiteral("La factura hasta (nº 5) es anterior a la factura desde (nº 10).\r\n"
+                             "Corrija el intervalo de facturas."));
     EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE").toInt(), cabeceras);
     EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
 }

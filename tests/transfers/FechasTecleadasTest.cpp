@@ -1,0 +1,119 @@
+// A day that does not exist, typed in any date field of the demo's windows: the field keeps the
+// text as typed instead of moving the day into the month, a run refuses it with a Spanish
+// sentence and the field goes back to the date it showed, so nothing runs on a date nobody typed.
+
+#include "RecorridoDemo.h"
+
+#include "EditFecha.h"
+#include "TFormPrincipalTraspasos.h"
+#include "TFormTraspasoContable.h"
+
+#include "ui/GuionDialogos.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using T = TipoVentanaTraspaso;
+
+const QDate kAntes(2026, 1, 15);
+const QString kRechazo = QStringLiteral(
+    "\"31/02/2026\" no es una fecha válida: ese día no existe.\r\nLa fecha sigue siendo 15/01/2026.");
+
+// Types 31, 02 and 2026 into the day, month and year of a field that showed 15/01/2026.
+void teclearTreintaYUnoDeFebrero(QDateEdit& campo)
+{
+    campo.setDate(kAntes);
+    campo.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&campo, QStringLiteral("31022026"));
+}
+
+class FechasTecleadasTest : public RecorridoDemoTest {};
+
+// Every date field of every selection page, with the buttons that run on it.
+TEST_F(FechasTecleadasTest, ARunRefusesADayThatDoesNotExistAndTheFieldShowsItsDateAgain)
+{
+    const struct {
+        T ventana;
+        bool gastos;
+        const char* modo;
+        const char* campo;
+        const char* habilita;      // the box that enables it
+        bool marcar;               // checked (or unchecked) to enable it
+        const char* vistaPrevia;
+    } casos[] = {
+        {T::Ventas, false, "", "DateTimePickerFechaInicial", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::Ventas, false, "", "DateTimePickerFechaFinal", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::Compras, false, "", "DateTimePickerFechaInicial", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::Compras, false, "", "DateTimePickerFechaFinal", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::Compras, false, "", "DateTimePickerMismaFecha", "CheckBoxApuntesMismaFecha", true, "SpeedButtonVistaPrevia"},
+        {T::Compras, true, "", "DateTimePickerFechaInicialGastos", "FechasGastosTodas", false,
+         "SpeedButtonVistaPreviaGastos"},
+        {T::Compras, true, "", "DateTimePickerFechaFinalGastos", "FechasGastosTodas", false,
+         "SpeedButtonVistaPreviaGastos"},
+        {T::Pagos, false, "", "DateTimePickerFechaInicial", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::Pagos, false, "", "DateTimePickerFechaFinal", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::CobrosDirectos, false, "", "DateTimePickerFechaInicial", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::CobrosDirectos, false, "", "DateTimePickerFechaFinal", "FechasTodas", false, "SpeedButtonVistaPrevia"},
+        {T::CobrosDirectos, false, "RadioButtonAnticipos", "DateTimePickerFechaInicialAnticipos",
+         "FechasTodasAnticipos", false, "SpeedButtonVistaPreviaAnticipos"},
+        {T::CobrosDirectos, false, "RadioButtonAnticipos", "DateTimePickerFechaFinalAnticipos",
+         "FechasTodasAnticipos", false, "SpeedButtonVistaPreviaAnticipos"},
+    };
+    for (const auto& c : casos) {
+        TFormTraspasoContable& v = abrirSeleccion(c.ventana, c.gastos, c.modo);
+        auto* campo = v.findChild<QDateEdit*>(QLatin1String(c.campo));
+        auto* habilita = v.findChild<QCheckBox*>(QLatin1String(c.habilita));
+        ASSERT_TRUE(campo && habilita) << c.campo;
+        habilita->setChecked(c.marcar);
+        ASSERT_TRUE(campo->isEnabled()) << c.campo;
+        for (const char* boton : {"", c.vistaPrevia}) {
+            SCOPED_TRACE(std::string(c.campo) + (c.gastos ? " (gastos) " : " ") + (*boton ? boton : "Traspasar"));
+            teclearTreintaYUnoDeFebrero(*campo);
+            EXPECT_EQ(campo->findChild<QLineEdit*>()->text(), QStringLiteral("31/02/2026"));
+            const auto [filas, avisos] = pulsar(v, boton);
+            EXPECT_EQ(filas, std::nullopt);
+            EXPECT_EQ(avisos, QStringList{kRechazo});
+            EXPECT_EQ(campo->date(), kAntes);
+            EXPECT_EQ(campo->findChild<QLineEdit*>()->text(), QStringLiteral("15/01/2026"));
+        }
+    }
+}
+
+// Leaving the field or pressing Enter ends the typing the same way; a day that exists is taken
+// as typed. The main window's working date is such a field too.
+TEST_F(FechasTecleadasTest, LeavingTheFieldOrEnterTellsADayThatDoesNotExist)
+{
+    TFormPrincipalTraspasos& principal = abrirPrincipal();
+    auto* campo = principal.findChild<EditFecha*>(QStringLiteral("vxDBDateTimePickerFechaTrabajo"));
+    ASSERT_NE(campo, nullptr);
+    const std::function<void()> finales[] = {
+        [campo] { QTest::keyClick(campo, Qt::Key_Return); },
+        [campo] {
+            QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(campo, &salida);
+        },
+    };
+    for (const auto& terminar : finales) {
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        teclearTreintaYUnoDeFebrero(*campo);
+        terminar();
+        EXPECT_EQ(guion.textos(), QStringList{kRechazo});
+        EXPECT_EQ(campo->date(), kAntes);
+    }
+    ui::GuionDialogos guion;
+    campo->setDate(kAntes);
+    campo->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(campo, QStringLiteral("28022026"));
+    QTest::keyClick(campo, Qt::Key_Return);
+    EXPECT_EQ(campo->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(guion.textos(), QStringList());
+}
+
+} // namespace
