@@ -80,8 +80,6 @@ private:
     // Portfolio, maturities, cash book and VAT book of a written row; a step that fails throws
     // with its notice, and the entry is not written.
     void PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte, int numero);
-    // Marks the document's lines and sources in the management database, committed together.
-    void Marcar(const DocumentoTraspaso& documento);
 
     void Rechazar(DocumentoTraspaso& documento);
     // The documents found whole in the journal, for the closing notice.
