@@ -88,9 +88,9 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
     }
 
     try {
-        // What a run that ended between the two years' commits of an entry left in the
-        // previous year is finished first, the way its current year went.
-        Asentra::TerminarEjercicioAnterior(*datos);
+        // What a call that ended between the two years' commits of an entry left in limbo is
+        // finished first, the way its current year went.
+        Asentra::TerminarMitadesPendientes(*datos);
         datos->LeerEmpresas(IdEmpresa);
         if (VariosAsientos == 5) {
             // The check of management against accounting data instead of a posting; its

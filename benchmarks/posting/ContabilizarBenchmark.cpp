@@ -236,7 +236,10 @@ benchmark::Counter microsegundosPorLinea(const Datos& d)
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo)
+// Posts the transfer of state.range(0) documents into fresh copies of its databases, with or
+// without the indexes the library relies on.
+void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo,
+                  bench::Indices indices = bench::Indices::Todos)
 {
     aplicacion();
     const Datos& d = datos(tipo, static_cast<int>(state.range(0)));
@@ -247,6 +250,10 @@ void contabilizar(benchmark::State& state, const TipoContabilizacion& tipo)
         state.PauseTiming();
         test::TempFolder carpeta;
         const auto [g, c] = copias(d, carpeta);
+        if (indices == bench::Indices::Ninguno) {
+            bench::QuitarIndices(g);
+            bench::QuitarIndices(c);
+        }
         const QByteArray gestion = g.toUtf8();
         const QByteArray conta = c.toUtf8();
         state.ResumeTiming();
@@ -405,6 +412,11 @@ void BM_ContabilizarCobrosPorDocumento(benchmark::State& state)
     contabilizar(state, kCobros);
 }
 
+void BM_ContabilizarCobrosPorDocumentoSinIndices(benchmark::State& state)
+{
+    contabilizar(state, kCobros, bench::Indices::Ninguno);
+}
+
 void BM_ContabilizarCobrosPorDocumentoSuelo(benchmark::State& state)
 {
     suelo(state, kCobros);
@@ -413,6 +425,7 @@ void BM_ContabilizarCobrosPorDocumentoSuelo(benchmark::State& state)
 BENCHMARK(BM_ContabilizarVentasPorDocumento)->Arg(3334)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ContabilizarVentasPorDocumentoSuelo)->Arg(3334)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ContabilizarCobrosPorDocumento)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ContabilizarCobrosPorDocumentoSinIndices)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ContabilizarCobrosPorDocumentoSuelo)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

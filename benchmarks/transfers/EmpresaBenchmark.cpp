@@ -1,6 +1,7 @@
 #include "EmpresaBenchmark.h"
 
 #include "ConsultasBenchmark.h"
+#include "IndicesEmpresa.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
@@ -13,6 +14,7 @@
 #include <utility>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace bench {
 
@@ -138,10 +140,10 @@ void Liquidar(fb::Database& db, const FacturasLiquidadas& l, int plantilla, int 
 
 } // namespace
 
-Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
+Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos, Indices indices)
 {
-    static std::map<std::pair<const ModeloDocumentos*, int>, std::unique_ptr<Empresa>> empresas;
-    auto& e = empresas[{&modelo, documentos}];
+    static std::map<std::tuple<const ModeloDocumentos*, int, Indices>, std::unique_ptr<Empresa>> empresas;
+    auto& e = empresas[{&modelo, documentos, indices}];
     if (e)
         return *e;
     e = std::make_unique<Empresa>();
@@ -164,11 +166,22 @@ Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos)
             Liquidar(db, *modelo.liquidadas, plantilla, primera, documentos);
     }
     db.detach();
+    if (indices == Indices::Ninguno)
+        QuitarIndices(e->ruta);
     return *e;
 }
 
-void Desmarcar(const Empresa& e)
+void QuitarIndices(const QString& ruta)
 {
+    fb::Database db = fb::Database::attach(ruta, test::embeddedParams());
+    for (const EstadoIndice& i : EstadoIndices(db))
+        if (i.existente)
+            db.executeImmediate(QStringLiteral("DROP INDEX %1").arg(*i.existente));
+}
+
+void Desmarcar(Empresa& e)
+{
+    e.transferida = false;
     fb::Database db = fb::Database::attach(e.ruta, test::embeddedParams());
     fb::Transaction tr(db);
     tr.start();

@@ -59,14 +59,22 @@ struct Empresa {
     QString tablaMarcas;
     QString columnaMarca;
     QStringList tablasDocumentos;   // the documents' own table, its side tables and the marks'
-    bool transferida = false;   // the lines of a run are stored (its floor reads them)
+    bool transferida = false;   // the lines of a full run are stored (its floor reads them)
 };
 
-Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos);
+// Whether a company's databases have the indexes the program relies on (as made from db/), or
+// none of them, as a company that never ran travesan_indices.
+enum class Indices { Todos, Ninguno };
 
-// The company as before a run: no document marked as posted, no line stored, and no old
-// record version left of the rows a run changed.
-void Desmarcar(const Empresa& e);
+Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos, Indices indices = Indices::Todos);
+
+// Drops from the database `ruta` every index the program relies on.
+void QuitarIndices(const QString& ruta);
+
+// The company as before a run: no document marked as posted, no line stored (so no longer
+// `transferida`: a floor must run the window again first), and no old record version left of
+// the rows a run changed.
+void Desmarcar(Empresa& e);
 
 // Reads every row of `tablas`, which clears the record versions earlier updates and deletes
 // left behind: a repeated run must not pay for the clean-up of the run before it.

@@ -60,9 +60,9 @@ void BorrarLineasDesde(fb::Database& db, int ultima)
 
 } // namespace
 
-void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
+void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo, Indices indices)
 {
-    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)), indices);
     int marcados = 0;
     double memoria = 0;
     for (auto _ : state) {
@@ -89,6 +89,8 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo)
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
 {
     Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    // The lines it inserts are those of the last full run; a first screen in between
+    // cleared the company, so the run is made again.
     if (!e.transferida) {
         Desmarcar(e);
         tipo.preparar(e, Alcance::Completo)();
@@ -166,6 +168,12 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
         state.PauseTiming();
         BorrarLineasDesde(db, ultima);
         state.ResumeTiming();
+        if (lineas == 0) {
+            // A floor with nothing to insert takes a millisecond: as a figure it would make
+            // every ratio to it meaningless.
+            state.SkipWithError("el suelo no ha insertado ninguna línea");
+            break;
+        }
     }
     state.counters["lineas"] = static_cast<double>(lineas);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -206,6 +214,11 @@ bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializ
             b->Arg(n);
         b->Iterations(1)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark((traspaso + "SinIndices").c_str(),
+                                 [tipo](benchmark::State& s) { MedirTraspaso(s, tipo(), Indices::Ninguno); })
+        ->Arg(10000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }
 

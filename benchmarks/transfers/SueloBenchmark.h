@@ -38,13 +38,14 @@ struct TipoTraspaso {
 };
 
 // Times the run of state.range(0) documents of `tipo`, each iteration from a company with no
-// document posted and no line stored. A run that marks none of them is an error.
-void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo);
+// document posted and no line stored, with or without the indexes the program relies on. A run
+// that marks none of them is an error.
+void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo, Indices indices = Indices::Todos);
 
 // Times the floor of that run: its lines (read outside the timing, in blocks) inserted again
 // with bare statements and the same commits, and the same bytes written to a file. The rows it
 // inserts are removed after each iteration, so that every one starts from the table the run
-// left.
+// left. A floor that inserts no line is an error, never a figure.
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo);
 
 // Times "Traspasar" to the first screen of state.range(0) documents of `tipo` (manual time:
@@ -53,8 +54,9 @@ void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo);
 
 // Registers the run `nombre` and its floor, `nombre` followed by "Suelo", of the kind `tipo`
 // gives, at each number of `documentos`, and its first screen, `nombre` followed by
-// "PrimeraPantalla", at each number of `pantallas`; one iteration each. Returns true (for a
-// static).
+// "PrimeraPantalla", at each number of `pantallas`, and the run on a company without the
+// indexes it relies on, `nombre` followed by "SinIndices", at 10,000; one iteration each.
+// Returns true (for a static).
 bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos,
                std::initializer_list<int> pantallas = {1000, 10000, 100000});
 

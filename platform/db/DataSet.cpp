@@ -106,7 +106,8 @@ void DataSet::Close()
     DoBeforeClose();
     m_state = DataSetState::Inactive;
     m_modified = false;
-    m_rows.clear();
+    // Closing gives the rows' memory back (clear() would keep the capacity of a year of rows).
+    m_rows = {};
     invalidateIndex();
     m_cur = -1;
     m_bof = m_eof = true;

@@ -21,7 +21,8 @@ IBTransaction::~IBTransaction()
     }
     m_users.clear();
     try {
-        if (m_transaction && m_transaction->isActive())
+        // A prepared transaction is not ours to undo: its handle lets it go in limbo.
+        if (m_transaction && m_transaction->isActive() && !m_transaction->isPrepared())
             m_transaction->rollback();
     } catch (...) {
         // A destructor cannot report; the server ends the transaction with the attachment.
@@ -126,6 +127,14 @@ void IBTransaction::Rollback()
     m_transaction->rollback();
 }
 
+void IBTransaction::LeaveInLimbo()
+{
+    if (!InTransaction())
+        throw Error(QStringLiteral("Transaction is not active"));
+    endAll();
+    m_transaction->leaveInLimbo();
+}
+
 void IBTransaction::RollbackRetaining()
 {
     if (!InTransaction())
@@ -149,7 +158,8 @@ void IBTransaction::databaseClosing()
     for (TransactionUser* user : std::vector<TransactionUser*>(m_users))
         user->transactionLost();
     try {
-        if (m_transaction && m_transaction->isActive())
+        // A prepared transaction is let go in limbo by its handle, never rolled back here.
+        if (m_transaction && m_transaction->isActive() && !m_transaction->isPrepared())
             m_transaction->rollback();
     } catch (...) {
         // The attachment is going; the server rolls the work back with it.

@@ -53,6 +53,9 @@ public:
     void CommitRetaining();
     void Rollback();
     void RollbackRetaining();
+    // Lets go of a prepared transaction without ending it (fb::Transaction::leaveInLimbo): its
+    // statements are closed as at a commit, and it waits in limbo for whoever decides it.
+    void LeaveInLimbo();
 
     // Starts the transaction when it is not active (what datasets do before they read or write).
     void ensureStarted();

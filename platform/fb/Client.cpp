@@ -4,13 +4,16 @@
 #include "fb/Error.h"
 #include "fb/SharedAccess.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace fb::detail {
@@ -105,6 +108,53 @@ void countWrite()
     static std::atomic<long> writes{0};
     if (++writes >= limit)
         std::raise(SIGKILL);
+}
+
+namespace {
+
+struct CommitFailure {
+    CommitKind kind;
+    CommitStep step;
+};
+
+std::optional<CommitFailure> commitFailureWanted()
+{
+    const QByteArray value = qgetenv("TRAVESAN_FAIL_COMMIT");
+    const QList<QByteArray> parts = value.split(':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    std::optional<CommitFailure> wanted;
+    if (parts[0] == "prepared")
+        wanted = CommitFailure{CommitKind::Prepared, CommitStep::Before};
+    else if (parts[0] == "coordinator")
+        wanted = CommitFailure{CommitKind::Coordinator, CommitStep::Before};
+    if (wanted && parts[1] == "after")
+        wanted->step = CommitStep::After;
+    else if (parts[1] != "before")
+        return std::nullopt;
+    return wanted;
+}
+
+std::atomic<bool> s_preparedSeen{false};
+
+} // namespace
+
+void notePrepared()
+{
+    s_preparedSeen = true;
+}
+
+void injectCommitFailure(CommitKind kind, CommitStep step)
+{
+    static const std::optional<CommitFailure> wanted = commitFailureWanted();
+    if (!wanted || wanted->kind != kind)
+        return;
+    if (kind == CommitKind::Coordinator && !s_preparedSeen)
+        return;
+    static std::atomic<bool> done{false};
+    if (wanted->step != step || done.exchange(true))
+        return;
+    throw Error(isc_network_error, QStringLiteral("Error writing data to the connection (test)."));
 }
 
 StatusHolder::StatusHolder() : m_status(master()->getStatus()) {}

@@ -36,6 +36,19 @@ void check(Firebird::CheckStatusWrapper& status);
 // databases). Unset, it costs one check.
 void countWrite();
 
+// Tests of a failed commit set TRAVESAN_FAIL_COMMIT=<kind>:<step> (read once): the first commit
+// of that kind in the process throws fb::Error (code isc_network_error), either before it reaches
+// the engine ("before": nothing committed, the transaction stays as it was) or after the engine
+// committed ("after": the reply lost on its way back; the transaction is ended). Kinds:
+// "prepared", the second phase of a prepared transaction; "coordinator", the first commit of an
+// unprepared transaction after a prepare in this process (the commit that decides a two-phase
+// commit). Unset, it costs one check.
+enum class CommitKind { Prepared, Coordinator };
+enum class CommitStep { Before, After };
+void injectCommitFailure(CommitKind kind, CommitStep step);
+// A transaction of this process was prepared: its next unprepared commit is the coordinator's.
+void notePrepared();
+
 // Holds one reference of a ref-counted fbclient interface. A call that frees the interface on
 // success (commit, rollback, detach, free, close, drop) is followed by dropFreed(): the reference
 // is gone with the interface and must not be released again.
@@ -135,6 +148,7 @@ struct Transaction::Impl {
     Isolation isolation = Isolation::ReadCommitted;
     bool wait = false;
     int lockTimeout = 0;   // seconds; 0: none
+    bool prepared = false;
     detail::StatusHolder status;
     detail::Ref<Firebird::ITransaction> transaction;
 };

@@ -20,6 +20,13 @@ private:
     QString m_message;
 };
 
+// Transaction::reconnect met a transaction that is not in limbo: already committed or rolled
+// back (by its own process, or by another that finished it first), or never prepared.
+class NotInLimbo : public Error {
+public:
+    using Error::Error;
+};
+
 // Misuse of this layer (statement not prepared, unknown parameter, no such column…).
 class UsageError : public std::logic_error {
 public:

@@ -29,6 +29,10 @@ Transaction::~Transaction() noexcept
 {
     if (!isActive())
         return;
+    if (m_impl->prepared) {
+        leaveInLimbo();
+        return;
+    }
     CheckStatusWrapper st(m_impl->status.get());
     detail::endQuietly(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
         t->rollback(s);
@@ -54,6 +58,11 @@ bool Transaction::isValid() const
 bool Transaction::isActive() const
 {
     return m_impl && m_impl->transaction;
+}
+
+bool Transaction::isPrepared() const
+{
+    return isActive() && m_impl->prepared;
 }
 
 Database* Transaction::database() const
@@ -109,33 +118,51 @@ void requireActive(const Transaction& tr, const char* what)
         throw UsageError(QStringLiteral("Transaction::%1: not active").arg(QLatin1String(what)));
 }
 
+// A prepared transaction can only be ended: retaining it is refused by the engine too, but
+// after the caller has been told nothing of it.
+void requireUnprepared(const Transaction& tr, const char* what)
+{
+    if (tr.isPrepared())
+        throw UsageError(QStringLiteral("Transaction::%1: prepared").arg(QLatin1String(what)));
+}
+
 } // namespace
 
 void Transaction::commit()
 {
     requireActive(*this, "commit");
+    const auto kind = m_impl->prepared ? detail::CommitKind::Prepared : detail::CommitKind::Coordinator;
+    detail::injectCommitFailure(kind, detail::CommitStep::Before);
     CheckStatusWrapper st(m_impl->status.get());
     detail::endWith(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
         t->commit(s);
     });
+    m_impl->prepared = false;
     detail::countWrite();
+    detail::injectCommitFailure(kind, detail::CommitStep::After);
 }
 
 void Transaction::commitRetaining()
 {
     requireActive(*this, "commitRetaining");
+    requireUnprepared(*this, "commitRetaining");
+    detail::injectCommitFailure(detail::CommitKind::Coordinator, detail::CommitStep::Before);
     CheckStatusWrapper st(m_impl->status.get());
     m_impl->transaction->commitRetaining(&st);
     detail::check(st);
+    detail::injectCommitFailure(detail::CommitKind::Coordinator, detail::CommitStep::After);
 }
 
 void Transaction::prepare(const QByteArray& description)
 {
     requireActive(*this, "prepare");
+    requireUnprepared(*this, "prepare");
     CheckStatusWrapper st(m_impl->status.get());
     m_impl->transaction->prepare(&st, static_cast<unsigned>(description.size()),
                                  reinterpret_cast<const unsigned char*>(description.constData()));
     detail::check(st);
+    m_impl->prepared = true;
+    detail::notePrepared();
     detail::countWrite();
 }
 
@@ -144,20 +171,33 @@ void Transaction::leaveInLimbo()
     requireActive(*this, "leaveInLimbo");
     // The engine leaves a prepared transaction whose last reference goes in limbo.
     m_impl->transaction.reset();
+    m_impl->prepared = false;
 }
 
 Transaction Transaction::reconnect(Database& db, qint64 id)
 {
+    if (id <= 0)
+        throw UsageError(QStringLiteral("Transaction::reconnect: no transaction number"));
     Transaction tr(db);
-    // The number goes as the engine reads it: little-endian, four bytes.
-    std::array<unsigned char, 4> number{};
+    // Little-endian, in four bytes while the number fits (what every engine reads), else in
+    // eight, which Firebird 3 reads whole (its numbers go beyond 32 bits); four bytes of a
+    // larger number would name another transaction.
+    const auto value = static_cast<quint64>(id);
+    std::vector<unsigned char> number(value > 0xFFFFFFFFULL ? 8 : 4);
     for (std::size_t i = 0; i < number.size(); ++i)
-        number[i] = static_cast<unsigned char>((static_cast<quint64>(id) >> (8 * i)) & 0xFF);
+        number[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
     CheckStatusWrapper st(tr.m_impl->status.get());
     ITransaction* reconnected = db.impl()->attachment->reconnectTransaction(
         &st, static_cast<unsigned>(number.size()), number.data());
-    detail::check(st);
+    try {
+        detail::check(st);
+    } catch (const Error& e) {
+        if (e.code() == isc_no_recon)
+            throw NotInLimbo(e.code(), e.message());
+        throw;
+    }
     tr.m_impl->transaction = detail::Ref<ITransaction>(reconnected);
+    tr.m_impl->prepared = true;
     return tr;
 }
 
@@ -187,11 +227,13 @@ void Transaction::rollback()
     detail::endWith(m_impl->transaction, st, [](ITransaction* t, CheckStatusWrapper* s) {
         t->rollback(s);
     });
+    m_impl->prepared = false;
 }
 
 void Transaction::rollbackRetaining()
 {
     requireActive(*this, "rollbackRetaining");
+    requireUnprepared(*this, "rollbackRetaining");
     CheckStatusWrapper st(m_impl->status.get());
     m_impl->transaction->rollbackRetaining(&st);
     detail::check(st);

@@ -10,7 +10,9 @@ class Database;
 
 // A transaction on one attachment: read_committed, rec_version, nowait by default.
 // Not started when made; start() begins it. Move-only; a live transaction rolls back in the
-// destructor (errors swallowed). The Database must outlive it.
+// destructor (errors swallowed), except a prepared one: its outcome belongs to whoever decides
+// the two-phase commit, so the destructor lets it go in limbo (as leaveInLimbo), never rolls it
+// back. The Database must outlive it.
 class Transaction {
 public:
     // ReadCommittedLatest reads only the latest version of a row: a row another transaction is
@@ -28,6 +30,9 @@ public:
 
     bool isValid() const;   // bound to a database
     bool isActive() const;  // started and not yet ended
+    // Prepared (or taken over in limbo) and not yet ended: only commit(), rollback() or
+    // leaveInLimbo() may follow. A commit that threw leaves it prepared.
+    bool isPrepared() const;
     void start();
     void commit();
     void commitRetaining();
@@ -43,8 +48,9 @@ public:
     // had ended, for reconnect() to finish. The object is then no longer active.
     void leaveInLimbo();
     // Takes over, on `db`, the transaction `id` left in limbo (prepared, and its process gone or
-    // its commit not yet made), to commit or roll it back. Throws fb::Error when `id` is not in
-    // limbo.
+    // its commit not yet made), to commit or roll it back; it comes prepared. Throws
+    // fb::NotInLimbo when the engine says `id` is not in limbo (it was finished meanwhile), and
+    // fb::Error for any other failure, which says nothing of its state.
     static Transaction reconnect(Database& db, qint64 id);
     // The transaction's number, as RDB$TRANSACTIONS and the monitoring tables give it.
     qint64 id() const;

@@ -1,6 +1,7 @@
 #include "LibroCaja.h"
 
 #include "Cartera.h"
+#include "DosEjercicios.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
@@ -366,8 +367,19 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
 
     // An advance settles its own record only; a collection or payment at most its maturities.
     QHash<int, qint64> propio;
-    QHash<int, qint64>& liquidado =
-        origen == u"AN" ? propio : datos.LiquidadoCaja[ClaveLiquidado(origen, IdDocumento)];
+    const QString clave = ClaveLiquidado(origen, IdDocumento);
+    if (origen != u"AN") {
+        const auto antes = datos.LiquidadoCaja.constFind(clave);
+        datos.AlDeshacer([&datos, clave, antes = antes == datos.LiquidadoCaja.cend()
+                                                     ? std::optional<QHash<int, qint64>>()
+                                                     : std::optional<QHash<int, qint64>>(*antes)] {
+            if (antes)
+                datos.LiquidadoCaja.insert(clave, *antes);
+            else
+                datos.LiquidadoCaja.remove(clave);
+        });
+    }
+    QHash<int, qint64>& liquidado = origen == u"AN" ? propio : datos.LiquidadoCaja[clave];
     for (const DocumentoCaja& documento : DocumentosCaja(datos, origen, IdDocumento, resto)) {
         if (resto == 0)
             break;
@@ -384,8 +396,11 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
                            {QStringLiteral("PARSOPORREPER"), fila.soporRepercutido}};
         std::vector<BaseCaja> bases = LeerBases(datos.contabilidad(SqlBases(origen), p));
         const bool anterior = bases.empty() && datos.IBDContabilidadN1.Connected();
-        if (anterior)
+        if (anterior) {
+            // Read and settled in turn with a call posting straight into that year.
+            BloquearEjercicioAnterior(datos);
             bases = LeerBases(*EnEjercicioAnterior(datos, SqlBases(origen), p));
+        }
         qint64 parte = ImporteBruto(neto, Totales(bases));
 
         for (const BaseCaja& base : bases) {
@@ -407,30 +422,6 @@ void InsertarLibroCaja(TDatos& datos, int Linea, int Asiento, int IdDocumento, c
                 datos.Aviso(QStringLiteral("Error en la carga del Libro de Caja.\r\n") + e.message());
             }
         }
-    }
-}
-
-LiquidadoCajaGuardado GuardarLiquidadoCaja(const TDatos& datos, const std::vector<const LineaTraspaso*>& lineas)
-{
-    LiquidadoCajaGuardado guardado;
-    for (const LineaTraspaso* linea : lineas) {
-        const QString clave = ClaveLiquidado(linea->OrigenDatos, linea->IdDocumento);
-        if (guardado.contains(clave))
-            continue;
-        const auto liquidado = datos.LiquidadoCaja.constFind(clave);
-        guardado.insert(clave, liquidado == datos.LiquidadoCaja.cend() ? std::nullopt
-                                                                        : std::optional<QHash<int, qint64>>(*liquidado));
-    }
-    return guardado;
-}
-
-void RestaurarLiquidadoCaja(TDatos& datos, const LiquidadoCajaGuardado& guardado)
-{
-    for (auto g = guardado.cbegin(); g != guardado.cend(); ++g) {
-        if (g.value())
-            datos.LiquidadoCaja.insert(g.key(), *g.value());
-        else
-            datos.LiquidadoCaja.remove(g.key());
     }
 }
 

@@ -5,7 +5,10 @@
 
 namespace Asentra {
 
-std::optional<QString> RutaEjercicioAnterior(const QString& rutaConta)
+namespace {
+
+// The path of the fiscal year `desplazamiento` years from the one of `rutaConta`.
+std::optional<QString> RutaOtroEjercicio(const QString& rutaConta, int desplazamiento)
 {
     if (rutaConta.size() < 8)
         return std::nullopt;
@@ -14,13 +17,25 @@ std::optional<QString> RutaEjercicioAnterior(const QString& rutaConta)
     const int y = anyo.toInt(&esNumero);
     if (!esNumero)
         return std::nullopt;
-    QString anterior = rutaConta;
-    anterior.replace(QStringLiteral("_") + anyo + QStringLiteral("."),
-                     QStringLiteral("_") + QString::number(y - 1) + QStringLiteral("."),
-                     Qt::CaseInsensitive);
-    if (anterior == rutaConta)
+    QString otro = rutaConta;
+    otro.replace(QStringLiteral("_") + anyo + QStringLiteral("."),
+                 QStringLiteral("_") + QString::number(y + desplazamiento) + QStringLiteral("."),
+                 Qt::CaseInsensitive);
+    if (otro == rutaConta)
         return std::nullopt;
-    return anterior;
+    return otro;
+}
+
+} // namespace
+
+std::optional<QString> RutaEjercicioAnterior(const QString& rutaConta)
+{
+    return RutaOtroEjercicio(rutaConta, -1);
+}
+
+std::optional<QString> RutaEjercicioSiguiente(const QString& rutaConta)
+{
+    return RutaOtroEjercicio(rutaConta, 1);
 }
 
 void Conectar(db::IBDatabase& base, db::IBTransaction& transaccion, const QString& ruta,

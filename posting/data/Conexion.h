@@ -15,6 +15,8 @@ namespace Asentra {
 // are the year, and every "_<year>." of the path (ignoring case) becomes "_<year - 1>.". None
 // when they are not a year, or when the path would not change.
 std::optional<QString> RutaEjercicioAnterior(const QString& rutaConta);
+// The following fiscal year's database, named the same way.
+std::optional<QString> RutaEjercicioSiguiente(const QString& rutaConta);
 
 // Opens `base` on `ruta` with the caller's credentials and starts its transaction. Throws
 // fb::Error.

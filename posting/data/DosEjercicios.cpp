@@ -1,7 +1,11 @@
 #include "DosEjercicios.h"
 
+#include "Conexion.h"
 #include "ModuloDatos.h"
+#include "Reintentos.h"
 
+#include "db/IBDatabase.h"
+#include "db/IBSQL.h"
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -15,11 +19,6 @@ namespace {
 
 // What tells the library's halves from other programs' prepared transactions.
 const QByteArray kPrefijo = QByteArrayLiteral("Asentra: asiento del ejercicio siguiente, IDDIARIO_DIA ");
-
-struct MitadPendiente {
-    qint64 transaccion = 0;
-    int idDiario = 0;
-};
 
 std::vector<MitadPendiente> MitadesPendientes(fb::Database& anterior)
 {
@@ -44,18 +43,32 @@ std::vector<MitadPendiente> MitadesPendientes(fb::Database& anterior)
 }
 
 // Whether the journal holds the row. Its latest version is read: an entry another process is
-// still writing is waited for, and one whose process died is read as never written.
-bool EnDiario(fb::Database& actual, int idDiario)
+// still writing is waited for, and one whose process died is read as never written. A writer
+// that does not end within the wait leaves the answer unknown.
+std::optional<bool> EnDiario(fb::Database& actual, int idDiario)
 {
     fb::Transaction lectura(actual, fb::Transaction::Isolation::ReadCommittedLatest, true);
+    lectura.setWait(true, kEsperaEscritorSegundos);
     lectura.start();
     fb::Statement q(actual, lectura, QStringLiteral("SELECT 1 FROM DIARIO WHERE IDDIARIO_DIA = :ID"));
     q.setParameter(QStringLiteral("ID"), idDiario);
-    q.execute(lectura);
-    const bool esta = q.fetch();
-    q.closeCursor();
-    lectura.rollback();
-    return esta;
+    try {
+        q.execute(lectura);
+        const bool esta = q.fetch();
+        q.closeCursor();
+        lectura.rollback();
+        return esta;
+    } catch (const fb::Error& e) {
+        if (EsConflicto(e.code()))
+            return std::nullopt;
+        throw;
+    }
+}
+
+void TerminarMitades(fb::Database& actual, fb::Database& anterior)
+{
+    for (const MitadPendiente& mitad : MitadesPendientes(anterior))
+        TerminarMitad(actual, anterior, mitad);
 }
 
 } // namespace
@@ -65,28 +78,55 @@ QByteArray DescripcionEjercicioAnterior(int idDiario)
     return kPrefijo + QByteArray::number(idDiario);
 }
 
-int TerminarEjercicioAnterior(TDatos& datos)
+std::optional<bool> TerminarMitad(fb::Database& actual, fb::Database& anterior, const MitadPendiente& mitad)
 {
-    if (!datos.IBDContabilidadN1.Connected())
-        return 0;
-    fb::Database& anterior = datos.IBDContabilidadN1.handle();
-    int terminadas = 0;
-    for (const MitadPendiente& mitad : MitadesPendientes(anterior)) {
-        const bool confirmar = EnDiario(datos.IBDContabilidad.handle(), mitad.idDiario);
-        fb::Transaction pendiente;
-        try {
-            pendiente = fb::Transaction::reconnect(anterior, mitad.transaccion);
-        } catch (const fb::Error&) {
-            // No longer in limbo: the process that prepared it finished it meanwhile.
-            continue;
-        }
-        if (confirmar)
+    const std::optional<bool> enDiario = EnDiario(actual, mitad.idDiario);
+    if (!enDiario)
+        return std::nullopt;
+    try {
+        fb::Transaction pendiente = fb::Transaction::reconnect(anterior, mitad.transaccion);
+        if (*enDiario)
             pendiente.commit();
         else
             pendiente.rollback();
-        ++terminadas;
+    } catch (const fb::NotInLimbo&) {
+        // Its own process, or another call's start, finished it meanwhile, the same way.
     }
-    return terminadas;
+    return enDiario;
+}
+
+void TerminarMitadesPendientes(TDatos& datos)
+{
+    fb::Database& actual = datos.IBDContabilidad.handle();
+    if (datos.IBDContabilidadN1.Connected())
+        TerminarMitades(actual, datos.IBDContabilidadN1.handle());
+    // A call posting straight into last year finds here the halves of this year's entries.
+    if (MitadesPendientes(actual).empty())
+        return;
+    const std::optional<QString> siguiente = RutaEjercicioSiguiente(datos.IBDContabilidad.DatabaseName());
+    if (!siguiente)
+        return;
+    fb::Database posterior;
+    try {
+        posterior = fb::Database::attach(*siguiente, datos.IBDContabilidad.Params());
+    } catch (const fb::Error&) {
+        // No following year to read: they are no halves of ours, or they wait for a call that
+        // can open it.
+        return;
+    }
+    TerminarMitades(posterior, actual);
+}
+
+void BloquearEjercicioAnterior(TDatos& datos)
+{
+    datos.IBTContabilidadN1.ensureStarted();
+    TrasEsperar([&] {
+        db::IBSQL q;
+        q.SetDatabase(&datos.IBDContabilidadN1);
+        q.SetTransaction(&datos.IBTContabilidadN1);
+        q.SQL().SetText(QStringLiteral("UPDATE EMPRESAS SET NUMAPUNTE0_EMP = NUMAPUNTE0_EMP"));
+        q.ExecQuery();
+    });
 }
 
 } // namespace Asentra

@@ -17,9 +17,14 @@ namespace {
 
 // Attempts of the entry counter before the posting gives up on a number.
 constexpr int kIntentosNumeroAsiento = 5;
-// How long a posting waits for a row another transaction holds: another process's entry takes
-// far less; a longer wait is someone else's open window, and the entry is attempted again.
+// How long a statement of the management marks waits for a row another transaction holds:
+// another process's marks take far less.
 constexpr int kEsperaBloqueoSegundos = 30;
+// How long a statement of an entry waits, each time, for a row another transaction holds before
+// it fails as a conflict: short, because the entry's own loop makes the one bounded wait of the
+// entry out of these moments, letting the progress window's messages (its stop button) through
+// between them.
+constexpr int kEsperaBloqueoEntradaSegundos = 1;
 
 QString digitos(const QString& texto)
 {
@@ -141,12 +146,9 @@ int TDatos::ObtenerNumeroAsiento()
     for (int intento = 0; intento < kIntentosNumeroAsiento; ++intento) {
         int numero = 0;
         try {
-            numero = TrasEsperar([&] {
-                db::IBSQL& p = contabilidad(
-                    QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROASIENTO (:PARACTUALIZARSN)"),
-                    {{QStringLiteral("PARACTUALIZARSN"), 1}});
-                return p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
-            });
+            db::IBSQL& p = contabilidad(QStringLiteral("EXECUTE PROCEDURE PROBTENERNUMEROASIENTO (:PARACTUALIZARSN)"),
+                                        {{QStringLiteral("PARACTUALIZARSN"), 1}});
+            numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
         } catch (const fb::Error& e) {
             if (EsConflicto(e.code()))
                 throw;
@@ -261,9 +263,36 @@ const TDatos::Fila* TDatos::LeerFila(const QString& sql, const Parametros& param
     if (!q.Eof())
         fila.emplace(q);
     q.Close();
+    // A row read inside a unit of work may be one the unit wrote: it is forgotten with the unit.
+    if (m_recordarLecturas)
+        AlDeshacer([this, clave] { m_filasLeidas.remove(clave); });
     std::optional<Fila>& destino = m_recordarLecturas ? m_filasLeidas[clave] : m_filaLeida;
     destino = std::move(fila);
     return destino ? &*destino : nullptr;
+}
+
+void TDatos::OlvidarAusentes()
+{
+    m_filasLeidas.removeIf([](const auto& fila) { return !fila.value().has_value(); });
+}
+
+void TDatos::AlDeshacer(std::function<void()> deshacer)
+{
+    if (RetenerConfirmaciones > 0)
+        m_deshacer.push_back(std::move(deshacer));
+}
+
+void TDatos::DeshacerMemoria()
+{
+    std::vector<std::function<void()>> deshacer;
+    deshacer.swap(m_deshacer);
+    for (auto paso = deshacer.rbegin(); paso != deshacer.rend(); ++paso)
+        (*paso)();
+}
+
+void TDatos::ConfirmarMemoria()
+{
+    m_deshacer.clear();
 }
 
 TDatos::Fila::Fila(const db::IBSQL& consulta)
@@ -286,7 +315,7 @@ TDatos::EsperarBloqueos::EsperarBloqueos(TDatos& datos) : m_datos(datos)
     for (db::IBTransaction* t : {&m_datos.IBTContabilidad, &m_datos.IBTContabilidadN1, &m_datos.IBTGestion}) {
         if (t->Active())
             t->Commit();
-        t->SetWait(true, kEsperaBloqueoSegundos);
+        t->SetWait(true, t == &m_datos.IBTGestion ? kEsperaBloqueoSegundos : kEsperaBloqueoEntradaSegundos);
     }
 }
 

@@ -106,9 +106,9 @@ public:
     // A journal entry number of the company not yet used in DIARIO, taken inside the entry's
     // own transaction: it is committed with the entry, or given back when the entry is rolled
     // back. Taking it updates the company row, which every posting process does first for each
-    // entry: during a posting run (EsperarBloqueos) a second process waits there until the
-    // first has committed its entry. Throws fb::Error on a lock conflict (the entry is
-    // attempted again), SinNumeroAsiento when no number could be had.
+    // entry: during a posting run (EsperarBloqueos) a second process waits there a moment for
+    // the first to commit its entry. Throws fb::Error on a lock conflict (the caller decides
+    // whether the entry waits on), SinNumeroAsiento when no number could be had.
     int ObtenerNumeroAsiento();
     // True when DIARIO holds the number; the counters are then brought past the journal.
     bool VerificarNumeroAsiento(int numero);
@@ -120,7 +120,16 @@ public:
     // What each collection or payment of the call has settled so far of each invoice (cents,
     // without sign), by origin and document, then invoice: the lines of one document (a
     // collection and the advance of its excess, say) together settle at most its maturities.
+    // What an entry settled is given back when its transaction is rolled back (AlDeshacer).
     QHash<QString, QHash<int, qint64>> LiquidadoCaja;
+
+    // Memory of the call that a unit of work (TransaccionUnica) changes goes with its writes:
+    // `deshacer` runs, newest first, when the unit is rolled back, and is dropped when it
+    // commits, so that an entry attempted again starts from what the failed attempt started
+    // from. Outside a unit there is nothing to undo and nothing is kept.
+    void AlDeshacer(std::function<void()> deshacer);
+    void DeshacerMemoria();
+    void ConfirmarMemoria();
 
     // The first row of an accounting read whose answer a posting run does not change (company
     // settings, VAT types): read once per run while RecordarLecturas holds, afresh each time
@@ -136,6 +145,10 @@ public:
         std::vector<db::Param> m_columnas;
     };
     const Fila* LeerFila(const QString& sql, const Parametros& parametros = {});
+    // Forgets the remembered "no row" answers: another program may have created those rows
+    // since (after a wait for another workstation, or when the entry counter shows that
+    // another program posted meanwhile).
+    void OlvidarAusentes();
     // Held by a posting run for its duration; what was remembered is forgotten when it ends.
     class RecordarLecturas {
     public:
@@ -149,10 +162,10 @@ public:
     };
 
     // Held by a posting run for its duration: the transactions started meanwhile (this fiscal
-    // year's, the previous one's, the management marks') wait a while for a row another
-    // transaction holds instead of failing at once. So two posting processes queue entry by
-    // entry at the entry counter, and then at the rows of this year before those of the
-    // previous one, never the other way round; the marks of a document, made after its entry is
+    // year's and the previous one's a moment, the management marks' a while) wait for a row
+    // another transaction holds instead of failing at once. So two posting processes queue entry
+    // by entry at the entry counter (the entry's own loop waits on from moment to moment), and
+    // then at the rows of this year before those of the previous one, never the other way round; the marks of a document, made after its entry is
     // committed, wait for the other process's marks of the same lines. What was pending when
     // it starts is committed.
     class EsperarBloqueos {
@@ -213,6 +226,7 @@ private:
                         const QString& sql, const Parametros& parametros);
 
     bool m_recordarLecturas = false;
+    std::vector<std::function<void()>> m_deshacer;
     QHash<QString, std::optional<Fila>> m_filasLeidas;
     std::optional<Fila> m_filaLeida;   // the last one, outside a run
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DosEjercicios.h"
+
 namespace Asentra {
 
 class TDatos;
@@ -11,6 +13,7 @@ class TDatos;
 // nothing worth keeping was written). The previous year's writes (the cash book brings its bases
 // up to date) are held and committed with them: in two phases (DosEjercicios.h) when the unit
 // wrote there, so that both years commit or neither, a crash between the commits included.
+// What the unit changed of the call's memory (TDatos::AlDeshacer) is undone with its writes.
 class TransaccionUnica {
 public:
     explicit TransaccionUnica(TDatos& datos);
@@ -23,14 +26,21 @@ public:
     // a posting commits one entry after another, and rewrites the entry counter for each.
     enum class Cierre { Retener, Terminar };
     // Throws fb::Error when the commit fails; the writes are then rolled back by the destructor.
+    // A commit whose reply was lost but which the engine made counts as made: the previous
+    // year's half goes the way the current year's journal says, decided at once on new
+    // attachments, as the next call's start would decide it; when the previous year's own commit
+    // fails, it is committed at once on a new attachment.
     void Confirmar(Cierre cierre = Cierre::Retener);
 
 private:
-    void ConfirmarEjercicioAnterior();
+    // After a failed commit of the current year, whether the entry stands after all: the
+    // previous year's half is then committed; when it does not, rolled back; when that cannot be
+    // told, left in limbo for the next call's start.
+    bool ConfirmadaTrasFallo(const MitadPendiente& mitad);
+    void ConfirmarEjercicioAnterior(const MitadPendiente& mitad);
 
     TDatos& m_datos;
     bool m_abierta = true;
-    bool m_preparada = false;   // the previous year's half waits for the commit
 };
 
 } // namespace Asentra

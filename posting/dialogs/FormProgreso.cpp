@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Asentra {
@@ -27,9 +28,14 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     QProgressBar = new class QProgressBar(panel);
     QProgressBar->setObjectName(QStringLiteral("QProgressBar"));
     QProgressBar->setFormat(QStringLiteral("%p%"));
+    BotonDetener = new QPushButton(QStringLiteral("Detener"), panel);
+    BotonDetener->setObjectName(QStringLiteral("BotonDetener"));
+    BotonDetener->hide();
+    connect(BotonDetener, &QPushButton::clicked, this, [this] { m_detenido = true; });
     auto* v = new QVBoxLayout(panel);
     v->addWidget(LabelMensaje);
     v->addWidget(QProgressBar);
+    v->addWidget(BotonDetener, 0, Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
 }
@@ -52,6 +58,22 @@ void TFormProgreso::Avanzar(int pasos)
 {
     m_avance = qMin(m_avance + pasos, QProgressBar->maximum());
     Refrescar(false);
+}
+
+void TFormProgreso::EsperandoOtroPuesto(bool esperando)
+{
+    if (esperando == BotonDetener->isVisible()) {
+        ui::procesarMensajes();
+        return;
+    }
+    if (esperando) {
+        m_mensajeAntesDeEsperar = LabelMensaje->text();
+        LabelMensaje->setText(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    } else {
+        LabelMensaje->setText(m_mensajeAntesDeEsperar);
+    }
+    BotonDetener->setVisible(esperando);
+    ui::procesarMensajes();
 }
 
 void TFormProgreso::Refrescar(bool siempre)

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace Asentra {
 
@@ -24,6 +25,11 @@ public:
     void Mostrar(int maximo);
     void Mensaje(const QString& texto);
     void Avanzar(int pasos);
+    // While the run waits for another workstation's entry the window says so and shows its
+    // stop button ("Detener"), which asks the run to stop; pending messages are let through.
+    void EsperandoOtroPuesto(bool esperando);
+
+    QPushButton* BotonDetener;
     // Shows the latest label and position at once: the run is about to wait for a person.
     void Actualizar() { Refrescar(true); }
 
@@ -40,6 +46,7 @@ private:
     int m_avance = 0;
     QElapsedTimer m_refresco;
     QString m_mensaje;
+    QString m_mensajeAntesDeEsperar;
 };
 
 } // namespace Asentra

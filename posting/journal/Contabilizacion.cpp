@@ -11,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -147,7 +146,7 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             m_asientosGenerados.push_back(numero);
             for (const DocumentoTraspaso& documento : asiento.documentos) {
                 if (documento.aceptado)
-                    Marcar(documento);
+                    MarcarDocumentoContabilizado(m_datos, documento);
             }
         }
         // Those another program posted while this run was looking at them.
@@ -172,22 +171,8 @@ bool Contabilizacion::HayApuntes(const AsientoTraspaso& asiento)
 void Contabilizacion::MarcarRecuperados()
 {
     for (const DocumentoTraspaso* documento : m_recuperados)
-        Marcar(*documento);
+        MarcarDocumentoContabilizado(m_datos, *documento);
     m_recuperados.clear();
-}
-
-void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
-{
-    // The lines of each source, gathered in one pass (an entry may settle many thousand).
-    QHash<std::pair<QString, int>, std::vector<int>> lineasDe;
-    for (const LineaTraspaso* linea : documento.lineas)
-        lineasDe[{linea->OrigenDatos, linea->IdDocumento}].push_back(linea->IdLinea);
-    for (const LineaTraspaso* origen : documento.origenes())
-        MarcarDocumentoContabilizado(m_datos, origen->OrigenDatos, origen->IdDocumento,
-                                             origen->numeroDocumento(),
-                                             lineasDe.value({origen->OrigenDatos, origen->IdDocumento}));
-    // The marks of a document stand or fall together.
-    m_datos.IBTGestion.CommitRetaining();
 }
 
 void Contabilizacion::Validar(AsientoTraspaso& asiento)

@@ -57,8 +57,8 @@ private:
     // document is looked for again in the journal as others have committed it, and one another
     // program posted meanwhile is kept to be marked instead of written. 0 when nothing was
     // written: every document was posted meanwhile (the number is given back), or after its
-    // notice (nothing of the entry is left, the number given back) a write failed, or lock
-    // conflicts outlasted a few attempts.
+    // notice (nothing of the entry is left, the number given back) a write failed, or another
+    // workstation held what the entry needs past one bounded wait, or the user stopped that wait.
     int EscribirAsiento(AsientoTraspaso& asiento);
     // One attempt at the entry in a transaction of its own, which it commits: the number (the
     // company's counter row, held until the commit, is the turn of the posting processes), the
@@ -72,13 +72,14 @@ private:
     // The journal rows, then what follows from each.
     void EscribirFilas(AsientoTraspaso& asiento, int numero);
     void RechazarAceptados(AsientoTraspaso& asiento);
+    // The notice of an entry given up after waiting for another workstation: its documents,
+    // why, that the run can be repeated, and the engine's text as detail.
+    QString AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);
     // Portfolio, maturities, cash book and VAT book of a written row; a step that fails throws
     // with its notice, and the entry is not written.
     void PasosTrasApunte(const DocumentoTraspaso& documento, const Apunte& apunte, int numero);
-    // Marks the document's lines and sources in the management database, committed together.
-    void Marcar(const DocumentoTraspaso& documento);
 
     void Rechazar(DocumentoTraspaso& documento);
     // The documents found whole in the journal, for the closing notice.
@@ -106,6 +107,7 @@ private:
     bool m_modoCaja = false;
     // Numbers of the entries this run wrote, in order.
     std::vector<int> m_asientosGenerados;
+    int m_ultimoNumero = 0;   // of the last entry this run committed
     bool m_todoContabilizado = true;
 };
 

@@ -3,6 +3,7 @@
 #include "Cartera.h"
 #include "Cuentas.h"
 #include "FormInTroducirCarteraDiario.h"
+#include "FormProgreso.h"
 #include "LibroCaja.h"
 #include "LibroIva.h"
 #include "ModuloDatos.h"
@@ -15,6 +16,9 @@
 #include "seam/Dialogs.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+
+#include <chrono>
 
 #include <optional>
 #include <stdexcept>
@@ -23,8 +27,45 @@ namespace Asentra {
 
 namespace {
 
-// Attempts at writing one entry before it is given up after lock conflicts with other users.
-constexpr int kIntentosAsiento = 3;
+// How long an entry waits, at most, for rows another workstation holds (its own entry being
+// written, most often) before it is refused: long enough for another workstation's entries,
+// which hold the company's counter for a moment each, short enough for a bookkeeper to sit
+// through while the progress window says why, and the stop button ends it sooner.
+constexpr std::chrono::seconds kEsperaOtroPuesto{45};
+
+// One wait of an entry for another workstation: the first conflict starts it and tells it in
+// the progress window; each attempt waits in the engine a moment for the row, then the window's
+// messages are let through, so that its stop button is heard.
+class EsperaOtroPuesto {
+public:
+    explicit EsperaOtroPuesto(TFormProgreso* progreso) : m_progreso(progreso) {}
+    ~EsperaOtroPuesto() { Terminar(); }
+    EsperaOtroPuesto(const EsperaOtroPuesto&) = delete;
+    EsperaOtroPuesto& operator=(const EsperaOtroPuesto&) = delete;
+
+    // False when the entry is to be given up: the wait ran out, or the user stopped the run.
+    bool Seguir()
+    {
+        if (!m_esperando) {
+            m_esperando = true;
+            m_limite.setRemainingTime(kEsperaOtroPuesto);
+        }
+        if (m_progreso)
+            m_progreso->EsperandoOtroPuesto(true);
+        return !m_limite.hasExpired() && !(m_progreso && m_progreso->Detenido());
+    }
+    void Terminar()
+    {
+        if (m_esperando && m_progreso)
+            m_progreso->EsperandoOtroPuesto(false);
+        m_esperando = false;
+    }
+
+private:
+    TFormProgreso* m_progreso;
+    bool m_esperando = false;
+    QDeadlineTimer m_limite;
+};
 
 // The concept written on the journal row of a line.
 QString ConceptoDiario(const LineaTraspaso& l)
@@ -85,21 +126,18 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     QString error;
     int numero = 0;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
-    LiquidadoCajaGuardado liquidado;
-    if (m_modoCaja) {
-        std::vector<const LineaTraspaso*> lineas;
-        for (const DocumentoTraspaso& documento : asiento.documentos)
-            lineas.insert(lineas.end(), documento.lineas.begin(), documento.lineas.end());
-        liquidado = GuardarLiquidadoCaja(m_datos, lineas);
-    }
-    for (int intento = 1;;) {
+    EsperaOtroPuesto espera(m_datos.Progreso);
+    for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;
         try {
-            return IntentarAsiento(asiento, numero, avisos);
+            const int escrito = IntentarAsiento(asiento, numero, avisos);
+            espera.Terminar();
+            return escrito;
         } catch (const PreguntaPendiente& p) {
             pregunta = p;
         } catch (const SinNumeroAsiento& e) {
+            espera.Terminar();
             // Told at once, as the counter's failure always was; nothing of the entry was written.
             ui::mensaje(QStringLiteral("Asentra"),
                         QStringLiteral("Error al obtener el número de asiento \r\n") + QString::fromStdString(e.what()),
@@ -115,33 +153,67 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
+        // The notices of the attempt undone would be told twice.
+        if (m_datos.AvisosEnEspera)
+            m_datos.AvisosEnEspera->resize(avisos);
         if (pregunta) {
-            // The attempt is undone: nothing is held while the person chooses, and the entry is
-            // written again with the choice. Asking is not a failed attempt.
-            if (m_datos.AvisosEnEspera)
-                m_datos.AvisosEnEspera->resize(avisos);
-            RestaurarLiquidadoCaja(m_datos, liquidado);
+            // The attempt is undone, with what it settled: nothing is held while the person
+            // chooses, and the entry is written again with the choice. Asking is not a failed
+            // attempt, nor part of a wait for another workstation.
+            espera.Terminar();
             PreguntarVencimientos(m_datos, *pregunta->pendientes, pregunta->cambiada);
             m_respuestas.insert(pregunta->pendientes->Linea().IdLinea, pregunta->pendientes);
             continue;
         }
-        if (!EsConflicto(codigo) || intento++ >= kIntentosAsiento)
+        if (!EsConflicto(codigo))
             break;
-        // The notices of the attempt undone would be told twice.
-        if (m_datos.AvisosEnEspera)
-            m_datos.AvisosEnEspera->resize(avisos);
-        RestaurarLiquidadoCaja(m_datos, liquidado);
+        // Another workstation holds a row the entry needs (the company's entry counter while it
+        // writes its own entry, most often): its rows may be new to this run, so what this run
+        // remembered as absent is read again.
+        m_datos.OlvidarAusentes();
+        if (!espera.Seguir()) {
+            espera.Terminar();
+            const QString aviso = AvisoOtroPuesto(asiento, error);
+            RechazarAceptados(asiento);
+            m_datos.Aviso(aviso);
+            return 0;
+        }
     }
+    espera.Terminar();
     RechazarAceptados(asiento);
     m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
                   + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
     return 0;
 }
 
+QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle)
+{
+    QStringList documentos;
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        for (const LineaTraspaso* origen : documento.origenes()) {
+            const QString nombre = NombreDocumento(m_datos, *origen);
+            if (!documentos.contains(nombre))
+                documentos << nombre;
+        }
+    }
+    return QStringLiteral("No se ha contabilizado ") + (documentos.size() == 1 ? QStringLiteral("el documento ")
+                                                                                : QStringLiteral("los documentos "))
+           + documentos.join(QStringLiteral(", "))
+           + QStringLiteral(": otro puesto estaba contabilizando en la misma empresa y no ha terminado a tiempo. "
+                            "Puede repetir el traspaso cuando termine; lo ya contabilizado no se duplicará.")
+           + QStringLiteral("\r\n\r\nDetalle: ") + detalle;
+}
+
 int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos)
 {
     TransaccionUnica transaccion(m_datos);
     numero = m_datos.ObtenerNumeroAsiento();
+    // A number past the one after this run's last entry: another program posted meanwhile, and
+    // what it created may be what this run remembered as absent.
+    if (m_ultimoNumero > 0 && numero != m_ultimoNumero + 1)
+        m_datos.OlvidarAusentes();
     RecomprobarContabilizados(asiento);
     // Its notices stand whatever becomes of the attempt.
     if (m_datos.AvisosEnEspera)
@@ -151,6 +223,7 @@ int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsiz
     PrepararCuentas(asiento);
     EscribirFilas(asiento, numero);
     transaccion.Confirmar(TransaccionUnica::Cierre::Terminar);
+    m_ultimoNumero = numero;
     for (const DocumentoTraspaso& documento : asiento.documentos) {
         if (!documento.aceptado)
             continue;
@@ -176,6 +249,9 @@ void Contabilizacion::PrepararCuentas(AsientoTraspaso& asiento)
         if (!documento.aceptado)
             continue;
         for (Apunte& apunte : documento.apuntes) {
+            // The group a failed attempt took for an account it created is not this attempt's.
+            apunte.idGrupo = 0;
+            apunte.idSubgrupo = 0;
             // An account an earlier entry of the run wrote rows to exists; a party's account is
             // read each time, to bring its party data up to date.
             if (CuentaDeTercero(apunte.cuenta) || !m_cuentasEscritas.contains(apunte.cuenta))

@@ -1,51 +1,62 @@
 #include "Marcado.h"
 
+#include "Asiento.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <tuple>
 
 namespace Asentra {
 
 namespace {
 
-// Management statements of the marking, left for the caller to commit: the marks of one
-// document stand or fall together. Another posting process may be marking the same rows.
+// One statement of the marks. Another posting process may be marking the same rows: a wait for
+// it ends in a conflict once it commits, and the statement run again finds them marked.
 void Marcar(TDatos& datos, const QString& sql, const Parametros& parametros)
 {
     TrasEsperar([&] { datos.gestion(sql, parametros); });
 }
 
-} // namespace
+// A mark of a source document: its row, or the rows that come from it, in one table.
+struct MarcaOrigen {
+    int tabla = 0;  // the table's place in the order every run marks them in
+    int id = 0;
+    QString sql;    // with the parameter ParId
+};
 
-void MarcarDocumentoContabilizado(TDatos& datos, const QString& origen, int idDocumento, int numero,
-                                  const std::vector<int>& idsLineas)
+bool operator<(const MarcaOrigen& a, const MarcaOrigen& b)
 {
-    for (const int id : idsLineas)
-        Marcar(datos,
-               QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
-                              "WHERE (IDLINEASTRASPASOCONTABLE = :ParIdLinea) AND (STATUS = 0)"),
-               {{QStringLiteral("ParIdLinea"), id}});
-    if (idDocumento == 0)
-        return;
-    // Pending lines of the same document in earlier transfers are posted now too. Each line
-    // is matched on its own origin: a collections and advances transfer holds both.
-    Marcar(datos,
-           QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
-                          "WHERE (STATUS = 0) AND (ORIGENDATOS = :ParOrigen) "
-                          "AND (IDDOCUMENTO = :ParIdDocumento) AND (DOCUMENTO = :ParNumeroDocumento)"),
-           {{QStringLiteral("ParOrigen"), origen},
-            {QStringLiteral("ParIdDocumento"), idDocumento},
-            {QStringLiteral("ParNumeroDocumento"), numero}});
+    return std::tie(a.tabla, a.id) < std::tie(b.tabla, b.id);
+}
 
-    const Parametros id{{QStringLiteral("ParId"), idDocumento}};
+bool operator==(const MarcaOrigen& a, const MarcaOrigen& b)
+{
+    return std::tie(a.tabla, a.id) == std::tie(b.tabla, b.id);
+}
+
+// The marks of source document `idDocumento` (number `numero`) by the transfer's kind.
+void MarcasDeOrigen(TDatos& datos, int idDocumento, int numero, std::vector<MarcaOrigen>& marcas)
+{
     const QString& tipo = datos.Tipo_Traspaso;
     if (tipo == u"V") {
-        Marcar(datos, QStringLiteral("UPDATE FACTURASVENTA SET CONTABILIZADO = 1 WHERE (IDFACTURASVENTA = :ParId)"), id);
+        marcas.push_back({0, idDocumento, QStringLiteral("UPDATE FACTURASVENTA SET CONTABILIZADO = 1 "
+                                                         "WHERE (IDFACTURASVENTA = :ParId)")});
     } else if (tipo == u"C") {
-        Marcar(datos, QStringLiteral("UPDATE FACTURASCOMPRA SET CONTABILIZADO = 1 WHERE (IDFACTURASCOMPRA = :ParId)"), id);
+        marcas.push_back({1, idDocumento, QStringLiteral("UPDATE FACTURASCOMPRA SET CONTABILIZADO = 1 "
+                                                         "WHERE (IDFACTURASCOMPRA = :ParId)")});
     } else if (tipo == u"GA") {
-        Marcar(datos, QStringLiteral("UPDATE FACTURASGASTOS SET CONTABILIZADO = 1 WHERE (IDFACTURASGASTOS = :ParId)"), id);
+        marcas.push_back({2, idDocumento, QStringLiteral("UPDATE FACTURASGASTOS SET CONTABILIZADO = 1 "
+                                                         "WHERE (IDFACTURASGASTOS = :ParId)")});
     } else if (tipo == u"PA") {
-        Marcar(datos, QStringLiteral("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 WHERE (IDDOCUMENTOSPAGO = :ParId)"), id);
+        marcas.push_back({3, idDocumento, QStringLiteral("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 "
+                                                         "WHERE (IDDOCUMENTOSPAGO = :ParId)")});
     } else if (tipo == u"CO" || tipo == u"AN" || tipo == u"TO") {
         // The id names a collection movement when its number matches; else a collection document.
         db::IBSQL& q = datos.gestion(QStringLiteral("SELECT IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO "
@@ -56,17 +67,86 @@ void MarcarDocumentoContabilizado(TDatos& datos, const QString& origen, int idDo
         const bool movimiento = !q.Eof();
         q.Close();
         if (movimiento) {
-            Marcar(datos, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                                         "WHERE (IDMOVIMIENTOSCOBRO = :ParId)"), id);
+            marcas.push_back({4, idDocumento, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+                                                             "WHERE (IDMOVIMIENTOSCOBRO = :ParId)")});
             return;
         }
         // Advances also post the movements that come from the collected document.
         if (tipo != u"CO")
-            Marcar(datos, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                                         "WHERE (DOCUMENTOORIGENCOBRO = :ParId)"), id);
-        Marcar(datos, QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
-                                     "WHERE (IDDOCUMENTOSCOBRO = :ParId)"), id);
+            marcas.push_back({5, idDocumento, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+                                                             "WHERE (DOCUMENTOORIGENCOBRO = :ParId)")});
+        marcas.push_back({6, idDocumento, QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
+                                                         "WHERE (IDDOCUMENTOSCOBRO = :ParId)")});
     }
+}
+
+// Tests of several posting processes at once set TRAVESAN_PAUSE_AT_MARKS=<n>:<folder>: before
+// marking a document, the process creates <folder>/<document>.<process id> and waits until n
+// such files of that document exist (two minutes at most), so that n processes begin marking
+// the same document at the same moment. Unset, it costs one check.
+void EncuentroDePrueba(const DocumentoTraspaso& documento)
+{
+    static const QString valor = qEnvironmentVariable("TRAVESAN_PAUSE_AT_MARKS");
+    if (valor.isEmpty())
+        return;
+    const qsizetype procesos = valor.section(QLatin1Char(':'), 0, 0).toInt();
+    const QDir carpeta(valor.section(QLatin1Char(':'), 1));
+    const LineaTraspaso& primera = documento.primera();
+    const QString nombre = QStringLiteral("%1-%2-%3")
+                               .arg(primera.OrigenDatos)
+                               .arg(primera.IdDocumento)
+                               .arg(primera.numeroDocumento());
+    QFile(carpeta.filePath(nombre + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid())))
+        .open(QIODevice::WriteOnly);
+    QElapsedTimer espera;
+    espera.start();
+    while (carpeta.entryList({nombre + QStringLiteral(".*")}, QDir::Files).size() < procesos
+           && espera.elapsed() < 120000)
+        QThread::usleep(500);
+}
+
+} // namespace
+
+void MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& documento)
+{
+    EncuentroDePrueba(documento);
+    // Runs of other workstations may be marking the same document now, from their own
+    // transfers of it. Every run takes the rows in one order, the lines of all transfers by id
+    // and then the sources' rows by table and id, so two runs never wait for each other in a
+    // circle: one waits for the other's commit, then finds the rows marked and goes on.
+    std::vector<int> lineas;
+    for (const LineaTraspaso* linea : documento.lineas)
+        lineas.push_back(linea->IdLinea);
+    std::vector<MarcaOrigen> marcas;
+    for (const LineaTraspaso* origen : documento.origenes()) {
+        if (origen->IdDocumento == 0)
+            continue;
+        // Pending lines of the same document in other transfers are posted now too. Each line
+        // is matched on its own origin: a collections and advances transfer holds both.
+        db::IBSQL& q = datos.gestion(
+            QStringLiteral("SELECT IDLINEASTRASPASOCONTABLE FROM LINEASTRASPASOCONTABLE "
+                           "WHERE (STATUS = 0) AND (ORIGENDATOS = :ParOrigen) "
+                           "AND (IDDOCUMENTO = :ParIdDocumento) AND (DOCUMENTO = :ParNumeroDocumento)"),
+            {{QStringLiteral("ParOrigen"), origen->OrigenDatos},
+             {QStringLiteral("ParIdDocumento"), origen->IdDocumento},
+             {QStringLiteral("ParNumeroDocumento"), origen->numeroDocumento()}});
+        for (; !q.Eof(); q.Next())
+            lineas.push_back(q.FieldByName(QStringLiteral("IDLINEASTRASPASOCONTABLE")).AsInteger());
+        q.Close();
+        MarcasDeOrigen(datos, origen->IdDocumento, origen->numeroDocumento(), marcas);
+    }
+    std::sort(lineas.begin(), lineas.end());
+    lineas.erase(std::unique(lineas.begin(), lineas.end()), lineas.end());
+    for (const int id : lineas)
+        Marcar(datos,
+               QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
+                              "WHERE (IDLINEASTRASPASOCONTABLE = :ParIdLinea) AND (STATUS = 0)"),
+               {{QStringLiteral("ParIdLinea"), id}});
+    std::sort(marcas.begin(), marcas.end());
+    marcas.erase(std::unique(marcas.begin(), marcas.end()), marcas.end());
+    for (const MarcaOrigen& marca : marcas)
+        Marcar(datos, marca.sql, {{QStringLiteral("ParId"), marca.id}});
+    datos.IBTGestion.CommitRetaining();
 }
 
 void MarcarRemesaContabilizada(TDatos& datos)

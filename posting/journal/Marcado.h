@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <vector>
-
 namespace Asentra {
 
 class TDatos;
+struct DocumentoTraspaso;
 
-// Marks, in the management database, the lines of one posted document and the document; the
-// caller commits.
-void MarcarDocumentoContabilizado(TDatos& datos, const QString& origen, int idDocumento, int numero,
-                                  const std::vector<int>& idsLineas);
+// Marks, in the management database, a posted document: its lines, the pending lines of its
+// source documents in other transfers, and the source documents; and commits them together.
+// Runs of other workstations marking the same document meanwhile are waited for.
+void MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& documento);
 // The remittance or collection part of the transfer, once all its documents were posted.
 void MarcarRemesaContabilizada(TDatos& datos);
 

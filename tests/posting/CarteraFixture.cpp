@@ -36,7 +36,8 @@ int CarteraFixture::tipoReducido()
 }
 
 test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& bases,
-                                         const std::vector<double>& vencimientos, const QDate& fecha, int traspaso)
+                                         const std::vector<double>& vencimientos, const QDate& fecha,
+                                         std::vector<int> traspasos)
 {
     test::FacturaData f;
     f.numero = numero;
@@ -74,45 +75,49 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
     f.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja ? 1 : 0}};
     const test::FacturaIds ids = venta ? fx->facturaVenta(f) : fx->facturaCompra(f);
 
-    const int t = traspaso != 0 ? traspaso : fx->traspaso();
-    test::LineaTraspasoData l;
-    l.traspaso = t;
-    l.origenDatos = venta ? QStringLiteral("V") : QStringLiteral("C");
-    l.idDocumento = ids.factura;
-    (venta ? l.facturaVenta : l.facturaCompra) = ids.factura;
-    l.documento = numero;
-    l.serie = venta ? codigoSerieVentas : QStringLiteral("FC");
-    l.fecha = QDateTime(fecha, QTime(0, 0));
-    l.cuentaContable = venta ? QStringLiteral("4300001") : QStringLiteral("4000001");
-    l.nombreCuentaContable = venta ? QStringLiteral("CLIENTE DEMO") : QStringLiteral("PROVEEDOR DEMO");
-    l.debeHaber = venta ? 0 : 1;
-    l.importe = centimos(total - retenido);
-    l.soportadoRepercutido = venta ? QStringLiteral("R") : QStringLiteral("S");
-    l.extra = {{QStringLiteral("COBROSPAGOS"), venta ? QStringLiteral("C") : QStringLiteral("P")},
-               {QStringLiteral("TIPOCARTERA"), QStringLiteral("TR")},
-               {QStringLiteral("CUENTACONTABLEBANCO"), QStringLiteral("5720001")},
-               {QStringLiteral("NUMEROFACTURAIVA"), numero}};
-    fx->lineaTraspaso(l);
-    l.extra.clear();
-    l.soportadoRepercutido.clear();
-    if (retenido != 0.0) {
-        l.cuentaContable = venta ? QStringLiteral("4730000") : QStringLiteral("4751000");
-        l.nombreCuentaContable = QStringLiteral("RETENCIONES");
-        l.importe = retenido;
+    const bool propio = traspasos.empty();
+    if (propio)
+        traspasos.push_back(fx->traspaso());
+    for (const int t : traspasos) {
+        test::LineaTraspasoData l;
+        l.traspaso = t;
+        l.origenDatos = venta ? QStringLiteral("V") : QStringLiteral("C");
+        l.idDocumento = ids.factura;
+        (venta ? l.facturaVenta : l.facturaCompra) = ids.factura;
+        l.documento = numero;
+        l.serie = venta ? codigoSerieVentas : QStringLiteral("FC");
+        l.fecha = QDateTime(fecha, QTime(0, 0));
+        l.cuentaContable = venta ? QStringLiteral("4300001") : QStringLiteral("4000001");
+        l.nombreCuentaContable = venta ? QStringLiteral("CLIENTE DEMO") : QStringLiteral("PROVEEDOR DEMO");
+        l.debeHaber = venta ? 0 : 1;
+        l.importe = centimos(total - retenido);
+        l.soportadoRepercutido = venta ? QStringLiteral("R") : QStringLiteral("S");
+        l.extra = {{QStringLiteral("COBROSPAGOS"), venta ? QStringLiteral("C") : QStringLiteral("P")},
+                   {QStringLiteral("TIPOCARTERA"), QStringLiteral("TR")},
+                   {QStringLiteral("CUENTACONTABLEBANCO"), QStringLiteral("5720001")},
+                   {QStringLiteral("NUMEROFACTURAIVA"), numero}};
+        fx->lineaTraspaso(l);
+        l.extra.clear();
+        l.soportadoRepercutido.clear();
+        if (retenido != 0.0) {
+            l.cuentaContable = venta ? QStringLiteral("4730000") : QStringLiteral("4751000");
+            l.nombreCuentaContable = QStringLiteral("RETENCIONES");
+            l.importe = retenido;
+            fx->lineaTraspaso(l);
+        }
+        l.debeHaber = venta ? 1 : 0;
+        l.cuentaContable = venta ? QStringLiteral("7000000") : QStringLiteral("6000000");
+        l.nombreCuentaContable = venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS");
+        l.importe = neto;
+        fx->lineaTraspaso(l);
+        l.cuentaContable = venta ? QStringLiteral("4770000") : QStringLiteral("4720000");
+        l.nombreCuentaContable = QStringLiteral("IVA");
+        l.importe = cuota;
         fx->lineaTraspaso(l);
     }
-    l.debeHaber = venta ? 1 : 0;
-    l.cuentaContable = venta ? QStringLiteral("7000000") : QStringLiteral("6000000");
-    l.nombreCuentaContable = venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS");
-    l.importe = neto;
-    fx->lineaTraspaso(l);
-    l.cuentaContable = venta ? QStringLiteral("4770000") : QStringLiteral("4720000");
-    l.nombreCuentaContable = QStringLiteral("IVA");
-    l.importe = cuota;
-    fx->lineaTraspaso(l);
     const QString origen = venta ? QStringLiteral("V") : QStringLiteral("C");
-    if (traspaso == 0) {
-        EXPECT_EQ(contabilizar(t, origen, origen), 1);
+    if (propio) {
+        EXPECT_EQ(contabilizar(traspasos.front(), origen, origen), 1);
     }
     return ids;
 }
@@ -120,7 +125,13 @@ test::FacturaIds CarteraFixture::factura(bool venta, int numero, const Bases& ba
 test::FacturaIds CarteraFixture::ventaEnTraspaso(int traspaso, int numero, const Bases& bases,
                                                  const std::vector<double>& vencimientos, const QDate& fecha)
 {
-    return factura(true, numero, bases, vencimientos, fecha, traspaso);
+    return factura(true, numero, bases, vencimientos, fecha, {traspaso});
+}
+
+test::FacturaIds CarteraFixture::ventaEnTraspasos(const std::vector<int>& traspasos, int numero, const Bases& bases,
+                                                  const std::vector<double>& vencimientos, const QDate& fecha)
+{
+    return factura(true, numero, bases, vencimientos, fecha, traspasos);
 }
 
 test::FacturaIds CarteraFixture::ventaContabilizada(int numero, const Bases& bases,
@@ -199,8 +210,16 @@ int CarteraFixture::pagoContabilizado(int numero, double importe, const std::vec
     d.previsiones = previsiones;
     const int documento = fx->documentoPago(d);
     const int t = fx->traspaso();
+    lineasPago(t, documento, numero, importe, criterioCaja, fecha);
+    EXPECT_EQ(contabilizar(t, QStringLiteral("PA"), QStringLiteral("PA")), 1);
+    return documento;
+}
+
+void CarteraFixture::lineasPago(int traspaso, int documento, int numero, double importe, int criterioCaja,
+                                const QDate& fecha, bool bancoPrimero)
+{
     test::LineaTraspasoData l;
-    l.traspaso = t;
+    l.traspaso = traspaso;
     l.origenDatos = QStringLiteral("PA");
     l.idDocumento = documento;
     l.documento = numero;
@@ -209,17 +228,24 @@ int CarteraFixture::pagoContabilizado(int numero, double importe, const std::vec
     l.nombreConcepto = QStringLiteral("Pago ");
     l.ampliacion = QStringLiteral("Doc ") + QString::number(numero);
     l.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), criterioCaja}};
-    l.cuentaContable = QStringLiteral("4000001");
-    l.nombreCuentaContable = QStringLiteral("PROVEEDOR DEMO");
-    l.debeHaber = 0;
     l.importe = importe;
-    fx->lineaTraspaso(l);
-    l.cuentaContable = QStringLiteral("5720001");
-    l.nombreCuentaContable = QStringLiteral("BANCO");
-    l.debeHaber = 1;
-    fx->lineaTraspaso(l);
-    EXPECT_EQ(contabilizar(t, QStringLiteral("PA"), QStringLiteral("PA")), 1);
-    return documento;
+    const auto proveedor = [&] {
+        l.cuentaContable = QStringLiteral("4000001");
+        l.nombreCuentaContable = QStringLiteral("PROVEEDOR DEMO");
+        l.debeHaber = 0;
+        fx->lineaTraspaso(l);
+    };
+    const auto banco = [&] {
+        l.cuentaContable = QStringLiteral("5720001");
+        l.nombreCuentaContable = QStringLiteral("BANCO");
+        l.debeHaber = 1;
+        fx->lineaTraspaso(l);
+    };
+    if (bancoPrimero)
+        banco();
+    proveedor();
+    if (!bancoPrimero)
+        banco();
 }
 
 QStringList CarteraFixture::vencimientos()

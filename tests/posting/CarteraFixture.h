@@ -27,6 +27,10 @@ protected:
     // The same sales invoice with its lines added to transfer `traspaso`, not posted.
     test::FacturaIds ventaEnTraspaso(int traspaso, int numero, const Bases& bases,
                                      const std::vector<double>& vencimientos, const QDate& fecha = QDate(2022, 1, 31));
+    // The same with the same lines in each of `traspasos`, as several windows store them.
+    test::FacturaIds ventaEnTraspasos(const std::vector<int>& traspasos, int numero, const Bases& bases,
+                                      const std::vector<double>& vencimientos,
+                                      const QDate& fecha = QDate(2022, 1, 31));
 
     // A collection document of `importe` settling the given management maturities, posted as a
     // collection transfer (client credit, bank debit); returns the document id.
@@ -41,6 +45,8 @@ protected:
                      const QString& origen = QStringLiteral("CO"), bool bancoPrimero = false,
                      const QString& serie = {});
     // The same for payments (supplier debit, bank credit).
+    void lineasPago(int traspaso, int documento, int numero, double importe, int criterioCaja, const QDate& fecha,
+                    bool bancoPrimero = false);
     int pagoContabilizado(int numero, double importe, const std::vector<int>& previsiones,
                           int criterioCaja = 0, const QDate& fecha = QDate(2022, 3, 15));
 
@@ -65,8 +71,8 @@ protected:
     QStringList vencimientos();
 
 private:
-    // Posted on its own when `traspaso` is 0.
+    // Posted on its own when `traspasos` is empty.
     test::FacturaIds factura(bool venta, int numero, const Bases& bases, const std::vector<double>& vencimientos,
-                             const QDate& fecha, int traspaso = 0);
+                             const QDate& fecha, std::vector<int> traspasos = {});
     int m_tipoReducido = 0;
 };

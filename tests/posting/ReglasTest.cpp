@@ -10,7 +10,8 @@ namespace {
 
 using namespace Asentra;
 
-TEST(Reglas, PreviousYearPath)
+// The previous year's path, and back from it the following year's.
+TEST(Reglas, PreviousAndFollowingYearPaths)
 {
     const struct {
         const char* ruta;
@@ -27,6 +28,9 @@ TEST(Reglas, PreviousYearPath)
         SCOPED_TRACE(c.ruta);
         const auto anterior = RutaEjercicioAnterior(QString::fromUtf8(c.ruta));
         EXPECT_EQ(anterior.value_or(QString()), QString::fromUtf8(c.anterior));
+        if (anterior) {
+            EXPECT_EQ(RutaEjercicioSiguiente(*anterior).value_or(QString()), QString::fromUtf8(c.ruta));
+        }
     }
 }
 

@@ -195,6 +195,10 @@ public:
             for (S.First(); !S.Eof(); S.Next())
                 filas.push_back(lector.Leer());
         }
+        // A bank and a supplier line per row: reserved once, not doubled as a year of lines
+        // grows (each doubling holds the old and the new copy at once).
+        m_r.Apuntes.reserve(filas.size() * 2);
+        m_r.Documentos.reserve(filas.size());
         if (m_o.Desglose)
             Desglosar(filas);
         else if (!m_o.ContrapartidaFija.isEmpty())

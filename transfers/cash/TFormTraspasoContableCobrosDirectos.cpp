@@ -384,6 +384,16 @@ void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
     SeleccionCobros::PrepararAnticipos(*qSeleccionAntipos, c);
     SeleccionCobros::Cargar(vxRxSeleccionDatos, qSeleccionDocumentos.get(), qSeleccionAntipos.get(),
                             *qCargarlineasGiro, c);
+    // The document the range stopped at names the header's series.
+    m_serieFinSeleccion = qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty()
+                                  && !qSeleccionDocumentos->Eof()
+                              ? qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString()
+                              : QString();
+    // The selection table holds the rows now: the queries' own copies of a year of documents
+    // are let go before the lines are built.
+    qSeleccionDocumentos->Close();
+    qSeleccionAntipos->Close();
+    qCargarlineasGiro->Close();
 }
 
 void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
@@ -432,9 +442,7 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
-    if (qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty() && !qSeleccionDocumentos->Eof())
-        cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin =
-            qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString();
+    cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = m_serieFinSeleccion;
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
     Traspasar(cabecera, std::move(apuntes));

@@ -76,6 +76,9 @@ public:
     std::unique_ptr<db::IBQuery> qSeleccionDocumentos;
     std::unique_ptr<db::IBQuery> qSeleccionAntipos;
     std::unique_ptr<db::IBQuery> qCargarlineasGiro;
+    // The series of the document the last selection's range stopped at; empty when it ran to
+    // the end.
+    QString m_serieFinSeleccion;
     // The pick list of the document pickers.
     std::unique_ptr<db::IBQuery> qDocumentosLookup;
     // The pending lines of a run (parameter ParIdTraspaso), read by the writers.

@@ -208,6 +208,10 @@ void TFormTraspasoContablePagos::CargarRxSeleccionDocumentos()
     const CriteriosPagos c = Criterios();
     SeleccionPagos::PrepararConsulta(*qDocumentosLookup, c);
     SeleccionPagos::Cargar(vxRxSeleccionDocumentos, *qDocumentosLookup, *qVtosPagos, c);
+    // The selection table holds the rows now: the query's own copy of a year of documents is
+    // let go before the lines are built.
+    qDocumentosLookup->Close();
+    qVtosPagos->Close();
 }
 
 bool TFormTraspasoContablePagos::PreguntarRepeticion()

@@ -1,15 +1,20 @@
 #include "FbFixture.h"
 
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
 #include "fb/Error.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -20,7 +25,7 @@ class TransactionTest : public FbFixture {
 protected:
     void insert(fb::Transaction& tr, int code, const QString& name)
     {
-        fb::Statement st(m_db, tr,
+        fb::Statement st(*tr.database(), tr,
                          QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE) VALUES (:C, :N)"));
         st.setParameter(QStringLiteral("C"), code);
         st.setParameter(QStringLiteral("N"), name);
@@ -210,6 +215,35 @@ protected:
     }
 };
 
+// A child whose commit fails by TRAVESAN_FAIL_COMMIT: it prepares client 100, commits client
+// 101 in another transaction, then commits the prepared one, and prints how many commits threw,
+// whether the prepared transaction is still prepared and whether the other is still active.
+// Both are then dropped as the process ends normally.
+TEST(LimboChild, DISABLED_CommitsBothYears)
+{
+    fb::Database db = fb::Database::attach(qEnvironmentVariable("TRAVESAN_LIMBO_DB"), test::embeddedParams());
+    const auto insertIn = [&](fb::Transaction& tr, int code) {
+        tr.start();
+        fb::Statement st(db, tr, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE) VALUES (:C, 'Dos')"));
+        st.setParameter(QStringLiteral("C"), code);
+        st.execute(tr);
+    };
+    fb::Transaction half(db);
+    insertIn(half, 100);
+    half.prepare("Mitad");
+    fb::Transaction coordinator(db);
+    insertIn(coordinator, 101);
+    int failures = 0;
+    for (fb::Transaction* tr : {&coordinator, &half}) {
+        try {
+            tr->commit();
+        } catch (const fb::Error&) {
+            ++failures;
+        }
+    }
+    std::printf("%d %d %d\n", failures, half.isPrepared() ? 1 : 0, coordinator.isActive() ? 1 : 0);
+}
+
 TEST(LimboChild, DISABLED_PreparesAndDies)
 {
     fb::Database db = fb::Database::attach(qEnvironmentVariable("TRAVESAN_LIMBO_DB"), test::embeddedParams());
@@ -243,7 +277,7 @@ TEST_F(LimboTest, APreparedTransactionOfADeadProcessIsCommittedOrRolledBackFromA
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = %1").arg(code)),
                   QVariant(commit ? 1 : 0));
         // Ended: it cannot be taken over again.
-        EXPECT_THROW(fb::Transaction::reconnect(m_db, id), fb::Error);
+        EXPECT_THROW(fb::Transaction::reconnect(m_db, id), fb::NotInLimbo);
     }
 }
 
@@ -278,6 +312,150 @@ TEST_F(LimboTest, APreparedTransactionCommittedMeanwhileFromAnotherAttachmentSti
     EXPECT_EQ(inLimbo(), QStringList{});
 }
 
+// Whatever lets go of a prepared transaction without ending it leaves it in limbo, holding its
+// work, for the one who knows the outcome: never a rollback nobody decided.
+TEST_F(LimboTest, APreparedTransactionWhoseHandleGoesAwayStaysInLimbo)
+{
+    const std::vector<std::pair<const char*, std::function<void(fb::Transaction&&)>>> ways{
+        {"destroyed", [](fb::Transaction&& tr) { fb::Transaction gone(std::move(tr)); }},
+        {"moved over", [&](fb::Transaction&& tr) {
+             fb::Transaction other(std::move(tr));
+             other = fb::Transaction(m_db);
+         }},
+    };
+    int code = 100;
+    for (const auto& [way, letGo] : ways) {
+        SCOPED_TRACE(way);
+        fb::Transaction tr(m_db);
+        tr.start();
+        insert(tr, ++code, QStringLiteral("Preparada"));
+        const qint64 id = tr.id();
+        tr.prepare("Suelta");
+        EXPECT_TRUE(tr.isPrepared());
+        EXPECT_THROW(tr.commitRetaining(), fb::UsageError);
+        letGo(std::move(tr));
+        EXPECT_EQ(inLimbo(), QStringList{QString::number(id) + QStringLiteral("|Suelta")});
+        fb::Transaction::reconnect(m_db, id).commit();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = %1").arg(code)), QVariant(1));
+    }
+}
+
+// The dataset layer's transaction ends with its object or its database's closing: a prepared
+// one is let go in limbo there too.
+TEST_F(LimboTest, APreparedTransactionOfTheDatasetLayerSurvivesItsDatabaseClosing)
+{
+    db::IBDatabase base;
+    base.SetDatabaseName(m_path);
+    base.SetParams(test::embeddedParams());
+    base.Open();
+    qint64 id = 0;
+    {
+        db::IBTransaction tr(&base);
+        tr.StartTransaction();
+        insert(tr.handle(), 100, QStringLiteral("Capa"));
+        id = tr.handle().id();
+        tr.handle().prepare("Capa");
+        base.Close();
+    }
+    EXPECT_EQ(inLimbo(), QStringList{QString::number(id) + QStringLiteral("|Capa")});
+}
+
+// A failed commit, as a lost connection gives it, before the engine committed or after (its
+// reply lost), of the prepared half or of the other transaction that decides it: the prepared
+// half is never rolled back for it, and a half whose commit failed stays in limbo.
+TEST_F(LimboTest, AFailedCommitNeverRollsBackThePreparedHalf)
+{
+    struct Case {
+        const char* failure;
+        const char* printed;      // failures, half still prepared, coordinator still active
+        QStringList committed;    // clients of the two
+        bool halfInLimbo;
+    };
+    const Case cases[] = {
+        {"prepared:before", "1 1 0", {QStringLiteral("101")}, true},
+        {"prepared:after", "1 0 0", {QStringLiteral("100"), QStringLiteral("101")}, false},
+        {"coordinator:before", "1 0 1", {QStringLiteral("100")}, false},
+        {"coordinator:after", "1 0 0", {QStringLiteral("100"), QStringLiteral("101")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        m_db.detach();
+        QFile::remove(m_path);
+        ASSERT_TRUE(QFile::copy(s_base, m_path));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TRAVESAN_LIMBO_DB"), m_path);
+        env.insert(QStringLiteral("TRAVESAN_FAIL_COMMIT"), QString::fromLatin1(c.failure));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=LimboChild.DISABLED_CommitsBothYears")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String(c.printed))) << output.toStdString();
+        m_db = fb::Database::attach(m_path, test::embeddedParams());
+        const QStringList limbo = inLimbo();
+        ASSERT_EQ(limbo.size(), c.halfInLimbo ? 1 : 0);
+        // Its rows cannot be read while it waits: the decision, a rollback here, goes first.
+        if (c.halfInLimbo)
+            fb::Transaction::reconnect(m_db, limbo.front().section(QLatin1Char('|'), 0, 0).toLongLong()).rollback();
+        QStringList committed;
+        fb::Transaction tr(m_db);
+        tr.start();
+        fb::Statement st(m_db, tr, QStringLiteral("SELECT CODIGO FROM CLIENTES WHERE CODIGO >= 100 ORDER BY 1"));
+        st.execute(tr);
+        while (st.fetch())
+            committed << st.value(0).toString();
+        EXPECT_EQ(committed, c.committed);
+    }
+}
+
+// Firebird 3 numbers transactions beyond 32 bits: a number is never cut to its low four bytes,
+// which would take over another transaction in limbo.
+TEST_F(LimboTest, ANumberBeyondThirtyTwoBitsIsNotTakenForItsLowBytes)
+{
+    fb::Transaction tr(m_db);
+    tr.start();
+    insert(tr, 100, QStringLiteral("Baja"));
+    const qint64 id = tr.id();
+    tr.prepare("Baja");
+    tr.leaveInLimbo();
+    EXPECT_THROW(fb::Transaction::reconnect(m_db, (qint64{1} << 32) + id), fb::NotInLimbo);
+    EXPECT_EQ(inLimbo(), QStringList{QString::number(id) + QStringLiteral("|Baja")});
+}
+
+// Only the engine's "not in limbo" says a transaction was finished: any other failure (here a
+// read-only database, where nothing in limbo can be ended) is an error of its own, and the
+// transaction stays in limbo.
+TEST_F(LimboTest, AReconnectThatFailsForAnotherReasonIsNotTakenAsFinished)
+{
+    fb::Transaction tr(m_db);
+    tr.start();
+    insert(tr, 100, QStringLiteral("Solo lectura"));
+    const qint64 id = tr.id();
+    tr.prepare("Solo lectura");
+    tr.leaveInLimbo();
+    m_db.detach();
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    ASSERT_FALSE(gfix.isEmpty());
+    QProcess p;
+    p.start(gfix, {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
+                   QStringLiteral("SYSDBA"), m_path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    m_db = fb::Database::attach(m_path, test::embeddedParams());
+    try {
+        fb::Transaction::reconnect(m_db, id);
+        FAIL() << "taken over in a read-only database";
+    } catch (const fb::NotInLimbo& e) {
+        FAIL() << "read as finished: " << e.message().toStdString();
+    } catch (const fb::Error& e) {
+        EXPECT_NE(e.code(), 0L);
+    }
+    EXPECT_EQ(inLimbo(), QStringList{QString::number(id) + QStringLiteral("|Solo lectura")});
+}
+
 TEST_F(LimboTest, APreparedTransactionIsCommittedByItsOwnProcess)
 {
     fb::Transaction tr(m_db);
@@ -290,7 +468,7 @@ TEST_F(LimboTest, APreparedTransactionIsCommittedByItsOwnProcess)
     tr.commit();
     EXPECT_EQ(inLimbo(), QStringList{});
     EXPECT_EQ(countFrom(m_db), QVariant(3));
-    EXPECT_THROW(fb::Transaction::reconnect(m_db, 12345678), fb::Error);
+    EXPECT_THROW(fb::Transaction::reconnect(m_db, 12345678), fb::NotInLimbo);
 }
 
 } // namespace

@@ -170,12 +170,21 @@ protected:
     };
     std::vector<Ejecucion> matarTras(const QStringList& carpetas, int desde)
     {
+        QStringList valores;
+        for (int i = 0; i < carpetas.size(); ++i)
+            valores << QString::number(desde + i);
+        return ejecutarHijas(carpetas, QStringLiteral("TRAVESAN_KILL_AFTER_WRITES"), valores);
+    }
+
+    // Runs a child on the databases of each folder at once, carpetas[i]'s with `variable` set to
+    // valores[i].
+    std::vector<Ejecucion> ejecutarHijas(const QStringList& carpetas, const QString& variable, const QStringList& valores)
+    {
         std::vector<std::unique_ptr<QProcess>> hijas;
         for (const QString& carpeta : carpetas) {
             auto& hija = hijas.emplace_back(std::make_unique<QProcess>());
             QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-            entorno.insert(QStringLiteral("TRAVESAN_KILL_AFTER_WRITES"),
-                           QString::number(desde + static_cast<int>(hijas.size()) - 1));
+            entorno.insert(variable, valores.at(static_cast<qsizetype>(hijas.size()) - 1));
             hija->setProcessEnvironment(entorno);
             hija->setStandardOutputFile(QProcess::nullDevice());
             QStringList argumentos{gestionEn(carpeta), contaEn(carpeta), QString::number(m_empresa),
@@ -453,6 +462,53 @@ TEST_F(Caida, AKilledRunLeavesEachDocumentWholeOrAbsentAndTheNextRunPostsWhatIsM
     EXPECT_GT(ultima, 20);
     EXPECT_GT(sinMarcar, 0);
     EXPECT_GT(m_enLimbo, 0);
+}
+
+// A commit that fails as a lost connection makes it fail, before the engine committed or after
+// (its reply lost on the way), of this year's entry that decides last year's half or of that half
+// itself: the call decides the half at once the way the entry went, so nothing is left in limbo
+// when it ends; a document is marked exactly when it is posted, and the next run posts what is
+// missing once.
+TEST_F(Caida, AFailedCommitOfEitherYearIsDecidedWithinTheCall)
+{
+    struct Caso {
+        const char* fallo;
+        bool cobroAnteriorContabilizado;   // the collection of last year's invoice
+    };
+    const Caso casos[] = {
+        {"coordinator:before", false},
+        {"coordinator:after", true},
+        {"prepared:before", true},
+        {"prepared:after", true},
+    };
+    QStringList carpetas;
+    QStringList fallos;
+    for (const Caso& c : casos) {
+        carpetas << copiar(static_cast<int>(carpetas.size()) + 1);
+        fallos << QString::fromLatin1(c.fallo);
+    }
+    const std::vector<Ejecucion> ejecuciones =
+        ejecutarHijas(carpetas, QStringLiteral("TRAVESAN_FAIL_COMMIT"), fallos);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        const QString& carpeta = carpetas[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(c.fallo);
+        EXPECT_FALSE(ejecuciones[i].matado);
+        const std::vector<bool> contabilizados = comprobar(carpeta);
+        EXPECT_EQ(m_enLimbo, 0);
+        std::vector<bool> esperados(m_documentos.size(), true);
+        esperados[2] = c.cobroAnteriorContabilizado;
+        EXPECT_EQ(contabilizados, esperados);
+        {
+            fb::Database gestion = fb::Database::attach(gestionEn(carpeta), test::embeddedParams());
+            for (std::size_t j = 0; j < m_documentos.size(); ++j)
+                EXPECT_EQ(uno(gestion, m_documentos[j].marca.arg(m_documentos[j].id)) == u"1", esperados[j])
+                    << m_documentos[j].nombre.toStdString();
+        }
+        const Ejecucion otra = contabilizarEnCarpeta(carpeta);
+        EXPECT_EQ(otra.salida, 0);
+        comprobarCompleto(carpeta);
+    }
 }
 
 using DocumentoEntero = CarteraFixture;

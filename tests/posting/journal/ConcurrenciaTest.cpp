@@ -1,13 +1,11 @@
-#include "CarteraFixture.h"
+#include "PuestosFixture.h"
 
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <memory>
@@ -21,11 +19,11 @@ namespace {
 // of two series, written as the remittance window writes it (every line carries the
 // remittance's number). Whichever way the two runs meet, the databases must end as one run
 // alone leaves them: every document posted once, no entry number used up, no error notice.
-class DosPuestos : public CarteraFixture {
+class DosPuestos : public PuestosFixture {
 protected:
     void SetUp() override
     {
-        CarteraFixture::SetUp();
+        PuestosFixture::SetUp();
         const int tVentas = fx->traspaso();
         criterioCaja = true;
         const test::FacturaIds caja = ventaEnTraspaso(tVentas, 1, {{100.0, 21.0}}, {121.0});
@@ -47,8 +45,8 @@ protected:
         ejercicioAnteriorConFactura(deAnterior.factura);
 
         const int tCobros = fx->traspaso();
-        m_cobroCaja = cobro(tCobros, 10, 10, 121.0, caja, 1, 0, QString(), false);
-        m_cobroAnterior = cobro(tCobros, 11, 11, 121.0, deAnterior, 1, 0, QString(), false);
+        m_cobroCaja = cobro({tCobros}, 10, 10, 121.0, caja, 1);
+        m_cobroAnterior = cobro({tCobros}, 11, 11, 121.0, deAnterior, 1);
 
         test::RemesaData r;
         r.numero = 1;
@@ -57,143 +55,13 @@ protected:
         test::TraspasoData cabecera;
         cabecera.remesaInicio = m_remesa;
         const int tRemesa = fx->traspaso(cabecera);
-        cobro(tRemesa, 12, 1, 242.0, remesadaFV, 0, 0, QStringLiteral("FV"), true);
-        cobro(tRemesa, 13, 1, 363.0, remesadaFR, 0, serieVentas, QStringLiteral("FR"), true);
+        cobro({tRemesa}, 12, 1, 242.0, remesadaFV, 0, 0, QStringLiteral("FV"), m_remesa);
+        cobro({tRemesa}, 13, 1, 363.0, remesadaFR, 0, serieVentas, QStringLiteral("FR"), m_remesa);
 
         m_traspasos = {QStringLiteral("%1:V:V").arg(tVentas), QStringLiteral("%1:CO:CO").arg(tCobros),
                        QStringLiteral("%1:CO:RC").arg(tRemesa)};
-        m_empresa = fx->ids().empresa;
-        m_usuario = fx->ids().usuario;
         // The copies are made of closed files.
-        fx.reset();
-        m_conta.reset();
-        m_gestion.reset();
-    }
-
-    // A collection document `numero` of `importe` settling the invoice's maturity, with its
-    // lines (numbered `documento`, the bank line first, as its window writes them) in transfer
-    // `traspaso`; in the remittance when `remesa`.
-    int cobro(int traspaso, int numero, int documento, double importe, const test::FacturaIds& factura,
-              int criterio, int serie, const QString& codigoSerie, bool remesa)
-    {
-        test::DocumentoCobroData d;
-        d.numero = numero;
-        d.serie = serie;
-        d.importe = importe;
-        d.fechaVto = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
-        if (remesa)
-            d.remesa = m_remesa;
-        const int id = fx->documentoCobro(d);
-        fx->cobrarVencimientos(factura.vencimientos, id);
-        lineasCobro(traspaso, id, documento, importe, criterio, QDate(2022, 3, 15), QStringLiteral("CO"), true,
-                    codigoSerie);
-        return id;
-    }
-
-    // A copy of the three databases in a folder of its own.
-    QString copiar(const QString& nombre)
-    {
-        const QString carpeta = m_carpeta.file(nombre);
-        QDir().mkpath(carpeta);
-        for (const QString& base : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB"),
-                                    QStringLiteral("EMPRESA_DEMO_2021.GDB")}) {
-            EXPECT_TRUE(QFile::copy(m_carpeta.file(base), carpeta + QLatin1Char('/') + base)) << base.toStdString();
-            QFile::setPermissions(carpeta + QLatin1Char('/') + base, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        return carpeta;
-    }
-
-    // A posting process on the databases of `carpeta` for the transfers given, with its
-    // environment; its notices come back from its output.
-    std::unique_ptr<QProcess> iniciar(const QString& carpeta, const QStringList& traspasos,
-                                      const QString& pausa = {})
-    {
-        auto hija = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        if (!pausa.isEmpty())
-            entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BEFORE_ENTRY"), pausa);
-        hija->setProcessEnvironment(entorno);
-        hija->start(QStringLiteral(POSTING_CHILD), QStringList{carpeta + QStringLiteral("/gestion.fdb"),
-                                                                carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
-                                                                QString::number(m_empresa),
-                                                                QString::number(m_usuario)}
-                                                        + traspasos);
-        return hija;
-    }
-
-    // Waits for the process; its notices, each checked to be no error.
-    QStringList terminar(QProcess& hija)
-    {
-        if (!hija.waitForFinished(120000)) {
-            hija.kill();
-            hija.waitForFinished();
-            ADD_FAILURE() << "the posting child did not end";
-        }
-        EXPECT_EQ(hija.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(hija.exitCode(), 0);
-        QStringList avisos = QString::fromUtf8(hija.readAllStandardOutput()).split(QStringLiteral("\n--\n"),
-                                                                                  Qt::SkipEmptyParts);
-        for (const QString& aviso : avisos) {
-            for (const char* error : {"No se ha podido", "Error", "ya ha sido traspasado", "FALLO"})
-                EXPECT_FALSE(aviso.contains(QString::fromLatin1(error))) << aviso.toStdString();
-        }
-        return avisos;
-    }
-
-    // What the posting left in the three databases, in an order that does not depend on which
-    // process wrote what first: rows without their generated ids and entry numbers.
-    QStringList estado(const QString& carpeta)
-    {
-        fb::Database conta = fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
-                                                  test::embeddedParams());
-        fb::Database anterior = fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2021.GDB"),
-                                                     test::embeddedParams());
-        fb::Database gestion = fb::Database::attach(carpeta + QStringLiteral("/gestion.fdb"), test::embeddedParams());
-        QStringList r;
-        const auto anotar = [&](const char* que, fb::Database& db, const char* sql) {
-            for (const QString& fila : filas(db, QString::fromLatin1(sql)))
-                r << QString::fromLatin1(que) + QLatin1Char(':') + fila;
-        };
-        anotar("diario", conta,
-               "SELECT ORIGEN_DIA, IDDOCUMENTO_DIA, DOCUMENTO_DIA, LINEA_DIA, CUENTA_DIA, CUENTACONTRAPARTIDA_DIA, "
-               "IMPORTEDEBE_DIA, IMPORTEHABER_DIA, DOCUMENTOENLAZADO_DIA, CONCEPTONOMBRE_DIA FROM DIARIO "
-               "ORDER BY ORIGEN_DIA, IDDOCUMENTO_DIA, LINEA_DIA");
-        anotar("libro iva", conta,
-               "SELECT IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, TOTALFACTURA_LIVA, SUMBASEIMPONIBLE_LIVA FROM LIBROIVA "
-               "ORDER BY IDDOCUMENTO_LIVA");
-        anotar("bases", conta,
-               "SELECT L.IDDOCUMENTO_LIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTE_COBRADO_PAGADO_BIVA, "
-               "B.COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA B JOIN LIBROIVA L ON B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA "
-               "ORDER BY L.IDDOCUMENTO_LIVA");
-        anotar("bases anteriores", anterior,
-               "SELECT BASEIMPONIBLE_BIVA, IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA");
-        anotar("cartera", conta,
-               "SELECT C.ORIGEN_CAR, C.IDDOCUMENTO_CAR, C.CUENTA_CAR, C.IMPORTEFACTURA_CAR, V.FECHAVTO_VTO, "
-               "V.IMPORTEVTO_VTO, V.ESTADO_VTO FROM CARTERA C LEFT JOIN VTOSCARTERA V ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
-               "ORDER BY C.ORIGEN_CAR, C.IDDOCUMENTO_CAR, V.FECHAVTO_VTO, V.IMPORTEVTO_VTO, V.ESTADO_VTO");
-        anotar("caja", conta,
-               "SELECT ID_DOCUMENTO_LCAJA, SOPOR_REPER_LCAJA, FECHACOBRO_LCAJA, TOTALIMPORTE_LCAJA, "
-               "BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, IIF(ID_BASELIBROIVA_LCAJA IS NULL, 'anterior', 'propia'), "
-               "CONCEPTOCOBRO_LCAJA FROM LIBROCAJA ORDER BY ID_DOCUMENTO_LCAJA, TOTALIMPORTE_LCAJA");
-        anotar("caja anterior", anterior, "SELECT COUNT(*) FROM LIBROCAJA");
-        anotar("cuentas", conta,
-               "SELECT C.CODIGO_CTA, C.NOMBRE_CTA, COUNT(D.IDDATOSAUXILIARES_DAT) FROM CUENTASAUXILIARES C "
-               "LEFT JOIN DATOSAUXILIARES D ON D.ID_CUENTASAUXILIARES_DAT = C.IDCUENTASAUXILIARES_CTA "
-               "GROUP BY C.CODIGO_CTA, C.NOMBRE_CTA ORDER BY C.CODIGO_CTA");
-        anotar("tipos de cartera", conta, "SELECT CODIGO_TCAR, COUNT(*) FROM TIPOCARTERA GROUP BY CODIGO_TCAR");
-        // Numbers handed out: as many as the entries, the VAT records and the cash-book rows.
-        anotar("asientos", conta,
-               "SELECT COUNT(DISTINCT NUMASIENTOREORDENADO_DIA), MIN(NUMASIENTOREORDENADO_DIA), "
-               "MAX(NUMASIENTOREORDENADO_DIA) FROM DIARIO");
-        anotar("contadores", conta, "SELECT NUMAPUNTE0_EMP, CONTADORIVAREPERCUTIDO_EMP FROM EMPRESAS");
-        anotar("registros de caja", conta,
-               "SELECT COUNT(*), MIN(NUMEROREGISTRO_LCAJA), MAX(NUMEROREGISTRO_LCAJA) FROM LIBROCAJA");
-        anotar("marcas", gestion,
-               "SELECT 'FV', IDFACTURASVENTA, CONTABILIZADO FROM FACTURASVENTA UNION ALL "
-               "SELECT 'DC', IDDOCUMENTOSCOBRO, CONTABILIZADO FROM DOCUMENTOSCOBRO UNION ALL "
-               "SELECT 'RE', IDREMESAS, TRASPASADACONTABILIDAD FROM REMESAS UNION ALL "
-               "SELECT 'LT', MIN(STATUS), MAX(STATUS) FROM LINEASTRASPASOCONTABLE");
-        return r;
+        cerrar();
     }
 
     // What the rules give for the run of the fixture, whoever wrote it: each document in the
@@ -228,22 +96,7 @@ protected:
             EXPECT_TRUE(e.contains(QString::fromUtf8(marca))) << marca;
     }
 
-    // The closing notices' lines that name a document found posted.
-    static QStringList recuperados(const QStringList& avisos)
-    {
-        QStringList r;
-        for (const QString& aviso : avisos) {
-            for (const QString& linea : aviso.split(QLatin1Char('\n'))) {
-                if (linea.contains(QStringLiteral("ya estaba contabilizado")))
-                    r << linea.section(QStringLiteral(" ya estaba"), 0, 0).trimmed();
-            }
-        }
-        return r;
-    }
-
     QStringList m_traspasos;
-    int m_empresa = 0;
-    int m_usuario = 0;
     int m_remesa = 0;
     int m_cobroCaja = 0;
     int m_cobroAnterior = 0;
@@ -268,7 +121,9 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
         QStringList nombrados;
         for (int i = 0; i < m_traspasos.size(); ++i) {
             const QString pausa = carpeta + QStringLiteral("/sigue%1").arg(i);
-            const std::unique_ptr<QProcess> primero = iniciar(carpeta, {m_traspasos[i]}, pausa);
+            QProcessEnvironment entorno;
+            entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BEFORE_ENTRY"), pausa);
+            const std::unique_ptr<QProcess> primero = iniciar(carpeta, {m_traspasos[i]}, entorno);
             QElapsedTimer espera;
             espera.start();
             while (!QFile::exists(pausa + QStringLiteral(".esperando")) && espera.elapsed() < 60000)

@@ -1,0 +1,166 @@
+#include "PuestosFixture.h"
+
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+int PuestosFixture::cobro(const std::vector<int>& traspasos, int numero, int documento, double importe,
+                          const test::FacturaIds& factura, int criterio, int serie, const QString& codigoSerie,
+                          int remesa)
+{
+    test::DocumentoCobroData d;
+    d.numero = numero;
+    d.serie = serie;
+    d.importe = importe;
+    d.fechaVto = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+    d.remesa = remesa;
+    const int id = fx->documentoCobro(d);
+    fx->cobrarVencimientos(factura.vencimientos, id);
+    for (const int t : traspasos)
+        lineasCobro(t, id, documento, importe, criterio, QDate(2022, 3, 15), QStringLiteral("CO"), true, codigoSerie);
+    return id;
+}
+
+int PuestosFixture::pago(const std::vector<int>& traspasos, int numero, int documento, double importe,
+                         const std::vector<int>& previsiones, int remesa)
+{
+    test::DocumentoPagoData d;
+    d.numero = numero;
+    d.importe = importe;
+    d.fecha = QDateTime(QDate(2022, 3, 15), QTime(0, 0));
+    d.previsiones = previsiones;
+    d.remesa = remesa;
+    const int id = fx->documentoPago(d);
+    for (const int t : traspasos)
+        lineasPago(t, id, documento, importe, 0, QDate(2022, 3, 15), true);
+    return id;
+}
+
+void PuestosFixture::cerrar()
+{
+    m_empresa = fx->ids().empresa;
+    m_usuario = fx->ids().usuario;
+    fx.reset();
+    m_conta.reset();
+    m_gestion.reset();
+}
+
+QString PuestosFixture::copiar(const QString& nombre)
+{
+    const QString carpeta = m_carpeta.file(nombre);
+    QDir().mkpath(carpeta);
+    for (const QString& base : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB"),
+                                QStringLiteral("EMPRESA_DEMO_2021.GDB")}) {
+        EXPECT_TRUE(QFile::copy(m_carpeta.file(base), carpeta + QLatin1Char('/') + base)) << base.toStdString();
+        QFile::setPermissions(carpeta + QLatin1Char('/') + base, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return carpeta;
+}
+
+std::unique_ptr<QProcess> PuestosFixture::iniciar(const QString& carpeta, const QStringList& traspasos,
+                                                  const QProcessEnvironment& entorno)
+{
+    auto hija = std::make_unique<QProcess>();
+    QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
+    todo.insert(entorno);
+    hija->setProcessEnvironment(todo);
+    hija->start(QStringLiteral(POSTING_CHILD),
+                QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
+                            QString::number(m_empresa), QString::number(m_usuario)}
+                    + traspasos);
+    return hija;
+}
+
+QStringList PuestosFixture::terminar(QProcess& hija)
+{
+    if (!hija.waitForFinished(180000)) {
+        hija.kill();
+        hija.waitForFinished();
+        ADD_FAILURE() << "the posting child did not end";
+    }
+    EXPECT_EQ(hija.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hija.exitCode(), 0);
+    QStringList avisos =
+        QString::fromUtf8(hija.readAllStandardOutput()).split(QStringLiteral("\n--\n"), Qt::SkipEmptyParts);
+    for (const QString& aviso : avisos) {
+        for (const char* error : {"No se ha podido", "Error", "ya ha sido traspasado", "FALLO"})
+            EXPECT_FALSE(aviso.contains(QString::fromLatin1(error))) << aviso.toStdString();
+    }
+    return avisos;
+}
+
+QStringList PuestosFixture::estado(const QString& carpeta)
+{
+    fb::Database conta =
+        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"), test::embeddedParams());
+    fb::Database anterior =
+        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2021.GDB"), test::embeddedParams());
+    fb::Database gestion = fb::Database::attach(carpeta + QStringLiteral("/gestion.fdb"), test::embeddedParams());
+    QStringList r;
+    const auto anotar = [&](const char* que, fb::Database& db, const char* sql) {
+        for (const QString& fila : filas(db, QString::fromLatin1(sql)))
+            r << QString::fromLatin1(que) + QLatin1Char(':') + fila;
+    };
+    anotar("diario", conta,
+           "SELECT ORIGEN_DIA, IDDOCUMENTO_DIA, DOCUMENTO_DIA, LINEA_DIA, CUENTA_DIA, CUENTACONTRAPARTIDA_DIA, "
+           "IMPORTEDEBE_DIA, IMPORTEHABER_DIA, DOCUMENTOENLAZADO_DIA, CONCEPTONOMBRE_DIA FROM DIARIO "
+           "ORDER BY ORIGEN_DIA, IDDOCUMENTO_DIA, LINEA_DIA");
+    anotar("libro iva", conta,
+           "SELECT IDDOCUMENTO_LIVA, SOPOR_REPER_LIVA, TOTALFACTURA_LIVA, SUMBASEIMPONIBLE_LIVA FROM LIBROIVA "
+           "ORDER BY IDDOCUMENTO_LIVA");
+    anotar("bases", conta,
+           "SELECT L.IDDOCUMENTO_LIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTE_COBRADO_PAGADO_BIVA, "
+           "B.COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA B JOIN LIBROIVA L ON B.ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA "
+           "ORDER BY L.IDDOCUMENTO_LIVA");
+    anotar("bases anteriores", anterior,
+           "SELECT BASEIMPONIBLE_BIVA, IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA");
+    anotar("cartera", conta,
+           "SELECT C.ORIGEN_CAR, C.IDDOCUMENTO_CAR, C.CUENTA_CAR, C.IMPORTEFACTURA_CAR, V.FECHAVTO_VTO, "
+           "V.IMPORTEVTO_VTO, V.ESTADO_VTO FROM CARTERA C LEFT JOIN VTOSCARTERA V ON V.ID_CARTERA_VTO = C.IDCARTERA_CAR "
+           "ORDER BY C.ORIGEN_CAR, C.IDDOCUMENTO_CAR, V.FECHAVTO_VTO, V.IMPORTEVTO_VTO, V.ESTADO_VTO");
+    anotar("caja", conta,
+           "SELECT ID_DOCUMENTO_LCAJA, SOPOR_REPER_LCAJA, FECHACOBRO_LCAJA, TOTALIMPORTE_LCAJA, "
+           "BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA, IIF(ID_BASELIBROIVA_LCAJA IS NULL, 'anterior', 'propia'), "
+           "CONCEPTOCOBRO_LCAJA FROM LIBROCAJA ORDER BY ID_DOCUMENTO_LCAJA, TOTALIMPORTE_LCAJA");
+    anotar("caja anterior", anterior, "SELECT COUNT(*) FROM LIBROCAJA");
+    anotar("cuentas", conta,
+           "SELECT C.CODIGO_CTA, C.NOMBRE_CTA, COUNT(D.IDDATOSAUXILIARES_DAT) FROM CUENTASAUXILIARES C "
+           "LEFT JOIN DATOSAUXILIARES D ON D.ID_CUENTASAUXILIARES_DAT = C.IDCUENTASAUXILIARES_CTA "
+           "GROUP BY C.CODIGO_CTA, C.NOMBRE_CTA ORDER BY C.CODIGO_CTA");
+    anotar("tipos de cartera", conta, "SELECT CODIGO_TCAR, COUNT(*) FROM TIPOCARTERA GROUP BY CODIGO_TCAR");
+    // Numbers handed out: as many as the entries, the VAT records and the cash-book rows.
+    anotar("asientos", conta,
+           "SELECT COUNT(DISTINCT NUMASIENTOREORDENADO_DIA), MIN(NUMASIENTOREORDENADO_DIA), "
+           "MAX(NUMASIENTOREORDENADO_DIA) FROM DIARIO");
+    anotar("contadores", conta, "SELECT NUMAPUNTE0_EMP, CONTADORIVAREPERCUTIDO_EMP FROM EMPRESAS");
+    anotar("registros de caja", conta,
+           "SELECT COUNT(*), MIN(NUMEROREGISTRO_LCAJA), MAX(NUMEROREGISTRO_LCAJA) FROM LIBROCAJA");
+    anotar("marcas", gestion,
+           "SELECT 'FV', IDFACTURASVENTA, CONTABILIZADO FROM FACTURASVENTA UNION ALL "
+           "SELECT 'DC', IDDOCUMENTOSCOBRO, CONTABILIZADO FROM DOCUMENTOSCOBRO UNION ALL "
+           "SELECT 'DP', IDDOCUMENTOSPAGO, CONTABILIZADO FROM DOCUMENTOSPAGO UNION ALL "
+           "SELECT 'RE', IDREMESAS, TRASPASADACONTABILIDAD FROM REMESAS UNION ALL "
+           "SELECT 'RP', IDREMESASPAGO, TRASPASADACONTABILIDAD FROM REMESASPAGO UNION ALL "
+           "SELECT 'PC', IDPARTESDECOBRO, TRASPASADACONTABILIDAD FROM PARTESDECOBRO UNION ALL "
+           "SELECT 'LT', MIN(STATUS), MAX(STATUS) FROM LINEASTRASPASOCONTABLE");
+    // Each transfer: its lines, and how many of them are still pending.
+    anotar("lineas", gestion,
+           "SELECT TRASPASOCONTABLE, COUNT(*), SUM(IIF(STATUS = 0, 1, 0)) FROM LINEASTRASPASOCONTABLE "
+           "GROUP BY TRASPASOCONTABLE ORDER BY TRASPASOCONTABLE");
+    return r;
+}
+
+QStringList PuestosFixture::recuperados(const QStringList& avisos)
+{
+    QStringList r;
+    for (const QString& aviso : avisos) {
+        for (const QString& linea : aviso.split(QLatin1Char('\n'))) {
+            if (linea.contains(QStringLiteral("ya estaba contabilizado")))
+                r << linea.section(QStringLiteral(" ya estaba"), 0, 0).trimmed();
+        }
+    }
+    return r;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CarteraFixture.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Bookkeepers at several workstations posting the same company at once: documents with their
+// lines in the transfers that windows store, copies of the fixture's three databases, posting
+// processes (posting_child) started on a copy, their notices, and what the posting left there.
+class PuestosFixture : public CarteraFixture {
+protected:
+    // A collection document `numero` of `importe` settling the invoice's maturities, with its
+    // lines (numbered `documento`, the bank line first, as its window writes them) in each of
+    // `traspasos`; in remittance `remesa` when it is not 0.
+    int cobro(const std::vector<int>& traspasos, int numero, int documento, double importe,
+              const test::FacturaIds& factura, int criterio, int serie = 0, const QString& codigoSerie = {},
+              int remesa = 0);
+    // A payment document `numero` of `importe` paying `previsiones`, with its lines in each of
+    // `traspasos` (numbered `documento`, the bank line first); in payment remittance `remesa`
+    // when it is not 0.
+    int pago(const std::vector<int>& traspasos, int numero, int documento, double importe,
+             const std::vector<int>& previsiones = {}, int remesa = 0);
+
+    // Closes the fixture's databases, so that their files can be copied; remembers the company
+    // and user the processes post as.
+    void cerrar();
+    // A copy of the three databases in a folder of its own.
+    QString copiar(const QString& nombre);
+    // A posting process on the databases of `carpeta` for the transfers given
+    // ("transfer:origin:kind", posted in that order), with `entorno` added to its environment.
+    std::unique_ptr<QProcess> iniciar(const QString& carpeta, const QStringList& traspasos,
+                                      const QProcessEnvironment& entorno = {});
+    // Waits for the process; its notices, each checked to be no error.
+    QStringList terminar(QProcess& hija);
+    // What the posting left in the three databases of `carpeta`, in an order that does not
+    // depend on which process wrote what first: rows without their generated ids and entry
+    // numbers, and the marks of the documents and of each transfer's lines.
+    QStringList estado(const QString& carpeta);
+    // The closing notices' lines that name a document found posted.
+    static QStringList recuperados(const QStringList& avisos);
+
+    int m_empresa = 0;
+    int m_usuario = 0;
+};

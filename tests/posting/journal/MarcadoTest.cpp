@@ -1,0 +1,160 @@
+#include "PuestosFixture.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kVentanas = 3;
+
+// Bookkeepers at two or three workstations post the same documents at once, each from a window
+// of their own: every window stores its own transfer of them (its own header and lines), so the
+// marks of one run reach the pending lines of the others' transfers while those runs mark them
+// too. Sales (a cash-basis invoice, invoices of two series), cash-basis collections (one of an
+// invoice of the previous fiscal year), payments (one of a posted purchase invoice), a
+// remittance of two documents of two series, a collection part and a payment remittance.
+// However the runs meet, each ends without an error notice, and together they leave what one
+// run alone leaves: every document posted once, every line of every transfer marked.
+class VentanasDeVariosPuestos : public PuestosFixture {
+protected:
+    void SetUp() override
+    {
+        PuestosFixture::SetUp();
+        const auto traspasos = [&](int remesaInicio = 0) {
+            test::TraspasoData cabecera;
+            cabecera.remesaInicio = remesaInicio;
+            std::vector<int> t;
+            for (int v = 0; v < kVentanas; ++v)
+                t.push_back(fx->traspaso(cabecera));
+            return t;
+        };
+        const test::FacturaIds compra = compraContabilizada(1, {{100.0, 21.0}}, {121.0});
+
+        const std::vector<int> ventas = traspasos();
+        criterioCaja = true;
+        const test::FacturaIds caja = ventaEnTraspasos(ventas, 1, {{100.0, 21.0}}, {121.0});
+        criterioCaja = false;
+        const test::FacturaIds remesadaFV = ventaEnTraspasos(ventas, 2, {{200.0, 21.0}}, {242.0});
+        const test::FacturaIds deParte = ventaEnTraspasos(ventas, 4, {{50.0, 21.0}}, {60.5});
+        test::SerieData serieFR;
+        serieFR.codigo = QStringLiteral("FR");
+        serieFR.nombre = QStringLiteral("FACTURAS RECTIFICATIVAS");
+        serieVentas = fx->serie(serieFR);
+        codigoSerieVentas = serieFR.codigo;
+        const test::FacturaIds remesadaFR = ventaEnTraspasos(ventas, 3, {{300.0, 21.0}}, {363.0});
+
+        // The cash-basis invoice of last year: its base is in last year's book, not yet collected.
+        test::FacturaData antigua;
+        antigua.numero = 9;
+        antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
+        antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
+        const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
+        m_facturaAnterior = deAnterior.factura;
+        ejercicioAnteriorConFactura(deAnterior.factura);
+        const std::vector<int> cobros = traspasos();
+        cobro(cobros, 10, 10, 121.0, caja, 1);
+        cobro(cobros, 11, 11, 121.0, deAnterior, 1);
+
+        const std::vector<int> pagos = traspasos();
+        pago(pagos, 20, 20, 121.0, compra.vencimientos);
+        pago(pagos, 21, 21, 50.0);
+
+        test::RemesaData r;
+        r.total = 605.0;
+        const int remesa = fx->remesa(r);
+        const std::vector<int> remesas = traspasos(remesa);
+        cobro(remesas, 12, 1, 242.0, remesadaFV, 0, 0, QStringLiteral("FV"), remesa);
+        cobro(remesas, 13, 1, 363.0, remesadaFR, 0, serieVentas, QStringLiteral("FR"), remesa);
+
+        test::ParteCobroData p;
+        p.total = 60.5;
+        const std::vector<int> partes = traspasos(fx->parteCobro(p));
+        cobro(partes, 14, 1, 60.5, deParte, 0);
+
+        test::RemesaPagoData rp;
+        rp.numero = 2;
+        rp.total = 150.0;
+        const int remesaPago = fx->remesaPago(rp);
+        const std::vector<int> remesasPago = traspasos(remesaPago);
+        pago(remesasPago, 22, 2, 70.0, {}, remesaPago);
+        pago(remesasPago, 23, 2, 80.0, {}, remesaPago);
+
+        for (int v = 0; v < kVentanas; ++v)
+            m_ventanas.push_back({QStringLiteral("%1:V:V").arg(ventas[v]), QStringLiteral("%1:CO:CO").arg(cobros[v]),
+                                  QStringLiteral("%1:PA:PA").arg(pagos[v]), QStringLiteral("%1:CO:RC").arg(remesas[v]),
+                                  QStringLiteral("%1:CO:PC").arg(partes[v]),
+                                  QStringLiteral("%1:PA:RP").arg(remesasPago[v])});
+        cerrar();
+    }
+
+    // The transfers each window stored, in the order its bookkeeper posts them.
+    std::vector<QStringList> m_ventanas;
+    int m_facturaAnterior = 0;
+};
+
+TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
+{
+    // One run alone of the first window's transfers, as Travesan calls the library: it marks the
+    // other windows' lines of the same documents too.
+    const QString solo = copiar(QStringLiteral("solo"));
+    for (const QString& t : m_ventanas[0]) {
+        const QStringList partes = t.split(QLatin1Char(':'));
+        ASSERT_EQ(contabilizarEn(solo + QStringLiteral("/gestion.fdb"), solo + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
+                                 m_empresa, m_usuario, partes[0].toInt(), partes[1], partes[2]),
+                  1);
+    }
+    const QStringList esperado = estado(solo);
+    // Eleven entries besides the purchase invoice posted before: four invoices, two collections,
+    // two payments, and one each for the remittance, the collection part and the payment remittance.
+    EXPECT_TRUE(esperado.contains("asientos:12|1|12")) << esperado.join('\n').toStdString();
+    // Every line of every window's transfer is marked; so are the invoices (but last year's, which
+    // only a collection settles), the remittances and the collection part.
+    const auto filtro = [&](const char* patron) {
+        return esperado.filter(QRegularExpression(QString::fromLatin1(patron)))
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    };
+    EXPECT_EQ(filtro("^lineas:\\d+\\|\\d+\\|[1-9]"), "");
+    EXPECT_EQ(filtro("^marcas:(FV|RE|RP|PC)\\|\\d+\\|0$"),
+              QStringLiteral("marcas:FV|%1|0").arg(m_facturaAnterior).toStdString());
+    constexpr int kDocumentos = 11;
+
+    const struct {
+        const char* nombre;
+        int puestos;
+        bool juntos;  // every run starts marking each document at the same moment as the others
+    } casos[] = {{"two_windows_running_freely", 2, false},
+                 {"three_windows_running_freely", 3, false},
+                 {"two_windows_marking_each_document_together", 2, true},
+                 {"three_windows_marking_each_document_together", 3, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString carpeta = copiar(QString::fromLatin1(caso.nombre));
+        const QString encuentros = carpeta + QStringLiteral("/encuentros");
+        QProcessEnvironment entorno;
+        if (caso.juntos) {
+            QDir().mkpath(encuentros);
+            entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
+                           QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
+        }
+        std::vector<std::unique_ptr<QProcess>> hijas;
+        for (int v = 0; v < caso.puestos; ++v)
+            hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
+        for (const auto& hija : hijas) {
+            // A run that met a document another one posted names it once.
+            QStringList nombrados = recuperados(terminar(*hija));
+            EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
+        }
+        EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(),
+                  esperado.join(QLatin1Char('\n')).toStdString());
+        if (caso.juntos) {
+            // Each run met the others before the marks of every document of its transfers.
+            EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
+        }
+    }
+}
+
+} // namespace

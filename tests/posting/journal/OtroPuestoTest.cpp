@@ -1,0 +1,161 @@
+#include "CarteraFixture.h"
+
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Another workstation (another attachment) holding rows a posting run needs: the accounting
+// program's user saving a VAT base or a maturity, or another posting holding the company's
+// entry counter while it writes its entry.
+class OtroPuesto : public CarteraFixture {
+protected:
+    // Holds the rows `sql` updates in a transaction of its own on `ruta` until released.
+    void retener(const QString& ruta, const QString& sql)
+    {
+        m_otro = std::make_unique<fb::Database>(fb::Database::attach(ruta, test::embeddedParams()));
+        m_retencion = std::make_unique<fb::Transaction>(*m_otro);
+        m_retencion->start();
+        fb::Statement s(*m_otro, *m_retencion, sql);
+        s.execute(*m_retencion);
+    }
+
+    // Runs `alEsperar` once, the first time the run's progress window says that it waits for
+    // another workstation (its messages are let through while it waits).
+    void alEsperar(std::function<void(QPushButton&)> accion)
+    {
+        m_vigia = std::make_unique<QTimer>();
+        QObject::connect(m_vigia.get(), &QTimer::timeout, [this, accion] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
+                auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
+                if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible() || !etiqueta)
+                    continue;
+                m_textoEspera = etiqueta->text();
+                m_vigia->stop();
+                accion(*boton);
+                return;
+            }
+        });
+        m_vigia->start(5);
+    }
+
+    void TearDown() override
+    {
+        m_vigia.reset();
+        m_retencion.reset();
+        m_otro.reset();
+        CarteraFixture::TearDown();
+    }
+
+    std::unique_ptr<fb::Database> m_otro;
+    std::unique_ptr<fb::Transaction> m_retencion;
+    std::unique_ptr<QTimer> m_vigia;
+    QString m_textoEspera;
+};
+
+// A collection whose entry meets a row another user holds after its cash-book step; the holder
+// commits while the run waits, and the entry is attempted again. The attempt undone must leave
+// nothing behind that the next one would take as done: the cash book and the VAT base end as a
+// run without the holder leaves them.
+struct Retenida {
+    const char* nombre;
+    bool anterior;   // the invoice is of the previous fiscal year
+    const char* sql; // what the holder updates (in that year's database)
+};
+
+class EntradaReintentada : public OtroPuesto, public ::testing::WithParamInterface<Retenida> {};
+
+TEST_P(EntradaReintentada, IsWrittenWholeAsWithoutTheHolder)
+{
+    const Retenida& caso = GetParam();
+    criterioCaja = true;
+    test::FacturaIds f;
+    QString ruta = m_rutaConta;
+    if (caso.anterior) {
+        test::FacturaData factura;
+        factura.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
+        f = fx->facturaVenta(factura);
+        ruta = ejercicioAnteriorConFactura(f.factura);
+    } else {
+        f = ventaContabilizada(1, {{100.0, 21.0}}, {121.0});
+    }
+    retener(ruta, QString::fromLatin1(caso.sql));
+    alEsperar([this](QPushButton&) { m_retencion->commit(); });
+
+    cobroContabilizado(1, caso.anterior ? 100.0 : 121.0, {f.vencimientos[0]}, 1, QDate(2022, 1, 15));
+
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_TRUE(avisosCon(QStringLiteral("No se ha")).isEmpty() && avisosCon(QStringLiteral("Error")).isEmpty())
+        << avisos().join("\n").toStdString();
+    const QString filaCaja = conta("SELECT TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA FROM LIBROCAJA "
+                                   "WHERE ID_DIARIO_LCAJA IS NOT NULL").join(u';');
+    if (caso.anterior) {
+        EXPECT_EQ(filaCaja, QStringLiteral("100.00|82.65|17.35"));
+        fb::Database anterior = fb::Database::attach(ruta, test::embeddedParams());
+        EXPECT_EQ(filas(anterior, "SELECT IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA"),
+                  QStringList{"100.00|0"});
+    } else {
+        EXPECT_EQ(filaCaja, QStringLiteral("121.00|100.00|21.00"));
+        EXPECT_EQ(conta("SELECT IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA"),
+                  QStringList{"121.00|1"});
+    }
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO WHERE ORIGEN_DIA = 'CO'"),
+              QStringList{"1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filas, EntradaReintentada,
+    ::testing::Values(
+        Retenida{"LastYearsBase", true,
+                 "UPDATE BASESLIBROIVA SET IMPORTE_COBRADO_PAGADO_BIVA = IMPORTE_COBRADO_PAGADO_BIVA"},
+        Retenida{"ThisYearsVatBase", false,
+                 "UPDATE BASESLIBROIVA SET IMPORTE_COBRADO_PAGADO_BIVA = IMPORTE_COBRADO_PAGADO_BIVA"},
+        Retenida{"Maturity", false, "UPDATE VTOSCARTERA SET ESTADO_VTO = ESTADO_VTO"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Another workstation holds the company's entry counter and does not let go: the run says that
+// it waits, its stop button ends the wait, and the entry is refused with a notice that names
+// the document and says what happened; nothing of it is written, and the run repeated once the
+// other has finished posts it.
+TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
+{
+    const int traspaso = fx->traspaso();
+    ventaConLineas(traspaso, 7);
+    ventaConLineas(traspaso, 8);
+    retener(m_rutaConta, QStringLiteral("UPDATE EMPRESAS SET NUMAPUNTE0_EMP = NUMAPUNTE0_EMP"));
+    alEsperar([](QPushButton& detener) { detener.click(); });
+
+    EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
+
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    const QStringList rechazo = avisosCon(QStringLiteral("otro puesto"));
+    ASSERT_EQ(rechazo.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(rechazo.front().startsWith(QStringLiteral("No se ha contabilizado el documento ")))
+        << rechazo.front().toStdString();
+    EXPECT_TRUE(rechazo.front().contains(QStringLiteral("7: otro puesto estaba contabilizando en la misma empresa")))
+        << rechazo.front().toStdString();
+    EXPECT_TRUE(rechazo.front().contains(QStringLiteral("Puede repetir el traspaso"))) << rechazo.front().toStdString();
+    EXPECT_TRUE(avisosCon(QStringLiteral("Asiento nº 0")).isEmpty()) << avisos().join("\n").toStdString();
+    // Stopped: neither the refused document nor the next one is written or marked.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1"), QStringList{"0"});
+
+    m_retencion->rollback();
+    EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 1"), QStringList{"2"});
+}
+
+} // namespace
