@@ -302,13 +302,20 @@ TEST_F(ContaPlusEscritor, UnDeshacerQueFallaDiceQueQuedaEnCadaNombre)
     os::setRenameHookForTests({});
     ASSERT_TRUE(test::freezeFolder(m_enlace, false));
 
+    // The unplaced new journal may still lie under a hidden name of the same form (the folder was
+    // read-only when it was to be removed): each earlier table is told apart by its content.
     QString apartado[2];
+    const char* const anteriores[2] = {"anteriores", "anterior"};
     for (const QString& f : QDir(m_enlace).entryList(QDir::Files | QDir::Hidden))
-        for (int i = 0; i < 2; ++i)
-            if (f.startsWith(i == 0 ? QStringLiteral(".XSubCta.dbf.") : QStringLiteral(".XDiario.dbf.")))
+        for (int i = 0; i < 2; ++i) {
+            if (f.startsWith(i == 0 ? QStringLiteral(".XSubCta.dbf.") : QStringLiteral(".XDiario.dbf."))
+                && test::readFile(QDir(m_enlace).filePath(f)) == anteriores[i]) {
+                EXPECT_TRUE(apartado[i].isEmpty()) << f.toStdString();
                 apartado[i] = QDir(m_enlace).filePath(f);
-    EXPECT_EQ(test::readFile(apartado[0]), "anteriores");
-    EXPECT_EQ(test::readFile(apartado[1]), "anterior");
+            }
+        }
+    ASSERT_FALSE(apartado[0].isEmpty());
+    ASSERT_FALSE(apartado[1].isEmpty());
     const QString permiso = ::geteuid() == 0
                                 ? QStringLiteral("(Operation not permitted)")
                                 : QStringLiteral("(Permission denied)");
