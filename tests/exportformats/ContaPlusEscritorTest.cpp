@@ -295,8 +295,9 @@ TEST_F(ContaPlusEscritor, UnDeshacerQueFallaDiceQueQuedaEnCadaNombre)
     test::writeFile(QDir(m_enlace).filePath(QStringLiteral("XSubCta.dbf")), "anteriores");
     int renombres = 0;
     os::setRenameHookForTests([&] {
-        if (++renombres == 4)
+        if (++renombres == 4) {
             ASSERT_TRUE(test::freezeFolder(m_enlace, true));
+        }
     });
     EXPECT_THROW(generar(3), ui::SilentAbort);
     os::setRenameHookForTests({});
