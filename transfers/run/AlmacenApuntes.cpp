@@ -53,6 +53,24 @@ void Ajustar(QVariant& valor, int ancho, bool cuenta)
     valor = texto.left(ancho);
 }
 
+// Runs a document's inserts and keeps them; a refusal or a failed insert undoes every insert of
+// the document and is passed on, so a document is stored whole or not at all.
+template <typename Inserciones>
+void GuardarEntero(db::IBTransaction& transaccion, Inserciones&& inserciones)
+{
+    try {
+        inserciones();
+        transaccion.CommitRetaining();
+    } catch (...) {
+        try {
+            transaccion.RollbackRetaining();
+        } catch (...) {
+            // The refusal or the insert's error is the one to report.
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 AlmacenApuntes::AlmacenApuntes(db::IBDatabase& Base, db::IBTransaction& Transaccion,
@@ -246,23 +264,15 @@ void AlmacenApuntes::guardarFlujo(const DocumentoTraspaso& Documento)
     const QDateTime ahora = QDateTime::currentDateTime();
     int numero = m_numeroLinea;
     // Each line is checked and inserted as it comes: a refusal or a failed insert undoes the
-    // lines before it, so the document is still stored whole or not at all.
-    try {
+    // lines before it.
+    GuardarEntero(m_transaccion, [&] {
         Documento.Flujo([&](const LineaApunte& linea) {
             const FormaLinea& forma = formaDe(linea.Campos);
             std::vector<QVariant> fila = filaLinea(forma, linea, ++numero, ahora);
             fila.back() = reservarIds(GeneradorLineas, 1);
             ejecutar(*forma.insercion, fila);
         });
-        m_transaccion.CommitRetaining();
-    } catch (...) {
-        try {
-            m_transaccion.RollbackRetaining();
-        } catch (...) {
-            // The refusal or the insert's error is the one to report.
-        }
-        throw;
-    }
+    });
     m_numeroLinea = numero;
 }
 
@@ -287,7 +297,7 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
         laterales.emplace_back(fila.Tabla, ajustar(fila.Tabla->Tabla, fila.Campos));
     }
 
-    try {
+    GuardarEntero(m_transaccion, [&] {
         if (!lineas.empty()) {
             int id = reservarIds(GeneradorLineas, static_cast<int>(lineas.size()));
             for (auto& [forma, valores] : lineas)
@@ -312,14 +322,6 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             ejecutar(*forma->insercion, valores);
         for (const auto& [tabla, campos] : laterales)
             insertar(tabla->Tabla, campos);
-        m_transaccion.CommitRetaining();
-    } catch (...) {
-        try {
-            m_transaccion.RollbackRetaining();
-        } catch (...) {
-            // The insert's error is the one to report.
-        }
-        throw;
-    }
+    });
     m_numeroLinea = numero;
 }
