@@ -39,6 +39,26 @@ int PuestosFixture::pago(const std::vector<int>& traspasos, int numero, int docu
     return id;
 }
 
+void PuestosFixture::usarSerieRectificativas()
+{
+    test::SerieData serieFR;
+    serieFR.codigo = QStringLiteral("FR");
+    serieFR.nombre = QStringLiteral("FACTURAS RECTIFICATIVAS");
+    serieVentas = fx->serie(serieFR);
+    codigoSerieVentas = serieFR.codigo;
+}
+
+test::FacturaIds PuestosFixture::facturaCajaAnterior()
+{
+    test::FacturaData antigua;
+    antigua.numero = 9;
+    antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
+    antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
+    const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
+    ejercicioAnteriorConFactura(deAnterior.factura);
+    return deAnterior;
+}
+
 void PuestosFixture::cerrar()
 {
     m_empresa = fx->ids().empresa;

@@ -25,6 +25,12 @@ protected:
     int pago(const std::vector<int>& traspasos, int numero, int documento, double importe,
              const std::vector<int>& previsiones = {}, int remesa = 0);
 
+    // Makes "FR" (rectifying invoices) the series of the sales invoices made from now on.
+    void usarSerieRectificativas();
+    // The cash-basis sales invoice 9 of 1 December 2021, whose base lies uncollected in last
+    // year's VAT book.
+    test::FacturaIds facturaCajaAnterior();
+
     // Closes the fixture's databases, so that their files can be copied; remembers the company
     // and user the processes post as.
     void cerrar();

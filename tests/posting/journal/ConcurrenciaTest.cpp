@@ -29,20 +29,11 @@ protected:
         const test::FacturaIds caja = ventaEnTraspaso(tVentas, 1, {{100.0, 21.0}}, {121.0});
         criterioCaja = false;
         const test::FacturaIds remesadaFV = ventaEnTraspaso(tVentas, 2, {{200.0, 21.0}}, {242.0});
-        test::SerieData serieFR;
-        serieFR.codigo = QStringLiteral("FR");
-        serieFR.nombre = QStringLiteral("FACTURAS RECTIFICATIVAS");
-        serieVentas = fx->serie(serieFR);
-        codigoSerieVentas = serieFR.codigo;
+        usarSerieRectificativas();
         const test::FacturaIds remesadaFR = ventaEnTraspaso(tVentas, 3, {{300.0, 21.0}}, {363.0});
 
         // The cash-basis invoice of last year: its base is in last year's book, not yet collected.
-        test::FacturaData antigua;
-        antigua.numero = 9;
-        antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
-        antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
-        const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
-        ejercicioAnteriorConFactura(deAnterior.factura);
+        const test::FacturaIds deAnterior = facturaCajaAnterior();
 
         const int tCobros = fx->traspaso();
         m_cobroCaja = cobro({tCobros}, 10, 10, 121.0, caja, 1);

@@ -39,21 +39,12 @@ protected:
         criterioCaja = false;
         const test::FacturaIds remesadaFV = ventaEnTraspasos(ventas, 2, {{200.0, 21.0}}, {242.0});
         const test::FacturaIds deParte = ventaEnTraspasos(ventas, 4, {{50.0, 21.0}}, {60.5});
-        test::SerieData serieFR;
-        serieFR.codigo = QStringLiteral("FR");
-        serieFR.nombre = QStringLiteral("FACTURAS RECTIFICATIVAS");
-        serieVentas = fx->serie(serieFR);
-        codigoSerieVentas = serieFR.codigo;
+        usarSerieRectificativas();
         const test::FacturaIds remesadaFR = ventaEnTraspasos(ventas, 3, {{300.0, 21.0}}, {363.0});
 
         // The cash-basis invoice of last year: its base is in last year's book, not yet collected.
-        test::FacturaData antigua;
-        antigua.numero = 9;
-        antigua.fecha = QDateTime(QDate(2021, 12, 1), QTime(0, 0));
-        antigua.extra = {{QStringLiteral("REGIMENCRITERIOCAJA_SN"), 1}};
-        const test::FacturaIds deAnterior = fx->facturaVenta(antigua);
+        const test::FacturaIds deAnterior = facturaCajaAnterior();
         m_facturaAnterior = deAnterior.factura;
-        ejercicioAnteriorConFactura(deAnterior.factura);
         const std::vector<int> cobros = traspasos();
         cobro(cobros, 10, 10, 121.0, caja, 1);
         cobro(cobros, 11, 11, 121.0, deAnterior, 1);
