@@ -3,10 +3,9 @@
 #include "cash/SeleccionCobros.h"
 
 #include "ApuntesCajaPrueba.h"
-#include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 
-#include "db/MemoryData.h"
+#include "run/SeleccionDiferida.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +83,14 @@ protected:
 
     ApuntesTraspaso Generar()
     {
-        auto cobros = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
-        auto anticipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
-        auto giro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"), SeleccionCobros::SqlLineasGiro());
-        SeleccionCobros::PrepararCobros(*cobros, criterios);
-        SeleccionCobros::PrepararAnticipos(*anticipos, criterios);
-        SeleccionCobros::Cargar(seleccion, cobros.get(), anticipos.get(), *giro, criterios);
+        SeleccionCobros::Abrir(seleccion, criterios);
         opciones.Desglose = criterios.Desglose;
         return GenerarApuntesCobros(seleccion, opciones);
     }
 
     CriteriosCobros criterios;
     OpcionesApuntesCobros opciones;
-    db::MemoryData seleccion;
+    SeleccionDiferida seleccion;
 };
 
 TEST_F(ApuntesCobrosTest, ACollectionAboveItsDocumentLeavesAnAdvance)
