@@ -276,7 +276,7 @@ public:
             m_anticipos && !m_anticipos->Fin() ? std::optional(m_cargaAnticipos->IdDocumento()) : std::nullopt;
         if (!cobro && !anticipo)
             return false;
-        const int id = std::min(cobro.value_or(*anticipo), anticipo.value_or(*cobro));
+        const int id = cobro && anticipo ? std::min(*cobro, *anticipo) : cobro ? *cobro : *anticipo;
         if (cobro == id) {
             if (!m_criterios.Desglose || !m_cargaCobros->LineasGiro(*m_giro))
                 m_cargaCobros->Documento();
