@@ -135,8 +135,8 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C, OrdenDocumentos Or
             << QStringLiteral("  AND C.IDCARTERAS IS NOT NULL");
     else
         sql << movimiento;
+    // A document collected in a collection part is posted by the part's window.
     sql << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO MP")
-        // A document collected in a collection part is posted by the part's window.
         << QStringLiteral("    WHERE MP.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO AND MP.IDPARTEDECOBRO IS NOT NULL)");
     CondicionesSeleccion condiciones(sql);
     condiciones.Intervalo(C.Documentos, QStringLiteral("S.CODIGO"), QStringLiteral("D.NUMERODOCUMENTO"));
