@@ -1,7 +1,6 @@
 #include "ApuntesCobros.h"
 
 #include "ReglasCaja.h"
-#include "SinControles.h"
 
 #include "db/DataSet.h"
 
@@ -125,7 +124,6 @@ public:
     GeneradorCobros(db::DataSet& S, OpcionesApuntesCobros o)
         : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
     {
-        const SinControles sinControles(S);
         if (m_o.Desglose)
             RecorrerDesglose();
         else if (m_o.AgruparPorBanco)
@@ -536,6 +534,12 @@ private:
     }
 
     const OpcionesApuntesCobros m_o;
+    void Soltar() override
+    {
+        m_tramos = {};
+        m_grupos = {};
+    }
+
     const LectorFilas m_lector;
     // The rows of each entry: one document's (per document, breakdown) or a group's.
     std::vector<TramoFilas> m_tramos;

@@ -1,7 +1,6 @@
 #include "ApuntesPagos.h"
 
 #include "ReglasCaja.h"
-#include "SinControles.h"
 
 #include "run/FilasConsulta.h"
 
@@ -87,7 +86,6 @@ public:
     GeneradorPagos(db::DataSet& S, OpcionesApuntesPagos o)
         : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
     {
-        const SinControles sinControles(S);
         if (m_o.Desglose)
             RecorrerDesglose();
         else if (!m_o.ContrapartidaFija.isEmpty())
@@ -326,6 +324,12 @@ private:
     }
 
     const OpcionesApuntesPagos m_o;
+    void Soltar() override
+    {
+        m_tramos = {};
+        m_grupos = {};
+    }
+
     const LectorFilas m_lector;
     // The rows of each entry: one document's, or the fixed counterpart's whole transfer.
     std::vector<TramoFilas> m_tramos;

@@ -6,9 +6,18 @@
 
 #include <iterator>
 
-AsientosCaja::AsientosCaja(db::DataSet& Seleccion) : m_seleccion(Seleccion) {}
+AsientosCaja::AsientosCaja(db::DataSet& Seleccion)
+    : m_seleccion(Seleccion), m_sinControles(std::make_unique<SinControles>(Seleccion))
+{
+}
 
 AsientosCaja::~AsientosCaja() = default;
+
+void AsientosCaja::Terminar()
+{
+    m_sinControles.reset();
+    Soltar();
+}
 
 int AsientosCaja::Filas() const
 {
@@ -22,17 +31,12 @@ void AsientosCaja::Situar(int Fila)
 
 AsientoCaja AsientosCaja::Asiento(int n)
 {
-    AsientoCaja asiento;
-    {
-        const SinControles sinControles(m_seleccion);
-        asiento = Construir(n);
-    }
+    AsientoCaja asiento = Construir(n);
     for (ApunteCaja& a : asiento.Lineas)
         a.Asiento = n;
     asiento.Primera.Asiento = n;
     if (asiento.Flujo)
-        asiento.Flujo = [this, n, flujo = std::move(asiento.Flujo)](const DestinoApunteCaja& Destino) {
-            const SinControles sinControles(m_seleccion);
+        asiento.Flujo = [n, flujo = std::move(asiento.Flujo)](const DestinoApunteCaja& Destino) {
             flujo([&](const ApunteCaja& a) {
                 ApunteCaja numerado = a;
                 numerado.Asiento = n;

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class SinControles;
 namespace db {
 class DataSet;
 }
@@ -32,8 +34,9 @@ struct AsientoCaja {
 // document, which the run needs before it stores anything. Asiento(n) then builds the lines of
 // entry n again from its rows, by the same rules, so they are the ones that walk accepted.
 //
-// The selection must outlive it and keep its rows while it lives. The selection is read row
-// by row (Fila), never held.
+// The selection is read row by row, never held: it must keep its rows until Terminar. Until
+// then the controls bound to it do not follow its rows (SinControles): a grid need not move
+// with every row the entries read.
 class AsientosCaja {
 public:
     explicit AsientosCaja(db::DataSet& Seleccion);
@@ -54,13 +57,18 @@ public:
     // Every entry's lines in one list, as a preview shows them.
     ApuntesTraspaso Reunir();
 
+    // The entries are no longer read: the selection's controls follow it again and what
+    // Asiento needed is let go. Rechazos and Documentos stay.
+    void Terminar();
+
 protected:
     // The entry n of a window's rules (Asiento numbers its lines).
     virtual AsientoCaja Construir(int n) = 0;
 
-    // Rows of the selection, and a move to row Fila (0-based) before it is read. Construir and
-    // the Flujo it gives run with the controls bound to the selection not following (see
-    // SinControles); a window's first walk disables them itself.
+    // What Construir needs no more once the run is over.
+    virtual void Soltar() {}
+
+    // Rows of the selection, and a move to row Fila (0-based) before it is read.
     int Filas() const;
     void Situar(int Fila);
 
@@ -68,6 +76,9 @@ protected:
     std::vector<QString> m_rechazos;
     std::vector<DocumentoTraspasado> m_documentos;
     int m_asientos = 0;
+
+private:
+    std::unique_ptr<SinControles> m_sinControles;
 };
 
 // Rows [Desde, Hasta) of the selection make one entry each: one document's rows, in

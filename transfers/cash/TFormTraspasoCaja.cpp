@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QKeySequence>
@@ -346,7 +347,11 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
         MarcarTraspasados(documentos);
     };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
-    m_ejecucion->Ejecutar();
+    {
+        // Its documents stay for a marking the delivery calls later.
+        const auto terminar = qScopeGuard([this] { m_generador->Terminar(); });
+        m_ejecucion->Ejecutar();
+    }
     if (CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty())
         SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
 }
