@@ -421,14 +421,14 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
                                               || programa == QLatin1String("Tevla5 SQL"));
     if (!ConfirmarSeleccion(dialogo))
         return;
-    ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
+    std::unique_ptr<AsientosCaja> asientos = AsientosCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
     // The selection is read to its end, no range end stops it: the header names no series.
     cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = QString();
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
-    Traspasar(cabecera, std::move(apuntes));
+    Traspasar(cabecera, std::move(asientos));
 }
 
 void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
