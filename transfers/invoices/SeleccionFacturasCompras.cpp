@@ -60,9 +60,13 @@ struct Condiciones {
     bool seleccion = true;  // dates and suppliers
 };
 
+// What a query reads of the rows it keeps, in which order: the source's whole select list in
+// the window's order, or only the range end's series and id from one side of that order.
+enum class Lectura { Candidatas, PrimeraDelRango, UltimaDelRango };
+
 std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
                                       const RangoFacturasCompras& R, int IdEmpresa,
-                                      Condiciones Con)
+                                      Condiciones Con, Lectura L = Lectura::Candidatas)
 {
     QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
     const QString intervalo =
@@ -78,11 +82,16 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
     if (Con.seleccion && R.Proveedores)
         Donde << CondicionRangoCodigos(QStringLiteral("P.CODIGO"), QStringLiteral("ProveedorDesde"),
                                        QStringLiteral("ProveedorHasta"));
-    auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\n"
-                                                    "ORDER BY S.CODIGO, %4")
-                                         .arg(QLatin1String(F.columnas), QLatin1String(F.tablas),
-                                              Donde.join(QStringLiteral("\n  AND ")),
-                                              QLatin1String(F.numero)));
+    const QString columnas =
+        L == Lectura::Candidatas
+            ? QLatin1String(F.columnas)
+            : QStringLiteral("FIRST 1 S.CODIGO, %1 AS IDFACTURA").arg(QLatin1String(F.id));
+    const QString orden = L == Lectura::UltimaDelRango
+                              ? QStringLiteral("S.CODIGO DESC, %1 DESC").arg(QLatin1String(F.numero))
+                              : QStringLiteral("S.CODIGO, %1").arg(QLatin1String(F.numero));
+    auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\nORDER BY %4")
+                                         .arg(columnas, QLatin1String(F.tablas),
+                                              Donde.join(QStringLiteral("\n  AND ")), orden));
     q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
     if (Con.rango)
         AsignarIntervalo(*q, R.Facturas);
@@ -117,13 +126,25 @@ std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo
                     F, Rango, IdEmpresa, {true, true});
 }
 
-std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
-                                                   const RangoFacturasCompras& Rango,
-                                                   int IdEmpresa)
+// One row from each end of the order: reading every invoice of the range to reach its last
+// one held them all in the query's buffer (a whole year's, at the start of every run).
+ExtremosRangoFacturas ExtremosRango(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                                    int IdEmpresa)
 {
-    return Consulta(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturaInicio")
-                                                         : QStringLiteral("qFacturaGastosInicio"),
-                    FuenteDe(Tipo), Rango, IdEmpresa, {true, false});
+    const bool compras = Tipo == TipoFacturasCompras::Compras;
+    ExtremosRangoFacturas e;
+    for (const Lectura l : {Lectura::PrimeraDelRango, Lectura::UltimaDelRango}) {
+        const bool inicio = l == Lectura::PrimeraDelRango;
+        const QString nombre = compras ? (inicio ? QStringLiteral("qFacturaInicio") : QStringLiteral("qFacturaFin"))
+                                       : (inicio ? QStringLiteral("qFacturaGastosInicio")
+                                                 : QStringLiteral("qFacturaGastosFin"));
+        const auto q = Consulta(nombre, FuenteDe(Tipo), Rango, IdEmpresa, {true, false}, l);
+        if (q->Eof())
+            return {};
+        (inicio ? e.Inicio : e.Fin) = q->FieldByName(QStringLiteral("IDFACTURA")).Value();
+        (inicio ? e.SerieInicio : e.SerieFin) = q->FieldByName(QStringLiteral("CODIGO")).Value();
+    }
+    return e;
 }
 
 QString CampoIdSeleccion(TipoFacturasCompras Tipo)

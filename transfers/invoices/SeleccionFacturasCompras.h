@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -32,12 +33,18 @@ std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo
                                                         const RangoFacturasCompras& Rango,
                                                         int IdEmpresa);
 
-// The first and last invoices of the range (qFacturaInicio / qFacturaFin and their expense
-// twins): the company, invoice range and posting-state conditions, no dates or suppliers;
-// open, ordered by series code and number.
-std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
-                                                   const RangoFacturasCompras& Rango,
-                                                   int IdEmpresa);
+// The first and last invoices of the range, ordered by series code and number (qFacturaInicio /
+// qFacturaFin and their expense twins): the company, invoice range and posting-state
+// conditions, no dates or suppliers. Their ids and series codes; all null when the range holds
+// none. Throws fb::Error.
+struct ExtremosRangoFacturas {
+    QVariant Inicio;
+    QVariant Fin;
+    QVariant SerieInicio;
+    QVariant SerieFin;
+};
+ExtremosRangoFacturas ExtremosRango(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                                    int IdEmpresa);
 
 // Declares the selection table's fields (Codigo, Numero, NombreProveedor, TotalFactura,
 // FechaAltaFactura, Contabilizado, CodigoProveedor, Nombre, and IdFacturasCompra or
