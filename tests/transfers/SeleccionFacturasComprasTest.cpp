@@ -56,9 +56,8 @@ protected:
     // "Serie/Número" of the selection's rows in its order.
     QStringList Seleccionar(T tipo, const RangoFacturasCompras& r)
     {
-        auto q = ConsultaFacturasCandidatas(tipo, r, m_empresa.empresa);
         db::MemoryData& s = tipo == T::Compras ? m_compras : m_gastos;
-        CargarSeleccionFacturas(*q, s, tipo);
+        CargarSeleccionFacturas(tipo, r, m_empresa.empresa, s);
         QStringList r2;
         for (s.First(); !s.Eof(); s.Next())
             r2 << s.FieldByName("Codigo").AsString() + "/" + s.FieldByName("Numero").AsString();

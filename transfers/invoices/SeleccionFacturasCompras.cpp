@@ -4,7 +4,10 @@
 #include "CodigoComparable.h"
 #include "run/CopiaCampos.h"
 
+#include "ModuloDatos.h"
+
 #include "db/IBQuery.h"
+#include "db/IBSQL.h"
 #include "db/MemoryData.h"
 
 #include <QStringList>
@@ -64,9 +67,7 @@ struct Condiciones {
 // the window's order, or only the range end's series and id from one side of that order.
 enum class Lectura { Candidatas, PrimeraDelRango, UltimaDelRango };
 
-std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
-                                      const RangoFacturasCompras& R, int IdEmpresa,
-                                      Condiciones Con, Lectura L = Lectura::Candidatas)
+QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones Con, Lectura L)
 {
     QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
     const QString intervalo =
@@ -89,27 +90,40 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
     const QString orden = L == Lectura::UltimaDelRango
                               ? QStringLiteral("S.CODIGO DESC, %1 DESC").arg(QLatin1String(F.numero))
                               : QStringLiteral("S.CODIGO, %1").arg(QLatin1String(F.numero));
-    auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\nORDER BY %4")
-                                         .arg(columnas, QLatin1String(F.tablas),
-                                              Donde.join(QStringLiteral("\n  AND ")), orden));
-    q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
+    return QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\nORDER BY %4")
+        .arg(columnas, QLatin1String(F.tablas), Donde.join(QStringLiteral("\n  AND ")), orden);
+}
+
+// The values of the parameters SqlConsulta names.
+template <class Q>
+void AsignarParametros(Q& q, const RangoFacturasCompras& R, int IdEmpresa, Condiciones Con)
+{
+    q.ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
     if (Con.rango)
-        AsignarIntervalo(*q, R.Facturas);
+        AsignarIntervalo(q, R.Facturas);
     if (R.Estado != 2)
-        q->ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
+        q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
     if (Con.seleccion && R.Fechas) {
         // From the start of the first day to the last instant of the last one.
-        q->ParamByName(QStringLiteral("FechaDesde"))
+        q.ParamByName(QStringLiteral("FechaDesde"))
             .SetAsDateTime(QDateTime(R.Fechas->first, QTime(0, 0)));
-        q->ParamByName(QStringLiteral("FechaHasta"))
+        q.ParamByName(QStringLiteral("FechaHasta"))
             .SetAsDateTime(QDateTime(R.Fechas->second, QTime(23, 59, 59, 999)));
     }
     if (Con.seleccion && R.Proveedores) {
-        q->ParamByName(QStringLiteral("ProveedorDesde"))
+        q.ParamByName(QStringLiteral("ProveedorDesde"))
             .SetAsString(ValorCodigoComparable(R.Proveedores->first));
-        q->ParamByName(QStringLiteral("ProveedorHasta"))
+        q.ParamByName(QStringLiteral("ProveedorHasta"))
             .SetAsString(ValorCodigoComparable(R.Proveedores->second));
     }
+}
+
+std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
+                                      const RangoFacturasCompras& R, int IdEmpresa,
+                                      Condiciones Con, Lectura L = Lectura::Candidatas)
+{
+    auto q = ConsultaGestion(Nombre, SqlConsulta(F, R, Con, L));
+    AsignarParametros(*q, R, IdEmpresa, Con);
     q->Open();
     return q;
 }
@@ -169,12 +183,20 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
     Seleccion.AddField(CampoIdSeleccion(Tipo), T::Integer);
 }
 
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo)
+void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                             int IdEmpresa, db::DataSet& Seleccion)
 {
     Seleccion.Close();
     Seleccion.Open();
+    const Condiciones todas{true, true};
+    db::IBSQL candidatas;
+    candidatas.SetDatabase(&Datos->IBDatabase);
+    candidatas.SetTransaction(&Datos->Transaccion);
+    candidatas.SQL().SetText(SqlConsulta(FuenteDe(Tipo), Rango, todas, Lectura::Candidatas));
+    AsignarParametros(candidatas, Rango, IdEmpresa, todas);
+    candidatas.ExecQuery();
     // Fields resolved once: a selection may hold tens of thousands of invoices.
-    const CopiaCampos Copiar(Seleccion, Candidatas,
+    const CopiaCampos Copiar(Seleccion, candidatas,
                              {{QStringLiteral("Codigo"), "CODIGO"},
                               {QStringLiteral("Nombre"), "NOMBRE"},
                               {QStringLiteral("Numero"), "NUMERO"},
@@ -185,11 +207,12 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, Ti
                               {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
                               {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     Seleccion.DisableControls();
-    for (Candidatas.First(); !Candidatas.Eof(); Candidatas.Next()) {
+    for (; !candidatas.Eof(); candidatas.Next()) {
         Seleccion.Append();
         Copiar();
         Seleccion.Post();
     }
+    candidatas.Close();
     if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))
         Tabla->SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
     Seleccion.First();

@@ -53,9 +53,12 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
 // The id field of the selection table.
 QString CampoIdSeleccion(TipoFacturasCompras Tipo);
 
-// Refills the open selection table with every candidate, sorted on date, series and number.
-// The confirmation dialog shows exactly these rows.
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo);
+// Refills the selection table with every candidate of the tab (as ConsultaFacturasCandidatas
+// selects them, read forward once on the management connection of Datos: no second copy of
+// them is kept), sorted on date, series and number. The confirmation dialog shows exactly
+// these rows. Throws fb::Error.
+void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                             int IdEmpresa, db::DataSet& Seleccion);
 
 // The tab whose run stored the purchase transfer IdTraspaso. Both tabs write their headers
 // alike ("Compras-Factura"), so the header's invoice ids alone could be either kind; the stored
