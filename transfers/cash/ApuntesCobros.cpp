@@ -1,14 +1,13 @@
 #include "ApuntesCobros.h"
 
 #include "ReglasCaja.h"
-#include "SinControles.h"
 
 #include "db/DataSet.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <iterator>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -120,37 +119,19 @@ std::optional<int> NumeroFactura(const QString& Numero)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-class Generador {
+class GeneradorCobros final : public AsientosCaja {
 public:
-    explicit Generador(const OpcionesApuntesCobros& o) : m_o(o) {}
-
-    ApuntesTraspaso Generar(db::DataSet& S)
+    GeneradorCobros(db::DataSet& S, OpcionesApuntesCobros o)
+        : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
     {
-        std::vector<FilaCobro> filas;
-        {
-            const SinControles sinControles(S);
-            filas.reserve(static_cast<std::size_t>(S.RecordCount()));
-            const LectorFilas lector(S);
-            for (S.First(); !S.Eof(); S.Next())
-                filas.push_back(lector.Leer());
-        }
-        // Grouped by bank, the rows of one bank account and day follow each other.
-        if (m_o.AgruparPorBanco && !m_o.Desglose)
-            std::stable_sort(filas.begin(), filas.end(), [](const FilaCobro& a, const FilaCobro& b) {
-                return std::tie(a.CuentaBanco, a.FechaVtoReal, a.IdDocumento, a.Serie, a.Numero)
-                       < std::tie(b.CuentaBanco, b.FechaVtoReal, b.IdDocumento, b.Serie, b.Numero);
-            });
-        m_r.Apuntes.reserve(filas.size() * 2);
-        m_r.Documentos.reserve(filas.size());
         if (m_o.Desglose)
-            Desglosar(filas);
+            RecorrerDesglose();
         else if (m_o.AgruparPorBanco)
-            PorBanco(filas);
+            RecorrerPorBanco();
         else if (!m_o.ContrapartidaFija.isEmpty())
-            ConContrapartidaFija(filas);
+            RecorrerContrapartidaFija();
         else
-            PorDocumento(filas);
-        return std::move(m_r);
+            RecorrerPorDocumento();
     }
 
 private:
@@ -318,139 +299,261 @@ private:
         return h;
     }
 
-    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaCobro& f)
+    // Records the lines of one document as part of entry Asiento when they may be stored (a
+    // difference within rounding absorbed), or its notice when they may not.
+    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaCobro& f, int Asiento)
     {
         if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, true)) {
-            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
+            m_rechazos.push_back(ReglasCaja::AvisoRechazo(
                 f.Serie + QLatin1Char('/') + QString::number(f.Documento), *motivo));
             return false;
         }
-        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia, m_asiento};
-        if (m_r.Documentos.empty() || !(m_r.Documentos.back() == d))
-            m_r.Documentos.push_back(d);
+        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia, Asiento};
+        if (m_documentos.empty() || !(m_documentos.back() == d))
+            m_documentos.push_back(d);
         return true;
     }
 
+    // The lines of an accepted document built again: the same rules give the same lines,
+    // and the same rounding absorbed.
+    static std::vector<ApunteCaja> Aceptadas(std::vector<ApunteCaja> Lineas)
+    {
+        ReglasCaja::ComprobarApuntes(Lineas, true);
+        return Lineas;
+    }
+
     // A debit line that takes the credits' total, then the credits: an entry that balances.
-    std::vector<ApunteCaja> Asiento(ApunteCaja Debe, std::vector<ApunteCaja> Haberes) const
+    static std::vector<ApunteCaja> Cuadrado(ApunteCaja Debe, std::vector<ApunteCaja> Haberes)
     {
         Debe.ImporteApunte = ReglasCaja::RedondearImporte(ReglasCaja::TotalHaber(Haberes));
         Haberes.insert(Haberes.begin(), std::move(Debe));
         return Haberes;
     }
 
-    // Adds the lines of the current entry and opens the next one.
-    void Anadir(std::vector<ApunteCaja> Lineas)
+    FilaCobro Fila(int i)
     {
-        for (ApunteCaja& a : Lineas)
-            a.Asiento = m_asiento;
-        m_r.Apuntes.insert(m_r.Apuntes.end(), std::make_move_iterator(Lineas.begin()),
-                           std::make_move_iterator(Lineas.end()));
-        ++m_asiento;
+        Situar(i);
+        return m_lector.Leer();
     }
 
-    void PorDocumento(const std::vector<FilaCobro>& filas)
+    std::vector<ApunteCaja> LineasDocumento(const FilaCobro& f) const
     {
-        for (const FilaCobro& f : filas) {
-            const QString cuenta = CuentaBanco(f);
-            std::vector<ApunteCaja> lineas = Asiento(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
-            if (Aceptar(lineas, f))
-                Anadir(std::move(lineas));
+        const QString cuenta = CuentaBanco(f);
+        return Cuadrado(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
+    }
+
+    // A document's own entry: its bank line and its credits.
+    void RecorrerPorDocumento()
+    {
+        const int filas = Filas();
+        for (int i = 0; i < filas; ++i) {
+            const FilaCobro f = Fila(i);
+            std::vector<ApunteCaja> lineas = LineasDocumento(f);
+            if (Aceptar(lineas, f, m_asientos + 1)) {
+                m_tramos.push_back({i, i + 1});
+                ++m_asientos;
+            }
         }
     }
 
-    void PorBanco(const std::vector<FilaCobro>& filas)
+    // The lines of a document gathered by bank and day: its own bank line (the day's, at
+    // midnight) first, which the group's line replaces.
+    std::vector<ApunteCaja> LineasPorBanco(const FilaCobro& f) const
     {
-        // Bank lines in the order they first appear, each with the credits of its documents.
-        struct Grupo {
-            ApunteCaja Debe;
-            std::vector<ApunteCaja> Haberes;
-            std::vector<std::size_t> Documentos;   // positions in m_r.Documentos
+        const QString cuenta = CuentaBanco(f);
+        ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
+        if (!m_o.FechaFija)
+            debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
+        return Cuadrado(debe, Haberes(f, cuenta));
+    }
+
+    // Adds an accepted document's credits to its group.
+    static void Sumar(GrupoFilas& Grupo, const std::vector<ApunteCaja>& Lineas, int Fila)
+    {
+        for (auto l = Lineas.begin() + 1; l != Lineas.end(); ++l)
+            if (l->DebeHaber == 1)
+                Grupo.Total += l->ImporteApunte;
+        Grupo.Filas.push_back(Fila);
+    }
+
+    // One bank line per bank account and day, in the order the rows sorted by bank account,
+    // due date, document, series and number first reach them, each followed by the credits of
+    // its documents in that order.
+    void RecorrerPorBanco()
+    {
+        struct Orden {
+            QString CuentaBanco;
+            QDateTime FechaVtoReal;
+            int IdDocumento;
+            QString Serie;
+            QString Numero;
+            int Fila;
         };
-        std::vector<Grupo> grupos;
-        for (const FilaCobro& f : filas) {
-            const QString cuenta = CuentaBanco(f);
-            ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
-            if (!m_o.FechaFija)
-                debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
-            std::vector<ApunteCaja> lineas = Asiento(debe, Haberes(f, cuenta));
-            const std::size_t antes = m_r.Documentos.size();
-            if (!Aceptar(lineas, f))
+        std::vector<Orden> orden;
+        const int filas = Filas();
+        orden.reserve(static_cast<std::size_t>(filas));
+        for (int i = 0; i < filas; ++i) {
+            const FilaCobro f = Fila(i);
+            orden.push_back({f.CuentaBanco, f.FechaVtoReal, f.IdDocumento, f.Serie, f.Numero, i});
+        }
+        std::stable_sort(orden.begin(), orden.end(), [](const Orden& a, const Orden& b) {
+            return std::tie(a.CuentaBanco, a.FechaVtoReal, a.IdDocumento, a.Serie, a.Numero)
+                   < std::tie(b.CuentaBanco, b.FechaVtoReal, b.IdDocumento, b.Serie, b.Numero);
+        });
+        std::map<std::pair<QString, QDate>, std::size_t> porCuentaYDia;
+        std::vector<std::size_t> grupoDocumento;   // by position in m_documentos
+        for (const Orden& o : orden) {
+            const FilaCobro f = Fila(o.Fila);
+            std::vector<ApunteCaja> lineas = LineasPorBanco(f);
+            if (!Aceptar(lineas, f, 0))
                 continue;
-            auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& g) {
-                return g.Debe.CuentaContable == cuenta
-                       && g.Debe.FechaFactura.date() == debe.FechaFactura.date();
-            });
-            if (grupo == grupos.end())
-                grupo = grupos.insert(grupos.end(), Grupo{debe, {}, {}});
-            grupo->Haberes.insert(grupo->Haberes.end(), lineas.begin() + 1, lineas.end());
-            for (std::size_t d = antes; d < m_r.Documentos.size(); ++d)
-                grupo->Documentos.push_back(d);
+            const ApunteCaja& debe = lineas.front();
+            const auto [grupo, nuevo] = porCuentaYDia.try_emplace(
+                std::pair{debe.CuentaContable, debe.FechaFactura.date()}, m_grupos.size());
+            if (nuevo)
+                m_grupos.push_back({debe, 0.0, {}});
+            Sumar(m_grupos[grupo->second], lineas, o.Fila);
+            grupoDocumento.resize(m_documentos.size(), grupo->second);
         }
-        for (Grupo& g : grupos) {
-            for (std::size_t d : g.Documentos)
-                m_r.Documentos[d].Asiento = m_asiento;
-            Anadir(Asiento(g.Debe, g.Haberes));
-        }
+        for (std::size_t d = 0; d < m_documentos.size(); ++d)
+            m_documentos[d].Asiento = static_cast<int>(grupoDocumento[d]) + 1;
+        m_asientos = static_cast<int>(m_grupos.size());
     }
 
-    void ConContrapartidaFija(const std::vector<FilaCobro>& filas)
+    std::vector<ApunteCaja> LineasContrapartidaFija(const FilaCobro& f) const
     {
-        std::optional<ApunteCaja> debe;
-        std::vector<ApunteCaja> haberes;
-        for (const FilaCobro& f : filas) {
-            ApunteCaja d = Debe(f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado"));
-            std::vector<ApunteCaja> lineas = Asiento(d, Haberes(f, m_o.ContrapartidaFija));
-            if (!Aceptar(lineas, f))
+        return Cuadrado(Debe(f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado")),
+                       Haberes(f, m_o.ContrapartidaFija));
+    }
+
+    // One debit on the fixed counterpart for the whole transfer, then every document's credits.
+    void RecorrerContrapartidaFija()
+    {
+        GrupoFilas grupo;
+        const int filas = Filas();
+        for (int i = 0; i < filas; ++i) {
+            const FilaCobro f = Fila(i);
+            std::vector<ApunteCaja> lineas = LineasContrapartidaFija(f);
+            if (!Aceptar(lineas, f, 1))
                 continue;
-            if (!debe)
-                debe = d;
-            haberes.insert(haberes.end(), lineas.begin() + 1, lineas.end());
+            if (grupo.Filas.empty())
+                grupo.Primera = lineas.front();
+            Sumar(grupo, lineas, i);
         }
-        if (debe)
-            Anadir(Asiento(*debe, haberes));
+        if (grupo.Filas.empty())
+            return;
+        m_grupos.push_back(std::move(grupo));
+        m_asientos = 1;
     }
 
     // Per document: the bank line of the whole amount collected, a credit per maturity and,
     // when more was collected than the maturities, the advance of the difference.
-    void Desglosar(const std::vector<FilaCobro>& filas)
+    std::vector<ApunteCaja> LineasDesglose(const std::vector<FilaCobro>& filas) const
     {
-        for (std::size_t i = 0; i < filas.size();) {
-            const FilaCobro& primera = filas[i];
-            ApunteCaja banco = Comun(primera, ConceptoCobros(primera));
-            banco.DebeHaber = 0;
-            banco.CuentaContable = CuentaBanco(primera);
-            banco.NombreCuentaContable = primera.CodigoBanco.isEmpty() ? QStringLiteral("Caja Contado")
-                                                                       : primera.NombreBanco;
-            const double cobrado = primera.AnticipoExceso != 0.0 ? primera.AnticipoExceso
-                                   : primera.Anticipo            ? primera.Importe
-                                                                 : primera.TotalImporte;
-            banco.ImporteApunte = ReglasCaja::RedondearImporte(cobrado);
-            std::vector<ApunteCaja> lineas = {banco};
-            double desglosado = 0.0;
-            for (; i < filas.size() && filas[i].IdDocumento == primera.IdDocumento
-                   && filas[i].Anticipo == primera.Anticipo;
-                 ++i) {
-                ApunteCaja h = Cliente(filas[i], QString());
-                h.NombreCuentaContable = filas[i].NombreCliente;
-                desglosado += h.ImporteApunte;
-                lineas.push_back(h);
+        const FilaCobro& primera = filas.front();
+        ApunteCaja banco = Comun(primera, ConceptoCobros(primera));
+        banco.DebeHaber = 0;
+        banco.CuentaContable = CuentaBanco(primera);
+        banco.NombreCuentaContable = primera.CodigoBanco.isEmpty() ? QStringLiteral("Caja Contado")
+                                                                   : primera.NombreBanco;
+        const double cobrado = primera.AnticipoExceso != 0.0 ? primera.AnticipoExceso
+                               : primera.Anticipo            ? primera.Importe
+                                                             : primera.TotalImporte;
+        banco.ImporteApunte = ReglasCaja::RedondearImporte(cobrado);
+        std::vector<ApunteCaja> lineas = {banco};
+        double desglosado = 0.0;
+        for (const FilaCobro& f : filas) {
+            ApunteCaja h = Cliente(f, QString());
+            h.NombreCuentaContable = f.NombreCliente;
+            desglosado += h.ImporteApunte;
+            lineas.push_back(h);
+        }
+        if (primera.AnticipoExceso != 0.0)
+            lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, banco.CuentaContable));
+        return lineas;
+    }
+
+    // The rows of one document with the breakdown: those that follow the first of the same
+    // document and the same kind (collection or advance).
+    static bool MismoDocumento(const FilaCobro& Primera, const FilaCobro& f)
+    {
+        return f.IdDocumento == Primera.IdDocumento && f.Anticipo == Primera.Anticipo;
+    }
+
+    void RecorrerDesglose()
+    {
+        const int filas = Filas();
+        std::vector<FilaCobro> documento;
+        for (int i = 0, desde = 0; i <= filas; ++i) {
+            std::optional<FilaCobro> f;
+            if (i < filas)
+                f = Fila(i);
+            if (!documento.empty() && (!f || !MismoDocumento(documento.front(), *f))) {
+                std::vector<ApunteCaja> lineas = LineasDesglose(documento);
+                if (Aceptar(lineas, documento.front(), m_asientos + 1)) {
+                    m_tramos.push_back({desde, i});
+                    ++m_asientos;
+                }
+                documento.clear();
+                desde = i;
             }
-            if (primera.AnticipoExceso != 0.0)
-                lineas.push_back(Anticipo(primera, primera.AnticipoExceso - desglosado, banco.CuentaContable));
-            if (Aceptar(lineas, primera))
-                Anadir(std::move(lineas));
+            if (f)
+                documento.push_back(std::move(*f));
         }
     }
 
-    const OpcionesApuntesCobros& m_o;
-    ApuntesTraspaso m_r;
-    int m_asiento = 1;
+    AsientoCaja Construir(int n) override
+    {
+        const auto indice = static_cast<std::size_t>(n - 1);
+        AsientoCaja asiento;
+        if (!m_grupos.empty()) {
+            const GrupoFilas& grupo = m_grupos.at(indice);
+            asiento.Primera = grupo.Primera;
+            asiento.Primera.ImporteApunte = ReglasCaja::RedondearImporte(grupo.Total);
+            asiento.Flujo = [this, &grupo, primera = asiento.Primera](const DestinoApunteCaja& Destino) {
+                Destino(primera);
+                for (const int fila : grupo.Filas) {
+                    const FilaCobro f = Fila(fila);
+                    const std::vector<ApunteCaja> lineas = Aceptadas(
+                        m_o.AgruparPorBanco ? LineasPorBanco(f) : LineasContrapartidaFija(f));
+                    std::for_each(lineas.begin() + 1, lineas.end(), Destino);
+                }
+            };
+            return asiento;
+        }
+        const TramoFilas tramo = m_tramos.at(indice);
+        if (!m_o.Desglose) {
+            asiento.Lineas = Aceptadas(LineasDocumento(Fila(tramo.Desde)));
+            return asiento;
+        }
+        std::vector<FilaCobro> documento;
+        for (int i = tramo.Desde; i < tramo.Hasta; ++i)
+            documento.push_back(Fila(i));
+        asiento.Lineas = Aceptadas(LineasDesglose(documento));
+        return asiento;
+    }
+
+    const OpcionesApuntesCobros m_o;
+    void Soltar() override
+    {
+        m_tramos = {};
+        m_grupos = {};
+    }
+
+    const LectorFilas m_lector;
+    // The rows of each entry: one document's (per document, breakdown) or a group's.
+    std::vector<TramoFilas> m_tramos;
+    std::vector<GrupoFilas> m_grupos;
 };
 
 } // namespace
 
+std::unique_ptr<AsientosCaja> AsientosCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones)
+{
+    return std::make_unique<GeneradorCobros>(Seleccion, Opciones);
+}
+
 ApuntesTraspaso GenerarApuntesCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones)
 {
-    return Generador(Opciones).Generar(Seleccion);
+    return AsientosCobros(Seleccion, Opciones)->Reunir();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ApunteCaja.h"
+#include "AsientosCaja.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -43,5 +45,10 @@ struct OpcionesApuntesCobros {
 // four ways: per document, per bank account and day, one fixed counterpart for the whole
 // transfer, or per document with a credit per invoice maturity (breakdown). Every debit line
 // equals the credits of its entry; a document whose lines would not balance, or whose account
-// is empty or too wide, is left out with a notice.
+// is empty or too wide, is left out with a notice. The entries are built one at a time as the
+// run stores them (AsientosCaja); a bank line's or the fixed counterpart's entry gives its lines
+// one at a time. Opciones are copied.
+std::unique_ptr<AsientosCaja> AsientosCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones);
+
+// Every line at once, as the preview lists them.
 ApuntesTraspaso GenerarApuntesCobros(db::DataSet& Seleccion, const OpcionesApuntesCobros& Opciones);

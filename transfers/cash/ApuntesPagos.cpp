@@ -1,7 +1,6 @@
 #include "ApuntesPagos.h"
 
 #include "ReglasCaja.h"
-#include "SinControles.h"
 
 #include "run/FilasConsulta.h"
 
@@ -82,9 +81,20 @@ private:
     const db::Field& m_caja = campo("RegimenCriterioCaja");
 };
 
-class Generador {
+class GeneradorPagos final : public AsientosCaja {
 public:
-    explicit Generador(const OpcionesApuntesPagos& o) : m_o(o) {}
+    GeneradorPagos(db::DataSet& S, OpcionesApuntesPagos o)
+        : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
+    {
+        if (m_o.Desglose)
+            RecorrerDesglose();
+        else if (!m_o.ContrapartidaFija.isEmpty())
+            RecorrerContrapartidaFija();
+        else
+            RecorrerPorDocumento();
+    }
+
+private:
 
     // Columns every line of a document shares.
     ApunteCaja Comun(const FilaPago& f, int NumeroFactura) const
@@ -173,113 +183,170 @@ public:
         return a;
     }
 
-    // Keeps the lines of one document when they may be stored.
-    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaPago& f, bool Cuadrar)
+    // Records the lines of one document as part of entry Asiento when they may be stored, or
+    // its notice when they may not.
+    bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaPago& f, bool Cuadrar, int Asiento)
     {
         if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, Cuadrar)) {
-            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
+            m_rechazos.push_back(ReglasCaja::AvisoRechazo(
                 f.Serie + QLatin1Char('/') + QString::number(f.Numero), *motivo));
             return false;
         }
-        m_r.Documentos.push_back({f.IdDocumento, 0, m_asiento});
+        m_documentos.push_back({f.IdDocumento, 0, Asiento});
         return true;
     }
 
-    ApuntesTraspaso Generar(db::DataSet& S)
+    // The lines of an accepted document built again: the same rules give the same lines,
+    // and the same rounding absorbed.
+    static std::vector<ApunteCaja> Aceptadas(std::vector<ApunteCaja> Lineas)
     {
-        std::vector<FilaPago> filas;
-        {
-            const SinControles sinControles(S);
-            filas.reserve(static_cast<std::size_t>(S.RecordCount()));
-            const LectorFilas lector(S);
-            for (S.First(); !S.Eof(); S.Next())
-                filas.push_back(lector.Leer());
-        }
-        // A bank and a supplier line per row: reserved once, not doubled as a year of lines
-        // grows (each doubling holds the old and the new copy at once).
-        m_r.Apuntes.reserve(filas.size() * 2);
-        m_r.Documentos.reserve(filas.size());
-        if (m_o.Desglose)
-            Desglosar(filas);
-        else if (!m_o.ContrapartidaFija.isEmpty())
-            ConContrapartidaFija(filas);
-        else
-            PorDocumento(filas);
-        return std::move(m_r);
+        ReglasCaja::ComprobarApuntes(Lineas, true);
+        return Lineas;
     }
 
-private:
-    // Adds the lines of the current entry and opens the next one.
-    void Anadir(std::vector<ApunteCaja> Lineas)
+    FilaPago Fila(int i)
     {
-        for (ApunteCaja& a : Lineas)
-            a.Asiento = m_asiento;
-        m_r.Apuntes.insert(m_r.Apuntes.end(), Lineas.begin(), Lineas.end());
-        ++m_asiento;
+        Situar(i);
+        return m_lector.Leer();
     }
 
-    void PorDocumento(const std::vector<FilaPago>& filas)
+    std::vector<ApunteCaja> LineasDocumento(const FilaPago& f) const
     {
-        for (const FilaPago& f : filas) {
-            std::vector<ApunteCaja> lineas = {Banco(f, f.Numero, f.Importe), Proveedor(f, f.Numero)};
-            if (Aceptar(lineas, f, true))
-                Anadir(lineas);
+        return {Banco(f, f.Numero, f.Importe), Proveedor(f, f.Numero)};
+    }
+
+    void RecorrerPorDocumento()
+    {
+        const int filas = Filas();
+        for (int i = 0; i < filas; ++i) {
+            const FilaPago f = Fila(i);
+            std::vector<ApunteCaja> lineas = LineasDocumento(f);
+            if (Aceptar(lineas, f, true, m_asientos + 1)) {
+                m_tramos.push_back({i, i + 1});
+                ++m_asientos;
+            }
         }
     }
 
-    // One credit on the counterpart for the whole transfer, numbered by the first document,
-    // then each document's debit.
-    void ConContrapartidaFija(const std::vector<FilaPago>& filas)
+    // One credit on the counterpart for the whole transfer, numbered by the first document and
+    // worded by it, then each document's debit.
+    void RecorrerContrapartidaFija()
     {
-        if (filas.empty())
+        const int filas = Filas();
+        if (filas == 0)
             return;
-        const int fijo = filas.front().Numero;
-        std::vector<ApunteCaja> debitos;
-        for (const FilaPago& f : filas) {
-            std::vector<ApunteCaja> lineas = {Proveedor(f, fijo)};
-            if (Aceptar(lineas, f, false))
-                debitos.push_back(lineas.front());
+        const FilaPago primera = Fila(0);
+        m_fijo = primera.Numero;
+        GrupoFilas grupo;
+        for (int i = 0; i < filas; ++i) {
+            const FilaPago f = Fila(i);
+            std::vector<ApunteCaja> lineas = {Proveedor(f, m_fijo)};
+            if (!Aceptar(lineas, f, false, 1))
+                continue;
+            if (lineas.front().DebeHaber == 0)
+                grupo.Total += lineas.front().ImporteApunte;
+            grupo.Filas.push_back(i);
         }
-        if (debitos.empty())
+        if (grupo.Filas.empty())
             return;
-        ApunteCaja haber = Banco(filas.front(), fijo, ReglasCaja::TotalDebe(debitos));
+        ApunteCaja haber = Banco(primera, m_fijo, grupo.Total);
         haber.CuentaContable = m_o.ContrapartidaFija;
         haber.NombreCuentaContable = QStringLiteral("Caja Contado");
         std::vector<ApunteCaja> contrapartida = {haber};
         if (const auto motivo = ReglasCaja::ComprobarApuntes(contrapartida, false)) {
-            m_r.Rechazos.push_back(ReglasCaja::AvisoRechazo(
-                filas.front().Serie + QLatin1Char('/') + QString::number(fijo), *motivo));
-            m_r.Documentos.clear();
+            m_rechazos.push_back(ReglasCaja::AvisoRechazo(
+                primera.Serie + QLatin1Char('/') + QString::number(m_fijo), *motivo));
+            m_documentos.clear();
             return;
         }
-        contrapartida.insert(contrapartida.end(), debitos.begin(), debitos.end());
-        Anadir(contrapartida);
+        grupo.Primera = contrapartida.front();
+        m_grupos.push_back(std::move(grupo));
+        m_asientos = 1;
     }
 
     // A credit for the whole document, a debit per paid maturity; the maturities must add up
     // to the document.
-    void Desglosar(const std::vector<FilaPago>& filas)
+    std::vector<ApunteCaja> LineasDesglose(const std::vector<FilaPago>& filas) const
     {
-        for (std::size_t i = 0; i < filas.size();) {
-            const FilaPago& primera = filas[i];
-            std::vector<ApunteCaja> lineas = {Banco(primera, primera.Numero, primera.TotalImporte)};
-            for (; i < filas.size() && filas[i].IdDocumento == primera.IdDocumento; ++i)
-                lineas.push_back(Proveedor(filas[i], filas[i].Numero));
-            if (Aceptar(lineas, primera, true))
-                Anadir(lineas);
+        const FilaPago& primera = filas.front();
+        std::vector<ApunteCaja> lineas = {Banco(primera, primera.Numero, primera.TotalImporte)};
+        for (const FilaPago& f : filas)
+            lineas.push_back(Proveedor(f, f.Numero));
+        return lineas;
+    }
+
+    void RecorrerDesglose()
+    {
+        const int filas = Filas();
+        std::vector<FilaPago> documento;
+        for (int i = 0, desde = 0; i <= filas; ++i) {
+            std::optional<FilaPago> f;
+            if (i < filas)
+                f = Fila(i);
+            if (!documento.empty() && (!f || f->IdDocumento != documento.front().IdDocumento)) {
+                std::vector<ApunteCaja> lineas = LineasDesglose(documento);
+                if (Aceptar(lineas, documento.front(), true, m_asientos + 1)) {
+                    m_tramos.push_back({desde, i});
+                    ++m_asientos;
+                }
+                documento.clear();
+                desde = i;
+            }
+            if (f)
+                documento.push_back(std::move(*f));
         }
     }
 
-    const OpcionesApuntesPagos& m_o;
-    ApuntesTraspaso m_r;
-    int m_asiento = 1;
+    AsientoCaja Construir(int n) override
+    {
+        const auto indice = static_cast<std::size_t>(n - 1);
+        AsientoCaja asiento;
+        if (!m_grupos.empty()) {
+            const GrupoFilas& grupo = m_grupos.at(indice);
+            asiento.Primera = grupo.Primera;
+            asiento.Flujo = [this, &grupo](const DestinoApunteCaja& Destino) {
+                Destino(grupo.Primera);
+                for (const int fila : grupo.Filas)
+                    Destino(Proveedor(Fila(fila), m_fijo));
+            };
+            return asiento;
+        }
+        const TramoFilas tramo = m_tramos.at(indice);
+        if (!m_o.Desglose) {
+            asiento.Lineas = Aceptadas(LineasDocumento(Fila(tramo.Desde)));
+            return asiento;
+        }
+        std::vector<FilaPago> documento;
+        for (int i = tramo.Desde; i < tramo.Hasta; ++i)
+            documento.push_back(Fila(i));
+        asiento.Lineas = Aceptadas(LineasDesglose(documento));
+        return asiento;
+    }
+
+    const OpcionesApuntesPagos m_o;
+    void Soltar() override
+    {
+        m_tramos = {};
+        m_grupos = {};
+    }
+
+    const LectorFilas m_lector;
+    // The rows of each entry: one document's, or the fixed counterpart's whole transfer.
+    std::vector<TramoFilas> m_tramos;
+    std::vector<GrupoFilas> m_grupos;
+    int m_fijo = 0;   // the number of the fixed counterpart's entry
 };
 
 } // namespace
 
+std::unique_ptr<AsientosCaja> AsientosPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones)
+{
+    return std::make_unique<GeneradorPagos>(Seleccion, Opciones);
+}
+
 ApuntesTraspaso GenerarApuntesPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones)
 {
-    return Generador(Opciones).Generar(Seleccion);
+    return AsientosPagos(Seleccion, Opciones)->Reunir();
 }
 
 QString TextoFacturasPagadas(const QString& Concepto, const QStringList& Referencias,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApunteCaja.h"
+#include "AsientosCaja.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -34,7 +36,12 @@ struct OpcionesApuntesPagos {
 // document a credit on the bank (or "572" cash) and a debit on the supplier; with a fixed
 // counterpart one credit on it for the whole transfer; with the breakdown one credit for the
 // document and a debit per paid maturity. Every entry balances; a document whose lines would
-// not (or whose account is empty or too wide) is left out with a notice.
+// not (or whose account is empty or too wide) is left out with a notice. The entries are built
+// one at a time as the run stores them (AsientosCaja); the fixed counterpart's entry gives its
+// lines one at a time. Opciones are copied.
+std::unique_ptr<AsientosCaja> AsientosPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones);
+
+// Every line at once, as the preview lists them.
 ApuntesTraspaso GenerarApuntesPagos(db::DataSet& Seleccion, const OpcionesApuntesPagos& Opciones);
 
 // The references of the invoices a payment document pays (the supplier's number, else

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QKeySequence>
@@ -292,15 +293,13 @@ EntregasTraspaso TFormTraspasoCaja::Entregas(bool Repeticion)
     return TablaEntregas(*this, p);
 }
 
-void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes)
+void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<AsientosCaja> Asientos)
 {
-    for (const QString& rechazo : Apuntes.Rechazos)
+    for (const QString& rechazo : Asientos->Rechazos())
         Varios::Aviso(rechazo);
-    if (Apuntes.Apuntes.empty())
+    if (Asientos->NumeroAsientos() == 0)
         return;
-    m_apuntes = std::move(Apuntes);
-    // Entries are numbered from 1 in the order of their lines.
-    m_inicioAsiento.clear();
+    m_generador = std::move(Asientos);
     m_asientos.Close();
     if (m_asientos.FieldCount() == 0) {
         m_asientos.AddField(QStringLiteral("IdAsiento"), db::FieldType::Integer);
@@ -309,12 +308,9 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso 
     m_asientos.Open();
     db::Field& idAsiento = m_asientos.FieldByName(QStringLiteral("IdAsiento"));
     db::Field& contabilizado = m_asientos.FieldByName(QStringLiteral("Contabilizado"));
-    for (std::size_t i = 0; i < m_apuntes.Apuntes.size(); ++i) {
-        if (i > 0 && m_apuntes.Apuntes[i].Asiento == m_apuntes.Apuntes[i - 1].Asiento)
-            continue;
-        m_inicioAsiento.push_back(i);
+    for (int n = 1; n <= m_generador->NumeroAsientos(); ++n) {
         m_asientos.Append();
-        idAsiento.SetAsInteger(m_apuntes.Apuntes[i].Asiento);
+        idAsiento.SetAsInteger(n);
         // Posted documents were asked about before the lines were built.
         contabilizado.SetAsInteger(0);
         m_asientos.Post();
@@ -345,60 +341,87 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso 
     d.MarcarDocumentos = [this](std::vector<int> Asientos) {
         std::sort(Asientos.begin(), Asientos.end());
         std::vector<DocumentoTraspasado> documentos;
-        for (const DocumentoTraspasado& doc : m_apuntes.Documentos)
+        for (const DocumentoTraspasado& doc : m_generador->Documentos())
             if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
                 documentos.push_back(doc);
         MarcarTraspasados(documentos);
     };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
-    m_ejecucion->Ejecutar();
+    {
+        // Its documents stay for a marking the delivery calls later.
+        const auto terminar = qScopeGuard([this] { m_generador->Terminar(); });
+        m_ejecucion->Ejecutar();
+    }
     if (CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty())
         SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
 }
 
+namespace {
+
+LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
+{
+    LineaApunte l;
+    l.CuentaContable = a.CuentaContable;
+    l.DebeHaber = a.DebeHaber;
+    l.Importe = a.ImporteApunte;
+    l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
+    l.Campos = {
+        {QStringLiteral("RETENCION"), 0},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("APLICARIVASN"), 0},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("COMUNITARIA"), 0},
+        {QStringLiteral("DOCUMENTO"), a.Documento},
+        {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
+        {QStringLiteral("NUMERODIARIO"), Diario},
+        {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
+        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
+        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
+        {QStringLiteral("AMPLIACION"), a.Ampliacion},
+        {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
+        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
+        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
+        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
+        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
+        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
+        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
+         a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
+    return l;
+}
+
+} // namespace
+
 DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
 {
     DocumentoTraspaso documento;
-    const auto inicio = static_cast<std::size_t>(Asiento - 1);
-    if (inicio >= m_inicioAsiento.size())
+    if (Asiento < 1 || Asiento > m_generador->NumeroAsientos())
         return documento;
     const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
                                                                 : EditDiarioTraspaso->text();
-    for (std::size_t i = m_inicioAsiento[inicio];
-         i < m_apuntes.Apuntes.size() && m_apuntes.Apuntes[i].Asiento == Asiento; ++i) {
-        const ApunteCaja& a = m_apuntes.Apuntes[i];
-        if (documento.Nombre.isEmpty())
-            documento.Nombre = QStringLiteral("El documento %1/%2").arg(a.CodigoSerieFactura).arg(a.Documento);
-        LineaApunte l;
-        l.CuentaContable = a.CuentaContable;
-        l.DebeHaber = a.DebeHaber;
-        l.Importe = a.ImporteApunte;
-        l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
-        l.Campos = {
-            {QStringLiteral("RETENCION"), 0},
-            {QStringLiteral("TIPOFACTURA"), 0},
-            {QStringLiteral("APLICARIVASN"), 0},
-            {QStringLiteral("APLICARRECARGOSN"), 0},
-            {QStringLiteral("COMUNITARIA"), 0},
-            {QStringLiteral("DOCUMENTO"), a.Documento},
-            {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
-            {QStringLiteral("NUMERODIARIO"), diario},
-            {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
-            {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
-            {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
-            {QStringLiteral("AMPLIACION"), a.Ampliacion},
-            {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
-            {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
-            {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
-            {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
-            {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
-            {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
-            {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
-            {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
-             a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
-        documento.Lineas.push_back(std::move(l));
+    AsientoCaja asiento = m_generador->Asiento(Asiento);
+    const ApunteCaja& primera = asiento.Flujo ? asiento.Primera : asiento.Lineas.front();
+    documento.Nombre =
+        QStringLiteral("El documento %1/%2").arg(primera.CodigoSerieFactura).arg(primera.Documento);
+    if (!asiento.Flujo) {
+        for (const ApunteCaja& a : asiento.Lineas)
+            documento.Lineas.push_back(LineaDe(a, diario));
+        MarcarFinAsiento(documento);
+        return documento;
     }
-    MarcarFinAsiento(documento);
+    // Each line goes on once the next one exists: the last one closes the entry.
+    documento.Flujo = [flujo = std::move(asiento.Flujo), diario](const DestinoLinea& Destino) {
+        std::optional<LineaApunte> anterior;
+        flujo([&](const ApunteCaja& a) {
+            if (anterior)
+                Destino(*anterior);
+            anterior = LineaDe(a, diario);
+        });
+        if (anterior) {
+            MarcarFinAsiento(*anterior);
+            Destino(*anterior);
+        }
+    };
     return documento;
 }
 

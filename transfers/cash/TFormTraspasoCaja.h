@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApunteCaja.h"
+#include "AsientosCaja.h"
 #include "GrabacionCaja.h"
 #include "IntervaloDocumentos.h"
 #include "SelectorDocumentos.h"
@@ -93,8 +94,9 @@ public:
     // one stored entry at a time (its lines balance), the delivery by the company's program
     // and, only once that returned, the marking of the lines and of the entries' documents.
     // Documents refused while the lines were built are told first; nothing is written when no
-    // line is left.
-    void Traspasar(const CabeceraCaja& Cabecera, ApuntesTraspaso Apuntes);
+    // line is left. Each entry's lines are built from the selection as it is stored (Asientos
+    // walks the selection, which must keep its rows until the next run).
+    void Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<AsientosCaja> Asientos);
     // Delivers the stored transfer IdTraspasoRepetido again; marks no document.
     void RepetirEntrega();
     // What a writer calls after its delivery: the run's marking of its pending lines and its
@@ -214,10 +216,8 @@ private:
     QVBoxLayout* m_areaSeleccion;
     QVBoxLayout* m_areaConfiguracion;
     QFormLayout* m_formConfiguracion;
-    // The lines of the current run, their entries (first line of each) and the entries as the
-    // run walks them.
-    ApuntesTraspaso m_apuntes;
-    std::vector<std::size_t> m_inicioAsiento;
+    // The entries of the current run and the entries as the run walks them.
+    std::unique_ptr<AsientosCaja> m_generador;
     db::MemoryData m_asientos{QStringLiteral("Asientos")};
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
 };

@@ -439,13 +439,13 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
                                               || programa == QLatin1String("Tevla5 SQL"));
     if (!ConfirmarSeleccion(dialogo))
         return;
-    ApuntesTraspaso apuntes = GenerarApuntesCobros(vxRxSeleccionDatos, Opciones());
+    std::unique_ptr<AsientosCaja> asientos = AsientosCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
     cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = m_serieFinSeleccion;
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
-    Traspasar(cabecera, std::move(apuntes));
+    Traspasar(cabecera, std::move(asientos));
 }
 
 void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)

@@ -281,7 +281,7 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     dialogo.Inicializar(true, &dsRxSeleccionDocumentos);
     if (!ConfirmarSeleccion(dialogo) || !PreguntarRepeticion())
         return;
-    ApuntesTraspaso apuntes = GenerarApuntesPagos(vxRxSeleccionDocumentos, Opciones());
+    std::unique_ptr<AsientosCaja> asientos = AsientosPagos(vxRxSeleccionDocumentos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Pago-Facturas");
     cabecera.SerieFacturaInicio = vxDBEditLookupSeriesDesde->text();
@@ -290,7 +290,7 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     cabecera.NumeroFacturaFin = GrabacionCaja::NumeroCabecera(FacturasHasta->text());
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5 / Tevla5 SQL")
                                              : QStringLiteral("Traspaso a Fichero");
-    Traspasar(cabecera, std::move(apuntes));
+    Traspasar(cabecera, std::move(asientos));
 }
 
 void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)

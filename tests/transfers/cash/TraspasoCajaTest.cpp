@@ -622,3 +622,31 @@ TEST_F(TraspasoCajaTest, CollectionsRepetitionWritesTheStoredTransferAgain)
 }
 
 } // namespace
+
+// With a fixed counterpart every collection is one entry whose lines are stored as they are
+// built: an insert that fails after some of them undoes the entry whole, nothing is delivered
+// and no document is marked.
+TEST_F(TraspasoCajaTest, AGatheredEntryThatFailsHalfwayStoresAndMarksNothing)
+{
+    Empresa(QStringLiteral("Tevla5"));
+    for (const auto& [numero, importe] : {std::pair{1, 100.0}, {2, 50.0}, {3, 30.0}})
+        Cobro(numero, importe);
+    m_fx->ejecutar(QStringLiteral("CREATE EXCEPTION E_LINEA_RECHAZADA 'linea rechazada'"));
+    m_fx->ejecutar(QStringLiteral(
+        "CREATE TRIGGER T_LINEA_RECHAZADA FOR LINEASTRASPASOCONTABLE BEFORE INSERT AS\n"
+        "BEGIN IF (NEW.IMPORTEAPUNTE = 30) THEN EXCEPTION E_LINEA_RECHAZADA; END"));
+    TFormTraspasoContableCobrosDirectos ventana;
+    ventana.show();
+    ventana.EditContrapartidaFija->setText(QStringLiteral("5700009"));
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_TRUE(avisos.vistas.front().texto.startsWith("No se ha podido grabar El documento "))
+        << avisos.vistas.front().texto.toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
+    EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 0);
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
+}
