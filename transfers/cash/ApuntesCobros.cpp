@@ -246,9 +246,11 @@ private:
         return f.CuentaCartera.isEmpty() ? QStringLiteral("Caja Contado") : f.NombreCartera;
     }
 
-    ApunteCaja Debe(const FilaCobro& f, const QString& Cuenta, const QString& Nombre) const
+    // The shared part of a row's debit and client lines.
+    ApunteCaja ComunCobro(const FilaCobro& f) const { return Comun(f, ConceptoCobros(f)); }
+
+    ApunteCaja Debe(ApunteCaja a, const FilaCobro& f, const QString& Cuenta, const QString& Nombre) const
     {
-        ApunteCaja a = Comun(f, ConceptoCobros(f));
         Completar(a, f);
         a.DebeHaber = 0;
         a.CuentaContable = Cuenta;
@@ -256,9 +258,8 @@ private:
         return a;
     }
 
-    ApunteCaja Cliente(const FilaCobro& f, const QString& Contrapartida) const
+    ApunteCaja Cliente(ApunteCaja a, const FilaCobro& f, const QString& Contrapartida) const
     {
-        ApunteCaja a = Comun(f, ConceptoCobros(f));
         a.DebeHaber = 1;
         a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoClientes + f.CodigoCliente
                                                      : f.CuentaCliente;
@@ -287,9 +288,10 @@ private:
 
     // The credits of a whole row: the client and, for a collection above the document, the
     // advance.
-    std::vector<ApunteCaja> Haberes(const FilaCobro& f, const QString& Contrapartida) const
+    std::vector<ApunteCaja> Haberes(const ApunteCaja& Compartido, const FilaCobro& f,
+                                    const QString& Contrapartida) const
     {
-        ApunteCaja cliente = Cliente(f, Contrapartida);
+        ApunteCaja cliente = Cliente(Compartido, f, Contrapartida);
         Completar(cliente, f);
         std::vector<ApunteCaja> h;
         h.reserve(3);
@@ -339,7 +341,8 @@ private:
     std::vector<ApunteCaja> LineasDocumento(const FilaCobro& f) const
     {
         const QString cuenta = CuentaBanco(f);
-        return Cuadrado(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
+        const ApunteCaja comun = ComunCobro(f);
+        return Cuadrado(Debe(comun, f, cuenta, NombreBanco(f)), Haberes(comun, f, cuenta));
     }
 
     // A document's own entry: its bank line and its credits.
@@ -361,10 +364,11 @@ private:
     std::vector<ApunteCaja> LineasPorBanco(const FilaCobro& f) const
     {
         const QString cuenta = CuentaBanco(f);
-        ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
+        const ApunteCaja comun = ComunCobro(f);
+        ApunteCaja debe = Debe(comun, f, cuenta, NombreBanco(f));
         if (!m_o.FechaFija)
             debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
-        return Cuadrado(debe, Haberes(f, cuenta));
+        return Cuadrado(debe, Haberes(comun, f, cuenta));
     }
 
     // Adds an accepted document's credits to its group.
@@ -422,8 +426,9 @@ private:
 
     std::vector<ApunteCaja> LineasContrapartidaFija(const FilaCobro& f) const
     {
-        return Cuadrado(Debe(f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado")),
-                       Haberes(f, m_o.ContrapartidaFija));
+        const ApunteCaja comun = ComunCobro(f);
+        return Cuadrado(Debe(comun, f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado")),
+                        Haberes(comun, f, m_o.ContrapartidaFija));
     }
 
     // One debit on the fixed counterpart for the whole transfer, then every document's credits.
@@ -463,7 +468,7 @@ private:
         std::vector<ApunteCaja> lineas = {banco};
         double desglosado = 0.0;
         for (const FilaCobro& f : filas) {
-            ApunteCaja h = Cliente(f, QString());
+            ApunteCaja h = Cliente(ComunCobro(f), f, QString());
             h.NombreCuentaContable = f.NombreCliente;
             desglosado += h.ImporteApunte;
             lineas.push_back(h);
