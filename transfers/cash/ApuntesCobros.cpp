@@ -1,5 +1,6 @@
 #include "ApuntesCobros.h"
 
+#include "FilaCobro.h"
 #include "ReglasCaja.h"
 
 #include "db/DataSet.h"
@@ -12,105 +13,6 @@
 #include <utility>
 
 namespace {
-
-struct FilaCobro {
-    QString Serie;
-    QString Numero;
-    int Documento = 0;
-    QString NombreCliente;
-    QString CodigoCliente;
-    QString CuentaCliente;
-    double Importe = 0.0;
-    double TotalImporte = 0.0;
-    double AnticipoExceso = 0.0;
-    int Procedencia = 0;
-    int IdDocumento = 0;
-    QDateTime FechaVtoReal;
-    QString CodigoBanco;
-    QString NombreBanco;
-    QString CuentaBanco;
-    QString CuentaContadoVentas;
-    QString NombreCartera;
-    QString CuentaCartera;
-    int Divisa = 0;
-    bool Anticipo = false;
-    QString Estado;
-    QString SeriePedido;
-    int NumeroPedido = 0;
-    QString SerieAlbaran;
-    int NumeroAlbaran = 0;
-    std::optional<int> RegimenCriterioCaja;
-};
-
-// Reads the rows of the selection table, its fields found by name once.
-class LectorFilas {
-public:
-    explicit LectorFilas(const db::DataSet& S) : m_s(S) {}
-
-    FilaCobro Leer() const
-    {
-        FilaCobro f;
-        f.Serie = m_serie.AsString();
-        f.Numero = m_numero.AsString();
-        f.Documento = m_documento.AsInteger();
-        f.NombreCliente = m_nombreCliente.AsString();
-        f.CodigoCliente = m_codigoCliente.AsString();
-        f.CuentaCliente = m_cuentaCliente.AsString();
-        f.Importe = m_importe.AsFloat();
-        f.TotalImporte = m_totalImporte.AsFloat();
-        f.AnticipoExceso = m_anticipoExceso.AsFloat();
-        f.Procedencia = m_procedencia.AsInteger();
-        f.IdDocumento = m_idDocumento.AsInteger();
-        f.FechaVtoReal = m_fechaVtoReal.AsDateTime();
-        f.CodigoBanco = m_codigoBanco.AsString();
-        f.NombreBanco = m_nombreBanco.AsString();
-        f.CuentaBanco = m_cuentaBanco.AsString();
-        f.CuentaContadoVentas = m_contado.AsString();
-        f.NombreCartera = m_nombreCartera.AsString();
-        f.CuentaCartera = m_cuentaCartera.AsString();
-        f.Divisa = m_divisa.AsInteger();
-        f.Anticipo = m_anticipo.AsString() == QLatin1String("Anticipo");
-        f.Estado = m_estado.AsString();
-        f.SeriePedido = m_seriePedido.AsString();
-        f.NumeroPedido = m_numeroPedido.AsInteger();
-        f.SerieAlbaran = m_serieAlbaran.AsString();
-        f.NumeroAlbaran = m_numeroAlbaran.AsInteger();
-        if (!m_caja.IsNull())
-            f.RegimenCriterioCaja = m_caja.AsInteger();
-        return f;
-    }
-
-private:
-    const db::Field& campo(const char* Nombre) const { return m_s.FieldByName(QLatin1String(Nombre)); }
-
-    const db::DataSet& m_s;
-    const db::Field& m_serie = campo("CodigoSerieFactura");
-    const db::Field& m_numero = campo("Numero");
-    const db::Field& m_documento = campo("Documento");
-    const db::Field& m_nombreCliente = campo("NombreCliente");
-    const db::Field& m_codigoCliente = campo("CodigoCliente");
-    const db::Field& m_cuentaCliente = campo("CuentaContableCliente");
-    const db::Field& m_importe = campo("Importe");
-    const db::Field& m_totalImporte = campo("TotalImporte");
-    const db::Field& m_anticipoExceso = campo("AnticipoExceso");
-    const db::Field& m_procedencia = campo("Procedencia");
-    const db::Field& m_idDocumento = campo("IdDocumento");
-    const db::Field& m_fechaVtoReal = campo("FechaVtoReal");
-    const db::Field& m_codigoBanco = campo("CodigoBanco");
-    const db::Field& m_nombreBanco = campo("NombreBanco");
-    const db::Field& m_cuentaBanco = campo("CuentaContableBanco");
-    const db::Field& m_contado = campo("CuentaContadoVentas");
-    const db::Field& m_nombreCartera = campo("NombreCartera");
-    const db::Field& m_cuentaCartera = campo("CuentaContableCartera");
-    const db::Field& m_divisa = campo("Divisa");
-    const db::Field& m_anticipo = campo("Anticipo");
-    const db::Field& m_estado = campo("Estado");
-    const db::Field& m_seriePedido = campo("SeriePedido");
-    const db::Field& m_numeroPedido = campo("NumeroPedido");
-    const db::Field& m_serieAlbaran = campo("SerieAlbaran");
-    const db::Field& m_numeroAlbaran = campo("NumeroAlbaran");
-    const db::Field& m_caja = campo("RegimenCriterioCaja");
-};
 
 std::optional<int> NumeroFactura(const QString& Numero)
 {
@@ -545,7 +447,7 @@ private:
         m_grupos = {};
     }
 
-    const LectorFilas m_lector;
+    const LectorFilasCobros m_lector;
     // The rows of each entry: one document's (per document, breakdown) or a group's.
     std::vector<TramoFilas> m_tramos;
     std::vector<GrupoFilas> m_grupos;
