@@ -5,6 +5,7 @@
 
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
+#include "ui/ReportException.h"
 
 #include <QCoreApplication>
 
@@ -87,6 +88,10 @@ TDatos::TDatos(QObject* parent) : QObject(parent)
     crearTraspasos();
     crearTablasLaterales();
     crearAdministracionTevla5SQL();
+
+    // An engine error that reaches the event loop from a window (the management database shut
+    // down while the window was open, say) is told as the data module's own notices tell it.
+    ui::setErrorWording(&TextoErrorFirebird);
 
     if (Datos == nullptr)
         Datos = this;

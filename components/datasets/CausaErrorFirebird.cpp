@@ -64,3 +64,10 @@ QString TextoErrorFirebird(const fb::Error& Error)
         return Error.message();
     return *causa + QStringLiteral("\r\n\r\nDetalle: ") + Error.message();
 }
+
+std::optional<QString> TextoErrorFirebird(const std::exception& Error)
+{
+    if (const auto* error = dynamic_cast<const fb::Error*>(&Error))
+        return TextoErrorFirebird(*error);
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace fb {
@@ -16,3 +17,7 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
 // A notice's text for an engine error: the Spanish sentence first when there is one, then the
 // engine's own text (English, as fbclient gives it) as the detail for whoever supports the user.
 QString TextoErrorFirebird(const fb::Error& Error);
+
+// The same for any failure, as the event loop's wording (ui::setErrorWording): the notice's text
+// of an engine error, nothing for the others.
+std::optional<QString> TextoErrorFirebird(const std::exception& Error);

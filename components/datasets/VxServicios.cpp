@@ -1,6 +1,7 @@
 #include "VxServicios.h"
 
-#include "fb/Error.h"
+#include "CausaErrorFirebird.h"
+
 #include "os/WorkingSet.h"
 #include "seam/Dialogs.h"
 
@@ -20,9 +21,7 @@ void MostrarMensaje(const QString& texto)
 
 QString TextoError(const std::exception& error)
 {
-    if (const auto* fbError = dynamic_cast<const fb::Error*>(&error))
-        return fbError->message();
-    return QString::fromUtf8(error.what());
+    return TextoErrorFirebird(error).value_or(QString::fromUtf8(error.what()));
 }
 
 void MostrarError(const std::exception& error)

@@ -10,7 +10,8 @@ namespace vx {
 
 // A plain message box (the application's title, one OK button).
 void MostrarMensaje(const QString& texto);
-// A message with the text of a failure (Firebird errors carry their own message).
+// A message with the text of a failure (an engine error: its Spanish cause, then its own text
+// as the detail).
 void MostrarError(const std::exception& error);
 QString TextoError(const std::exception& error);
 // A confirmation question with Yes and No; true on Yes.

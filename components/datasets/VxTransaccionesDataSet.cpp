@@ -3,6 +3,7 @@
 #include "VxServicios.h"
 
 #include "db/DataSet.h"
+#include "fb/Error.h"
 
 #include <QDateTime>
 
@@ -16,6 +17,13 @@ bool TvxTransaccionesDataSet::Commit(bool Aviso)
     }
     try {
         confirmarTransaccion();
+    } catch (const fb::Error& error) {
+        // With the attachment gone no later commit can succeed: the operation that needed this
+        // one fails with it, and whoever handles that failure tells it, once.
+        if (error.attachmentGone())
+            throw;
+        vx::MostrarError(error);
+        return false;
     } catch (const std::exception& error) {
         // The changes stay pending (Modificado stays set) so that a later commit tries again.
         vx::MostrarError(error);

@@ -15,7 +15,8 @@ class DataSet;
 class TvxTransaccionesDataSet : public TvxControlTransacciones {
 public:
     // No transaction or nothing changed: true, nothing done. On No to TextoAvisoCommit: rolls
-    // back and returns false. A failed commit shows its message and returns false.
+    // back and returns false. A failed commit shows its message and returns false, except when
+    // the attachment is gone: then the engine's error is thrown (nothing can be kept pending).
     bool Commit(bool Aviso);
     // No transaction or nothing changed, or No to TextoAvisoRollback: false, nothing done.
     bool Rollback(bool Aviso);

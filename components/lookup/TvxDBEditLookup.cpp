@@ -2,6 +2,7 @@
 
 #include "ConsultaBusqueda.h"
 #include "TvxScan.h"
+#include "VxServicios.h"
 
 #include "db/Field.h"
 #include "db/IBDatabase.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString textoDe(const std::exception& e)
 {
-    return QString::fromUtf8(e.what());
+    return vx::TextoError(e);
 }
 
 // The button's picture: three dots, drawn grey when the edit is disabled.

@@ -2,6 +2,7 @@
 #include "TvxScan.h"
 
 #include "TvxDBGrid.h"
+#include "VxServicios.h"
 
 #include "db/Error.h"
 #include "db/Field.h"
@@ -85,7 +86,7 @@ void TvxScan::MostrarDatos()
                 m_vxQueryScan.Open();
             CargarOrigin();
         } catch (const std::exception& e) {
-            GestionErrorMostrarScan(QStringLiteral("Error en SCAN: ") + QString::fromUtf8(e.what()));
+            GestionErrorMostrarScan(QStringLiteral("Error en SCAN: ") + vx::TextoError(e));
             return;
         }
         for (db::Field* f : m_vxQueryScan.FieldList()) {
@@ -102,7 +103,7 @@ void TvxScan::MostrarDatos()
             posicionar(m_auxtecleado);
         }
     } catch (const fb::Error& e) {
-        GestionErrorMostrarScan(QString::fromUtf8(e.what()));
+        GestionErrorMostrarScan(vx::TextoError(e));
     } catch (const db::Error& e) {
         GestionErrorMostrarScan(e.message());
     } catch (const std::exception& e) {

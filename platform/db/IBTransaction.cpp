@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "db/IBDatabase.h"
+#include "fb/Error.h"
 #include "fb/Transaction.h"
 
 #include <algorithm>
@@ -104,19 +105,31 @@ void IBTransaction::endAll()
         user->transactionEnding();
 }
 
+template <typename End>
+void IBTransaction::end(End&& endTransaction)
+{
+    try {
+        endTransaction(*m_transaction);
+    } catch (const fb::Error& e) {
+        if (e.attachmentGone())
+            m_transaction.reset();
+        throw;
+    }
+}
+
 void IBTransaction::Commit()
 {
     if (!InTransaction())
         throw Error(QStringLiteral("Transaction is not active"));
     endAll();
-    m_transaction->commit();
+    end([](fb::Transaction& t) { t.commit(); });
 }
 
 void IBTransaction::CommitRetaining()
 {
     if (!InTransaction())
         throw Error(QStringLiteral("Transaction is not active"));
-    m_transaction->commitRetaining();
+    end([](fb::Transaction& t) { t.commitRetaining(); });
 }
 
 void IBTransaction::Rollback()
@@ -124,7 +137,7 @@ void IBTransaction::Rollback()
     if (!InTransaction())
         throw Error(QStringLiteral("Transaction is not active"));
     endAll();
-    m_transaction->rollback();
+    end([](fb::Transaction& t) { t.rollback(); });
 }
 
 void IBTransaction::LeaveInLimbo()
@@ -139,7 +152,7 @@ void IBTransaction::RollbackRetaining()
 {
     if (!InTransaction())
         throw Error(QStringLiteral("Transaction is not active"));
-    m_transaction->rollbackRetaining();
+    end([](fb::Transaction& t) { t.rollbackRetaining(); });
 }
 
 void IBTransaction::addUser(TransactionUser* user)

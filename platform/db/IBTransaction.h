@@ -33,7 +33,8 @@ public:
 // transaction stays open with its rows, and a CommitRetaining issued for one dataset commits
 // the pending work of all. Commit and Rollback end the transaction: every dataset and statement
 // on it is CLOSED first (datasets must be opened again to read). Datasets start the transaction
-// by themselves when they need it. Throw fb::Error from Firebird, db::Error on misuse (no
+// by themselves when they need it. An end that fails because the attachment is gone lets the
+// transaction go (InTransaction() is false afterwards). Throw fb::Error from Firebird, db::Error on misuse (no
 // database, database not connected where it must be).
 class IBTransaction {
 public:
@@ -72,6 +73,10 @@ private:
     friend class IBDatabase;
     void databaseClosing();
     void endAll();
+    // Runs an end of the transaction; when it fails because the attachment is gone, the
+    // transaction is let go, so that closing its datasets does not try (and fail) again.
+    template <typename End>
+    void end(End&& endTransaction);
 
     IBDatabase* m_database = nullptr;
     std::unique_ptr<fb::Transaction> m_transaction;

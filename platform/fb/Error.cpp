@@ -7,6 +7,13 @@ Error::Error(long code, const QString& message)
 {
 }
 
+bool Error::attachmentGone() const
+{
+    constexpr long connectionShutdown = 335544856;
+    constexpr long connectionLost = 335544741;
+    return m_code == connectionShutdown || m_code == connectionLost;
+}
+
 UsageError::UsageError(const QString& what) : std::logic_error(what.toStdString()) {}
 
 } // namespace fb

@@ -14,6 +14,9 @@ public:
 
     long code() const { return m_code; }
     const QString& message() const { return m_message; }
+    // The attachment the call was made on is gone (shut down or killed by another attachment,
+    // its connection lost): nothing begun on it can be ended any more.
+    bool attachmentGone() const;
 
 private:
     long m_code;

@@ -1,0 +1,181 @@
+// The management database's connection dying under an open transfer window (the database shut
+// down, or the attachment ended by its administrator): whatever the bookkeeper does next is told
+// once, in Spanish, and the window still closes.
+
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+
+#include "cash/TFormTraspasoContablePagos.h"
+#include "remittances/TFormTraspasoContableRemesas.h"
+
+#include "TvxBoton.h"
+#include "TvxDBEditLookup.h"
+#include "TvxDBGrid.h"
+#include "Varios.h"
+
+#include "db/IBSQL.h"
+#include "os/Folders.h"
+#include "ui/GuionDialogos.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ConexionCerrada =
+    QStringLiteral("Se ha cerrado la base de datos mientras el programa la usaba: cierre el programa y "
+                   "vuelva a entrar cuando la base de datos esté disponible.\r\n\r\nDetalle: connection shutdown");
+
+class ConexionCerradaTest : public test::ConDatos {
+protected:
+    void SetUp() override
+    {
+        ConDatos::SetUp();
+        m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET RUTAENLACECONTABLE = :R"),
+                       {{QStringLiteral("R"), m_enlace.path()}});
+        m_datos->AbrirEmpresas();
+        os::setProgramFolder(m_programa.path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ASENTRA_DOBLE), Varios::FicheroAsentra()));
+    }
+    void TearDown() override
+    {
+        os::setProgramFolder(QString());
+        ConDatos::TearDown();
+    }
+
+    // A remittance of collections of two documents.
+    int Remesa()
+    {
+        const int cliente = m_fx->cliente({});
+        test::RemesaData r;
+        r.numero = 5;
+        r.total = 150.5;
+        const int remesa = m_fx->remesa(r);
+        for (double importe : {100.0, 50.5}) {
+            test::DocumentoCobroData d;
+            d.cliente = cliente;
+            d.importe = importe;
+            d.facturaVto = QStringLiteral("125-1");
+            d.remesa = remesa;
+            m_fx->documentoCobro(d);
+        }
+        return remesa;
+    }
+
+    // Ends the data module's attachment from another one, as an administrator does.
+    void Cortar()
+    {
+        db::IBSQL q;
+        q.SetDatabase(&Datos->IBDatabase);
+        q.SetTransaction(&Datos->Transaccion);
+        q.SQL().SetText(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        q.ExecQuery();
+        const int id = q.FieldByName(QStringLiteral("CURRENT_CONNECTION")).AsInteger();
+        q.Close();
+        m_fx->ejecutar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :Id"),
+                       {{QStringLiteral("Id"), id}});
+    }
+
+    // Every message and notice shown, as "title: text".
+    static QStringList Vistos(const ui::GuionDialogos& guion, const test::Notificaciones& avisos)
+    {
+        QStringList vistos;
+        for (const ui::GuionDialogos::Mostrado& m : guion.mostrados()) {
+            if (m.esMensaje)
+                vistos << m.titulo + QStringLiteral(": ") + m.texto;
+        }
+        for (const test::Notificacion& n : avisos.vistas)
+            vistos << n.titulo + QStringLiteral(": ") + n.texto;
+        return vistos;
+    }
+
+    test::TempFolder m_enlace;
+    test::TempFolder m_programa;
+};
+
+TEST_F(ConexionCerradaTest, WhatTheBookkeeperDoesNextIsToldOnceAndTheWindowStillCloses)
+{
+    const int remesa = Remesa();
+    struct Caso {
+        const char* nombre;
+        std::function<void(TFormTraspasoContableRemesas&)> accion;
+        QStringList vistos;
+        QString ventana = {};   // a window the action opens, closed at once by the bookkeeper
+    };
+    const Caso casos[] = {
+        {"Traspasar", [](auto& v) { v.BitBtnAceptar2->click(); },
+         {QStringLiteral("Error: ") + ConexionCerrada}},
+        {"Vista Previa", [](auto& v) { v.vxBotonDetalles->Click(); },
+         {QStringLiteral("Error: ") + ConexionCerrada}},
+        // The remittance's documents were read when it was chosen: the grid shows them.
+        {"scroll the grid",
+         [](auto& v) {
+             v.vxDBGridGirosRemesas->setFocus();
+             QTest::keyClick(v.vxDBGridGirosRemesas, Qt::Key_Down);
+             QTest::keyClick(v.vxDBGridGirosRemesas, Qt::Key_Home);
+         },
+         {}},
+        {"remittance look-up", [](auto& v) { v.vxDBEditLookupRemesa->ClickBoton(); },
+         {QStringLiteral(" Búsqueda por Código de REMESAS: Error en el Scan, detalles:\r\n")
+          + ConexionCerrada},
+         QStringLiteral("vxScan")},
+        {"Salir", [](auto&) {}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        m_datos.reset();
+        Conectar();
+        m_datos->AbrirDsTraspasos();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.aceptarAvisos();
+        if (!caso.ventana.isEmpty())
+            guion.ventana(caso.ventana).rechazar();
+        {
+            TFormTraspasoContableRemesas ventana;
+            ventana.show();
+            ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+            Cortar();
+            caso.accion(ventana);
+            ventana.SpeedButtonCerrar->click();
+        }
+        // Nothing more when the window and its datasets go; the data module connects afresh
+        // for the next case.
+        EXPECT_EQ(Vistos(guion, avisos), caso.vistos);
+    }
+}
+
+// The run stores its header first: the commit of what the window had pending fails with the
+// connection, and the run ends there with its one notice; nothing is stored.
+TEST_F(ConexionCerradaTest, ARunStartedAfterTheConnectionDiedEndsWithOneNotice)
+{
+    test::FacturaData f;
+    f.totalFactura = 100.0;
+    test::DocumentoPagoData d;
+    d.importe = 100.0;
+    d.previsiones = m_fx->facturaCompra(f).vencimientos;
+    m_fx->documentoPago(d);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    guion.ventana(QStringLiteral("FormFacturasTraspasoCompras"))
+        .alMostrar([this](QDialog&) { Cortar(); })
+        .pulsar(QStringLiteral("Iniciar Traspaso Directo"));
+    ventana.BitBtnAceptar2->click();
+    ventana.SpeedButtonCerrar->click();
+    EXPECT_EQ(Vistos(guion, avisos),
+              QStringList{QStringLiteral("Aviso: Se ha cerrado la base de datos mientras el programa la usaba: "
+                                         "cierre el programa y vuelva a entrar cuando la base de datos esté "
+                                         "disponible.\r\n\r\nError/Excepción FireBird: 335544856\r\n\r\n"
+                                         "connection shutdown")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).toInt(), 0);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+} // namespace
