@@ -61,37 +61,62 @@ void ProveedorFilas::RecorrerLineas(const ConsultaLineas& Consulta,
     q.Close();
 }
 
-// The invoice's columns come with the block's selects instead of a join to every line (which
-// fetches the invoice once per line); a line whose invoice is missing is left out, as the join
-// leaves it out.
+const ProveedorFilas::LadoFacturas ProveedorFilas::Ventas{
+    "FacturasVenta", "IdFacturasVenta", "FACTURAVENTA", LineasLeidas::ConFacturaVenta,
+    &ProveedorFilas::leerFacturasVenta};
+const ProveedorFilas::LadoFacturas ProveedorFilas::Compras{
+    "FacturasCompra", "IdFacturasCompra", "FACTURACOMPRA", LineasLeidas::ConFacturaCompra,
+    &ProveedorFilas::leerFacturasCompra};
+
 void ProveedorFilas::RecorrerLineasPorFacturasVenta(
     const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
     std::size_t PorBloque)
 {
-    const bool conFactura = Consulta.Lineas == LineasLeidas::ConFacturaVenta;
+    recorrerPorFacturas(Ventas, Consulta, porLinea, PorBloque);
+}
+
+void ProveedorFilas::RecorrerLineasPorFacturasCompra(
+    const ConsultaLineas& Consulta, const std::function<void(const Fila&)>& porLinea,
+    std::size_t PorBloque)
+{
+    recorrerPorFacturas(Compras, Consulta, porLinea, PorBloque);
+}
+
+// The invoice's columns come with the block's selects instead of a join to every line (which
+// fetches the invoice once per line); a line whose invoice is missing is left out, as the join
+// leaves it out.
+void ProveedorFilas::recorrerPorFacturas(const LadoFacturas& Lado, const ConsultaLineas& Consulta,
+                                         const std::function<void(const Fila&)>& porLinea,
+                                         std::size_t PorBloque)
+{
+    const bool conFactura = Consulta.Lineas == Lado.conFactura;
     ConsultaLineas soloLineas = Consulta;
     if (conFactura)
         soloLineas.Lineas = LineasLeidas::Todas;
+    const QString clave = QLatin1String(Lado.clave);
     const QString sqlFacturas =
-        QStringLiteral("Select IdFacturasVenta")
+        QStringLiteral("Select ") + clave
         + (Consulta.ColumnasFactura.isEmpty()
                ? QString()
                : QStringLiteral(", ") + Consulta.ColumnasFactura.join(QStringLiteral(", ")))
-        + QStringLiteral("\nFrom FacturasVenta Where IdFacturasVenta between :Desde and :Hasta");
-    const QString columnaFactura = QStringLiteral("FACTURAVENTA");
+        + QStringLiteral("\nFrom %1 Where %2 between :Desde and :Hasta")
+              .arg(QLatin1String(Lado.tabla), clave);
+    const QString columnaFactura = QLatin1String(Lado.columnaLinea);
 
     std::vector<Fila> lineas;
     db::IdBlock facturas(PorBloque);
     Fila::Columnas unidas;
     const auto entregar = [&] {
-        leerFacturasVenta(facturas);
+        m_facturasLeidas = std::make_unique<db::IdBlock>(facturas);
+        m_ladoLeido = &Lado;
+        (this->*Lado.leerBloque)(facturas);
         if (!conFactura) {
             for (const Fila& l : lineas)
                 porLinea(l);
         } else {
             const FilasPorFactura datos =
-                porFacturas(QStringLiteral("qFacturasVentaBloque"), sqlFacturas,
-                            QStringLiteral("IDFACTURASVENTA"), facturas);
+                porFacturas(QStringLiteral("q%1Bloque").arg(QLatin1String(Lado.tabla)), sqlFacturas,
+                            clave.toUpper(), facturas);
             for (Fila& l : lineas) {
                 const auto it = datos.find(l.Entero(columnaFactura));
                 if (it != datos.end())
@@ -121,8 +146,20 @@ void ProveedorFilas::RecorrerLineasPorFacturasVenta(
     q.Close();
     entregar();
     m_facturasLeidas.reset();
-    m_tiposIvaVenta.reset();
+    m_ladoLeido = nullptr;
+    m_tiposIva.reset();
     m_bancos.reset();
+}
+
+bool ProveedorFilas::enBloque(const LadoFacturas& Lado, int Factura) const
+{
+    return m_ladoLeido == &Lado && m_facturasLeidas->contains(Factura);
+}
+
+std::vector<Fila> ProveedorFilas::deBloque(const FilasPorFactura& Filas, int Factura)
+{
+    const auto it = Filas.find(Factura);
+    return it == Filas.end() ? std::vector<Fila>{} : it->second;
 }
 
 ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombre,
@@ -143,37 +180,60 @@ ProveedorFilas::FilasPorFactura ProveedorFilas::porFacturas(const QString& nombr
     return filas;
 }
 
+std::unique_ptr<ProveedorFilas::FilasPorId>
+ProveedorFilas::filasPorId(const QString& nombre, const QString& sql,
+                           std::initializer_list<const char*> columnas)
+{
+    // Each joined row carries the same columns in the same order (Fila::Unir shares them).
+    auto filas = std::make_unique<FilasPorId>();
+    for (const Fila& leida : Consulta(nombre, sql, {})) {
+        Fila f;
+        for (const char* c : columnas)
+            f.Poner(QLatin1String(c), leida.Valor(QLatin1String(c)));
+        filas->emplace(leida.Entero(QStringLiteral("ID")), std::move(f));
+    }
+    return filas;
+}
+
+ProveedorFilas::FilasPorFactura ProveedorFilas::basesConTipo(const QString& nombre,
+                                                             const QString& sql,
+                                                             const QString& columna,
+                                                             const db::IdBlock& bloque)
+{
+    FilasPorFactura porFactura = porFacturas(nombre, sql, columna, bloque);
+    Fila::Columnas conTipo;
+    for (auto& [factura, bases] : porFactura) {
+        std::vector<Fila> unidas;
+        unidas.reserve(bases.size());
+        for (Fila& b : bases) {
+            const std::optional<int> iva = b.EnteroOpcional(QStringLiteral("IVA"));
+            const auto tipo = iva ? m_tiposIva->find(*iva) : m_tiposIva->end();
+            if (tipo != m_tiposIva->end())
+                unidas.push_back(Fila::Unir(std::move(b), tipo->second, conTipo));
+        }
+        bases = std::move(unidas);
+    }
+    return porFactura;
+}
+
 // Each invoice's rows in the order of the per-invoice queries below, with the same columns.
 // The VAT types and banks are few: they are read once per walk and joined here, instead of
 // Firebird joining one to every base and due date (several page fetches each, the greater part
 // of reading a block). A base without its VAT type is left out, as the inner join leaves it out.
 void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
 {
-    m_facturasLeidas = std::make_unique<db::IdBlock>(bloque);
-    if (!m_tiposIvaVenta) {
-        // Each joined row carries the same columns in the same order (Fila::Unir shares them).
-        const auto porId = [this](const QString& nombre, const QString& sql,
-                                  std::initializer_list<const char*> columnas) {
-            auto filas = std::make_unique<FilasPorId>();
-            for (const Fila& leida : Consulta(nombre, sql, {})) {
-                Fila f;
-                for (const char* c : columnas)
-                    f.Poner(QLatin1String(c), leida.Valor(QLatin1String(c)));
-                filas->emplace(leida.Entero(QStringLiteral("ID")), std::move(f));
-            }
-            return filas;
-        };
-        m_tiposIvaVenta = porId(QStringLiteral("qTiposIvaVenta"),
+    if (!m_tiposIva) {
+        m_tiposIva = filasPorId(QStringLiteral("qTiposIvaVenta"),
                                 QStringLiteral("Select IdTablaIva As Id, CODIGO_IVA_CONTA_VENTA, "
                                                "CODIGO_RECIVA_CONTA_VENTA From TablaIva"),
                                 {"CODIGO_IVA_CONTA_VENTA", "CODIGO_RECIVA_CONTA_VENTA"});
-        m_bancos = porId(QStringLiteral("qBancosGiros"),
-                         QStringLiteral("Select IdBancos As Id, Codigo As CodigoBanco, "
-                                        "CuentaContable As CuentaContableBanco, "
-                                        "Nombre As NombreBanco From Bancos"),
-                         {"CODIGOBANCO", "CUENTACONTABLEBANCO", "NOMBREBANCO"});
+        m_bancos = filasPorId(QStringLiteral("qBancosGiros"),
+                              QStringLiteral("Select IdBancos As Id, Codigo As CodigoBanco, "
+                                             "CuentaContable As CuentaContableBanco, "
+                                             "Nombre As NombreBanco From Bancos"),
+                              {"CODIGOBANCO", "CUENTACONTABLEBANCO", "NOMBREBANCO"});
     }
-    m_basesVenta = porFacturas(
+    m_basesVenta = basesConTipo(
         QStringLiteral("qbasesfacturaVentaBloque"),
         QStringLiteral("Select B.Factura, B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
                        "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva, B.Iva\n"
@@ -181,18 +241,6 @@ void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
                        "Where B.Factura between :Desde and :Hasta\n"
                        "Order By B.IdBasesFacturaVenta + 0"),
         QStringLiteral("FACTURA"), bloque);
-    Fila::Columnas conTipo;
-    for (auto& [factura, bases] : m_basesVenta) {
-        std::vector<Fila> unidas;
-        unidas.reserve(bases.size());
-        for (Fila& b : bases) {
-            const std::optional<int> iva = b.EnteroOpcional(QStringLiteral("IVA"));
-            const auto tipo = iva ? m_tiposIvaVenta->find(*iva) : m_tiposIvaVenta->end();
-            if (tipo != m_tiposIvaVenta->end())
-                unidas.push_back(Fila::Unir(std::move(b), tipo->second, conTipo));
-        }
-        bases = std::move(unidas);
-    }
     m_girosVenta = porFacturas(
         QStringLiteral("qLineasGiroBloque"),
         QStringLiteral("Select G.FacturaVenta, G.NumeroVto, G.FechaVto, G.ImporteVto, "
@@ -218,6 +266,46 @@ void ProveedorFilas::leerFacturasVenta(const db::IdBlock& bloque)
         }
 }
 
+// As for sales: the VAT types joined here. A forecast's payment document is few rows away
+// (by its key), so the bank of each forecast comes with the block's one select.
+void ProveedorFilas::leerFacturasCompra(const db::IdBlock& bloque)
+{
+    if (!m_tiposIva)
+        m_tiposIva = filasPorId(
+            QStringLiteral("qTiposIvaCompra"),
+            QStringLiteral("Select IdTablaIva As Id, CODIGO_IVA_CONTA_COMPRA, "
+                           "CODIGO_RECIVA_CONTA_COMPRA, CODIGO_IVA_CONTA_ISP, "
+                           "CODIGO_IVA_CONTA_INTRA From TablaIva"),
+            {"CODIGO_IVA_CONTA_COMPRA", "CODIGO_RECIVA_CONTA_COMPRA", "CODIGO_IVA_CONTA_ISP",
+             "CODIGO_IVA_CONTA_INTRA"});
+    m_basesCompra = basesConTipo(
+        QStringLiteral("qbasesfacturaCompraBloque"),
+        QStringLiteral("Select B.Factura, B.IdBasesFacturaCompra, B.ImporteIva, B.ImporteRecargo, "
+                       "B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, B.ClaseIva, B.Iva\n"
+                       "From BasesFacturaCompra B\n"
+                       "Where B.Factura between :Desde and :Hasta\n"
+                       "Order By B.IdBasesFacturaCompra + 0"),
+        QStringLiteral("FACTURA"), bloque);
+    m_basesCompraIntracom = basesConTipo(
+        QStringLiteral("qbasesfacturaCompraIntracomBloque"),
+        QStringLiteral("Select B.Factura, B.IdBasesFacturaCompraIntra, B.ImporteIva, "
+                       "B.ImporteRecargo, B.PorcentajeIva, B.PorcentajeRecargo, B.BaseImponible, "
+                       "B.ClaseIva, B.Iva\n"
+                       "From BasesFacturaCompraIntracom B\n"
+                       "Where (B.Factura between :Desde and :Hasta) and (B.REBU_SN = 0)\n"
+                       "Order By B.IdBasesFacturaCompraIntra + 0"),
+        QStringLiteral("FACTURA"), bloque);
+    m_previsionesPago = porFacturas(
+        QStringLiteral("qPrevisionesPagosBloque"),
+        QStringLiteral("Select P.Factura, P.NumeroVencimiento, P.Fecha, P.ImportePrevision, "
+                       "P.DocumentoPago, P.Observaciones, D.Banco\n"
+                       "From PrevisionesPago P\n"
+                       "Left Outer Join DocumentosPago D On (P.DocumentoPago = D.IdDocumentosPago)\n"
+                       "Where P.Factura between :Desde and :Hasta\n"
+                       "Order By P.NumeroVencimiento, P.IdPrevisionesPago"),
+        QStringLiteral("FACTURA"), bloque);
+}
+
 std::vector<Fila> ProveedorFilas::Consulta(
     const QString& Nombre, const QString& Sql,
     const std::vector<std::pair<QString, QVariant>>& Parametros)
@@ -237,10 +325,8 @@ std::vector<Fila> ProveedorFilas::Consulta(
 // sorted, rather than by walking the key's index through the whole table for each invoice.
 std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 {
-    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
-        const auto it = m_basesVenta.find(Factura);
-        return it == m_basesVenta.end() ? std::vector<Fila>{} : it->second;
-    }
+    if (enBloque(Ventas, Factura))
+        return deBloque(m_basesVenta, Factura);
     return Consulta(QStringLiteral("qbasesfacturaVenta"),
                     QStringLiteral(
                         "Select B.IdBasesFacturaVenta, B.ImporteIva, B.ImporteRecargo, "
@@ -255,6 +341,8 @@ std::vector<Fila> ProveedorFilas::BasesIvaVenta(int Factura)
 
 std::vector<Fila> ProveedorFilas::BasesIvaCompra(int Factura)
 {
+    if (enBloque(Compras, Factura))
+        return deBloque(m_basesCompra, Factura);
     return Consulta(QStringLiteral("qbasesfacturaCompra"),
                     QStringLiteral(
                         "Select B.IdBasesFacturaCompra, B.ImporteIva, B.ImporteRecargo, "
@@ -270,6 +358,8 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompra(int Factura)
 
 std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
 {
+    if (enBloque(Compras, Factura))
+        return deBloque(m_basesCompraIntracom, Factura);
     return Consulta(QStringLiteral("qbasesfacturaCompraIntracom"),
                     QStringLiteral(
                         "Select B.IdBasesFacturaCompraIntra, B.ImporteIva, B.ImporteRecargo, "
@@ -284,10 +374,8 @@ std::vector<Fila> ProveedorFilas::BasesIvaCompraIntracom(int Factura)
 
 std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
 {
-    if (m_facturasLeidas && m_facturasLeidas->contains(Factura)) {
-        const auto it = m_girosVenta.find(Factura);
-        return it == m_girosVenta.end() ? std::vector<Fila>{} : it->second;
-    }
+    if (enBloque(Ventas, Factura))
+        return deBloque(m_girosVenta, Factura);
     return Consulta(QStringLiteral("qLineasGiro"),
                     QStringLiteral(
                         "Select G.NumeroVto, G.FechaVto, G.ImporteVto, G.BancoRemesa, "
@@ -302,6 +390,8 @@ std::vector<Fila> ProveedorFilas::GirosVenta(int Factura)
 
 std::vector<Fila> ProveedorFilas::PrevisionesPago(int Factura)
 {
+    if (enBloque(Compras, Factura))
+        return deBloque(m_previsionesPago, Factura);
     return Consulta(QStringLiteral("qPrevisionesPagos"),
                     QStringLiteral("Select NumeroVencimiento, Fecha, ImportePrevision, "
                                    "DocumentoPago, Observaciones\n"
@@ -313,6 +403,10 @@ std::vector<Fila> ProveedorFilas::PrevisionesPago(int Factura)
 
 int ProveedorFilas::BancoDocumentoPago(int FacturaCompra)
 {
+    if (enBloque(Compras, FacturaCompra)) {
+        const auto it = m_previsionesPago.find(FacturaCompra);
+        return it == m_previsionesPago.end() ? 0 : it->second.front().Entero(QStringLiteral("BANCO"));
+    }
     const std::vector<Fila> filas = Consulta(
         QStringLiteral("qBancoRemesaFacturaCompra"),
         QStringLiteral("Select D.Banco\n"

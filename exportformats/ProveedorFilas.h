@@ -60,6 +60,13 @@ public:
     void RecorrerLineasPorFacturasVenta(const ConsultaLineas& Consulta,
                                         const std::function<void(const Fila&)>& porLinea,
                                         std::size_t PorBloque = kFacturasPorBloque);
+    // The same for purchase invoices (column FACTURACOMPRA): their VAT bases (intra-community
+    // ones too), payment forecasts and the bank of each one's first forecast are read per
+    // block, and BasesIvaCompra, BasesIvaCompraIntracom, PrevisionesPago and
+    // BancoDocumentoPago answer them from there until the next block.
+    void RecorrerLineasPorFacturasCompra(const ConsultaLineas& Consulta,
+                                         const std::function<void(const Fila&)>& porLinea,
+                                         std::size_t PorBloque = kFacturasPorBloque);
 
     // VAT bases of a sales invoice joined to their VAT type (the base's CLASEIVA).
     std::vector<Fila> BasesIvaVenta(int Factura);
@@ -90,21 +97,51 @@ private:
     };
     ConsultaPreparada& consulta(const QString& nombre, const QString& sql);
     using FilasPorFactura = std::unordered_map<int, std::vector<Fila>>;
+    // What a walk by blocks of invoices differs in per side: the invoices' table and key, the
+    // line's column naming its invoice, the join it stands for, and what is read per block.
+    struct LadoFacturas {
+        const char* tabla;
+        const char* clave;
+        const char* columnaLinea;
+        LineasLeidas conFactura;
+        void (ProveedorFilas::*leerBloque)(const db::IdBlock&);
+    };
+    static const LadoFacturas Ventas;
+    static const LadoFacturas Compras;
+    void recorrerPorFacturas(const LadoFacturas& Lado, const ConsultaLineas& Consulta,
+                             const std::function<void(const Fila&)>& porLinea, std::size_t PorBloque);
+    // Whether the rows of invoice Factura of Lado are those of the block being walked.
+    bool enBloque(const LadoFacturas& Lado, int Factura) const;
+    // The rows of a per-invoice map of the block (none when the invoice has none).
+    static std::vector<Fila> deBloque(const FilasPorFactura& Filas, int Factura);
     // The rows of `sql` for the invoices of `bloque` (their range in the parameters Desde and
     // Hasta), by the invoice in `columna`.
     FilasPorFactura porFacturas(const QString& nombre, const QString& sql, const QString& columna,
                                 const db::IdBlock& bloque);
     void leerFacturasVenta(const db::IdBlock& bloque);
+    void leerFacturasCompra(const db::IdBlock& bloque);
+    // The rows of `sql` by the invoice in `columna`, each joined to the VAT type named by its
+    // column IVA (those without one left out, as an inner join leaves them).
+    FilasPorFactura basesConTipo(const QString& nombre, const QString& sql, const QString& columna,
+                                 const db::IdBlock& bloque);
+    // The rows of a small table by their ID, with the given columns (read once per walk).
+    using FilasPorId = std::unordered_map<int, Fila>;
+    std::unique_ptr<FilasPorId> filasPorId(const QString& nombre, const QString& sql,
+                                           std::initializer_list<const char*> columnas);
 
     db::IBDatabase& m_base;
     db::IBTransaction& m_transaccion;
     std::map<QString, ConsultaPreparada> m_consultas;
-    // The sales invoices of the block being walked, with their bases and due dates.
+    // The invoices of the block being walked and their side; for sales their bases and due
+    // dates, for purchases their bases and forecasts (with the bank of each one's document).
     std::unique_ptr<db::IdBlock> m_facturasLeidas;
+    const LadoFacturas* m_ladoLeido = nullptr;
     FilasPorFactura m_basesVenta;
     FilasPorFactura m_girosVenta;
-    // During that walk: the VAT types (their sales codes) and the banks, by id.
-    using FilasPorId = std::unordered_map<int, Fila>;
-    std::unique_ptr<FilasPorId> m_tiposIvaVenta;
+    FilasPorFactura m_basesCompra;
+    FilasPorFactura m_basesCompraIntracom;
+    FilasPorFactura m_previsionesPago;
+    // During that walk: the VAT types (their codes for the side) and the banks, by id.
+    std::unique_ptr<FilasPorId> m_tiposIva;
     std::unique_ptr<FilasPorId> m_bancos;
 };

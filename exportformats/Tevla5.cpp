@@ -362,6 +362,8 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
         };
         if (variante.Tevla5.Factura == DatosFacturaTevla5::Ventas)
             proveedor.RecorrerLineasPorFacturasVenta(consulta, escribir);
+        else if (variante.Tevla5.Factura == DatosFacturaTevla5::Compras)
+            proveedor.RecorrerLineasPorFacturasCompra(consulta, escribir);
         else
             proveedor.RecorrerLineas(consulta, escribir);
         fichero.Entregar();

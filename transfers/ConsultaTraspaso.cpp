@@ -8,12 +8,17 @@
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql)
 {
     auto q = std::make_unique<db::IBQuery>(Nombre);
-    if (Datos) {
-        q->SetDatabase(&Datos->IBDatabase);
-        q->SetTransaction(&Datos->Transaccion);
-    }
+    EnGestion(*q);
     q->SQL().SetText(Sql);
     return q;
+}
+
+void EnGestion(db::IBQuery& Consulta)
+{
+    if (Datos) {
+        Consulta.SetDatabase(&Datos->IBDatabase);
+        Consulta.SetTransaction(&Datos->Transaccion);
+    }
 }
 
 std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const QString& Sql,

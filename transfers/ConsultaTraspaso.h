@@ -16,6 +16,8 @@ class Fila;
 // A query of a transfer window on the management connection of TDatos (when Datos exists),
 // named as the window's component and holding its SQL text.
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql);
+// Puts Consulta on the management connection and transaction of Datos (when there is one).
+void EnGestion(db::IBQuery& Consulta);
 
 // The query (Nombre, Sql) opened once: its parameter Parametro set to Id.
 std::unique_ptr<db::IBQuery> AbrirConsultaGestion(const QString& Nombre, const QString& Sql,

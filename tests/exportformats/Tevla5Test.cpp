@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString blancos(int n) { return QString(n, QLatin1Char(' ')); }
@@ -286,6 +288,84 @@ TEST_F(Tevla5, SalesLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
         QStringList leidos;
         proveedor.RecorrerLineasPorFacturasVenta(
+            consulta, [&](const Fila& l) { leidos << datos(proveedor, l); }, porBloque);
+        EXPECT_EQ(leidos, esperados);
+    }
+}
+
+// The same for purchase invoices: their bases (ordinary and intra-community), forecasts and
+// the bank of the first forecast's payment document.
+TEST_F(Tevla5, PurchaseLinesWalkedInBlocksOfInvoicesGetTheirOwnInvoiceData)
+{
+    test::FacturaData f;
+    f.numero = 3;
+    test::BaseIvaData sinTipo;
+    sinTipo.tipoIva = 999999;
+    f.bases = {test::BaseIvaData{}, sinTipo};
+    test::VencimientoData segunda;
+    segunda.numero = 2;
+    segunda.importe = 21;
+    test::VencimientoData primera;
+    primera.importe = 100;
+    f.vencimientos = {segunda, primera};
+    f.porcentajeRetencion = 7;
+    f.importeRetencion = 7;
+    const test::FacturaIds pagada = m_fx->facturaCompra(f);
+    test::DocumentoPagoData pago;
+    pago.banco = banco;
+    pago.previsiones = {pagada.vencimientos.at(1)};
+    m_fx->documentoPago(pago);
+    f = {};
+    f.numero = 4;
+    const int intracomunitaria = m_fx->compraIntracomunitaria(f, 3000);
+    f.numero = 5;
+    f.vencimientos = {};
+    const int sinPrevisiones = m_fx->facturaCompra(f).factura;
+    const int inexistente = std::max({pagada.factura, intracomunitaria, sinPrevisiones}) + 1;
+    for (const int factura : {pagada.factura, intracomunitaria, pagada.factura, inexistente,
+                              sinPrevisiones, 0, intracomunitaria})
+        m_fx->lineaTraspaso(linea(0, factura));
+
+    const auto texto = [](const std::vector<Fila>& filas, std::initializer_list<const char*> columnas) {
+        QStringList r;
+        for (const Fila& fila : filas)
+            for (const char* c : columnas)
+                r << fila.Texto(QLatin1String(c));
+        return r.join(QLatin1Char(' '));
+    };
+    const auto datos = [&](ProveedorFilas& p, const Fila& l) {
+        const int factura = l.Entero(QStringLiteral("FACTURACOMPRA"));
+        const std::initializer_list<const char*> base = {"BASEIMPONIBLE", "IMPORTEIVA", "CODIGO_IVA_CONTA_ISP"};
+        return texto({l}, {"IDLINEASTRASPASOCONTABLE", "FACTURACOMPRA", "PORCENTAJERETENCION",
+                           "NUMEROFACTURAPROVEEDOR"})
+               + " | " + texto(p.BasesIvaCompra(factura), base) + " "
+               + texto(p.BasesIvaCompra(factura), {"CODIGO_IVA_CONTA_COMPRA", "CODIGO_RECIVA_CONTA_COMPRA"})
+               + " | " + texto(p.BasesIvaCompraIntracom(factura), base) + " "
+               + texto(p.BasesIvaCompraIntracom(factura), {"CODIGO_IVA_CONTA_INTRA"})
+               + " | " + texto(p.PrevisionesPago(factura), {"NUMEROVENCIMIENTO", "FECHA", "IMPORTEPREVISION",
+                                                            "DOCUMENTOPAGO", "OBSERVACIONES"})
+               + " | " + QString::number(p.BancoDocumentoPago(factura));
+    };
+    ConsultaLineas consulta;
+    consulta.IdTraspaso = traspaso;
+    consulta.Lineas = LineasLeidas::ConFacturaCompra;
+    consulta.ColumnasFactura = {QStringLiteral("PORCENTAJERETENCION"), QStringLiteral("NUMEROFACTURAPROVEEDOR")};
+    QStringList esperados;
+    ProveedorFilas sola(Datos->IBDatabase, Datos->Transaccion);
+    sola.RecorrerLineas(consulta, [&](const Fila& l) { esperados << datos(sola, l); });
+    ASSERT_EQ(esperados.size(), 5);
+    // The paid invoice shows one base (the other has no VAT type), its forecasts in number
+    // order and its payment document's bank; the intra-community one only its own base.
+    ASSERT_EQ(esperados[0].section(" | ", 1, 1).count(QLatin1Char(' ')), 4);
+    ASSERT_EQ(esperados[0].section(" | ", 3, 3).section(' ', 0, 0), "1");
+    ASSERT_EQ(esperados[0].section(" | ", 4), QString::number(banco));
+    ASSERT_FALSE(esperados[1].section(" | ", 2, 2).trimmed().isEmpty());
+
+    for (const std::size_t porBloque : {1, 2, 100}) {
+        SCOPED_TRACE(porBloque);
+        ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
+        QStringList leidos;
+        proveedor.RecorrerLineasPorFacturasCompra(
             consulta, [&](const Fila& l) { leidos << datos(proveedor, l); }, porBloque);
         EXPECT_EQ(leidos, esperados);
     }

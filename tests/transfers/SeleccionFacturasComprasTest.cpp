@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using T = TipoFacturasCompras;
@@ -38,13 +40,14 @@ protected:
             d.numero = f.numero;
             d.fecha = QDateTime(f.fecha, QTime(10, 30));
             d.contabilizado = f.contabilizado;
-            m_fx->facturaCompra(d);
+            const QString nombre = QStringLiteral("%1/%2").arg(f.serie ? "FB" : "FC").arg(f.numero);
+            m_ids[{T::Compras, nombre}] = m_fx->facturaCompra(d).factura;
             test::FacturaGastosData g;
             g.serie = f.serie;
             g.numero = f.numero;
             g.fecha = d.fecha;
             g.contabilizado = f.contabilizado;
-            m_fx->facturaGastos(g);
+            m_ids[{T::Gastos, nombre}] = m_fx->facturaGastos(g);
         }
         CrearCamposSeleccionFacturas(m_compras, T::Compras);
         CrearCamposSeleccionFacturas(m_gastos, T::Gastos);
@@ -53,9 +56,8 @@ protected:
     // "Serie/Número" of the selection's rows in its order.
     QStringList Seleccionar(T tipo, const RangoFacturasCompras& r)
     {
-        auto q = ConsultaFacturasCandidatas(tipo, r, m_empresa.empresa);
         db::MemoryData& s = tipo == T::Compras ? m_compras : m_gastos;
-        CargarSeleccionFacturas(*q, s, tipo);
+        CargarSeleccionFacturas(tipo, r, m_empresa.empresa, s);
         QStringList r2;
         for (s.First(); !s.Eof(); s.Next())
             r2 << s.FieldByName("Codigo").AsString() + "/" + s.FieldByName("Numero").AsString();
@@ -64,6 +66,7 @@ protected:
 
     db::MemoryData m_compras;
     db::MemoryData m_gastos;
+    std::map<std::pair<T, QString>, int> m_ids;   // by tab and "Serie/Número"
 };
 
 TEST_F(SeleccionCompras, TodasLasCasillasMarcadasPorFechaSerieYNumero)
@@ -113,13 +116,16 @@ TEST_F(SeleccionCompras, FechasYProveedoresSoloAcotanLasCandidatas)
     r.Fechas = {QDate(2022, 1, 15), QDate(2022, 1, 20)};
     for (T tipo : {T::Compras, T::Gastos}) {
         EXPECT_EQ(Seleccionar(tipo, r), (QStringList{"FB/1", "FC/1"}));
-        auto extremos = ConsultaExtremosRango(tipo, r, m_empresa.empresa);
-        EXPECT_EQ(extremos->FieldByName("CODIGO").AsString() + "/"
-                      + extremos->FieldByName("NUMERO").AsString(),
-                  "FB/1");
-        extremos->Last();
-        EXPECT_EQ(extremos->FieldByName("NUMERO").AsInteger(), 4);
+        const ExtremosRangoFacturas extremos = ExtremosRango(tipo, r, m_empresa.empresa);
+        EXPECT_EQ(extremos.Inicio.toInt(), (m_ids[{tipo, "FB/1"}]));
+        EXPECT_EQ(extremos.SerieInicio.toString(), "FB");
+        EXPECT_EQ(extremos.Fin.toInt(), (m_ids[{tipo, "FC/4"}]));
+        EXPECT_EQ(extremos.SerieFin.toString(), "FC");
     }
+    // A range that holds no invoice has no ends.
+    r.Facturas = {{QStringLiteral("ZZ"), {}}, {QStringLiteral("ZZ"), {}}};
+    const ExtremosRangoFacturas ninguno = ExtremosRango(T::Compras, r, m_empresa.empresa);
+    EXPECT_TRUE(ninguno.Inicio.isNull() && ninguno.Fin.isNull() && ninguno.SerieFin.isNull());
     r.Fechas.reset();
     r.Proveedores = {QStringLiteral("X"), QStringLiteral("Z")};
     EXPECT_TRUE(Seleccionar(T::Compras, r).isEmpty());

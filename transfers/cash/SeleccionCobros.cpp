@@ -19,11 +19,12 @@ const char* const ColumnasCliente =
     "  CL.DIRECCION AS DOMICILIOCLIENTE, CL.LOCALIDAD AS LOCALIDADCLIENTE,\n"
     "  CL.PROVINCIA AS PROVINCIACLIENTE, CL.CODIGOPOSTAL AS CODIGOPOSTALCLIENTE,\n";
 
-// The collection sheet's number of the movements, when one is chosen.
-void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte)
+// The collection sheet's number of the movements (alias Movimiento), when one is chosen.
+void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte,
+                const QString& Movimiento = QStringLiteral("M"))
 {
     if (Parte)
-        Condiciones.Agregar(QStringLiteral("  AND M.HOJA_CAJA_NUMERO = :ParteCobro"),
+        Condiciones.Agregar(QStringLiteral("  AND %1.HOJA_CAJA_NUMERO = :ParteCobro").arg(Movimiento),
                             [p = *Parte](db::IBQuery& Q) {
                                 Q.ParamByName(QStringLiteral("ParteCobro")).SetAsInteger(p);
                             });
@@ -31,7 +32,7 @@ void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte)
 
 } // namespace
 
-void DeclararSeleccion(db::MemoryData& S)
+void DeclararSeleccion(db::DataSet& S)
 {
     using T = db::FieldType;
     const auto texto = [&S](const char* nombre, int ancho) {
@@ -78,8 +79,20 @@ void DeclararSeleccion(db::MemoryData& S)
         S.FieldByName(QLatin1String(oculto)).SetVisible(false);
 }
 
-void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
+void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C, OrdenDocumentos Orden)
 {
+    const bool porDocumento = Orden == OrdenDocumentos::Documento;
+    // The pick list has a row per movement. The selection reads a document once, with its
+    // first movement among those the criteria take (the earliest, the first recorded among
+    // those of one date), and joins every table as an outer one, so that the documents lead
+    // and the engine walks their key in order; the inner joins become conditions.
+    const QString m = porDocumento ? QStringLiteral("M1") : QStringLiteral("M");
+    QStringList movimiento = {QStringLiteral("  AND COALESCE(%1.ESTADO, '') NOT IN ('CAA', 'CAP', 'CAL')").arg(m)};
+    CondicionesSeleccion condicionesMovimiento(movimiento);
+    condicionesMovimiento.Fechas(C.Fechas, m + QStringLiteral(".FECHAMOVIMIENTO"));
+    ParteCobro(condicionesMovimiento, C.ParteCobro, m);
+    const QString interna = porDocumento ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN");
+
     QStringList sql = {
         // No DISTINCT: the loading takes each document once, from its first row, and sorting
         // the wide rows once more to merge the identical ones cost as much as the rest of the
@@ -103,32 +116,42 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C)
         QStringLiteral("    CL.REGIMENCRITERIOCAJA_SN) AS REGIMENCAJA"),
         QStringLiteral("FROM DOCUMENTOSCOBRO D"),
         QStringLiteral("  LEFT JOIN CLIENTES CL ON D.CLIENTEORIGEN = CL.IDCLIENTES"),
-        QStringLiteral("  INNER JOIN SERIESFACTURAS S ON D.SERIEFACTURA = S.IDSERIESFACTURAS"),
-        QStringLiteral("  LEFT JOIN EMPRESAS E ON D.EMPRESA = E.IDEMPRESAS"),
-        QStringLiteral("  INNER JOIN MOVIMIENTOSCOBRO M ON M.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO"),
-        QStringLiteral("  LEFT JOIN BANCOS B ON D.BANCOREMESA = B.IDBANCOS"),
-        QStringLiteral("  LEFT JOIN BANCOS BM ON M.ID_BANCO = BM.IDBANCOS"),
-        QStringLiteral("  INNER JOIN CARTERAS C ON D.CARTERADOCUMENTO = C.IDCARTERAS"),
-        QStringLiteral("WHERE D.ESTADO = 'X' AND D.REMESA IS NULL AND D.NUEVODOCPORDEVOLUCION IS NULL"),
-        QStringLiteral("  AND D.EMPRESA = :Empresa AND D.CONTABILIZADO = :Contabilizado"),
-        QStringLiteral("  AND COALESCE(M.ESTADO, '') NOT IN ('CAA', 'CAP', 'CAL')"),
-        // A document collected in a collection part is posted by the part's window.
-        QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO MP"),
-        QStringLiteral("    WHERE MP.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO AND MP.IDPARTEDECOBRO IS NOT NULL)")};
+        QStringLiteral("  %1 SERIESFACTURAS S ON D.SERIEFACTURA = S.IDSERIESFACTURAS").arg(interna),
+        QStringLiteral("  LEFT JOIN EMPRESAS E ON D.EMPRESA = E.IDEMPRESAS")};
+    if (porDocumento)
+        sql << QStringLiteral("  LEFT JOIN MOVIMIENTOSCOBRO M ON M.IDMOVIMIENTOSCOBRO = (SELECT FIRST 1")
+            << QStringLiteral("    M1.IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO M1")
+            << QStringLiteral("    WHERE M1.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO") << movimiento
+            << QStringLiteral("    ORDER BY M1.FECHAMOVIMIENTO, M1.IDMOVIMIENTOSCOBRO)");
+    else
+        sql << QStringLiteral("  INNER JOIN MOVIMIENTOSCOBRO M ON M.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO");
+    sql << QStringLiteral("  LEFT JOIN BANCOS B ON D.BANCOREMESA = B.IDBANCOS")
+        << QStringLiteral("  LEFT JOIN BANCOS BM ON M.ID_BANCO = BM.IDBANCOS")
+        << QStringLiteral("  %1 CARTERAS C ON D.CARTERADOCUMENTO = C.IDCARTERAS").arg(interna)
+        << QStringLiteral("WHERE D.ESTADO = 'X' AND D.REMESA IS NULL AND D.NUEVODOCPORDEVOLUCION IS NULL")
+        << QStringLiteral("  AND D.EMPRESA = :Empresa AND D.CONTABILIZADO = :Contabilizado");
+    if (porDocumento)
+        sql << QStringLiteral("  AND S.IDSERIESFACTURAS IS NOT NULL AND M.IDMOVIMIENTOSCOBRO IS NOT NULL")
+            << QStringLiteral("  AND C.IDCARTERAS IS NOT NULL");
+    else
+        sql << movimiento;
+    // A document collected in a collection part is posted by the part's window.
+    sql << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM MOVIMIENTOSCOBRO MP")
+        << QStringLiteral("    WHERE MP.DOCUMENTOORIGENCOBRO = D.IDDOCUMENTOSCOBRO AND MP.IDPARTEDECOBRO IS NOT NULL)");
     CondicionesSeleccion condiciones(sql);
     condiciones.Intervalo(C.Documentos, QStringLiteral("S.CODIGO"), QStringLiteral("D.NUMERODOCUMENTO"));
-    condiciones.Fechas(C.Fechas, QStringLiteral("M.FECHAMOVIMIENTO"));
-    ParteCobro(condiciones, C.ParteCobro);
     condiciones.Rango(C.Clientes, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
     condiciones.Rango(C.Carteras, QStringLiteral("C.CODIGO"), QStringLiteral("Cartera"));
     // The first row of a document is its earliest movement, the first recorded among those of
     // one date.
-    sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO, M.FECHAMOVIMIENTO, M.IDMOVIMIENTOSCOBRO");
+    sql << (porDocumento ? QStringLiteral("ORDER BY D.IDDOCUMENTOSCOBRO")
+                         : QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO, M.FECHAMOVIMIENTO, M.IDMOVIMIENTOSCOBRO"));
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
     Q.ParamByName(QStringLiteral("Empresa")).SetAsInteger(C.IdEmpresa);
     Q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(C.Contabilizados);
+    condicionesMovimiento.Aplicar(Q);
     condiciones.Aplicar(Q);
 }
 
@@ -165,7 +188,10 @@ void PrepararAnticipos(db::IBQuery& Q, const CriteriosCobros& C)
     ParteCobro(condiciones, C.ParteCobro);
     condiciones.Rango(C.ClientesAnticipos, QStringLiteral("CL.CODIGO"), QStringLiteral("Cliente"));
     condiciones.Rango(C.Bancos, QStringLiteral("B.CODIGO"), QStringLiteral("Banco"));
-    sql << QStringLiteral("ORDER BY M.IDMOVIMIENTOSCOBRO");
+    // By the document the selection files an advance under (SeleccionCobros::Abrir): its
+    // collection document, or the movement itself when it is free.
+    sql << QStringLiteral("ORDER BY CASE WHEN COALESCE(M.DOCUMENTOORIGENCOBRO, 0) < 1")
+        << QStringLiteral("  THEN M.IDMOVIMIENTOSCOBRO ELSE M.DOCUMENTOORIGENCOBRO END, M.IDMOVIMIENTOSCOBRO");
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));

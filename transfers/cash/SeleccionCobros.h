@@ -8,9 +8,11 @@
 #include <optional>
 #include <utility>
 
+class SeleccionDiferida;
+
 namespace db {
+class DataSet;
 class IBQuery;
-class MemoryData;
 }
 
 // What the collections window selects: the criteria of its two tabs and the company values the
@@ -49,19 +51,20 @@ struct CriteriosCobros {
 // lines read. Loading decides the bank side and the client side of every row.
 namespace SeleccionCobros {
 
-void DeclararSeleccion(db::MemoryData& Seleccion);
+void DeclararSeleccion(db::DataSet& Seleccion);
 
-// The collection query and the advance query for these criteria.
-void PrepararCobros(db::IBQuery& Consulta, const CriteriosCobros& Criterios);
+// The collection query (in the given order, see OrdenDocumentos) and the advance query (by the
+// document each advance is filed under) for these criteria.
+void PrepararCobros(db::IBQuery& Consulta, const CriteriosCobros& Criterios,
+                    OrdenDocumentos Orden = OrdenDocumentos::SerieNumero);
 void PrepararAnticipos(db::IBQuery& Consulta, const CriteriosCobros& Criterios);
 // The invoice maturities a grouped collection document pays (parameter ParDocumentoCobro).
 QString SqlLineasGiro();
 
-// Empties Seleccion and loads it: the collection documents of the open Cobros query (each
-// document once, or one row per maturity with the breakdown) unless the
-// mode is "A", the advances of the open Anticipos query unless it is "D". Sorted by document
+// Opens Seleccion on what these criteria select, read as it is shown (on the management
+// connection of Datos): the collection documents (each once, or one row per maturity with
+// the breakdown) unless the mode is "A", the advances unless it is "D". Sorted by document
 // id, due date, series and number.
-void Cargar(db::MemoryData& Seleccion, db::IBQuery* Cobros, db::IBQuery* Anticipos,
-            db::IBQuery& LineasGiro, const CriteriosCobros& Criterios);
+void Abrir(SeleccionDiferida& Seleccion, const CriteriosCobros& Criterios);
 
 } // namespace SeleccionCobros

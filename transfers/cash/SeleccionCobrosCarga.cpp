@@ -2,14 +2,18 @@
 
 #include "SeleccionCobros.h"
 
+#include "ConsultaTraspaso.h"
+#include "run/ConsultaAdelante.h"
 #include "run/CopiaCampos.h"
+#include "run/SeleccionDiferida.h"
 #include "ReglasCaja.h"
-#include "SinControles.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
 
-#include <QSet>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace SeleccionCobros {
 
@@ -186,13 +190,15 @@ public:
     {
     }
 
+    // The document the advance is filed under: its collection document, or the movement itself
+    // when it is free.
+    int IdDocumento() const { return Libre() ? m_idMovimiento.AsInteger() : m_origen.AsInteger(); }
+
     void Anticipo()
     {
         m_s.Append();
-        const int origen = m_origen.AsInteger();
-        const bool libre = origen < 1;
-        m_sId.SetAsInteger(libre ? m_idMovimiento.AsInteger() : origen);
-        m_sProcedencia.SetAsInteger(libre ? 1 : 0);
+        m_sId.SetAsInteger(IdDocumento());
+        m_sProcedencia.SetAsInteger(Libre() ? 1 : 0);
         m_copia();
         m_sAnticipo.SetAsString(QStringLiteral("Anticipo"));
         m_sDivisa.SetAsInteger(m_c.MonedaEmpresa);
@@ -213,6 +219,8 @@ public:
     }
 
 private:
+    bool Libre() const { return m_origen.AsInteger() < 1; }
+
     db::MemoryData& m_s;
     const CriteriosCobros& m_c;
     CopiaCampos m_copia;
@@ -237,36 +245,83 @@ private:
 
 } // namespace
 
-void Cargar(db::MemoryData& S, db::IBQuery* Cobros, db::IBQuery* Anticipos, db::IBQuery& Giro,
-            const CriteriosCobros& C)
-{
-    const SinControles sinControles(S);
-    S.Close();
-    S.Open();
-    if (Cobros && C.TipoTraspaso != QLatin1String("A")) {
-        if (!Cobros->Active())
-            Cobros->Open();
-        CargaCobros carga(S, *Cobros, C);
-        // A document collected by several movements comes once per movement: it is loaded once.
-        QSet<int> cargados;
-        for (Cobros->First(); !Cobros->Eof(); Cobros->Next()) {
-            const int id = carga.Id();
-            if (!cargados.contains(id)) {
-                cargados.insert(id);
-                if (!C.Desglose || !carga.LineasGiro(Giro))
-                    carga.Documento();
-            }
+namespace {
+
+// What the selection reads, a document at a time in the order of its ids: the collection
+// document of that id (its first row; with the breakdown, its maturities) and then the advances
+// filed under it, sorted among themselves as the selection keeps them.
+class DocumentosCobros {
+public:
+    DocumentosCobros(db::MemoryData& Lote, const CriteriosCobros& C) : m_criterios(C), m_lote(Lote)
+    {
+        if (C.TipoTraspaso != QLatin1String("A")) {
+            m_giro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"), SqlLineasGiro());
+            m_cobros = abrir(QStringLiteral("qSeleccionDocumentos"), [this](db::IBQuery& Q) {
+                PrepararCobros(Q, m_criterios, OrdenDocumentos::Documento);
+            });
+            m_cargaCobros = std::make_unique<CargaCobros>(Lote, *m_cobros, m_criterios);
+        }
+        if (C.TipoTraspaso != QLatin1String("D")) {
+            m_anticipos = abrir(QStringLiteral("qSeleccionAntipos"),
+                                [this](db::IBQuery& Q) { PrepararAnticipos(Q, m_criterios); });
+            m_cargaAnticipos = std::make_unique<CargaAnticipos>(Lote, *m_anticipos, m_criterios);
         }
     }
-    if (Anticipos && C.TipoTraspaso != QLatin1String("D")) {
-        if (!Anticipos->Active())
-            Anticipos->Open();
-        CargaAnticipos carga(S, *Anticipos, C);
-        for (Anticipos->First(); !Anticipos->Eof(); Anticipos->Next())
-            carga.Anticipo();
+
+    bool Siguiente()
+    {
+        const std::optional<int> cobro =
+            m_cobros && !m_cobros->Fin() ? std::optional(m_cargaCobros->Id()) : std::nullopt;
+        const std::optional<int> anticipo =
+            m_anticipos && !m_anticipos->Fin() ? std::optional(m_cargaAnticipos->IdDocumento()) : std::nullopt;
+        if (!cobro && !anticipo)
+            return false;
+        const int id = cobro && anticipo ? std::min(*cobro, *anticipo) : cobro ? *cobro : *anticipo;
+        if (cobro == id) {
+            if (!m_criterios.Desglose || !m_cargaCobros->LineasGiro(*m_giro))
+                m_cargaCobros->Documento();
+            while (!m_cobros->Fin() && m_cargaCobros->Id() == id)
+                m_cobros->Avanzar();
+        }
+        while (anticipo && !m_anticipos->Fin() && m_cargaAnticipos->IdDocumento() == id) {
+            m_cargaAnticipos->Anticipo();
+            m_anticipos->Avanzar();
+        }
+        // The maturities come by invoice number, the selection keeps them by its text; and the
+        // advances of a document follow it by date.
+        if (m_lote.FetchedRecordCount() > 1)
+            m_lote.SortOnFields(QStringLiteral("IdDocumento;FechaVtoReal;CodigoSerieFactura;Numero"));
+        return true;
     }
-    S.SortOnFields(QStringLiteral("IdDocumento;FechaVtoReal;CodigoSerieFactura;Numero"));
-    S.First();
+
+private:
+    std::unique_ptr<ConsultaAdelante> abrir(const QString& Nombre,
+                                            const std::function<void(db::IBQuery&)>& Preparar) const
+    {
+        auto q = std::make_unique<ConsultaAdelante>(Nombre);
+        EnGestion(*q);
+        Preparar(*q);
+        q->Open();
+        return q;
+    }
+
+    const CriteriosCobros m_criterios;
+    db::MemoryData& m_lote;
+    std::unique_ptr<db::IBQuery> m_giro;
+    std::unique_ptr<ConsultaAdelante> m_cobros;
+    std::unique_ptr<CargaCobros> m_cargaCobros;
+    std::unique_ptr<ConsultaAdelante> m_anticipos;
+    std::unique_ptr<CargaAnticipos> m_cargaAnticipos;
+};
+
+} // namespace
+
+void Abrir(SeleccionDiferida& S, const CriteriosCobros& C)
+{
+    S.Abrir([&C](db::MemoryData& Lote) {
+        auto documentos = std::make_shared<DocumentosCobros>(Lote, C);
+        return [documentos] { return documentos->Siguiente(); };
+    });
 }
 
 } // namespace SeleccionCobros

@@ -1,16 +1,19 @@
 #include "SeleccionPagos.h"
 
 #include "CondicionesSeleccion.h"
+#include "ConsultaTraspaso.h"
+#include "run/ConsultaAdelante.h"
 #include "run/CopiaCampos.h"
+#include "run/SeleccionDiferida.h"
 #include "SeleccionTerceros.h"
-#include "SinControles.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
+
+#include <memory>
 
 namespace SeleccionPagos {
 
@@ -61,7 +64,6 @@ public:
           m_cuentaBanco(Campo(Q, "CUENTACONTABLE")), m_codigoBanco(Campo(Q, "CODIGOBANCO")),
           m_cuentaProveedor(Campo(Q, "CUENTACONTABLEPROVEEDOR")),
           m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")), m_nif(Campo(Q, "NIFPROVEEDOR")),
-          m_importe(Campo(Q, "IMPORTEDOCUMENTO")),
           m_sNumeroFactura(S.FieldByName(QStringLiteral("NumeroFactura"))),
           m_sCuentaBanco(S.FieldByName(QStringLiteral("CuentaContableBanco"))),
           m_sCuentaProveedor(S.FieldByName(QStringLiteral("CuentaContableProveedor"))),
@@ -72,8 +74,8 @@ public:
 
     int Id() const { return m_id.AsInteger(); }
 
-    // The row of the whole document; returns its amount.
-    double Documento()
+    // The row of the whole document.
+    void Documento()
     {
         m_s.Append();
         m_documento();
@@ -83,12 +85,10 @@ public:
         m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
                                                       m_c.PrefijoProveedores, m_codigoProveedor.AsString()));
         m_s.Post();
-        return m_importe.AsFloat();
     }
 
-    // The maturity rows of the current document (query Vtos), their amounts added to Suma one
-    // by one; false when it has none.
-    bool Vencimientos(db::IBQuery& Vtos, double& Suma)
+    // The maturity rows of the current document (query Vtos); false when it has none.
+    bool Vencimientos(db::IBQuery& Vtos)
     {
         Vtos.Close();
         Vtos.ParamByName(QStringLiteral("IdDocumento")).SetAsInteger(Id());
@@ -110,7 +110,6 @@ public:
              {"Observaciones", "OBSERVACIONES"}, {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
         const db::Field& facturaProveedor = Campo(Vtos, "NUMEROFACTURAPROVEEDOR");
         const db::Field& codigoProveedor = Campo(Vtos, "CODIGOPROVEEDOR");
-        const db::Field& importe = Campo(Vtos, "IMPORTEVENCIMIENTO");
         for (; !Vtos.Eof(); Vtos.Next()) {
             m_s.Append();
             vencimiento();
@@ -120,7 +119,6 @@ public:
                                                           codigoProveedor.AsString()));
             m_sNif.SetValue(m_nif.Value());
             m_s.Post();
-            Suma += importe.AsFloat();
         }
         return true;
     }
@@ -136,7 +134,6 @@ private:
     const db::Field& m_cuentaProveedor;
     const db::Field& m_codigoProveedor;
     const db::Field& m_nif;
-    const db::Field& m_importe;
     db::Field& m_sNumeroFactura;
     db::Field& m_sCuentaBanco;
     db::Field& m_sCuentaProveedor;
@@ -146,7 +143,7 @@ private:
 
 } // namespace
 
-void DeclararSeleccion(db::MemoryData& S)
+void DeclararSeleccion(db::DataSet& S)
 {
     using T = db::FieldType;
     S.AddField(QStringLiteral("Codigo"), T::String, 4).SetDisplayLabel(QStringLiteral("Código"));
@@ -177,8 +174,9 @@ void DeclararSeleccion(db::MemoryData& S)
         S.FieldByName(QLatin1String(oculto)).SetVisible(false);
 }
 
-void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
+void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C, OrdenDocumentos Orden)
 {
+    const bool porDocumento = Orden == OrdenDocumentos::Documento;
     // The engine sorts whole rows at the declared width of their columns, twice (DISTINCT
     // merges the rows of a document's due dates, then the order): the long texts the lookup of
     // documents does not show are read only as far as the selection keeps them, so that a
@@ -190,7 +188,10 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
             .arg(QLatin1String(alias));
     };
     QStringList sql = {
-        QStringLiteral("SELECT DISTINCT D.IDDOCUMENTOSPAGO, S.CODIGO, D.NUMERODOCUMENTO, D.FECHA,"),
+        // By document, the rows of a document's maturities follow each other and the selection
+        // takes the first: no DISTINCT, whose sort would read the whole year before the first row.
+        QStringLiteral("SELECT %1 D.IDDOCUMENTOSPAGO, S.CODIGO, D.NUMERODOCUMENTO, D.FECHA,")
+            .arg(porDocumento ? QString() : QStringLiteral("DISTINCT")),
         QStringLiteral("  D.CONTABILIZADO, D.IMPORTEDOCUMENTO, %1, D.FACTURAVTO,")
             .arg(recortada("D.OBSERVACIONES", 20, "OBSERVACIONES")),
         QStringLiteral("  F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, P.CODIGO AS CODIGOPROVEEDOR,"),
@@ -212,8 +213,12 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
         QStringLiteral("  LEFT JOIN SERIESFACTURAS S ON D.SERIE = S.IDSERIESFACTURAS"),
         QStringLiteral("  LEFT JOIN PREVISIONESPAGO PP ON D.IDDOCUMENTOSPAGO = PP.DOCUMENTOPAGO"),
         QStringLiteral("  LEFT JOIN FACTURASCOMPRA F ON PP.FACTURA = F.IDFACTURASCOMPRA"),
-        QStringLiteral("  INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES"),
+        // By document every join is an outer one, so that the documents lead and the engine
+        // walks their key in order; the supplier is required in the conditions instead.
+        porDocumento ? QStringLiteral("  LEFT JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES")
+                     : QStringLiteral("  INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES"),
         QStringLiteral("WHERE D.ESTADO = :Estado AND F.EMPRESA = :Empresa"),
+        porDocumento ? QStringLiteral("  AND P.IDPROVEEDORES IS NOT NULL") : QString(),
         // A document paid through a payment remittance is posted by the remittance's window:
         // taken here too, its payment would reach the accounting twice.
         QStringLiteral("  AND D.REMESA IS NULL")};
@@ -227,7 +232,8 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C)
                                 Q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(c);
                             });
     condiciones.Fechas(C.Fechas, QStringLiteral("D.FECHA"));
-    sql << QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO");
+    sql << (porDocumento ? QStringLiteral("ORDER BY D.IDDOCUMENTOSPAGO")
+                         : QStringLiteral("ORDER BY S.CODIGO, D.NUMERODOCUMENTO"));
 
     Q.Close();
     Q.SQL().SetText(sql.join(QLatin1Char('\n')));
@@ -260,28 +266,50 @@ QString SqlVencimientos()
         "ORDER BY S.CODIGO, F.NUMERO, PP.NUMEROVENCIMIENTO");
 }
 
-double Cargar(db::MemoryData& S, db::IBQuery& Q, db::IBQuery& Vtos, const CriteriosPagos& C)
-{
-    const SinControles sinControles(S);
-    S.Close();
-    S.Open();
-    double suma = 0.0;
-    if (!Q.Active())
-        Q.Open();
-    CargaPagos carga(S, Q, C);
-    // A document paying invoices of two suppliers comes twice: it is loaded once.
-    QSet<int> cargados;
-    for (Q.First(); !Q.Eof(); Q.Next()) {
-        const int id = carga.Id();
-        if (!cargados.contains(id)) {
-            cargados.insert(id);
-            if (!C.Desglose || !carga.Vencimientos(Vtos, suma))
-                suma += carga.Documento();
-        }
+namespace {
+
+// The documents of the selection one at a time, by id: the first row of each (the others are
+// its further maturities) as the whole document, or its maturities with the breakdown, which
+// come by invoice number, the order the selection keeps within a document.
+class DocumentosPagos {
+public:
+    DocumentosPagos(db::MemoryData& Lote, const CriteriosPagos& C)
+        : m_criterios(C), m_consulta(QStringLiteral("qSeleccionPagos")),
+          m_vencimientos(ConsultaGestion(QStringLiteral("qVtosPagos"), SqlVencimientos()))
+    {
+        EnGestion(m_consulta);
+        PrepararConsulta(m_consulta, m_criterios, OrdenDocumentos::Documento);
+        m_consulta.Open();
+        m_carga = std::make_unique<CargaPagos>(Lote, m_consulta, m_criterios);
     }
-    S.SortOnFields(QStringLiteral("IdDocumentosPago;Fecha;Codigo;NumeroFactura"));
-    S.First();
-    return suma;
+
+    bool Siguiente()
+    {
+        if (m_consulta.Fin())
+            return false;
+        const int id = m_carga->Id();
+        if (!m_criterios.Desglose || !m_carga->Vencimientos(*m_vencimientos))
+            m_carga->Documento();
+        while (!m_consulta.Fin() && m_carga->Id() == id)
+            m_consulta.Avanzar();
+        return true;
+    }
+
+private:
+    const CriteriosPagos m_criterios;
+    ConsultaAdelante m_consulta;
+    std::unique_ptr<db::IBQuery> m_vencimientos;
+    std::unique_ptr<CargaPagos> m_carga;
+};
+
+} // namespace
+
+void Abrir(SeleccionDiferida& S, const CriteriosPagos& C)
+{
+    S.Abrir([&C](db::MemoryData& Lote) {
+        auto documentos = std::make_shared<DocumentosPagos>(Lote, C);
+        return [documentos] { return documentos->Siguiente(); };
+    });
 }
 
 } // namespace SeleccionPagos

@@ -8,14 +8,20 @@
 #include <optional>
 #include <utility>
 
+class SeleccionDiferida;
+
 namespace db {
 class DataSet;
 class IBQuery;
-class MemoryData;
 }
 
 // A range of codes chosen in two lookups; unset: "Todas"/"Todos".
 using RangoCodigos = std::optional<std::pair<QString, QString>>;
+
+// How a select of documents is read: the pick list of the range ends shows them by series and
+// number; the selection reads them by document id, the order it keeps, so that the engine
+// hands over the first documents as it walks the documents' key instead of sorting the year.
+enum class OrdenDocumentos { SerieNumero, Documento };
 
 // What the payments window selects: the criteria of its selection page and the company values
 // the loading needs. Every value reaches the SQL as a parameter.
@@ -40,15 +46,18 @@ struct CriteriosPagos {
 namespace SeleccionPagos {
 
 // Declares the columns of the selection table (before it is opened).
-void DeclararSeleccion(db::MemoryData& Seleccion);
+void DeclararSeleccion(db::DataSet& Seleccion);
 
-// The selection query for these criteria (ordered by series code and document number).
-void PrepararConsulta(db::IBQuery& Consulta, const CriteriosPagos& Criterios);
+// The query of the documents of these criteria, in the given order. Read by series and
+// number it gives a document once per supplier of its invoices; by document, once per
+// maturity it pays.
+void PrepararConsulta(db::IBQuery& Consulta, const CriteriosPagos& Criterios,
+                      OrdenDocumentos Orden = OrdenDocumentos::SerieNumero);
 
-// Empties Seleccion and fills it from the open Consulta (PrepararConsulta); Vencimientos is run once per document for the breakdown. Sorted by document id, date,
-// series and invoice number. Returns the sum of the amounts loaded.
-double Cargar(db::MemoryData& Seleccion, db::IBQuery& Consulta, db::IBQuery& Vencimientos,
-              const CriteriosPagos& Criterios);
+// Opens Seleccion on the documents of these criteria, read as they are shown (on the
+// management connection of Datos): one row per document or, with the breakdown, per paid
+// maturity, sorted by document id, date, series and invoice number.
+void Abrir(SeleccionDiferida& Seleccion, const CriteriosPagos& Criterios);
 
 // SQL of the maturities a payment document pays (parameter IdDocumento).
 QString SqlVencimientos();

@@ -59,11 +59,7 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
       vxRxSeleccionDatos(QStringLiteral("vxRxSeleccionDatos")),
       dsRxSeleccionDatos(&vxRxSeleccionDatos)
 {
-    qSeleccionDocumentos = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
-    qSeleccionAntipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
     qDocumentosLookup = ConsultaGestion(QStringLiteral("qDocumentosLookup"), QString());
-    qCargarlineasGiro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"),
-                                        SeleccionCobros::SqlLineasGiro());
     qActualizarContabilizado = ConsultaGestion(QStringLiteral("qActualizarContabilizado"),
                                                SqlLineasPendientes());
     SeleccionCobros::DeclararSeleccion(vxRxSeleccionDatos);
@@ -379,21 +375,7 @@ OpcionesApuntesCobros TFormTraspasoContableCobrosDirectos::Opciones() const
 
 void TFormTraspasoContableCobrosDirectos::ProcesarDatos()
 {
-    const CriteriosCobros c = Criterios();
-    SeleccionCobros::PrepararCobros(*qSeleccionDocumentos, c);
-    SeleccionCobros::PrepararAnticipos(*qSeleccionAntipos, c);
-    SeleccionCobros::Cargar(vxRxSeleccionDatos, qSeleccionDocumentos.get(), qSeleccionAntipos.get(),
-                            *qCargarlineasGiro, c);
-    // The document the range stopped at names the header's series.
-    m_serieFinSeleccion = qSeleccionDocumentos->Active() && !qSeleccionDocumentos->IsEmpty()
-                                  && !qSeleccionDocumentos->Eof()
-                              ? qSeleccionDocumentos->FieldByName(QStringLiteral("CODIGO")).AsString()
-                              : QString();
-    // The selection table holds the rows now: the queries' own copies of a year of documents
-    // are let go before the lines are built.
-    qSeleccionDocumentos->Close();
-    qSeleccionAntipos->Close();
-    qCargarlineasGiro->Close();
+    SeleccionCobros::Abrir(vxRxSeleccionDatos, Criterios());
 }
 
 void TFormTraspasoContableCobrosDirectos::ElegirFactura(bool Inicio)
@@ -442,7 +424,8 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     std::unique_ptr<AsientosCaja> asientos = AsientosCobros(vxRxSeleccionDatos, Opciones());
     CabeceraCaja cabecera;
     cabecera.TipoTraspaso = QStringLiteral("Cobros-Directos");
-    cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = m_serieFinSeleccion;
+    // The selection is read to its end, no range end stops it: the header names no series.
+    cabecera.SerieFacturaInicio = cabecera.SerieFacturaFin = QString();
     cabecera.Notas = Traspaso_Directo_Tevla5 ? QStringLiteral("Traspaso Directo a Tevla5")
                                              : QStringLiteral("Traspaso a Fichero");
     Traspasar(cabecera, std::move(asientos));

@@ -4,9 +4,10 @@
 #include "SeleccionCobros.h"
 #include "TFormTraspasoCaja.h"
 
+#include "run/SeleccionDiferida.h"
+
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
-#include "db/MemoryData.h"
 
 #include <QPointer>
 
@@ -73,18 +74,13 @@ public:
     // "D", "A" or "T", as the mode buttons show.
     QString TipoTraspaso() const;
 
-    std::unique_ptr<db::IBQuery> qSeleccionDocumentos;
-    std::unique_ptr<db::IBQuery> qSeleccionAntipos;
-    std::unique_ptr<db::IBQuery> qCargarlineasGiro;
-    // The series of the document the last selection's range stopped at; empty when it ran to
-    // the end.
-    QString m_serieFinSeleccion;
     // The pick list of the document pickers.
     std::unique_ptr<db::IBQuery> qDocumentosLookup;
     // The pending lines of a run (parameter ParIdTraspaso), read by the writers.
     std::unique_ptr<db::IBQuery> qActualizarContabilizado;
-    // The selected documents and advances (SeleccionCobros).
-    db::MemoryData vxRxSeleccionDatos;
+    // The selected documents and advances (SeleccionCobros), read as the confirmation shows
+    // them or the run walks them.
+    SeleccionDiferida vxRxSeleccionDatos;
     db::DataSource dsRxSeleccionDatos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDatos; }

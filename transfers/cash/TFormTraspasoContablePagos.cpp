@@ -44,7 +44,6 @@ TFormTraspasoContablePagos::TFormTraspasoContablePagos(QWidget* parent)
       dsRxSeleccionDocumentos(&vxRxSeleccionDocumentos)
 {
     qDocumentosLookup = ConsultaGestion(QStringLiteral("qDocumentosLookup"), QString());
-    qVtosPagos = ConsultaGestion(QStringLiteral("qVtosPagos"), SeleccionPagos::SqlVencimientos());
     qActualizarContabilizado = ConsultaGestion(QStringLiteral("qActualizarContabilizado"),
                                                SqlLineasPendientes());
     SeleccionPagos::DeclararSeleccion(vxRxSeleccionDocumentos);
@@ -205,13 +204,7 @@ OpcionesApuntesPagos TFormTraspasoContablePagos::Opciones() const
 
 void TFormTraspasoContablePagos::CargarRxSeleccionDocumentos()
 {
-    const CriteriosPagos c = Criterios();
-    SeleccionPagos::PrepararConsulta(*qDocumentosLookup, c);
-    SeleccionPagos::Cargar(vxRxSeleccionDocumentos, *qDocumentosLookup, *qVtosPagos, c);
-    // The selection table holds the rows now: the query's own copy of a year of documents is
-    // let go before the lines are built.
-    qDocumentosLookup->Close();
-    qVtosPagos->Close();
+    SeleccionPagos::Abrir(vxRxSeleccionDocumentos, Criterios());
 }
 
 bool TFormTraspasoContablePagos::PreguntarRepeticion()
@@ -220,7 +213,7 @@ bool TFormTraspasoContablePagos::PreguntarRepeticion()
         return true;
     int traspasada = 0;
     int todas = 0;
-    db::MemoryData& s = vxRxSeleccionDocumentos;
+    db::DataSet& s = vxRxSeleccionDocumentos;
     for (s.First(); !s.Eof();) {
         if (s.FieldByName(QStringLiteral("Contabilizado")).AsInteger() == 0 || todas == 1) {
             s.Next();

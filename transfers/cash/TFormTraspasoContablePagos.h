@@ -4,9 +4,10 @@
 #include "SeleccionPagos.h"
 #include "TFormTraspasoCaja.h"
 
+#include "run/SeleccionDiferida.h"
+
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
-#include "db/MemoryData.h"
 
 #include <QPointer>
 
@@ -43,12 +44,12 @@ public:
     TvxDBEditLookup* EditDiarioTraspaso2;
     QLineEdit* EditNombreDiarioPagos2;
 
-    // The selection query, the maturities of one document and the writers' pending lines.
+    // The pick list of the range ends and the writers' pending lines.
     std::unique_ptr<db::IBQuery> qDocumentosLookup;
-    std::unique_ptr<db::IBQuery> qVtosPagos;
     std::unique_ptr<db::IBQuery> qActualizarContabilizado;
-    // The selected payment documents (SeleccionPagos), one row each or per paid maturity.
-    db::MemoryData vxRxSeleccionDocumentos;
+    // The selected payment documents (SeleccionPagos), one row each or per paid maturity,
+    // read as the confirmation shows them or the run walks them.
+    SeleccionDiferida vxRxSeleccionDocumentos;
     db::DataSource dsRxSeleccionDocumentos;
 
     db::DataSet* DatosTerceros() override { return &vxRxSeleccionDocumentos; }
@@ -56,7 +57,7 @@ public:
     // The criteria and line settings the controls hold now.
     CriteriosPagos Criterios() const;
     OpcionesApuntesPagos Opciones() const;
-    // Loads the selection table for the current criteria.
+    // Opens the selection table on the current criteria.
     void CargarRxSeleccionDocumentos();
     // The journal lines the preview lists, as a run would build them for the current criteria.
     void SpeedButtonVistaPreviaClick();

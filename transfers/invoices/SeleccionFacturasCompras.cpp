@@ -4,7 +4,10 @@
 #include "CodigoComparable.h"
 #include "run/CopiaCampos.h"
 
+#include "ModuloDatos.h"
+
 #include "db/IBQuery.h"
+#include "db/IBSQL.h"
 #include "db/MemoryData.h"
 
 #include <QStringList>
@@ -60,9 +63,11 @@ struct Condiciones {
     bool seleccion = true;  // dates and suppliers
 };
 
-std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
-                                      const RangoFacturasCompras& R, int IdEmpresa,
-                                      Condiciones Con)
+// What a query reads of the rows it keeps, in which order: the source's whole select list in
+// the window's order, or only the range end's series and id from one side of that order.
+enum class Lectura { Candidatas, PrimeraDelRango, UltimaDelRango };
+
+QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones Con, Lectura L)
 {
     QStringList Donde{QStringLiteral("%1 = :ParEmpresa").arg(QLatin1String(F.empresa))};
     const QString intervalo =
@@ -78,29 +83,47 @@ std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
     if (Con.seleccion && R.Proveedores)
         Donde << CondicionRangoCodigos(QStringLiteral("P.CODIGO"), QStringLiteral("ProveedorDesde"),
                                        QStringLiteral("ProveedorHasta"));
-    auto q = ConsultaGestion(Nombre, QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\n"
-                                                    "ORDER BY S.CODIGO, %4")
-                                         .arg(QLatin1String(F.columnas), QLatin1String(F.tablas),
-                                              Donde.join(QStringLiteral("\n  AND ")),
-                                              QLatin1String(F.numero)));
-    q->ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
+    const QString columnas =
+        L == Lectura::Candidatas
+            ? QLatin1String(F.columnas)
+            : QStringLiteral("FIRST 1 S.CODIGO, %1 AS IDFACTURA").arg(QLatin1String(F.id));
+    const QString orden = L == Lectura::UltimaDelRango
+                              ? QStringLiteral("S.CODIGO DESC, %1 DESC").arg(QLatin1String(F.numero))
+                              : QStringLiteral("S.CODIGO, %1").arg(QLatin1String(F.numero));
+    return QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\nORDER BY %4")
+        .arg(columnas, QLatin1String(F.tablas), Donde.join(QStringLiteral("\n  AND ")), orden);
+}
+
+// The values of the parameters SqlConsulta names.
+template <class Q>
+void AsignarParametros(Q& q, const RangoFacturasCompras& R, int IdEmpresa, Condiciones Con)
+{
+    q.ParamByName(QStringLiteral("ParEmpresa")).SetAsInteger(IdEmpresa);
     if (Con.rango)
-        AsignarIntervalo(*q, R.Facturas);
+        AsignarIntervalo(q, R.Facturas);
     if (R.Estado != 2)
-        q->ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
+        q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
     if (Con.seleccion && R.Fechas) {
         // From the start of the first day to the last instant of the last one.
-        q->ParamByName(QStringLiteral("FechaDesde"))
+        q.ParamByName(QStringLiteral("FechaDesde"))
             .SetAsDateTime(QDateTime(R.Fechas->first, QTime(0, 0)));
-        q->ParamByName(QStringLiteral("FechaHasta"))
+        q.ParamByName(QStringLiteral("FechaHasta"))
             .SetAsDateTime(QDateTime(R.Fechas->second, QTime(23, 59, 59, 999)));
     }
     if (Con.seleccion && R.Proveedores) {
-        q->ParamByName(QStringLiteral("ProveedorDesde"))
+        q.ParamByName(QStringLiteral("ProveedorDesde"))
             .SetAsString(ValorCodigoComparable(R.Proveedores->first));
-        q->ParamByName(QStringLiteral("ProveedorHasta"))
+        q.ParamByName(QStringLiteral("ProveedorHasta"))
             .SetAsString(ValorCodigoComparable(R.Proveedores->second));
     }
+}
+
+std::unique_ptr<db::IBQuery> Consulta(const QString& Nombre, const Fuente& F,
+                                      const RangoFacturasCompras& R, int IdEmpresa,
+                                      Condiciones Con, Lectura L = Lectura::Candidatas)
+{
+    auto q = ConsultaGestion(Nombre, SqlConsulta(F, R, Con, L));
+    AsignarParametros(*q, R, IdEmpresa, Con);
     q->Open();
     return q;
 }
@@ -117,13 +140,25 @@ std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo
                     F, Rango, IdEmpresa, {true, true});
 }
 
-std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
-                                                   const RangoFacturasCompras& Rango,
-                                                   int IdEmpresa)
+// One row from each end of the order: reading every invoice of the range to reach its last
+// one held them all in the query's buffer (a whole year's, at the start of every run).
+ExtremosRangoFacturas ExtremosRango(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                                    int IdEmpresa)
 {
-    return Consulta(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturaInicio")
-                                                         : QStringLiteral("qFacturaGastosInicio"),
-                    FuenteDe(Tipo), Rango, IdEmpresa, {true, false});
+    const bool compras = Tipo == TipoFacturasCompras::Compras;
+    ExtremosRangoFacturas e;
+    for (const Lectura l : {Lectura::PrimeraDelRango, Lectura::UltimaDelRango}) {
+        const bool inicio = l == Lectura::PrimeraDelRango;
+        const QString nombre = compras ? (inicio ? QStringLiteral("qFacturaInicio") : QStringLiteral("qFacturaFin"))
+                                       : (inicio ? QStringLiteral("qFacturaGastosInicio")
+                                                 : QStringLiteral("qFacturaGastosFin"));
+        const auto q = Consulta(nombre, FuenteDe(Tipo), Rango, IdEmpresa, {true, false}, l);
+        if (q->Eof())
+            return {};
+        (inicio ? e.Inicio : e.Fin) = q->FieldByName(QStringLiteral("IDFACTURA")).Value();
+        (inicio ? e.SerieInicio : e.SerieFin) = q->FieldByName(QStringLiteral("CODIGO")).Value();
+    }
+    return e;
 }
 
 QString CampoIdSeleccion(TipoFacturasCompras Tipo)
@@ -148,12 +183,20 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
     Seleccion.AddField(CampoIdSeleccion(Tipo), T::Integer);
 }
 
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo)
+void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                             int IdEmpresa, db::DataSet& Seleccion)
 {
     Seleccion.Close();
     Seleccion.Open();
+    const Condiciones todas{true, true};
+    db::IBSQL candidatas;
+    candidatas.SetDatabase(&Datos->IBDatabase);
+    candidatas.SetTransaction(&Datos->Transaccion);
+    candidatas.SQL().SetText(SqlConsulta(FuenteDe(Tipo), Rango, todas, Lectura::Candidatas));
+    AsignarParametros(candidatas, Rango, IdEmpresa, todas);
+    candidatas.ExecQuery();
     // Fields resolved once: a selection may hold tens of thousands of invoices.
-    const CopiaCampos Copiar(Seleccion, Candidatas,
+    const CopiaCampos Copiar(Seleccion, candidatas,
                              {{QStringLiteral("Codigo"), "CODIGO"},
                               {QStringLiteral("Nombre"), "NOMBRE"},
                               {QStringLiteral("Numero"), "NUMERO"},
@@ -164,11 +207,12 @@ void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, Ti
                               {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
                               {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     Seleccion.DisableControls();
-    for (Candidatas.First(); !Candidatas.Eof(); Candidatas.Next()) {
+    for (; !candidatas.Eof(); candidatas.Next()) {
         Seleccion.Append();
         Copiar();
         Seleccion.Post();
     }
+    candidatas.Close();
     if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))
         Tabla->SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
     Seleccion.First();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -32,12 +33,18 @@ std::unique_ptr<db::IBQuery> ConsultaFacturasCandidatas(TipoFacturasCompras Tipo
                                                         const RangoFacturasCompras& Rango,
                                                         int IdEmpresa);
 
-// The first and last invoices of the range (qFacturaInicio / qFacturaFin and their expense
-// twins): the company, invoice range and posting-state conditions, no dates or suppliers;
-// open, ordered by series code and number.
-std::unique_ptr<db::IBQuery> ConsultaExtremosRango(TipoFacturasCompras Tipo,
-                                                   const RangoFacturasCompras& Rango,
-                                                   int IdEmpresa);
+// The first and last invoices of the range, ordered by series code and number (qFacturaInicio /
+// qFacturaFin and their expense twins): the company, invoice range and posting-state
+// conditions, no dates or suppliers. Their ids and series codes; all null when the range holds
+// none. Throws fb::Error.
+struct ExtremosRangoFacturas {
+    QVariant Inicio;
+    QVariant Fin;
+    QVariant SerieInicio;
+    QVariant SerieFin;
+};
+ExtremosRangoFacturas ExtremosRango(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                                    int IdEmpresa);
 
 // Declares the selection table's fields (Codigo, Numero, NombreProveedor, TotalFactura,
 // FechaAltaFactura, Contabilizado, CodigoProveedor, Nombre, and IdFacturasCompra or
@@ -46,9 +53,12 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
 // The id field of the selection table.
 QString CampoIdSeleccion(TipoFacturasCompras Tipo);
 
-// Refills the open selection table with every candidate, sorted on date, series and number.
-// The confirmation dialog shows exactly these rows.
-void CargarSeleccionFacturas(db::DataSet& Candidatas, db::DataSet& Seleccion, TipoFacturasCompras Tipo);
+// Refills the selection table with every candidate of the tab (as ConsultaFacturasCandidatas
+// selects them, read forward once on the management connection of Datos: no second copy of
+// them is kept), sorted on date, series and number. The confirmation dialog shows exactly
+// these rows. Throws fb::Error.
+void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                             int IdEmpresa, db::DataSet& Seleccion);
 
 // The tab whose run stored the purchase transfer IdTraspaso. Both tabs write their headers
 // alike ("Compras-Factura"), so the header's invoice ids alone could be either kind; the stored

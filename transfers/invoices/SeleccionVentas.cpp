@@ -3,6 +3,7 @@
 #include "ModuloDatos.h"
 #include "IntervaloDocumentos.h"
 #include "RangoNumerosFactura.h"
+#include "run/CopiaCampos.h"
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
@@ -51,6 +52,14 @@ const QString Desde = QStringLiteral(
     "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
     "join EMPRESAS E on FV.EMPRESA = E.IDEMPRESAS\n");
 
+QString SqlCandidatos(const FiltroVentas& Filtro)
+{
+    return QStringLiteral("select S.CODIGO, S.NOMBRE, FV.NUMERO, FV.IDFACTURASVENTA,\n"
+                          "  FV.FECHAALTAFACTURA, FV.TOTALFACTURA, C.NOMBRE as NOMBRECLIENTE,\n"
+                          "  C.CODIGO as CODIGOCLIENTE, FV.CONTABILIZADO\n")
+           + Desde + Condiciones(Filtro, true) + QStringLiteral("order by S.CODIGO, FV.NUMERO");
+}
+
 } // namespace
 
 IntervaloDocumentos IntervaloVentas(const FiltroVentas& Filtro)
@@ -71,11 +80,7 @@ void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro)
     Candidatos.Close();
     Candidatos.SetDatabase(&Datos->IBDatabase);
     Candidatos.SetTransaction(&Datos->Transaccion);
-    Candidatos.SQL().SetText(
-        QStringLiteral("select S.CODIGO, S.NOMBRE, FV.NUMERO, FV.IDFACTURASVENTA,\n"
-                       "  FV.FECHAALTAFACTURA, FV.TOTALFACTURA, C.NOMBRE as NOMBRECLIENTE,\n"
-                       "  C.CODIGO as CODIGOCLIENTE, FV.CONTABILIZADO\n")
-        + Desde + Condiciones(Filtro, true) + QStringLiteral("order by S.CODIGO, FV.NUMERO"));
+    Candidatos.SQL().SetText(SqlCandidatos(Filtro));
     AsignarParametros(Candidatos, Filtro, true);
     Candidatos.Open();
 }
@@ -93,33 +98,36 @@ void DeclararSeleccionVentas(db::MemoryData& Seleccion)
     Seleccion.AddField(QStringLiteral("Nombre"), db::FieldType::String, 35);
 }
 
-int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion)
+int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion)
 {
     if (!Seleccion.Active())
         Seleccion.Open();
     Seleccion.EmptyTable();
+    db::IBSQL candidatos;
+    candidatos.SetDatabase(&Datos->IBDatabase);
+    candidatos.SetTransaction(&Datos->Transaccion);
+    candidatos.SQL().SetText(SqlCandidatos(Filtro));
+    AsignarParametros(candidatos, Filtro, true);
+    candidatos.ExecQuery();
+    const CopiaCampos copiar(Seleccion, candidatos,
+                             {{QStringLiteral("Codigo"), "CODIGO"},
+                              {QStringLiteral("Nombre"), "NOMBRE"},
+                              {QStringLiteral("Numero"), "NUMERO"},
+                              {QStringLiteral("IdFacturasVenta"), "IDFACTURASVENTA"},
+                              {QStringLiteral("FechaAltaFactura"), "FECHAALTAFACTURA"},
+                              {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
+                              {QStringLiteral("CodigoCliente"), "CODIGOCLIENTE"},
+                              {QStringLiteral("NombreCliente"), "NOMBRECLIENTE"},
+                              {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     int filas = 0;
     Seleccion.DisableControls();
-    for (Candidatos.First(); !Candidatos.Eof(); Candidatos.Next()) {
+    for (; !candidatos.Eof(); candidatos.Next()) {
         Seleccion.Append();
-        const struct {
-            const char* destino;
-            const char* origen;
-        } campos[] = {{"Codigo", "CODIGO"},
-                      {"Nombre", "NOMBRE"},
-                      {"Numero", "NUMERO"},
-                      {"IdFacturasVenta", "IDFACTURASVENTA"},
-                      {"FechaAltaFactura", "FECHAALTAFACTURA"},
-                      {"TotalFactura", "TOTALFACTURA"},
-                      {"CodigoCliente", "CODIGOCLIENTE"},
-                      {"NombreCliente", "NOMBRECLIENTE"},
-                      {"Contabilizado", "CONTABILIZADO"}};
-        for (const auto& c : campos)
-            Seleccion.FieldByName(QLatin1String(c.destino))
-                .SetValue(Candidatos.FieldByName(QLatin1String(c.origen)).Value());
+        copiar();
         Seleccion.Post();
         ++filas;
     }
+    candidatos.Close();
     Seleccion.EnableControls();
     Seleccion.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
     Seleccion.First();

@@ -40,9 +40,10 @@ void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro);
 // FechaAltaFactura, IdFacturasVenta, CodigoCliente, Nombre.
 void DeclararSeleccionVentas(db::MemoryData& Seleccion);
 
-// Refills the selection with every row of the open candidates, sorted by date, series and
-// number. Returns the rows taken.
-int CargarSeleccionVentas(db::DataSet& Candidatos, db::MemoryData& Seleccion);
+// Refills the selection with the candidates of Filtro, read forward once on the management
+// connection of Datos (no second copy of them is kept), sorted by date, series and number.
+// Returns the rows taken.
+int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion);
 
 // Ids of the first and last invoice of the range (series, numbers and state, no dates), as
 // the header keeps them; 0 when there is none.

@@ -375,8 +375,7 @@ void TFormTraspasoContableCompras::ElegirFactura(PestanaFacturasCompras& P, bool
 
 void TFormTraspasoContableCompras::CargarSeleccion(PestanaFacturasCompras& P)
 {
-    auto Candidatas = ConsultaFacturasCandidatas(P.Tipo, P.Rango(), Datos->IdEmpresas);
-    CargarSeleccionFacturas(*Candidatas, P.Seleccion, P.Tipo);
+    CargarSeleccionFacturas(P.Tipo, P.Rango(), Datos->IdEmpresas, P.Seleccion);
 }
 
 void TFormTraspasoContableCompras::SpeedButtonVistaPreviaClick() { VistaPrevia(Compras); }

@@ -117,15 +117,7 @@ ColumnasFila TFormTraspasoContableCompras::ColumnasCabecera(PestanaFacturasCompr
                                                             bool Repeticion) const
 {
     // The first and last invoices of the range, without dates or suppliers.
-    auto Extremos = ConsultaExtremosRango(P.Tipo, P.Rango(), Datos->IdEmpresas);
-    QVariant Inicio, Fin, SerieInicio, SerieFin;
-    if (!Extremos->Eof()) {
-        Inicio = Extremos->FieldByName(QStringLiteral("IDFACTURA")).Value();
-        SerieInicio = Extremos->FieldByName(QStringLiteral("CODIGO")).Value();
-        Extremos->Last();
-        Fin = Extremos->FieldByName(QStringLiteral("IDFACTURA")).Value();
-        SerieFin = Extremos->FieldByName(QStringLiteral("CODIGO")).Value();
-    }
+    const auto [Inicio, Fin, SerieInicio, SerieFin] = ExtremosRango(P.Tipo, P.Rango(), Datos->IdEmpresas);
     db::IBDataSet& Cabecera = CabeceraTraspaso();
     const QVariant Anterior =
         Cabecera.Active() && !Cabecera.IsEmpty()

@@ -5,6 +5,8 @@
 
 #include "run/TablaEntregas.h"
 
+#include "db/IBQuery.h"
+
 #include <QPointer>
 
 #include <memory>

@@ -25,10 +25,7 @@ TraspasoVentas::~TraspasoVentas() = default;
 
 int TraspasoVentas::Seleccionar(const Opciones& O)
 {
-    AbrirCandidatosVentas(qFacturasVentaTCV, O.Filtro);
-    const int filas = CargarSeleccionVentas(qFacturasVentaTCV, vxRxSeleccionFacturas);
-    qFacturasVentaTCV.Close();
-    return filas;
+    return CargarSeleccionVentas(O.Filtro, vxRxSeleccionFacturas);
 }
 
 QString TraspasoVentas::Programa(const ConfiguracionVentas& C)

@@ -6,7 +6,6 @@
 #include "run/EjecucionTraspaso.h"
 
 #include "db/DataLink.h"
-#include "db/IBQuery.h"
 #include "db/MemoryData.h"
 
 #include <functional>
@@ -73,7 +72,6 @@ private:
     // The ids of the selection in its order (the line builder reads them ahead).
     std::vector<int> facturasSeleccionadas();
 
-    db::IBQuery qFacturasVentaTCV{QStringLiteral("qFacturasVentaTCV")};
     db::MemoryData vxRxSeleccionFacturas{QStringLiteral("vxRxSeleccionFacturas")};
     db::DataSource dsRxSeleccionFacturas{&vxRxSeleccionFacturas};
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;

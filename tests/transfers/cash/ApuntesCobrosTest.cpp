@@ -3,10 +3,9 @@
 #include "cash/SeleccionCobros.h"
 
 #include "ApuntesCajaPrueba.h"
-#include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 
-#include "db/MemoryData.h"
+#include "run/SeleccionDiferida.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +83,14 @@ protected:
 
     ApuntesTraspaso Generar()
     {
-        auto cobros = ConsultaGestion(QStringLiteral("qSeleccionDocumentos"), QString());
-        auto anticipos = ConsultaGestion(QStringLiteral("qSeleccionAntipos"), QString());
-        auto giro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"), SeleccionCobros::SqlLineasGiro());
-        SeleccionCobros::PrepararCobros(*cobros, criterios);
-        SeleccionCobros::PrepararAnticipos(*anticipos, criterios);
-        SeleccionCobros::Cargar(seleccion, cobros.get(), anticipos.get(), *giro, criterios);
+        SeleccionCobros::Abrir(seleccion, criterios);
         opciones.Desglose = criterios.Desglose;
         return GenerarApuntesCobros(seleccion, opciones);
     }
 
     CriteriosCobros criterios;
     OpcionesApuntesCobros opciones;
-    db::MemoryData seleccion;
+    SeleccionDiferida seleccion;
 };
 
 TEST_F(ApuntesCobrosTest, ACollectionAboveItsDocumentLeavesAnAdvance)
@@ -272,6 +266,50 @@ TEST_F(ApuntesCobrosTest, AdvancesInTheirOwnModeAndWithCollections)
         origenes << l.OrigenDatos;
     EXPECT_EQ(origenes, (QStringList{"CO", "CO", "AN", "AN"}));
     EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{cobro, 0}, {libre, 1}}));
+}
+
+// Documents and advances are read each in its own order; the selection keeps them by document
+// id, due date, series and number as text: a free advance between the documents its id lies
+// between, an advance filed under a document before that document's later rows, and the
+// maturities of a grouped document by the text of their invoice numbers.
+TEST_F(ApuntesCobrosTest, TheSelectionKeepsItsRowsByDocumentDateSeriesAndNumber)
+{
+    std::vector<int> vencimientos;
+    for (const int numero : {9, 10}) {
+        test::FacturaData f;
+        f.numero = numero;
+        f.totalFactura = 100.0;
+        vencimientos.push_back(m_fx->facturaVenta(f).vencimientos.front());
+    }
+    const int agrupado = Cobro(1, 200.0);
+    m_fx->cobrarVencimientos(vencimientos, agrupado);
+    test::MovimientoCobroData anterior;
+    anterior.documentoOrigen = agrupado;
+    anterior.numero = 8;
+    anterior.fecha = QDateTime(QDate(2022, 2, 1), QTime(0, 0));
+    anterior.estado = QStringLiteral("AA");
+    m_fx->movimientoCobro(anterior);
+    // Ids apart, so that the free advance's lies between the two documents'.
+    m_fx->ejecutar(QStringLiteral("SET GENERATOR GENIDMOVIMIENTOSCOBRO TO %1").arg(agrupado + 100));
+    const int libre = Anticipo(7, 80.0, QStringLiteral("AL"));
+    m_fx->ejecutar(QStringLiteral("SET GENERATOR GENIDDOCUMENTOSCOBRO TO %1").arg(libre + 100));
+    const int segundo = Cobro(2, 40.0);
+    ASSERT_LT(agrupado, libre);
+    ASSERT_LT(libre, segundo);
+    criterios.TipoTraspaso = QStringLiteral("T");
+    criterios.Desglose = true;
+    SeleccionCobros::Abrir(seleccion, criterios);
+    QStringList filas;
+    for (seleccion.First(); !seleccion.Eof(); seleccion.Next()) {
+        const int documento = seleccion.FieldByName("Documento").AsInteger();
+        filas << QStringLiteral("%1: ").arg(seleccion.FieldByName("IdDocumento").AsInteger())
+                     + (seleccion.FieldByName("Anticipo").AsString().isEmpty()
+                            ? QStringLiteral("Cobro %1/%2").arg(documento).arg(seleccion.FieldByName("Numero").AsString())
+                            : QStringLiteral("Anticipo %1").arg(documento));
+    }
+    const auto fila = [](int id, const char* texto) { return QStringLiteral("%1: %2").arg(id).arg(QLatin1String(texto)); };
+    EXPECT_EQ(filas, (QStringList{fila(agrupado, "Anticipo 8"), fila(agrupado, "Cobro 1/10"),
+                                  fila(agrupado, "Cobro 1/9"), fila(libre, "Anticipo 7"), fila(segundo, "Cobro 2/FV")}));
 }
 
 TEST_F(ApuntesCobrosTest, AnAdvanceNamesTheDeliveryNoteItCameFrom)

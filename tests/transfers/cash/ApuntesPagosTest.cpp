@@ -3,13 +3,12 @@
 #include "cash/SeleccionPagos.h"
 
 #include "ApuntesCajaPrueba.h"
-#include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 #include "TFormListadoApuntes.h"
 #include "cash/TFormListadoApuntesPagos.h"
+#include "run/SeleccionDiferida.h"
 #include "run/VistaPreviaApuntes.h"
 
-#include "db/MemoryData.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +56,13 @@ protected:
 
     ApuntesTraspaso Generar()
     {
-        auto q = ConsultaGestion(QStringLiteral("qDocumentosLookup"), QString());
-        auto vtos = ConsultaGestion(QStringLiteral("qVtosPagos"), SeleccionPagos::SqlVencimientos());
-        SeleccionPagos::PrepararConsulta(*q, criterios);
-        SeleccionPagos::Cargar(seleccion, *q, *vtos, criterios);
+        SeleccionPagos::Abrir(seleccion, criterios);
         return GenerarApuntesPagos(seleccion, opciones);
     }
 
     CriteriosPagos criterios;
     OpcionesApuntesPagos opciones;
-    db::MemoryData seleccion;
+    SeleccionDiferida seleccion;
 };
 
 TEST_F(ApuntesPagosTest, EachDocumentCreditsItsBankAndDebitsItsSupplier)

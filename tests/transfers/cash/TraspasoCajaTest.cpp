@@ -4,6 +4,7 @@
 #include "ApuntesCajaPrueba.h"
 #include "DatosPrueba.h"
 #include "Dialogos.h"
+#include "FormFacturasTraspaso.h"
 #include "TvxDBEditLookup.h"
 #include "Varios.h"
 
@@ -120,6 +121,29 @@ TEST_F(TraspasoCajaTest, PaymentsPostedDirectlyGoToTheLibraryAsPA)
               "Traspaso Directo a Tevla5 / Tevla5 SQL");
     // The stand-in posted nothing, so nothing is marked by the window or the check after it.
     EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 0);
+    EXPECT_TRUE(guion.fallos().isEmpty());
+}
+
+// The confirmation shows the first documents without reading the rest; the run still takes
+// every selected document, those the grid never showed too.
+TEST_F(TraspasoCajaTest, ARunTakesTheDocumentsTheConfirmationDidNotShow)
+{
+    const int documentos = 300;
+    for (int n = 1; n <= documentos; ++n)
+        Pago(n, 10.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    int mostradas = 0;
+    ui::GuionDialogos guion;
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&mostradas](QDialog& d) {
+            mostradas = static_cast<TFormFacturasTraspaso&>(d).FilasEnUso();
+        })
+        .pulsar("Iniciar Traspaso Directo");
+    ventana.BitBtnAceptar2->click();
+    EXPECT_GT(mostradas, 0);
+    EXPECT_LT(mostradas, documentos);
+    EXPECT_EQ(test::LineasGuardadas(UltimoTraspaso()).size(), 2 * documentos);
     EXPECT_TRUE(guion.fallos().isEmpty());
 }
 
