@@ -257,13 +257,18 @@ QString RegistroTevla5::banco(const Fila& l)
         return QString(10, QLatin1Char(' '));
     case BancoTevla5::CuentaBancoLinea:
         return Texto(l.Texto(QStringLiteral("CUENTACONTABLEBANCO")), 10);
+    // A line that names no invoice (a remittance's bank and party lines) has no due date and
+    // no forecast to take a bank from: nothing is read for it.
     case BancoTevla5::PrimerGiroVenta: {
+        if (l.EsNulo(QStringLiteral("FACTURAVENTA")))
+            break;
         const std::vector<Fila>& giros = girosVenta(l);
         id = giros.empty() ? 0 : giros.front().Entero(QStringLiteral("BANCOREMESA"));
         break;
     }
     case BancoTevla5::DocumentoPago:
-        id = m_proveedor.BancoDocumentoPago(l.Entero(QStringLiteral("FACTURACOMPRA")));
+        if (!l.EsNulo(QStringLiteral("FACTURACOMPRA")))
+            id = m_proveedor.BancoDocumentoPago(l.Entero(QStringLiteral("FACTURACOMPRA")));
         break;
     }
     return id == 0 ? QString(10, QLatin1Char(' ')) : PasarNumeroEnteroCadena(id, 10);

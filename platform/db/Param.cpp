@@ -98,8 +98,13 @@ void bindParameters(const Params& params, fb::Statement& statement)
     const QStringList names = statement.parameterNames();
     for (qsizetype i = 0; i < names.size(); ++i) {
         const int index = static_cast<int>(i);
-        const Param* p = index < params.Count() && params[index].Name().compare(
-                                                       names[i], Qt::CaseInsensitive) == 0
+        // The names usually match exactly (an insert's columns): that is tried first, since a
+        // case-insensitive comparison of every parameter of every row was a visible share of
+        // a run of many thousand small inserts.
+        const auto sameName = [&](const QString& name) {
+            return name == names[i] || name.compare(names[i], Qt::CaseInsensitive) == 0;
+        };
+        const Param* p = index < params.Count() && sameName(params[index].Name())
                              ? &params[index]
                              : params.FindParam(names[i]);
         statement.setParameter(index, p ? p->Value() : QVariant());

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <type_traits>
 #include <utility>
-#include <unordered_map>
 
 namespace {
 
@@ -16,14 +15,36 @@ QString sufijo(const LadoRemesa& Lado)
     return Lado.Parte == Tercero::Cliente ? QStringLiteral("CLIENTE") : QStringLiteral("PROVEEDOR");
 }
 
+// The party columns a run reads (CODIGOCLIENTE, NOMBRECLIENTE, CUENTACONTABLECLIENTE).
+QString columnasTerceroLeidas(const QString& Alias, const QString& Sufijo)
+{
+    return QStringLiteral("  %1.CODIGO AS CODIGO%2, %1.NOMBRE AS NOMBRE%2,\n"
+                          "  %1.CUENTACONTABLE AS CUENTACONTABLE%2")
+        .arg(Alias, Sufijo);
+}
+
 // The party columns under the names the grid and the writers read (NIFCLIENTE…).
 QString columnasTercero(const QString& Alias, const QString& Sufijo)
 {
-    return QStringLiteral("  %1.CODIGO AS CODIGO%2, %1.NOMBRE AS NOMBRE%2,\n"
-                          "  %1.CUENTACONTABLE AS CUENTACONTABLE%2, %1.NIF AS NIF%2,\n"
-                          "  %1.DIRECCION AS DOMICILIO%2, %1.LOCALIDAD AS LOCALIDAD%2,\n"
-                          "  %1.PROVINCIA AS PROVINCIA%2, %1.CODIGOPOSTAL AS CODIGOPOSTAL%2")
-        .arg(Alias, Sufijo);
+    return columnasTerceroLeidas(Alias, Sufijo)
+           + QStringLiteral(", %1.NIF AS NIF%2,\n"
+                            "  %1.DIRECCION AS DOMICILIO%2, %1.LOCALIDAD AS LOCALIDAD%2,\n"
+                            "  %1.PROVINCIA AS PROVINCIA%2, %1.CODIGOPOSTAL AS CODIGOPOSTAL%2")
+                 .arg(Alias, Sufijo);
+}
+
+// The cash-basis mark of the invoices a document settles (column CRITERIOCAJA).
+QString columnaCriterioCaja(ClaseRemesa Clase)
+{
+    return Clase == ClaseRemesa::Pagos
+               ? QStringLiteral(
+                   ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
+                   "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
+                   "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA")
+               : QStringLiteral(
+                   ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
+                   "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
+                   "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA");
 }
 
 QString texto(const db::DataSet& q, const QString& campo) { return q.FieldByName(campo).AsString(); }
@@ -165,11 +186,12 @@ SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
                     "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
                     "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
                     "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
-                    + columnasTercero(QStringLiteral("P"), s)
-                    + QStringLiteral(
-                        ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM PREVISIONESPAGO PR\n"
-                        "    INNER JOIN FACTURASCOMPRA F ON (F.IDFACTURASCOMPRA = PR.FACTURA)\n"
-                        "    WHERE PR.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO) AS CRITERIOCAJA"),
+                    + columnasTercero(QStringLiteral("P"), s) + columnaCriterioCaja(Lado.Clase),
+                QStringLiteral("D.IDDOCUMENTOSPAGO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                               "  D.FECHA AS FECHAVTOREAL, D.IMPORTEDOCUMENTO AS IMPORTE,\n"
+                               "  D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                               "  CAST(NULL AS INTEGER) AS MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    + columnasTerceroLeidas(QStringLiteral("P"), s) + columnaCriterioCaja(Lado.Clase),
                 QStringLiteral("FROM DOCUMENTOSPAGO D\n"
                                "INNER JOIN SERIESFACTURAS S ON (D.SERIE = S.IDSERIESFACTURAS)\n"
                                "INNER JOIN PROVEEDORES P ON (D.PROVEEDOR = P.IDPROVEEDORES)\n"
@@ -194,11 +216,13 @@ SqlDocumentosRemesa SqlDocumentosRemesa::De(const LadoRemesa& Lado)
                            "  D.OBSERVACIONES, D.REMESA, D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
                            "  D.NUEVODOCPORDEVOLUCION, D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
                     .arg(importe)
-                + columnasTercero(QStringLiteral("C"), s)
-                + QStringLiteral(
-                    ",\n  (SELECT MAX(F.REGIMENCRITERIOCAJA_SN) FROM LINEASGIROSFACTURAVENTA G\n"
-                    "    INNER JOIN FACTURASVENTA F ON (F.IDFACTURASVENTA = G.FACTURAVENTA)\n"
-                    "    WHERE G.DOCUMENTOCOBRO = D.IDDOCUMENTOSCOBRO) AS CRITERIOCAJA"),
+                + columnasTercero(QStringLiteral("C"), s) + columnaCriterioCaja(Lado.Clase),
+            QStringLiteral("D.IDDOCUMENTOSCOBRO AS IDDOCUMENTO, D.NUMERODOCUMENTO,\n"
+                           "  D.FECHAVTOREAL, %1 AS IMPORTE,\n"
+                           "  D.DOCUMENTOMANUAL, D.DIVISA, D.FACTURAVTO,\n"
+                           "  D.MOVIMIENTODEVOLUCION, S.CODIGO,\n")
+                    .arg(importe)
+                + columnasTerceroLeidas(QStringLiteral("C"), s) + columnaCriterioCaja(Lado.Clase),
             documentos
                 + QStringLiteral("INNER JOIN SERIESFACTURAS S ON (D.SERIEFACTURA = S.IDSERIESFACTURAS)\n"
                                  "INNER JOIN CLIENTES C ON (D.CLIENTEORIGEN = C.IDCLIENTES)\n")
@@ -214,14 +238,9 @@ QString SqlDocumentosRemesa::Completa() const
            + QStringLiteral("\nORDER BY ") + Orden;
 }
 
-QString SqlDocumentosRemesa::Filas() const
+QString SqlDocumentosRemesa::Leidas() const
 {
-    return QStringLiteral("SELECT ") + Columnas + QLatin1Char('\n') + Origen;
-}
-
-QString SqlDocumentosRemesa::Ids() const
-{
-    return QStringLiteral("SELECT ") + Clave + QLatin1Char('\n') + Origen
+    return QStringLiteral("SELECT ") + ColumnasLeidas + QLatin1Char('\n') + Origen
            + QStringLiteral("\nORDER BY ") + Orden + QStringLiteral(", ") + Clave;
 }
 
@@ -301,32 +320,18 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
                                                           bool Desglose) const
 {
     const bool parte = m_lado.Clase == ClaseRemesa::ParteCobro;
-    const SqlDocumentosRemesa sql = SqlDocumentosRemesa::De(m_lado);
-    // Read forward once, each row let go as soon as it is copied: a remittance may hold many
-    // thousand documents.
-    const auto abrir = [&](const QString& Texto) {
-        auto q = std::make_unique<db::IBSQL>();
-        q->SetDatabase(&m_base);
-        q->SetTransaction(&m_transaccion);
-        q->SQL().SetText(Texto);
-        q->ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
-        q->ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
-        q->ExecQuery();
-        return q;
-    };
-    // The engine sorts the documents' ids, and the rows are read unsorted: sorting the wide
-    // rows themselves (texts of a thousand characters) spilled them to disk and took longer
-    // than reading them.
-    std::vector<int> orden;
-    {
-        const auto o = abrir(sql.Ids());
-        for (; !o->Eof(); o->Next())
-            orden.push_back(o->Fields(0).AsInteger());
-    }
-    const auto q = abrir(sql.Filas());
+    // Read forward once in their order, each row let go as soon as it is copied: a remittance
+    // may hold many thousand documents.
+    db::IBSQL q;
+    q.SetDatabase(&m_base);
+    q.SetTransaction(&m_transaccion);
+    q.SQL().SetText(SqlDocumentosRemesa::De(m_lado).Leidas());
+    q.ParamByName(QStringLiteral("Remesa")).SetAsInteger(Remesa.Id);
+    q.ParamByName(QStringLiteral("Empresa")).SetAsInteger(m_empresa);
+    q.ExecQuery();
     // Found once: a remittance may hold many thousand documents.
     const auto campo = [&q](const char* nombre) -> const db::Param& {
-        return q->FieldByName(QLatin1String(nombre));
+        return q.FieldByName(QLatin1String(nombre));
     };
     const db::Param& id = campo("IDDOCUMENTO");
     const db::Param& serie = campo("CODIGO");
@@ -338,14 +343,12 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
     const db::Param& criterioCaja = campo("CRITERIOCAJA");
     const db::Param& devolucion = campo("MOVIMIENTODEVOLUCION");
     const db::Param& manual = campo("DOCUMENTOMANUAL");
-    const ColumnasTercero<db::IBSQL> tercero(*q, sufijo(m_lado));
-    // The rows of each document: itself, or its due dates.
-    std::unordered_map<int, std::vector<DocumentoRemesa>> porDocumento;
-    porDocumento.reserve(orden.size());
-    for (; !q->Eof(); q->Next()) {
-        const int documento = id.AsInteger();
+    const ColumnasTercero<db::IBSQL> tercero(q, sufijo(m_lado));
+    // Each document gives its own row, or its due dates.
+    std::vector<DocumentoRemesa> filas;
+    for (; !q.Eof(); q.Next()) {
         DocumentoRemesa d;
-        d.IdDocumento = documento;
+        d.IdDocumento = id.AsInteger();
         d.CodigoSerieFactura = serie.AsString();
         d.Documento = numero.AsLargeInt();
         d.FacturaVto = facturaVto.AsString();
@@ -361,18 +364,10 @@ std::vector<DocumentoRemesa> DocumentosRemesa::Documentos(const RemesaElegida& R
         if (Desglose && agrupado)
             vencimientos = desglose(d);
         if (vencimientos.empty())
-            vencimientos.push_back(std::move(d));
-        porDocumento[documento] = std::move(vencimientos);
-    }
-    // A document that came or went between the two selects is left out.
-    std::vector<DocumentoRemesa> filas;
-    filas.reserve(orden.size());
-    for (const int documento : orden) {
-        const auto encontrado = porDocumento.find(documento);
-        if (encontrado == porDocumento.end())
-            continue;
-        filas.insert(filas.end(), std::make_move_iterator(encontrado->second.begin()),
-                     std::make_move_iterator(encontrado->second.end()));
+            filas.push_back(std::move(d));
+        else
+            filas.insert(filas.end(), std::make_move_iterator(vencimientos.begin()),
+                         std::make_move_iterator(vencimientos.end()));
     }
     if (parte)
         std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {

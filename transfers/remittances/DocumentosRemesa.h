@@ -48,10 +48,13 @@ struct DocumentoRemesa {
     std::optional<int> CriterioCaja; // cash-basis mark of the invoice it settles
 };
 
-// The documents select of one side, in parts: its columns (after SELECT), its FROM and WHERE,
-// its order and the documents' key.
+// The documents select of one side, in parts: the grid's columns (after SELECT), the run's
+// own, its FROM and WHERE, its order and the documents' key.
 struct SqlDocumentosRemesa {
     QString Columnas;
+    // Only what a run reads: the grid's long texts (observations, the party's address) would
+    // make the engine sort rows of several kilobytes.
+    QString ColumnasLeidas;
     QString Origen;
     QString Orden;
     QString Clave;
@@ -59,10 +62,8 @@ struct SqlDocumentosRemesa {
     static SqlDocumentosRemesa De(const LadoRemesa& Lado);
     // The rows in their order (the window's grid).
     QString Completa() const;
-    // The rows unsorted.
-    QString Filas() const;
-    // The documents' keys alone in the rows' order, ties by key.
-    QString Ids() const;
+    // The run's columns in the rows' order, ties by key.
+    QString Leidas() const;
 };
 
 // Reads remittances, collection parts and their documents on the management connection. Every
