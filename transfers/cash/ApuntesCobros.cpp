@@ -1,5 +1,6 @@
 #include "ApuntesCobros.h"
 
+#include "FilaCobro.h"
 #include "ReglasCaja.h"
 
 #include "db/DataSet.h"
@@ -12,105 +13,6 @@
 #include <utility>
 
 namespace {
-
-struct FilaCobro {
-    QString Serie;
-    QString Numero;
-    int Documento = 0;
-    QString NombreCliente;
-    QString CodigoCliente;
-    QString CuentaCliente;
-    double Importe = 0.0;
-    double TotalImporte = 0.0;
-    double AnticipoExceso = 0.0;
-    int Procedencia = 0;
-    int IdDocumento = 0;
-    QDateTime FechaVtoReal;
-    QString CodigoBanco;
-    QString NombreBanco;
-    QString CuentaBanco;
-    QString CuentaContadoVentas;
-    QString NombreCartera;
-    QString CuentaCartera;
-    int Divisa = 0;
-    bool Anticipo = false;
-    QString Estado;
-    QString SeriePedido;
-    int NumeroPedido = 0;
-    QString SerieAlbaran;
-    int NumeroAlbaran = 0;
-    std::optional<int> RegimenCriterioCaja;
-};
-
-// Reads the rows of the selection table, its fields found by name once.
-class LectorFilas {
-public:
-    explicit LectorFilas(const db::DataSet& S) : m_s(S) {}
-
-    FilaCobro Leer() const
-    {
-        FilaCobro f;
-        f.Serie = m_serie.AsString();
-        f.Numero = m_numero.AsString();
-        f.Documento = m_documento.AsInteger();
-        f.NombreCliente = m_nombreCliente.AsString();
-        f.CodigoCliente = m_codigoCliente.AsString();
-        f.CuentaCliente = m_cuentaCliente.AsString();
-        f.Importe = m_importe.AsFloat();
-        f.TotalImporte = m_totalImporte.AsFloat();
-        f.AnticipoExceso = m_anticipoExceso.AsFloat();
-        f.Procedencia = m_procedencia.AsInteger();
-        f.IdDocumento = m_idDocumento.AsInteger();
-        f.FechaVtoReal = m_fechaVtoReal.AsDateTime();
-        f.CodigoBanco = m_codigoBanco.AsString();
-        f.NombreBanco = m_nombreBanco.AsString();
-        f.CuentaBanco = m_cuentaBanco.AsString();
-        f.CuentaContadoVentas = m_contado.AsString();
-        f.NombreCartera = m_nombreCartera.AsString();
-        f.CuentaCartera = m_cuentaCartera.AsString();
-        f.Divisa = m_divisa.AsInteger();
-        f.Anticipo = m_anticipo.AsString() == QLatin1String("Anticipo");
-        f.Estado = m_estado.AsString();
-        f.SeriePedido = m_seriePedido.AsString();
-        f.NumeroPedido = m_numeroPedido.AsInteger();
-        f.SerieAlbaran = m_serieAlbaran.AsString();
-        f.NumeroAlbaran = m_numeroAlbaran.AsInteger();
-        if (!m_caja.IsNull())
-            f.RegimenCriterioCaja = m_caja.AsInteger();
-        return f;
-    }
-
-private:
-    const db::Field& campo(const char* Nombre) const { return m_s.FieldByName(QLatin1String(Nombre)); }
-
-    const db::DataSet& m_s;
-    const db::Field& m_serie = campo("CodigoSerieFactura");
-    const db::Field& m_numero = campo("Numero");
-    const db::Field& m_documento = campo("Documento");
-    const db::Field& m_nombreCliente = campo("NombreCliente");
-    const db::Field& m_codigoCliente = campo("CodigoCliente");
-    const db::Field& m_cuentaCliente = campo("CuentaContableCliente");
-    const db::Field& m_importe = campo("Importe");
-    const db::Field& m_totalImporte = campo("TotalImporte");
-    const db::Field& m_anticipoExceso = campo("AnticipoExceso");
-    const db::Field& m_procedencia = campo("Procedencia");
-    const db::Field& m_idDocumento = campo("IdDocumento");
-    const db::Field& m_fechaVtoReal = campo("FechaVtoReal");
-    const db::Field& m_codigoBanco = campo("CodigoBanco");
-    const db::Field& m_nombreBanco = campo("NombreBanco");
-    const db::Field& m_cuentaBanco = campo("CuentaContableBanco");
-    const db::Field& m_contado = campo("CuentaContadoVentas");
-    const db::Field& m_nombreCartera = campo("NombreCartera");
-    const db::Field& m_cuentaCartera = campo("CuentaContableCartera");
-    const db::Field& m_divisa = campo("Divisa");
-    const db::Field& m_anticipo = campo("Anticipo");
-    const db::Field& m_estado = campo("Estado");
-    const db::Field& m_seriePedido = campo("SeriePedido");
-    const db::Field& m_numeroPedido = campo("NumeroPedido");
-    const db::Field& m_serieAlbaran = campo("SerieAlbaran");
-    const db::Field& m_numeroAlbaran = campo("NumeroAlbaran");
-    const db::Field& m_caja = campo("RegimenCriterioCaja");
-};
 
 std::optional<int> NumeroFactura(const QString& Numero)
 {
@@ -246,9 +148,11 @@ private:
         return f.CuentaCartera.isEmpty() ? QStringLiteral("Caja Contado") : f.NombreCartera;
     }
 
-    ApunteCaja Debe(const FilaCobro& f, const QString& Cuenta, const QString& Nombre) const
+    // The shared part of a row's debit and client lines.
+    ApunteCaja ComunCobro(const FilaCobro& f) const { return Comun(f, ConceptoCobros(f)); }
+
+    ApunteCaja Debe(ApunteCaja a, const FilaCobro& f, const QString& Cuenta, const QString& Nombre) const
     {
-        ApunteCaja a = Comun(f, ConceptoCobros(f));
         Completar(a, f);
         a.DebeHaber = 0;
         a.CuentaContable = Cuenta;
@@ -256,9 +160,8 @@ private:
         return a;
     }
 
-    ApunteCaja Cliente(const FilaCobro& f, const QString& Contrapartida) const
+    ApunteCaja Cliente(ApunteCaja a, const FilaCobro& f, const QString& Contrapartida) const
     {
-        ApunteCaja a = Comun(f, ConceptoCobros(f));
         a.DebeHaber = 1;
         a.CuentaContable = f.CuentaCliente.isEmpty() ? m_o.PrefijoClientes + f.CodigoCliente
                                                      : f.CuentaCliente;
@@ -287,9 +190,10 @@ private:
 
     // The credits of a whole row: the client and, for a collection above the document, the
     // advance.
-    std::vector<ApunteCaja> Haberes(const FilaCobro& f, const QString& Contrapartida) const
+    std::vector<ApunteCaja> Haberes(const ApunteCaja& Compartido, const FilaCobro& f,
+                                    const QString& Contrapartida) const
     {
-        ApunteCaja cliente = Cliente(f, Contrapartida);
+        ApunteCaja cliente = Cliente(Compartido, f, Contrapartida);
         Completar(cliente, f);
         std::vector<ApunteCaja> h;
         h.reserve(3);
@@ -339,7 +243,8 @@ private:
     std::vector<ApunteCaja> LineasDocumento(const FilaCobro& f) const
     {
         const QString cuenta = CuentaBanco(f);
-        return Cuadrado(Debe(f, cuenta, NombreBanco(f)), Haberes(f, cuenta));
+        const ApunteCaja comun = ComunCobro(f);
+        return Cuadrado(Debe(comun, f, cuenta, NombreBanco(f)), Haberes(comun, f, cuenta));
     }
 
     // A document's own entry: its bank line and its credits.
@@ -361,10 +266,11 @@ private:
     std::vector<ApunteCaja> LineasPorBanco(const FilaCobro& f) const
     {
         const QString cuenta = CuentaBanco(f);
-        ApunteCaja debe = Debe(f, cuenta, NombreBanco(f));
+        const ApunteCaja comun = ComunCobro(f);
+        ApunteCaja debe = Debe(comun, f, cuenta, NombreBanco(f));
         if (!m_o.FechaFija)
             debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
-        return Cuadrado(debe, Haberes(f, cuenta));
+        return Cuadrado(debe, Haberes(comun, f, cuenta));
     }
 
     // Adds an accepted document's credits to its group.
@@ -422,8 +328,9 @@ private:
 
     std::vector<ApunteCaja> LineasContrapartidaFija(const FilaCobro& f) const
     {
-        return Cuadrado(Debe(f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado")),
-                       Haberes(f, m_o.ContrapartidaFija));
+        const ApunteCaja comun = ComunCobro(f);
+        return Cuadrado(Debe(comun, f, m_o.ContrapartidaFija, QStringLiteral("Caja Contado")),
+                        Haberes(comun, f, m_o.ContrapartidaFija));
     }
 
     // One debit on the fixed counterpart for the whole transfer, then every document's credits.
@@ -463,7 +370,7 @@ private:
         std::vector<ApunteCaja> lineas = {banco};
         double desglosado = 0.0;
         for (const FilaCobro& f : filas) {
-            ApunteCaja h = Cliente(f, QString());
+            ApunteCaja h = Cliente(ComunCobro(f), f, QString());
             h.NombreCuentaContable = f.NombreCliente;
             desglosado += h.ImporteApunte;
             lineas.push_back(h);
@@ -540,7 +447,7 @@ private:
         m_grupos = {};
     }
 
-    const LectorFilas m_lector;
+    const LectorFilasCobros m_lector;
     // The rows of each entry: one document's (per document, breakdown) or a group's.
     std::vector<TramoFilas> m_tramos;
     std::vector<GrupoFilas> m_grupos;

@@ -158,9 +158,9 @@ private:
         return a;
     }
 
-    ApunteCaja Banco(const FilaPago& f, int NumeroFactura, double Importe) const
+    // The bank line and the supplier line start from the document's shared part (Comun).
+    ApunteCaja Banco(ApunteCaja a, const FilaPago& f, double Importe) const
     {
-        ApunteCaja a = Comun(f, NumeroFactura);
         a.DebeHaber = 1;
         a.ImporteApunte = ReglasCaja::RedondearImporte(Importe);
         if (f.CodigoBanco.isEmpty()) {
@@ -173,9 +173,8 @@ private:
         return a;
     }
 
-    ApunteCaja Proveedor(const FilaPago& f, int NumeroFactura) const
+    ApunteCaja Proveedor(ApunteCaja a, const FilaPago& f) const
     {
-        ApunteCaja a = Comun(f, NumeroFactura);
         a.DebeHaber = 0;
         a.CuentaContable = f.CuentaProveedor;
         a.NombreCuentaContable = f.NombreProveedor;
@@ -212,7 +211,8 @@ private:
 
     std::vector<ApunteCaja> LineasDocumento(const FilaPago& f) const
     {
-        return {Banco(f, f.Numero, f.Importe), Proveedor(f, f.Numero)};
+        const ApunteCaja comun = Comun(f, f.Numero);
+        return {Banco(comun, f, f.Importe), Proveedor(comun, f)};
     }
 
     void RecorrerPorDocumento()
@@ -240,7 +240,7 @@ private:
         GrupoFilas grupo;
         for (int i = 0; i < filas; ++i) {
             const FilaPago f = Fila(i);
-            std::vector<ApunteCaja> lineas = {Proveedor(f, m_fijo)};
+            std::vector<ApunteCaja> lineas = {Proveedor(Comun(f, m_fijo), f)};
             if (!Aceptar(lineas, f, false, 1))
                 continue;
             if (lineas.front().DebeHaber == 0)
@@ -249,7 +249,7 @@ private:
         }
         if (grupo.Filas.empty())
             return;
-        ApunteCaja haber = Banco(primera, m_fijo, grupo.Total);
+        ApunteCaja haber = Banco(Comun(primera, m_fijo), primera, grupo.Total);
         haber.CuentaContable = m_o.ContrapartidaFija;
         haber.NombreCuentaContable = QStringLiteral("Caja Contado");
         std::vector<ApunteCaja> contrapartida = {haber};
@@ -269,9 +269,9 @@ private:
     std::vector<ApunteCaja> LineasDesglose(const std::vector<FilaPago>& filas) const
     {
         const FilaPago& primera = filas.front();
-        std::vector<ApunteCaja> lineas = {Banco(primera, primera.Numero, primera.TotalImporte)};
+        std::vector<ApunteCaja> lineas = {Banco(Comun(primera, primera.Numero), primera, primera.TotalImporte)};
         for (const FilaPago& f : filas)
-            lineas.push_back(Proveedor(f, f.Numero));
+            lineas.push_back(Proveedor(Comun(f, f.Numero), f));
         return lineas;
     }
 
@@ -307,7 +307,10 @@ private:
             asiento.Flujo = [this, &grupo](const DestinoApunteCaja& Destino) {
                 Destino(grupo.Primera);
                 for (const int fila : grupo.Filas)
-                    Destino(Proveedor(Fila(fila), m_fijo));
+                    {
+                    const FilaPago f = Fila(fila);
+                    Destino(Proveedor(Comun(f, m_fijo), f));
+                }
             };
             return asiento;
         }

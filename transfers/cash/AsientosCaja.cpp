@@ -4,7 +4,10 @@
 
 #include "db/DataSet.h"
 
+#include <QVariant>
+
 #include <iterator>
+#include <optional>
 
 AsientosCaja::AsientosCaja(db::DataSet& Seleccion)
     : m_seleccion(Seleccion), m_sinControles(std::make_unique<SinControles>(Seleccion))
@@ -60,4 +63,68 @@ ApuntesTraspaso AsientosCaja::Reunir()
                              std::make_move_iterator(asiento.Lineas.end()));
     }
     return r;
+}
+
+namespace {
+
+LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
+{
+    LineaApunte l;
+    l.CuentaContable = a.CuentaContable;
+    l.DebeHaber = a.DebeHaber;
+    l.Importe = a.ImporteApunte;
+    l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
+    l.Campos = {
+        {QStringLiteral("RETENCION"), 0},
+        {QStringLiteral("TIPOFACTURA"), 0},
+        {QStringLiteral("APLICARIVASN"), 0},
+        {QStringLiteral("APLICARRECARGOSN"), 0},
+        {QStringLiteral("COMUNITARIA"), 0},
+        {QStringLiteral("DOCUMENTO"), a.Documento},
+        {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
+        {QStringLiteral("NUMERODIARIO"), Diario},
+        {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
+        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
+        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
+        {QStringLiteral("AMPLIACION"), a.Ampliacion},
+        {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
+        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
+        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
+        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
+        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
+        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
+        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
+        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
+         a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
+    return l;
+}
+
+} // namespace
+
+DocumentoTraspaso DocumentoAsientoCaja(AsientoCaja Asiento, const QString& Diario)
+{
+    DocumentoTraspaso documento;
+    const ApunteCaja& primera = Asiento.Flujo ? Asiento.Primera : Asiento.Lineas.front();
+    documento.Nombre =
+        QStringLiteral("El documento %1/%2").arg(primera.CodigoSerieFactura).arg(primera.Documento);
+    if (!Asiento.Flujo) {
+        for (const ApunteCaja& a : Asiento.Lineas)
+            documento.Lineas.push_back(LineaDe(a, Diario));
+        MarcarFinAsiento(documento);
+        return documento;
+    }
+    // Each line goes on once the next one exists: the last one closes the entry.
+    documento.Flujo = [flujo = std::move(Asiento.Flujo), Diario](const DestinoLinea& Destino) {
+        std::optional<LineaApunte> anterior;
+        flujo([&](const ApunteCaja& a) {
+            if (anterior)
+                Destino(*anterior);
+            anterior = LineaDe(a, Diario);
+        });
+        if (anterior) {
+            MarcarFinAsiento(*anterior);
+            Destino(*anterior);
+        }
+    };
+    return documento;
 }

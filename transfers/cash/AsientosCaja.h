@@ -2,6 +2,8 @@
 
 #include "ApunteCaja.h"
 
+#include "run/DocumentoTraspaso.h"
+
 #include <QString>
 
 #include <functional>
@@ -95,3 +97,7 @@ struct GrupoFilas {
     double Total = 0.0;
     std::vector<int> Filas;
 };
+
+// An entry as the run stores it (NUMERODIARIO Diario), named by its first line ("El documento
+// series/number"), its last line closing the entry; an entry given line by line stays so.
+DocumentoTraspaso DocumentoAsientoCaja(AsientoCaja Asiento, const QString& Diario);

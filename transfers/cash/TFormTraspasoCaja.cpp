@@ -356,73 +356,13 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
         SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
 }
 
-namespace {
-
-LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
-{
-    LineaApunte l;
-    l.CuentaContable = a.CuentaContable;
-    l.DebeHaber = a.DebeHaber;
-    l.Importe = a.ImporteApunte;
-    l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
-    l.Campos = {
-        {QStringLiteral("RETENCION"), 0},
-        {QStringLiteral("TIPOFACTURA"), 0},
-        {QStringLiteral("APLICARIVASN"), 0},
-        {QStringLiteral("APLICARRECARGOSN"), 0},
-        {QStringLiteral("COMUNITARIA"), 0},
-        {QStringLiteral("DOCUMENTO"), a.Documento},
-        {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
-        {QStringLiteral("NUMERODIARIO"), Diario},
-        {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
-        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
-        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
-        {QStringLiteral("AMPLIACION"), a.Ampliacion},
-        {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
-        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
-        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
-        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
-        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
-        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
-        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
-        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
-         a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
-    return l;
-}
-
-} // namespace
-
 DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
 {
-    DocumentoTraspaso documento;
     if (Asiento < 1 || Asiento > m_generador->NumeroAsientos())
-        return documento;
+        return {};
     const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
                                                                 : EditDiarioTraspaso->text();
-    AsientoCaja asiento = m_generador->Asiento(Asiento);
-    const ApunteCaja& primera = asiento.Flujo ? asiento.Primera : asiento.Lineas.front();
-    documento.Nombre =
-        QStringLiteral("El documento %1/%2").arg(primera.CodigoSerieFactura).arg(primera.Documento);
-    if (!asiento.Flujo) {
-        for (const ApunteCaja& a : asiento.Lineas)
-            documento.Lineas.push_back(LineaDe(a, diario));
-        MarcarFinAsiento(documento);
-        return documento;
-    }
-    // Each line goes on once the next one exists: the last one closes the entry.
-    documento.Flujo = [flujo = std::move(asiento.Flujo), diario](const DestinoLinea& Destino) {
-        std::optional<LineaApunte> anterior;
-        flujo([&](const ApunteCaja& a) {
-            if (anterior)
-                Destino(*anterior);
-            anterior = LineaDe(a, diario);
-        });
-        if (anterior) {
-            MarcarFinAsiento(*anterior);
-            Destino(*anterior);
-        }
-    };
-    return documento;
+    return DocumentoAsientoCaja(m_generador->Asiento(Asiento), diario);
 }
 
 void TFormTraspasoCaja::RepetirEntrega()
