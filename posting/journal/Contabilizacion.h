@@ -63,8 +63,9 @@ private:
     // One attempt at the entry in a transaction of its own, which it commits: the number (the
     // company's counter row, held until the commit, is the turn of the posting processes), the
     // look again for what others posted meanwhile, the accounts, then the rows. Leaves the
-    // number taken in `numero` and the count of notices that stand whatever becomes of the
-    // attempt in `avisos`. Throws when the attempt failed: nothing of it is left.
+    // number taken in `numero` (0 when it failed before taking one) and the count of notices
+    // that stand whatever becomes of the attempt in `avisos`. Throws when the attempt failed:
+    // nothing of it is left.
     int IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos);
     void RecomprobarContabilizados(AsientoTraspaso& asiento);
     // The auxiliary accounts of the entry's rows, created or brought up to date.
@@ -72,6 +73,8 @@ private:
     // The journal rows, then what follows from each.
     void EscribirFilas(AsientoTraspaso& asiento, int numero);
     void RechazarAceptados(AsientoTraspaso& asiento);
+    // The names of the entry's accepted documents, each once, as the notices give them.
+    QStringList NombresDocumentos(const AsientoTraspaso& asiento) const;
     // The notice of an entry given up after waiting for another workstation: its documents,
     // why, that the run can be repeated, and the engine's text as detail.
     QString AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle);

@@ -180,13 +180,21 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         }
     }
     espera.Terminar();
+    // Failed before it took a number, the entry has none to be named by: its documents are.
+    QString fallido = QStringLiteral("el Asiento nº ") + QString::number(numero);
+    if (numero == 0) {
+        const QStringList documentos = NombresDocumentos(asiento);
+        fallido = (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
+                                          : QStringLiteral("el Asiento de los documentos "))
+                  + documentos.join(QStringLiteral(", "));
+    }
     RechazarAceptados(asiento);
-    m_datos.Aviso(QStringLiteral("No se ha podido grabar el Asiento nº ") + QString::number(numero)
+    m_datos.Aviso(QStringLiteral("No se ha podido grabar ") + fallido
                   + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
     return 0;
 }
 
-QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle)
+QStringList Contabilizacion::NombresDocumentos(const AsientoTraspaso& asiento) const
 {
     QStringList documentos;
     for (const DocumentoTraspaso& documento : asiento.documentos) {
@@ -198,6 +206,12 @@ QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const Q
                 documentos << nombre;
         }
     }
+    return documentos;
+}
+
+QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle)
+{
+    const QStringList documentos = NombresDocumentos(asiento);
     return QStringLiteral("No se ha contabilizado ") + (documentos.size() == 1 ? QStringLiteral("el documento ")
                                                                                 : QStringLiteral("los documentos "))
            + documentos.join(QStringLiteral(", "))
@@ -208,6 +222,8 @@ QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const Q
 
 int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos)
 {
+    // A number an undone attempt took went back with it.
+    numero = 0;
     TransaccionUnica transaccion(m_datos);
     numero = m_datos.ObtenerNumeroAsiento();
     // A number past the one after this run's last entry: another program posted meanwhile, and

@@ -41,6 +41,9 @@ bool operator==(const MarcaOrigen& a, const MarcaOrigen& b)
     return std::tie(a.tabla, a.id) == std::tie(b.tabla, b.id);
 }
 
+const QString MarcaMovimiento =
+    QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' WHERE (IDMOVIMIENTOSCOBRO = :ParId)");
+
 // The marks of source document `idDocumento` (number `numero`) by the transfer's kind.
 void MarcasDeOrigen(TDatos& datos, int idDocumento, int numero, std::vector<MarcaOrigen>& marcas)
 {
@@ -67,15 +70,21 @@ void MarcasDeOrigen(TDatos& datos, int idDocumento, int numero, std::vector<Marc
         const bool movimiento = !q.Eof();
         q.Close();
         if (movimiento) {
-            marcas.push_back({4, idDocumento, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                                                             "WHERE (IDMOVIMIENTOSCOBRO = :ParId)")});
+            marcas.push_back({4, idDocumento, MarcaMovimiento});
             return;
         }
-        // Advances also post the movements that come from the collected document.
-        if (tipo != u"CO")
-            marcas.push_back({5, idDocumento, QStringLiteral("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-                                                             "WHERE (DOCUMENTOORIGENCOBRO = :ParId)")});
-        marcas.push_back({6, idDocumento, QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
+        // Advances also post the movements that come from the collected document: each one by
+        // its id, among the movements above, so that their rows too are taken in id order.
+        if (tipo != u"CO") {
+            db::IBSQL& m = datos.gestion(QStringLiteral("SELECT IDMOVIMIENTOSCOBRO FROM MOVIMIENTOSCOBRO "
+                                                        "WHERE (DOCUMENTOORIGENCOBRO = :ParId)"),
+                                         {{QStringLiteral("ParId"), idDocumento}});
+            for (; !m.Eof(); m.Next())
+                marcas.push_back({4, m.FieldByName(QStringLiteral("IDMOVIMIENTOSCOBRO")).AsInteger(),
+                                  MarcaMovimiento});
+            m.Close();
+        }
+        marcas.push_back({5, idDocumento, QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
                                                          "WHERE (IDDOCUMENTOSCOBRO = :ParId)")});
     }
 }

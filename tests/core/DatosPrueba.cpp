@@ -1,5 +1,7 @@
 #include "DatosPrueba.h"
 
+#include "db/IBSQL.h"
+
 namespace test {
 
 TestDatabases* ConDatos::s_bases = nullptr;
@@ -37,6 +39,19 @@ void ConDatos::Conectar()
                      QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     m_datos->Conectar();
     m_datos->AbrirEmpresas();
+}
+
+void ConDatos::CortarConexion()
+{
+    db::IBSQL q;
+    q.SetDatabase(&m_datos->IBDatabase);
+    q.SetTransaction(&m_datos->Transaccion);
+    q.SQL().SetText(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    q.ExecQuery();
+    const int id = q.FieldByName(QStringLiteral("CURRENT_CONNECTION")).AsInteger();
+    q.Close();
+    m_fx->ejecutar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :Id"),
+                   {{QStringLiteral("Id"), id}});
 }
 
 QVariant ConDatos::Valor(const QString& sql, const Columnas& params)

@@ -26,6 +26,9 @@ protected:
 
     // Starts and connects the data module (already done by SetUp).
     void Conectar();
+    // Ends the data module's attachment from another one, as an administrator does: what the
+    // module does next meets "connection shutdown".
+    void CortarConexion();
     // One value of the database, read outside the data module.
     QVariant Valor(const QString& sql, const Columnas& params = {});
 

@@ -4,14 +4,19 @@
 
 namespace {
 
-constexpr int kEsperaMaxima = 120000;
+constexpr int kEsperaVentana = 120000;
+// Several processes posting the same company wait for one another's entries and marks.
+constexpr int kEsperaFin = 180000;
 const QString FinDeAviso = QStringLiteral("\n--\n");
 
 } // namespace
 
 PuestoContabilizacion::PuestoContabilizacion(const QString& carpeta, int empresa, int usuario,
-                                             const QStringList& traspasos)
+                                             const QStringList& traspasos, const QProcessEnvironment& entorno)
 {
+    QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
+    todo.insert(entorno);
+    m_proceso.setProcessEnvironment(todo);
     m_proceso.start(QStringLiteral(POSTING_CHILD),
                     QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
                                 QString::number(empresa), QString::number(usuario)}
@@ -35,7 +40,7 @@ bool PuestoContabilizacion::esperarVentana(const QString& ventana)
 {
     leer();
     while (!(FinDeAviso + m_salida).contains(FinDeAviso + ventana + FinDeAviso)) {
-        if (!m_proceso.waitForReadyRead(kEsperaMaxima))
+        if (!m_proceso.waitForReadyRead(kEsperaVentana))
             return false;
         leer();
     }
@@ -45,12 +50,12 @@ bool PuestoContabilizacion::esperarVentana(const QString& ventana)
 void PuestoContabilizacion::responder(const QString& linea)
 {
     m_proceso.write((linea + QLatin1Char('\n')).toUtf8());
-    m_proceso.waitForBytesWritten(kEsperaMaxima);
+    m_proceso.waitForBytesWritten(kEsperaVentana);
 }
 
 QStringList PuestoContabilizacion::terminar()
 {
-    if (!m_proceso.waitForFinished(kEsperaMaxima)) {
+    if (!m_proceso.waitForFinished(kEsperaFin)) {
         m_proceso.kill();
         m_proceso.waitForFinished();
         ADD_FAILURE() << "the posting child did not end";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,10 @@
 // when the object ends is killed.
 class PuestoContabilizacion {
 public:
-    // Starts it on the transfers given as "transfer:origin:kind", posted in that order.
-    PuestoContabilizacion(const QString& carpeta, int empresa, int usuario, const QStringList& traspasos);
+    // Starts it on the transfers given as "transfer:origin:kind", posted in that order, with
+    // `entorno` added to its environment.
+    PuestoContabilizacion(const QString& carpeta, int empresa, int usuario, const QStringList& traspasos,
+                          const QProcessEnvironment& entorno = {});
     ~PuestoContabilizacion();
     PuestoContabilizacion(const PuestoContabilizacion&) = delete;
     PuestoContabilizacion& operator=(const PuestoContabilizacion&) = delete;
@@ -22,8 +25,8 @@ public:
     // The answer the window waits for, as one line of its input.
     void responder(const QString& linea);
     bool activo() const { return m_proceso.state() != QProcess::NotRunning; }
-    // Waits (two minutes at most) for its end, which must be normal with every call posted; its
-    // notices, each checked to be no error notice.
+    // Waits (three minutes at most) for its end, which must be normal with every call posted;
+    // its notices, each checked to be no error notice.
     QStringList terminar();
 
 private:

@@ -80,36 +80,10 @@ QString PuestosFixture::copiar(const QString& nombre)
     return carpeta;
 }
 
-std::unique_ptr<QProcess> PuestosFixture::iniciar(const QString& carpeta, const QStringList& traspasos,
-                                                  const QProcessEnvironment& entorno)
+std::unique_ptr<PuestoContabilizacion> PuestosFixture::iniciar(const QString& carpeta, const QStringList& traspasos,
+                                                               const QProcessEnvironment& entorno)
 {
-    auto hija = std::make_unique<QProcess>();
-    QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
-    todo.insert(entorno);
-    hija->setProcessEnvironment(todo);
-    hija->start(QStringLiteral(POSTING_CHILD),
-                QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
-                            QString::number(m_empresa), QString::number(m_usuario)}
-                    + traspasos);
-    return hija;
-}
-
-QStringList PuestosFixture::terminar(QProcess& hija)
-{
-    if (!hija.waitForFinished(180000)) {
-        hija.kill();
-        hija.waitForFinished();
-        ADD_FAILURE() << "the posting child did not end";
-    }
-    EXPECT_EQ(hija.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(hija.exitCode(), 0);
-    QStringList avisos =
-        QString::fromUtf8(hija.readAllStandardOutput()).split(QStringLiteral("\n--\n"), Qt::SkipEmptyParts);
-    for (const QString& aviso : avisos) {
-        for (const char* error : {"No se ha podido", "Error", "ya ha sido traspasado", "FALLO"})
-            EXPECT_FALSE(aviso.contains(QString::fromLatin1(error))) << aviso.toStdString();
-    }
-    return avisos;
+    return std::make_unique<PuestoContabilizacion>(carpeta, m_empresa, m_usuario, traspasos, entorno);
 }
 
 QStringList PuestosFixture::estado(const QString& carpeta)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "CarteraFixture.h"
+#include "PuestoContabilizacion.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 // Bookkeepers at several workstations posting the same company at once: documents with their
 // lines in the transfers that windows store, copies of the fixture's three databases, posting
-// processes (posting_child) started on a copy, their notices, and what the posting left there.
+// processes (PuestoContabilizacion) started on a copy, and what the posting left there.
 class PuestosFixture : public CarteraFixture {
 protected:
     // A collection document `numero` of `importe` settling the invoice's maturities, with its
@@ -36,12 +37,11 @@ protected:
     void cerrar();
     // A copy of the three databases in a folder of its own.
     QString copiar(const QString& nombre);
-    // A posting process on the databases of `carpeta` for the transfers given
-    // ("transfer:origin:kind", posted in that order), with `entorno` added to its environment.
-    std::unique_ptr<QProcess> iniciar(const QString& carpeta, const QStringList& traspasos,
-                                      const QProcessEnvironment& entorno = {});
-    // Waits for the process; its notices, each checked to be no error.
-    QStringList terminar(QProcess& hija);
+    // A posting process of the fixture's company and user on the databases of `carpeta` for the
+    // transfers given ("transfer:origin:kind", posted in that order), with `entorno` added to its
+    // environment.
+    std::unique_ptr<PuestoContabilizacion> iniciar(const QString& carpeta, const QStringList& traspasos,
+                                                   const QProcessEnvironment& entorno = {});
     // What the posting left in the three databases of `carpeta`, in an order that does not
     // depend on which process wrote what first: rows without their generated ids and entry
     // numbers, and the marks of the documents and of each transfer's lines.

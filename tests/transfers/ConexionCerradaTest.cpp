@@ -13,7 +13,6 @@
 #include "TvxDBGrid.h"
 #include "Varios.h"
 
-#include "db/IBSQL.h"
 #include "os/Folders.h"
 #include "ui/GuionDialogos.h"
 
@@ -30,6 +29,12 @@ namespace {
 const QString ConexionCerrada =
     QStringLiteral("Se ha cerrado la base de datos mientras el programa la usaba: cierre el programa y "
                    "vuelva a entrar cuando la base de datos esté disponible.\r\n\r\nDetalle: connection shutdown");
+
+// A failed run's notice of a database error: the cause, then the engine's code and text.
+const QString AvisoDeLaEjecucion =
+    QStringLiteral("Aviso: Se ha cerrado la base de datos mientras el programa la usaba: cierre el programa y "
+                   "vuelva a entrar cuando la base de datos esté disponible.\r\n\r\n"
+                   "Error/Excepción FireBird: 335544856\r\n\r\nconnection shutdown");
 
 class ConexionCerradaTest : public test::ConDatos {
 protected:
@@ -67,18 +72,17 @@ protected:
         return remesa;
     }
 
-    // Ends the data module's attachment from another one, as an administrator does.
-    void Cortar()
+    // A payment of 100 of a purchase invoice, both numbered `numero`.
+    void Pago(int numero)
     {
-        db::IBSQL q;
-        q.SetDatabase(&Datos->IBDatabase);
-        q.SetTransaction(&Datos->Transaccion);
-        q.SQL().SetText(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-        q.ExecQuery();
-        const int id = q.FieldByName(QStringLiteral("CURRENT_CONNECTION")).AsInteger();
-        q.Close();
-        m_fx->ejecutar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :Id"),
-                       {{QStringLiteral("Id"), id}});
+        test::FacturaData f;
+        f.numero = numero;
+        f.totalFactura = 100.0;
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        d.importe = 100.0;
+        d.previsiones = m_fx->facturaCompra(f).vencimientos;
+        m_fx->documentoPago(d);
     }
 
     // Every message and notice shown, as "title: text".
@@ -140,7 +144,7 @@ TEST_F(ConexionCerradaTest, WhatTheBookkeeperDoesNextIsToldOnceAndTheWindowStill
             TFormTraspasoContableRemesas ventana;
             ventana.show();
             ASSERT_TRUE(ventana.ElegirRemesa(remesa));
-            Cortar();
+            CortarConexion();
             caso.accion(ventana);
             ventana.SpeedButtonCerrar->click();
         }
@@ -154,26 +158,17 @@ TEST_F(ConexionCerradaTest, WhatTheBookkeeperDoesNextIsToldOnceAndTheWindowStill
 // connection, and the run ends there with its one notice; nothing is stored.
 TEST_F(ConexionCerradaTest, ARunStartedAfterTheConnectionDiedEndsWithOneNotice)
 {
-    test::FacturaData f;
-    f.totalFactura = 100.0;
-    test::DocumentoPagoData d;
-    d.importe = 100.0;
-    d.previsiones = m_fx->facturaCompra(f).vencimientos;
-    m_fx->documentoPago(d);
+    Pago(1);
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
     TFormTraspasoContablePagos ventana;
     ventana.show();
     guion.ventana(QStringLiteral("FormFacturasTraspasoCompras"))
-        .alMostrar([this](QDialog&) { Cortar(); })
+        .alMostrar([this](QDialog&) { CortarConexion(); })
         .pulsar(QStringLiteral("Iniciar Traspaso Directo"));
     ventana.BitBtnAceptar2->click();
     ventana.SpeedButtonCerrar->click();
-    EXPECT_EQ(Vistos(guion, avisos),
-              QStringList{QStringLiteral("Aviso: Se ha cerrado la base de datos mientras el programa la usaba: "
-                                         "cierre el programa y vuelva a entrar cuando la base de datos esté "
-                                         "disponible.\r\n\r\nError/Excepción FireBird: 335544856\r\n\r\n"
-                                         "connection shutdown")});
+    EXPECT_EQ(Vistos(guion, avisos), QStringList{AvisoDeLaEjecucion});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).toInt(), 0);
     EXPECT_TRUE(guion.fallos().isEmpty());
 }

@@ -7,6 +7,7 @@
 
 #include "db/IBDataSet.h"
 #include "db/IBSQL.h"
+#include "fb/Error.h"
 #include "seam/SilentAbort.h"
 
 #include <QSet>
@@ -103,6 +104,10 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen)
     } catch (const ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
+        // With the attachment gone every later document would fail the same way: the run ends
+        // here, told once by whoever handles its failure.
+        if (const auto* motor = dynamic_cast<const fb::Error*>(&e); motor && motor->attachmentGone())
+            throw;
         // The document's rows were undone by the store; the run goes on with the next one.
         const QString nombre = documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre;
         m_rechazados << nombre + QStringLiteral(": ") + QString::fromUtf8(e.what());

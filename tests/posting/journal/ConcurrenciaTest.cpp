@@ -114,16 +114,16 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
             const QString pausa = carpeta + QStringLiteral("/sigue%1").arg(i);
             QProcessEnvironment entorno;
             entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BEFORE_ENTRY"), pausa);
-            const std::unique_ptr<QProcess> primero = iniciar(carpeta, {m_traspasos[i]}, entorno);
+            const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, {m_traspasos[i]}, entorno);
             QElapsedTimer espera;
             espera.start();
             while (!QFile::exists(pausa + QStringLiteral(".esperando")) && espera.elapsed() < 60000)
                 QThread::msleep(20);
             ASSERT_TRUE(QFile::exists(pausa + QStringLiteral(".esperando")));
-            const std::unique_ptr<QProcess> segundo = iniciar(carpeta, {m_traspasos[i]});
-            terminar(*segundo);
+            const std::unique_ptr<PuestoContabilizacion> segundo = iniciar(carpeta, {m_traspasos[i]});
+            segundo->terminar();
             QFile(pausa).open(QIODevice::WriteOnly);
-            nombrados << recuperados(terminar(*primero));
+            nombrados << recuperados(primero->terminar());
         }
         EXPECT_EQ(estado(carpeta), esperado);
         // The first process wrote nothing: it names each document it marks as its window
@@ -135,10 +135,10 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
     {
         SCOPED_TRACE("both processes run freely at once");
         const QString carpeta = copiar(QStringLiteral("libre"));
-        const std::unique_ptr<QProcess> uno = iniciar(carpeta, m_traspasos);
-        const std::unique_ptr<QProcess> otro = iniciar(carpeta, m_traspasos);
-        const QStringList avisosUno = terminar(*uno);
-        const QStringList avisosOtro = terminar(*otro);
+        const std::unique_ptr<PuestoContabilizacion> uno = iniciar(carpeta, m_traspasos);
+        const std::unique_ptr<PuestoContabilizacion> otro = iniciar(carpeta, m_traspasos);
+        const QStringList avisosUno = uno->terminar();
+        const QStringList avisosOtro = otro->terminar();
         EXPECT_EQ(estado(carpeta), esperado);
         // Each document is written by one of them; the other, if it met it, names it once.
         QStringList nombrados = recuperados(avisosUno) + recuperados(avisosOtro);

@@ -131,12 +131,12 @@ TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
             entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
                            QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
         }
-        std::vector<std::unique_ptr<QProcess>> hijas;
+        std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
         for (int v = 0; v < caso.puestos; ++v)
             hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
         for (const auto& hija : hijas) {
             // A run that met a document another one posted names it once.
-            QStringList nombrados = recuperados(terminar(*hija));
+            QStringList nombrados = recuperados(hija->terminar());
             EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
         }
         EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(),

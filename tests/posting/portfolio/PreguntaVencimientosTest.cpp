@@ -95,6 +95,27 @@ TEST_F(PreguntaVencimientos, WhileThePersonChoosesNothingIsLocked)
     EXPECT_TRUE(avisosCon("Error").isEmpty()) << avisos().join("\n").toStdString();
 }
 
+// The accounting database's connection dies while the person chooses: the entry, written again,
+// fails before it takes a number; its notice names the collection, not the number the undone
+// attempt had taken and given back.
+TEST_F(PreguntaVencimientos, AnEntryThatFailsBeforeTakingANumberIsToldByItsDocuments)
+{
+    const int t = transferenciaDeCobro(150.0);
+    m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
+        .alMostrar([&](QDialog& d) {
+            ejecutarConta(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                         "AND MON$SYSTEM_FLAG = 0"));
+            marcar(d, {{0, 0.0}, {1, 50.0}});
+        })
+        .pulsar(QStringLiteral("suitempBitBtnAceptar"));
+
+    contabilizar(t, QStringLiteral("CO"), QStringLiteral("CO"));
+
+    EXPECT_EQ(avisosCon(QStringLiteral("No se ha podido grabar")),
+              QStringList{"No se ha podido grabar el Asiento del documento 1 en el Diario y no será Importado."
+                          "\n\nconnection shutdown"});
+}
+
 // What the person chose no longer holds when the entry is written (another workstation settled
 // a ticked maturity meanwhile): nothing of it is written, the person is told and asked again
 // over the maturities as they stand.

@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 
 #include "db/MemoryData.h"
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "seam/SilentAbort.h"
@@ -349,6 +350,34 @@ TEST_F(EjecucionTraspasoTest, RepetitionAnswersDecideWhichPostedDocumentsRun)
     test::Notificaciones avisos(guion);
     run.Ejecutar();
     EXPECT_EQ(run.Procesados(), std::vector<int>{ids[0]});
+}
+
+// The connection dies after the header was stored: the documents after the one that met it are
+// not each refused with the engine's text; the run ends with the engine's error, which its
+// window tells once.
+TEST_F(EjecucionTraspasoTest, AConnectionThatDiesEndsTheRunAtTheDocumentThatMetIt)
+{
+    for (int numero : {1, 2, 3})
+        Factura(numero);
+    DatosEjecucion datos = Datos();
+    int construidos = 0;
+    datos.Construir = [this, &construidos, construir = datos.Construir] {
+        if (++construidos == 1)
+            CortarConexion();
+        return construir();
+    };
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    try {
+        run.Ejecutar();
+        ADD_FAILURE() << "the run went on without its connection";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.code(), 335544856);
+    }
+    EXPECT_EQ(construidos, 1);
+    EXPECT_TRUE(avisos.vistas.isEmpty());
+    EXPECT_EQ(entregas, 0);
 }
 
 TEST_F(EjecucionTraspasoTest, AStoppedWalkDeliversWhatItStoredOnlyWhereTheWindowSaysSo)
