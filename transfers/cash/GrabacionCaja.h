@@ -1,14 +1,8 @@
 #pragma once
 
-#include "ApunteCaja.h"
-
 #include <QString>
 
 #include <optional>
-
-namespace db {
-class DataSet;
-}
 
 // The header row of a cash-side transfer run (TRASPASOCONTABLE).
 struct CabeceraCaja {
@@ -32,15 +26,5 @@ namespace GrabacionCaja {
 // A number edit's text as the header's 32-bit number columns hold it: an end beyond their range
 // ("9999999999", no upper bound) is stored as 2147483647; anything but digits as 0.
 int NumeroCabecera(const QString& Texto);
-
-// Appends and posts the header (the dataset commits it) and returns its id; the dataset stays
-// on it.
-int GrabarCabecera(db::DataSet& Cabeceras, const CabeceraCaja& Cabecera);
-
-// Stores the lines of run IdTraspaso in order, numbered from 1, through the transfer line
-// dataset (which commits each post). A line that fails to store removes every line of the run
-// and the header, and the error passes on: a run is never half stored.
-void GrabarApuntes(db::DataSet& Lineas, db::DataSet& Cabeceras, int IdTraspaso,
-                   const QString& NumeroDiario, const std::vector<ApunteCaja>& Apuntes);
 
 } // namespace GrabacionCaja
