@@ -9,6 +9,8 @@
 #include "run/SeleccionDiferida.h"
 #include "run/VistaPreviaApuntes.h"
 
+#include "db/Error.h"
+
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,17 @@ TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRangeOutsideRemittance
     EXPECT_EQ(importes(), (QStringList{"1", "2", "3", "4"}));
     criterios.Contabilizados = 1;
     EXPECT_EQ(importes(), (QStringList{"3"}));
+}
+
+// The selection reads its documents as they are wanted: once a hard end of the transaction
+// has closed its select, reading on is an error, never a selection cut short.
+TEST_F(ApuntesPagosTest, ASelectionWhoseSelectWasClosedUnderneathIsRefusedNotCut)
+{
+    Pago(1, 1.0);
+    Pago(2, 2.0);
+    SeleccionPagos::Abrir(seleccion, criterios);
+    Datos->Transaccion.Commit();
+    EXPECT_THROW(seleccion.RecordCount(), db::Error);
 }
 
 // The payments listing: one group per payment document inside the invoice-type group, with
