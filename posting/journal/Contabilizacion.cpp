@@ -39,13 +39,13 @@ QString FraseYaTraspasado(const QString& origen)
     return {};
 }
 
-// Tests of two posting processes at once set TRAVESAN_PAUSE_BEFORE_ENTRY=<path>: after checking
-// an entry and before taking its turn to write it, the process creates <path>.esperando and waits
-// until <path> exists (two minutes at most), so that the other process can post meanwhile. Unset,
-// it costs one check.
-void PausaDePrueba()
+// Tests of two posting processes at once set one of these to <path> to stop a process at one
+// point while the other posts: there it creates <path>.esperando and waits until <path> exists
+// (two minutes at most). Unset, each costs one check.
+//   TRAVESAN_PAUSE_BEFORE_ENTRY: after checking an entry, before taking its turn to write it.
+//   TRAVESAN_PAUSE_BETWEEN_LOOKUPS: between the lookups of a document's sources in the journal.
+void PausaDePrueba(const QString& ruta)
 {
-    static const QString ruta = qEnvironmentVariable("TRAVESAN_PAUSE_BEFORE_ENTRY");
     if (ruta.isEmpty() || QFile::exists(ruta))
         return;
     QFile(ruta + QStringLiteral(".esperando")).open(QIODevice::WriteOnly);
@@ -137,7 +137,8 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             documento.referencia = ReferenciaAlbaran(m_datos, primera);
     }
 
-    PausaDePrueba();
+    static const QString antesDeAsiento = qEnvironmentVariable("TRAVESAN_PAUSE_BEFORE_ENTRY");
+    PausaDePrueba(antesDeAsiento);
     // The notices of the writing wait until the documents are marked: a person answering one
     // must not stand between the accounting commit and the marks.
     m_datos.AvisosEnEspera.emplace();
@@ -238,17 +239,31 @@ bool Contabilizacion::YaContabilizado(DocumentoTraspaso& documento)
     QSet<std::pair<QString, int>> conApuntes;
     for (const Apunte& a : documento.apuntes)
         conApuntes.insert({a.linea->OrigenDatos, a.linea->IdDocumento});
-    for (std::size_t i = 0; i < origenes.size(); ++i) {
-        const LineaTraspaso* origen = origenes[i];
-        // Only a source with a journal row to write can be looked for there.
-        const bool conFilas = conApuntes.contains({origen->OrigenDatos, origen->IdDocumento});
-        if (origen->IdDocumento == 0 || !conFilas)
-            continue;
-        previos[i] = BuscarAsientoPrevio(*origen);
-        todos = todos && previos[i].has_value();
-        if (previos[i] && !primero)
-            primero = previos[i];
-    }
+    const auto buscar = [&] {
+        static const QString entreBusquedas = qEnvironmentVariable("TRAVESAN_PAUSE_BETWEEN_LOOKUPS");
+        primero.reset();
+        todos = true;
+        int buscados = 0;
+        for (std::size_t i = 0; i < origenes.size(); ++i) {
+            const LineaTraspaso* origen = origenes[i];
+            // Only a source with a journal row to write can be looked for there.
+            const bool conFilas = conApuntes.contains({origen->OrigenDatos, origen->IdDocumento});
+            if (origen->IdDocumento == 0 || !conFilas)
+                continue;
+            if (buscados++ > 0)
+                PausaDePrueba(entreBusquedas);
+            previos[i] = BuscarAsientoPrevio(*origen);
+            todos = todos && previos[i].has_value();
+            if (previos[i] && !primero)
+                primero = previos[i];
+        }
+    };
+    buscar();
+    // Each lookup reads what is committed when it runs, so an entry another workstation commits
+    // between two of them shows its document in part. The rows of an entry commit together:
+    // looked for again, a document posted meanwhile is whole, and one still in part is so.
+    if (primero && !todos)
+        buscar();
     if (!primero)
         return false;
     if (todos) {

@@ -133,6 +133,27 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
                                           "El Documento nº FR/13"}));
     }
     {
+        SCOPED_TRACE("the second process posts the remittance between the first one's lookups of its documents");
+        const QString carpeta = copiar(QStringLiteral("entre_busquedas"));
+        const QString pausa = carpeta + QStringLiteral("/sigue");
+        QProcessEnvironment entorno;
+        entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BETWEEN_LOOKUPS"), pausa);
+        const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, m_traspasos, entorno);
+        QElapsedTimer espera;
+        espera.start();
+        while (!QFile::exists(pausa + QStringLiteral(".esperando")) && espera.elapsed() < 60000)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFile::exists(pausa + QStringLiteral(".esperando")));
+        const std::unique_ptr<PuestoContabilizacion> segundo = iniciar(carpeta, m_traspasos);
+        segundo->terminar();
+        QFile(pausa).open(QIODevice::WriteOnly);
+        // The first one had found the remittance's first document absent and the second one
+        // present: it takes the remittance as posted whole, not as posted in part elsewhere.
+        EXPECT_EQ(recuperados(primero->terminar()),
+                  (QStringList{"El Documento nº FV/12", "El Documento nº FR/13"}));
+        EXPECT_EQ(estado(carpeta), esperado);
+    }
+    {
         SCOPED_TRACE("both processes run freely at once");
         const QString carpeta = copiar(QStringLiteral("libre"));
         const std::unique_ptr<PuestoContabilizacion> uno = iniciar(carpeta, m_traspasos);
