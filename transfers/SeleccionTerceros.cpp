@@ -9,9 +9,7 @@ void DeclararTercero(db::DataSet& Seleccion, Tercero Tipo)
     const struct {
         const char* columna;
         int ancho;
-    } columnas[] = {{"CuentaContable", 10}, {"Nombre", 35},    {"Nif", 12},
-                    {"Domicilio", 40},      {"Localidad", 35}, {"Provincia", 35},
-                    {"CodigoPostal", 10}};
+    } columnas[] = {{"CuentaContable", 10}, {"Nombre", 35}};
     for (const auto& c : columnas)
         Seleccion.AddField(QLatin1String(c.columna) + sufijo, db::FieldType::String, c.ancho);
 }

@@ -8,9 +8,9 @@ class DataSet;
 
 enum class Tercero { Cliente, Proveedor };
 
-// Declares the party columns the writers' account records read (CuentaContable…, Nombre…,
-// Nif…, Domicilio…, Localidad…, Provincia…, CodigoPostal… + "Cliente" or "Proveedor") on an
-// in-memory selection, before it is opened.
+// Declares the party columns a cash run reads (CuentaContable… and Nombre… + "Cliente" or
+// "Proveedor") on an in-memory selection, before it is opened. The selection keeps every row
+// until its run ends, so it holds no party column nobody reads (the address, the tax id).
 void DeclararTercero(db::DataSet& Seleccion, Tercero Tipo);
 
 // The query of the writers over the pending lines of a run (parameter ParIdTraspaso).

@@ -45,7 +45,6 @@ void DeclararSeleccion(db::DataSet& S)
     S.AddField(QStringLiteral("Procedencia"), T::SmallInt).SetVisible(false);
     S.AddField(QStringLiteral("IdDocumento"), T::Integer).SetVisible(false);
     S.AddField(QStringLiteral("FechaVtoReal"), T::DateTime).SetDisplayLabel(QStringLiteral("Fecha Vto"));
-    texto("Observaciones", 50);
     texto("CodigoCliente", 7);
     DeclararTercero(S, Tercero::Cliente);
     // Wide enough for the client prefix and a seven-character code, so that an account the line
@@ -54,19 +53,14 @@ void DeclararSeleccion(db::DataSet& S)
     S.FieldByName(QStringLiteral("NombreCliente")).SetSize(128);
     S.FieldByName(QStringLiteral("NombreCliente")).SetDisplayLabel(QStringLiteral("Cliente"));
     for (const auto& [nombre, ancho] :
-         {std::pair{"CodigoBanco", 4}, std::pair{"NombreBanco", 35}, std::pair{"NumeroCuentaBanco", 34},
-          std::pair{"CuentaContableBanco", 12}, std::pair{"CuentaContadoVentas", 10}})
+         {std::pair{"CodigoBanco", 4}, std::pair{"NombreBanco", 35}, std::pair{"CuentaContableBanco", 12},
+          std::pair{"CuentaContadoVentas", 10}})
         texto(nombre, ancho)->SetVisible(false);
-    S.AddField(QStringLiteral("FechaMovimiento"), T::DateTime).SetVisible(false);
-    for (const auto& [nombre, ancho] : {std::pair{"CodigoCartera", 4}, std::pair{"NombreCartera", 35},
-                                        std::pair{"CuentaContableCartera", 10}})
+    for (const auto& [nombre, ancho] : {std::pair{"NombreCartera", 35}, std::pair{"CuentaContableCartera", 10}})
         texto(nombre, ancho)->SetVisible(false);
     S.AddField(QStringLiteral("AnticipoExceso"), T::Float).SetVisible(false);
     S.AddField(QStringLiteral("TotalImporte"), T::Float).SetVisible(false);
-    S.AddField(QStringLiteral("Remesa"), T::Integer).SetVisible(false);
     S.AddField(QStringLiteral("Divisa"), T::Integer).SetVisible(false);
-    texto("Contabilizado", 1);
-    texto("Ampliacion", 20)->SetVisible(false);
     texto("Anticipo", 20);
     texto("Estado", 20)->SetVisible(false);
     texto("SeriePedido", 20)->SetVisible(false);
@@ -74,9 +68,7 @@ void DeclararSeleccion(db::DataSet& S)
     texto("SerieAlbaran", 20)->SetVisible(false);
     S.AddField(QStringLiteral("NumeroAlbaran"), T::Integer).SetVisible(false);
     S.AddField(QStringLiteral("RegimenCriterioCaja"), T::SmallInt).SetVisible(false);
-    for (const char* oculto : {"CuentaContableCliente", "NifCliente", "DomicilioCliente",
-                               "LocalidadCliente", "ProvinciaCliente", "CodigoPostalCliente"})
-        S.FieldByName(QLatin1String(oculto)).SetVisible(false);
+    S.FieldByName(QStringLiteral("CuentaContableCliente")).SetVisible(false);
 }
 
 void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C, OrdenDocumentos Orden)

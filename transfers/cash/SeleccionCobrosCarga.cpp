@@ -60,10 +60,9 @@ struct CamposBanco {
 };
 
 const std::initializer_list<CopiaCampos::Par> CamposCliente = {
-    {"CodigoCliente", "CODIGOCLIENTE"},         {"NombreCliente", "NOMBRECLIENTE"},
-    {"CuentaContableCliente", "CUENTACONTABLECLIENTE"}, {"NifCliente", "NIFCLIENTE"},
-    {"DomicilioCliente", "DOMICILIOCLIENTE"},   {"LocalidadCliente", "LOCALIDADCLIENTE"},
-    {"ProvinciaCliente", "PROVINCIACLIENTE"},   {"CodigoPostalCliente", "CODIGOPOSTALCLIENTE"}};
+    {"CodigoCliente", "CODIGOCLIENTE"},
+    {"NombreCliente", "NOMBRECLIENTE"},
+    {"CuentaContableCliente", "CUENTACONTABLECLIENTE"}};
 
 // The rows of the open collection query (and of its maturities) in the selection table: the
 // fields of both found once, so that a row costs no search by name.
@@ -73,11 +72,9 @@ public:
         : m_s(S), m_c(C),
           m_comunes(S, Q, {{"IdDocumento", "IDDOCUMENTOSCOBRO"}, {"Documento", "NUMERODOCUMENTO"},
                            {"FechaVtoReal", "FECHAVTOREAL"}, {"AnticipoExceso", "ANTICIPOEXCESO"},
-                           {"TotalImporte", "IMPORTEDOCUMENTO"}, {"FechaMovimiento", "FECHAMOVIMIENTO"},
-                           {"CuentaContadoVentas", "CUENTACONTADOVENTAS"}, {"Remesa", "REMESA"},
-                           {"Contabilizado", "CONTABILIZADO"}, {"NumeroCuentaBanco", "NUMEROCUENTA"}}),
-          m_documento(S, Q, {{"Importe", "IMPORTEDOCUMENTO"}, {"Observaciones", "OBSERVACIONES"},
-                             {"CodigoSerieFactura", "CODIGO"}, {"CodigoCartera", "CODIGOCARTERA"},
+                           {"TotalImporte", "IMPORTEDOCUMENTO"},
+                           {"CuentaContadoVentas", "CUENTACONTADOVENTAS"}}),
+          m_documento(S, Q, {{"Importe", "IMPORTEDOCUMENTO"}, {"CodigoSerieFactura", "CODIGO"},
                              {"NombreCartera", "NOMBRECARTERA"},
                              {"CuentaContableCartera", "CUENTACONTABLECARTERA"},
                              {"RegimenCriterioCaja", "REGIMENCAJA"}}),
@@ -114,8 +111,7 @@ public:
             return false;
         const CopiaCampos vencimiento(
             m_s, G,
-            {{"Numero", "NUMERO"}, {"Importe", "IMPORTEVTO"}, {"Observaciones", "NOTASFACTURA"},
-             {"CodigoSerieFactura", "CODIGO"}, {"CodigoCartera", "CODIGOCARTERA"},
+            {{"Numero", "NUMERO"}, {"Importe", "IMPORTEVTO"}, {"CodigoSerieFactura", "CODIGO"},
              {"NombreCartera", "NOMBRECARTERA"}, {"CuentaContableCartera", "CUENTACONTABLECARTERA"},
              {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
         const CopiaCampos cliente(m_s, G, CamposCliente);
@@ -170,13 +166,10 @@ public:
           m_copia(S, Q, {{"Documento", "NUMEROMOVIMIENTO"}, {"Numero", "NUMEROFACTURA"},
                          {"CodigoSerieFactura", "SERIEFACTURA"}, {"Importe", "IMPORTEMOVIMIENTO"},
                          {"TotalImporte", "IMPORTEMOVIMIENTO"}, {"Estado", "ESTADO"},
-                         {"FechaVtoReal", "FECHAMOVIMIENTO"}, {"FechaMovimiento", "FECHAMOVIMIENTO"},
-                         {"Observaciones", "OBSERVACIONESMOVIMIENTO"}, {"Contabilizado", "CONTABILIZADO"},
-                         {"SeriePedido", "CODIGOSERIEPEDIDO"}, {"NumeroPedido", "NUMEROPEDIDO"},
+                         {"FechaVtoReal", "FECHAMOVIMIENTO"}, {"SeriePedido", "CODIGOSERIEPEDIDO"}, {"NumeroPedido", "NUMEROPEDIDO"},
                          {"SerieAlbaran", "CODIGOSERIEALBARAN"}, {"NumeroAlbaran", "NUMEROALBARAN"},
                          {"RegimenCriterioCaja", "REGIMENCAJA"}}),
-          m_cliente(S, Q, CamposCliente), m_numeroCuenta(S, Q, {{"NumeroCuentaBanco", "NUMEROCUENTA"}}),
-          m_banco(S), m_bancoMovimiento(Q, ""), m_origen(Campo(Q, "DOCUMENTOORIGENCOBRO")),
+          m_cliente(S, Q, CamposCliente), m_banco(S), m_bancoMovimiento(Q, ""), m_origen(Campo(Q, "DOCUMENTOORIGENCOBRO")),
           m_idMovimiento(Campo(Q, "IDMOVIMIENTOSCOBRO")), m_codigoCliente(Campo(Q, "CODIGOCLIENTE")),
           m_cuentaCliente(Campo(Q, "CUENTACONTABLECLIENTE")), m_contado(Campo(Q, "CUENTACONTADOVENTAS")),
           m_sId(S.FieldByName(QStringLiteral("IdDocumento"))),
@@ -211,7 +204,6 @@ public:
         if (banco.Codigo.isEmpty())
             banco.Cuenta = ReglasCaja::RellenarCuenta(contado, false, m_c.DigitosCuentas);
         m_banco.Poner(banco);
-        m_numeroCuenta();
         m_sCuentaCartera.SetAsString(contado);
         m_sContado.SetAsString(contado);
         m_sNombreCartera.SetAsString(QStringLiteral("Caja Contado"));
@@ -225,7 +217,6 @@ private:
     const CriteriosCobros& m_c;
     CopiaCampos m_copia;
     CopiaCampos m_cliente;
-    CopiaCampos m_numeroCuenta;
     CamposBanco m_banco;
     ColumnasBanco m_bancoMovimiento;
     const db::Field& m_origen;

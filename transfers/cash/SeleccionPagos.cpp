@@ -51,24 +51,17 @@ public:
                              {"RegimenCriterioCaja", "PRIMERAFACTURACAJA"},
                              {"IdDocumentosPago", "IDDOCUMENTOSPAGO"}, {"Fecha", "FECHA"},
                              {"ImporteDocumento", "IMPORTEDOCUMENTO"}, {"TotalImporte", "IMPORTEDOCUMENTO"},
-                             {"CodigoProveedor", "CODIGOPROVEEDOR"}, {"NombreProveedor", "NOMBREPROVEEDOR"},
-                             {"CodigoCartera", "CODIGOCARTERA"}, {"NombreCartera", "NOMBRECARTERA"},
-                             {"CodigoBanco", "CODIGOBANCO"}, {"NombreBanco", "NOMBREBANCO"},
-                             {"Contabilizado", "CONTABILIZADO"}, {"NifProveedor", "NIFPROVEEDOR"},
-                             {"DomicilioProveedor", "DOMICILIOPROVEEDOR"},
-                             {"LocalidadProveedor", "LOCALIDADPROVEEDOR"},
-                             {"ProvinciaProveedor", "PROVINCIAPROVEEDOR"},
-                             {"CodigoPostalProveedor", "CODIGOPOSTALPROVEEDOR"}, {"Divisa", "DIVISA"},
-                             {"Observaciones", "OBSERVACIONES"}}),
+                             {"NombreProveedor", "NOMBREPROVEEDOR"}, {"CodigoBanco", "CODIGOBANCO"},
+                             {"NombreBanco", "NOMBREBANCO"}, {"Contabilizado", "CONTABILIZADO"},
+                             {"Divisa", "DIVISA"}, {"Observaciones", "OBSERVACIONES"}}),
           m_id(Campo(Q, "IDDOCUMENTOSPAGO")), m_primeraFactura(Campo(Q, "PRIMERAFACTURA")),
           m_cuentaBanco(Campo(Q, "CUENTACONTABLE")), m_codigoBanco(Campo(Q, "CODIGOBANCO")),
           m_cuentaProveedor(Campo(Q, "CUENTACONTABLEPROVEEDOR")),
-          m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")), m_nif(Campo(Q, "NIFPROVEEDOR")),
+          m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")),
           m_sNumeroFactura(S.FieldByName(QStringLiteral("NumeroFactura"))),
           m_sCuentaBanco(S.FieldByName(QStringLiteral("CuentaContableBanco"))),
           m_sCuentaProveedor(S.FieldByName(QStringLiteral("CuentaContableProveedor"))),
-          m_sAmpliacion(S.FieldByName(QStringLiteral("Ampliacion"))),
-          m_sNif(S.FieldByName(QStringLiteral("NifProveedor")))
+          m_sAmpliacion(S.FieldByName(QStringLiteral("Ampliacion")))
     {
     }
 
@@ -100,13 +93,10 @@ public:
             {{"Codigo", "SERIE"}, {"Numero", "NUMERODOCUMENTO"}, {"NumeroFactura", "NUMEROFACTURA"},
              {"NumeroFacturaProveedor", "NUMEROFACTURAPROVEEDOR"}, {"IdDocumentosPago", "IDDOCUMENTOSPAGO"},
              {"Fecha", "FECHAPAGO"}, {"ImporteDocumento", "IMPORTEVENCIMIENTO"},
-             {"TotalImporte", "IMPORTEDOCUMENTO"}, {"CodigoProveedor", "CODIGOPROVEEDOR"},
-             {"NombreProveedor", "NOMBREPROVEEDOR"}, {"CodigoCartera", "CODIGOCARTERA"},
-             {"NombreCartera", "NOMBRECARTERA"}, {"CodigoBanco", "CODIGOBANCO"},
-             {"NombreBanco", "NOMBREBANCO"}, {"CuentaContableBanco", "CUENTACONTABLE"},
-             {"Contabilizado", "CONTABILIZADO"}, {"DomicilioProveedor", "DOMICILIOPROVEEDOR"},
-             {"LocalidadProveedor", "LOCALIDADPROVEEDOR"}, {"ProvinciaProveedor", "PROVINCIAPROVEEDOR"},
-             {"CodigoPostalProveedor", "CODIGOPOSTALPROVEEDOR"}, {"Divisa", "DIVISA"},
+             {"TotalImporte", "IMPORTEDOCUMENTO"}, {"NombreProveedor", "NOMBREPROVEEDOR"},
+             {"CodigoBanco", "CODIGOBANCO"}, {"NombreBanco", "NOMBREBANCO"},
+             {"CuentaContableBanco", "CUENTACONTABLE"}, {"Contabilizado", "CONTABILIZADO"},
+             {"Divisa", "DIVISA"},
              {"Observaciones", "OBSERVACIONES"}, {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
         const db::Field& facturaProveedor = Campo(Vtos, "NUMEROFACTURAPROVEEDOR");
         const db::Field& codigoProveedor = Campo(Vtos, "CODIGOPROVEEDOR");
@@ -117,7 +107,6 @@ public:
             m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
                                                           m_c.PrefijoProveedores,
                                                           codigoProveedor.AsString()));
-            m_sNif.SetValue(m_nif.Value());
             m_s.Post();
         }
         return true;
@@ -133,12 +122,10 @@ private:
     const db::Field& m_codigoBanco;
     const db::Field& m_cuentaProveedor;
     const db::Field& m_codigoProveedor;
-    const db::Field& m_nif;
     db::Field& m_sNumeroFactura;
     db::Field& m_sCuentaBanco;
     db::Field& m_sCuentaProveedor;
     db::Field& m_sAmpliacion;
-    db::Field& m_sNif;
 };
 
 } // namespace
@@ -159,9 +146,7 @@ void DeclararSeleccion(db::DataSet& S)
     S.AddField(QStringLiteral("TotalImporte"), T::Float);
     S.AddField(QStringLiteral("IdDocumentosPago"), T::Integer).SetVisible(false);
     for (const auto& [campo, ancho] : {std::pair{"CodigoBanco", 4}, std::pair{"NombreBanco", 35},
-                                       std::pair{"CodigoCartera", 4}, std::pair{"NombreCartera", 35},
-                                       std::pair{"CuentaContableBanco", 12},
-                                       std::pair{"CodigoProveedor", 7}})
+                                       std::pair{"CuentaContableBanco", 12}})
         S.AddField(QLatin1String(campo), T::String, ancho).SetVisible(false);
     S.AddField(QStringLiteral("RegimenCriterioCaja"), T::SmallInt).SetVisible(false);
     DeclararTercero(S, Tercero::Proveedor);
@@ -169,9 +154,7 @@ void DeclararSeleccion(db::DataSet& S)
     // line column cannot hold is refused rather than cut.
     S.FieldByName(QStringLiteral("CuentaContableProveedor")).SetSize(12);
     S.FieldByName(QStringLiteral("NombreProveedor")).SetDisplayLabel(QStringLiteral("Proveedor"));
-    for (const char* oculto : {"CuentaContableProveedor", "NifProveedor", "DomicilioProveedor",
-                               "LocalidadProveedor", "ProvinciaProveedor", "CodigoPostalProveedor"})
-        S.FieldByName(QLatin1String(oculto)).SetVisible(false);
+    S.FieldByName(QStringLiteral("CuentaContableProveedor")).SetVisible(false);
 }
 
 void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C, OrdenDocumentos Orden)
