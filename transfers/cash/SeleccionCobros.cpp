@@ -15,9 +15,7 @@ namespace {
 
 const char* const ColumnasCliente =
     "  CL.CODIGO AS CODIGOCLIENTE, CL.NOMBRE AS NOMBRECLIENTE,\n"
-    "  CL.CUENTACONTABLE AS CUENTACONTABLECLIENTE, CL.NIF AS NIFCLIENTE,\n"
-    "  CL.DIRECCION AS DOMICILIOCLIENTE, CL.LOCALIDAD AS LOCALIDADCLIENTE,\n"
-    "  CL.PROVINCIA AS PROVINCIACLIENTE, CL.CODIGOPOSTAL AS CODIGOPOSTALCLIENTE,\n";
+    "  CL.CUENTACONTABLE AS CUENTACONTABLECLIENTE,\n";
 
 // The collection sheet's number of the movements (alias Movimiento), when one is chosen.
 void ParteCobro(CondicionesSeleccion& Condiciones, std::optional<int> Parte,
@@ -90,15 +88,15 @@ void PrepararCobros(db::IBQuery& Q, const CriteriosCobros& C, OrdenDocumentos Or
         // the wide rows once more to merge the identical ones cost as much as the rest of the
         // select.
         QStringLiteral("SELECT D.IDDOCUMENTOSCOBRO, D.NUMERODOCUMENTO, D.FACTURAVTO,"),
-        QStringLiteral("  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.OBSERVACIONES, D.REMESA, D.DIVISA,"),
+        QStringLiteral("  D.FECHAVTOREAL, D.IMPORTEDOCUMENTO, D.DIVISA,"),
         QStringLiteral("  D.ANTICIPOEXCESO, D.CONTABILIZADO, S.CODIGO,"),
         QString::fromLatin1(ColumnasCliente),
-        QStringLiteral("  B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO, B.NUMEROCUENTA,"),
+        QStringLiteral("  B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO,"),
         QStringLiteral("  B.CUENTACONTABLE AS CUENTACONTABLEBANCO, BM.CODIGO AS CODIGOBANCOMOVIMIENTO,"),
         QStringLiteral("  BM.NOMBRE AS NOMBREBANCOMOVIMIENTO,"),
         QStringLiteral("  BM.CUENTACONTABLE AS CUENTACONTABLEBANCOMOVIMIENTO, E.CUENTACONTADOVENTAS,"),
-        QStringLiteral("  E.TRATARANTICIPOFACTURADO, M.FECHAMOVIMIENTO, C.CODIGO AS CODIGOCARTERA,"),
-        QStringLiteral("  C.NOMBRE AS NOMBRECARTERA, C.CUENTACONTABLE AS CUENTACONTABLECARTERA,"),
+        QStringLiteral("  E.TRATARANTICIPOFACTURADO, C.NOMBRE AS NOMBRECARTERA,"),
+        QStringLiteral("  C.CUENTACONTABLE AS CUENTACONTABLECARTERA,"),
         // The regime of the first invoice the document settles, read by the document's index
         // ("+ 0": ordered by the invoice key itself, the engine walks the whole index of due
         // dates by invoice for every document).
@@ -154,12 +152,12 @@ void PrepararAnticipos(db::IBQuery& Q, const CriteriosCobros& C)
                                                 : QStringLiteral("'AL', 'AA', 'AP', 'CAL', 'CAA', 'CAP'");
     QStringList sql = {
         QStringLiteral("SELECT M.IDMOVIMIENTOSCOBRO, M.NUMEROMOVIMIENTO, M.FECHAMOVIMIENTO,"),
-        QStringLiteral("  M.IMPORTEMOVIMIENTO, M.OBSERVACIONESMOVIMIENTO, M.CONTABILIZADO, M.ESTADO,"),
+        QStringLiteral("  M.IMPORTEMOVIMIENTO, M.ESTADO,"),
         QStringLiteral("  M.DOCUMENTOORIGENCOBRO, SP.CODIGO AS CODIGOSERIEPEDIDO, PV.NUMERO AS NUMEROPEDIDO,"),
         QStringLiteral("  SA.CODIGO AS CODIGOSERIEALBARAN, AV.NUMERO AS NUMEROALBARAN,"),
         QStringLiteral("  FV.NUMERO AS NUMEROFACTURA, SF.CODIGO AS SERIEFACTURA,"),
         QString::fromLatin1(ColumnasCliente),
-        QStringLiteral("  B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO, B.NUMEROCUENTA,"),
+        QStringLiteral("  B.CODIGO AS CODIGOBANCO, B.NOMBRE AS NOMBREBANCO,"),
         QStringLiteral("  B.CUENTACONTABLE AS CUENTACONTABLEBANCO, E.CUENTACONTADOVENTAS, E.PREFIJOANTICIPOS,"),
         QStringLiteral("  COALESCE(FV.REGIMENCRITERIOCAJA_SN, CL.REGIMENCRITERIOCAJA_SN) AS REGIMENCAJA"),
         QStringLiteral("FROM MOVIMIENTOSCOBRO M"),
@@ -194,10 +192,9 @@ void PrepararAnticipos(db::IBQuery& Q, const CriteriosCobros& C)
 QString SqlLineasGiro()
 {
     return QStringLiteral(
-        "SELECT DISTINCT FV.IDFACTURASVENTA, S.CODIGO, FV.NUMERO, FV.NOTASFACTURA,\n"
+        "SELECT DISTINCT FV.IDFACTURASVENTA, S.CODIGO, FV.NUMERO,\n"
         "  FV.REGIMENCRITERIOCAJA_SN, LG.FECHAVTO, LG.IMPORTEVTO, LG.NUMEROVTO,\n%1"
-        "  C.CODIGO AS CODIGOCARTERA, C.NOMBRE AS NOMBRECARTERA,\n"
-        "  C.CUENTACONTABLE AS CUENTACONTABLECARTERA\n"
+        "  C.NOMBRE AS NOMBRECARTERA, C.CUENTACONTABLE AS CUENTACONTABLECARTERA\n"
         "FROM FACTURASVENTA FV\n"
         "  JOIN LINEASGIROSFACTURAVENTA LG ON LG.FACTURAVENTA = FV.IDFACTURASVENTA\n"
         "  JOIN SERIESFACTURAS S ON FV.SERIEFACTURA = S.IDSERIESFACTURAS\n"

@@ -161,9 +161,9 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C, OrdenDocumentos O
 {
     const bool porDocumento = Orden == OrdenDocumentos::Documento;
     // The engine sorts whole rows at the declared width of their columns, twice (DISTINCT
-    // merges the rows of a document's due dates, then the order): the long texts the lookup of
-    // documents does not show are read only as far as the selection keeps them, so that a
-    // year of documents is sorted in memory rather than on disk.
+    // merges the rows of a document's due dates, then the order): the long text the lookup of
+    // documents does not show is read only as far as the selection keeps it, so that a year of
+    // documents is sorted in memory rather than on disk.
     const auto recortada = [](const char* columna, int ancho, const char* alias) {
         return QStringLiteral("CAST(LEFT(%1, %2) AS VARCHAR(%2)) AS %3")
             .arg(QLatin1String(columna))
@@ -179,13 +179,7 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C, OrdenDocumentos O
             .arg(recortada("D.OBSERVACIONES", 20, "OBSERVACIONES")),
         QStringLiteral("  F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, P.CODIGO AS CODIGOPROVEEDOR,"),
         QStringLiteral("  P.NOMBRE AS NOMBREPROVEEDOR, P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR,"),
-        QStringLiteral("  P.NIF AS NIFPROVEEDOR, %1,").arg(recortada("P.DIRECCION", 40, "DOMICILIOPROVEEDOR")),
-        QStringLiteral("  %1, %2,")
-            .arg(recortada("P.LOCALIDAD", 35, "LOCALIDADPROVEEDOR"),
-                 recortada("P.PROVINCIA", 35, "PROVINCIAPROVEEDOR")),
-        QStringLiteral("  P.CODIGOPOSTAL AS CODIGOPOSTALPROVEEDOR, C.NOMBRE AS NOMBRECARTERA,"),
-        QStringLiteral("  C.CODIGO AS CODIGOCARTERA, B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO,"),
-        QStringLiteral("  B.CUENTACONTABLE,"),
+        QStringLiteral("  B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE,"),
         PrimeraFactura(QStringLiteral("NUMERO"), QStringLiteral("PRIMERAFACTURA")) + QLatin1Char(','),
         PrimeraFactura(QStringLiteral("NUMEROFACTURAPROVEEDOR"),
                        QStringLiteral("PRIMERAFACTURAPROVEEDOR")) + QLatin1Char(','),
@@ -234,10 +228,7 @@ QString SqlVencimientos()
         "  P.CODIGO AS CODIGOPROVEEDOR, P.NOMBRE AS NOMBREPROVEEDOR, D.IDDOCUMENTOSPAGO,\n"
         "  D.NUMERODOCUMENTO, D.CONTABILIZADO, D.IMPORTEDOCUMENTO, D.OBSERVACIONES,\n"
         "  D.FECHA AS FECHAPAGO, F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, F.REGIMENCRITERIOCAJA_SN,\n"
-        "  P.DIRECCION AS DOMICILIOPROVEEDOR, P.LOCALIDAD AS LOCALIDADPROVEEDOR,\n"
-        "  P.PROVINCIA AS PROVINCIAPROVEEDOR, P.CODIGOPOSTAL AS CODIGOPOSTALPROVEEDOR,\n"
-        "  C.NOMBRE AS NOMBRECARTERA, C.CODIGO AS CODIGOCARTERA, B.NOMBRE AS NOMBREBANCO,\n"
-        "  B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE\n"
+        "  B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE\n"
         "FROM DOCUMENTOSPAGO D\n"
         "  INNER JOIN BANCOS B ON D.BANCO = B.IDBANCOS\n"
         "  LEFT JOIN CARTERAS C ON D.CARTERA = C.IDCARTERAS\n"
