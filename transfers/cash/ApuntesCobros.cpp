@@ -409,48 +409,35 @@ private:
         }
     }
 
-    AsientoCaja Construir(int n) override
+    AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) override
     {
-        const auto indice = static_cast<std::size_t>(n - 1);
         AsientoCaja asiento;
-        if (!m_grupos.empty()) {
-            const GrupoFilas& grupo = m_grupos.at(indice);
-            asiento.Primera = grupo.Primera;
-            asiento.Primera.ImporteApunte = ReglasCaja::RedondearImporte(grupo.Total);
-            asiento.Flujo = [this, &grupo, primera = asiento.Primera](const DestinoApunteCaja& Destino) {
-                Destino(primera);
-                for (const int fila : grupo.Filas) {
-                    const FilaCobro f = Fila(fila);
-                    const std::vector<ApunteCaja> lineas = Aceptadas(
-                        m_o.AgruparPorBanco ? LineasPorBanco(f) : LineasContrapartidaFija(f));
-                    std::for_each(lineas.begin() + 1, lineas.end(), Destino);
-                }
-            };
-            return asiento;
-        }
-        const TramoFilas tramo = m_tramos.at(indice);
-        if (!m_o.Desglose) {
-            asiento.Lineas = Aceptadas(LineasDocumento(Fila(tramo.Desde)));
-            return asiento;
-        }
-        std::vector<FilaCobro> documento;
-        for (int i = tramo.Desde; i < tramo.Hasta; ++i)
-            documento.push_back(Fila(i));
-        asiento.Lineas = Aceptadas(LineasDesglose(documento));
+        asiento.Primera = Grupo.Primera;
+        asiento.Primera.ImporteApunte = ReglasCaja::RedondearImporte(Grupo.Total);
+        asiento.Flujo = [this, &Grupo, primera = asiento.Primera](const DestinoApunteCaja& Destino) {
+            Destino(primera);
+            for (const int fila : Grupo.Filas) {
+                const FilaCobro f = Fila(fila);
+                const std::vector<ApunteCaja> lineas =
+                    Aceptadas(m_o.AgruparPorBanco ? LineasPorBanco(f) : LineasContrapartidaFija(f));
+                std::for_each(lineas.begin() + 1, lineas.end(), Destino);
+            }
+        };
         return asiento;
     }
 
-    const OpcionesApuntesCobros m_o;
-    void Soltar() override
+    std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) override
     {
-        m_tramos = {};
-        m_grupos = {};
+        if (!m_o.Desglose)
+            return Aceptadas(LineasDocumento(Fila(Tramo.Desde)));
+        std::vector<FilaCobro> documento;
+        for (int i = Tramo.Desde; i < Tramo.Hasta; ++i)
+            documento.push_back(Fila(i));
+        return Aceptadas(LineasDesglose(documento));
     }
 
+    const OpcionesApuntesCobros m_o;
     const LectorFilasCobros m_lector;
-    // The rows of each entry: one document's (per document, breakdown) or a group's.
-    std::vector<TramoFilas> m_tramos;
-    std::vector<GrupoFilas> m_grupos;
 };
 
 } // namespace

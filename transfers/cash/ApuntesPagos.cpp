@@ -297,46 +297,32 @@ private:
         }
     }
 
-    AsientoCaja Construir(int n) override
+    AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) override
     {
-        const auto indice = static_cast<std::size_t>(n - 1);
         AsientoCaja asiento;
-        if (!m_grupos.empty()) {
-            const GrupoFilas& grupo = m_grupos.at(indice);
-            asiento.Primera = grupo.Primera;
-            asiento.Flujo = [this, &grupo](const DestinoApunteCaja& Destino) {
-                Destino(grupo.Primera);
-                for (const int fila : grupo.Filas)
-                    {
-                    const FilaPago f = Fila(fila);
-                    Destino(Proveedor(Comun(f, m_fijo), f));
-                }
-            };
-            return asiento;
-        }
-        const TramoFilas tramo = m_tramos.at(indice);
-        if (!m_o.Desglose) {
-            asiento.Lineas = Aceptadas(LineasDocumento(Fila(tramo.Desde)));
-            return asiento;
-        }
-        std::vector<FilaPago> documento;
-        for (int i = tramo.Desde; i < tramo.Hasta; ++i)
-            documento.push_back(Fila(i));
-        asiento.Lineas = Aceptadas(LineasDesglose(documento));
+        asiento.Primera = Grupo.Primera;
+        asiento.Flujo = [this, &Grupo](const DestinoApunteCaja& Destino) {
+            Destino(Grupo.Primera);
+            for (const int fila : Grupo.Filas) {
+                const FilaPago f = Fila(fila);
+                Destino(Proveedor(Comun(f, m_fijo), f));
+            }
+        };
         return asiento;
     }
 
-    const OpcionesApuntesPagos m_o;
-    void Soltar() override
+    std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) override
     {
-        m_tramos = {};
-        m_grupos = {};
+        if (!m_o.Desglose)
+            return Aceptadas(LineasDocumento(Fila(Tramo.Desde)));
+        std::vector<FilaPago> documento;
+        for (int i = Tramo.Desde; i < Tramo.Hasta; ++i)
+            documento.push_back(Fila(i));
+        return Aceptadas(LineasDesglose(documento));
     }
 
+    const OpcionesApuntesPagos m_o;
     const LectorFilas m_lector;
-    // The rows of each entry: one document's, or the fixed counterpart's whole transfer.
-    std::vector<TramoFilas> m_tramos;
-    std::vector<GrupoFilas> m_grupos;
     int m_fijo = 0;   // the number of the fixed counterpart's entry
 };
 

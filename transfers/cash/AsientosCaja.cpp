@@ -19,7 +19,8 @@ AsientosCaja::~AsientosCaja() = default;
 void AsientosCaja::Terminar()
 {
     m_sinControles.reset();
-    Soltar();
+    m_tramos = {};
+    m_grupos = {};
 }
 
 int AsientosCaja::Filas() const
@@ -34,7 +35,12 @@ void AsientosCaja::Situar(int Fila)
 
 AsientoCaja AsientosCaja::Asiento(int n)
 {
-    AsientoCaja asiento = Construir(n);
+    const auto indice = static_cast<std::size_t>(n - 1);
+    AsientoCaja asiento;
+    if (!m_grupos.empty())
+        asiento = AsientoGrupo(m_grupos.at(indice));
+    else
+        asiento.Lineas = LineasTramo(m_tramos.at(indice));
     for (ApunteCaja& a : asiento.Lineas)
         a.Asiento = n;
     asiento.Primera.Asiento = n;

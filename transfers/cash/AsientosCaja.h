@@ -30,6 +30,21 @@ struct AsientoCaja {
     ApunteCaja Primera;
 };
 
+// Rows [Desde, Hasta) of the selection make one entry each: one document's rows, in
+// selection order.
+struct TramoFilas {
+    int Desde = 0;
+    int Hasta = 0;
+};
+
+// The rows of an entry that gathers documents and the sum of the lines that balance its first
+// line, in the order they will be stored.
+struct GrupoFilas {
+    ApunteCaja Primera;
+    double Total = 0.0;
+    std::vector<int> Filas;
+};
+
 // The entries of a cash run from its confirmed selection, so that a year of documents never
 // has its lines in memory at once. Built, it has walked the selection once: it knows the
 // documents left out (their notices), the number of entries and the entry of every source
@@ -64,11 +79,10 @@ public:
     void Terminar();
 
 protected:
-    // The entry n of a window's rules (Asiento numbers its lines).
-    virtual AsientoCaja Construir(int n) = 0;
-
-    // What Construir needs no more once the run is over.
-    virtual void Soltar() {}
+    // A window's rules: the lines of an entry that gathers documents (given one at a time, see
+    // AsientoCaja::Flujo) and of one document's rows.
+    virtual AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) = 0;
+    virtual std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) = 0;
 
     // Rows of the selection, and a move to row Fila (0-based) before it is read.
     int Filas() const;
@@ -78,24 +92,13 @@ protected:
     std::vector<QString> m_rechazos;
     std::vector<DocumentoTraspasado> m_documentos;
     int m_asientos = 0;
+    // The rows of each entry, as the walk found them: one document's (m_tramos) or, when the
+    // entries gather documents, a group's (m_grupos).
+    std::vector<TramoFilas> m_tramos;
+    std::vector<GrupoFilas> m_grupos;
 
 private:
     std::unique_ptr<SinControles> m_sinControles;
-};
-
-// Rows [Desde, Hasta) of the selection make one entry each: one document's rows, in
-// selection order.
-struct TramoFilas {
-    int Desde = 0;
-    int Hasta = 0;
-};
-
-// The rows of an entry that gathers documents and the sum of the lines that balance its first
-// line, in the order they will be stored.
-struct GrupoFilas {
-    ApunteCaja Primera;
-    double Total = 0.0;
-    std::vector<int> Filas;
 };
 
 // An entry as the run stores it (NUMERODIARIO Diario), named by its first line ("El documento
