@@ -351,6 +351,8 @@ public:
     int documentoCobro(const DocumentoCobroData& data = {});
     int movimientoCobro(const MovimientoCobroData& data = {});
     int remesa(const RemesaData& data = {});
+    // Remittance 5 of two collections of `cliente`, 100 and 50.50 (due "125-1"), total 150.50.
+    int remesaDeDosCobros(int cliente);
     int parteCobro(const ParteCobroData& data = {});
     int documentoPago(const DocumentoPagoData& data = {});
     int remesaPago(const RemesaPagoData& data = {});

@@ -366,6 +366,23 @@ int GestionFixtures::remesa(const RemesaData& data)
     });
 }
 
+int GestionFixtures::remesaDeDosCobros(int cliente)
+{
+    RemesaData r;
+    r.numero = 5;
+    r.total = 150.5;
+    const int id = remesa(r);
+    for (double importe : {100.0, 50.5}) {
+        DocumentoCobroData d;
+        d.cliente = cliente;
+        d.importe = importe;
+        d.facturaVto = QStringLiteral("125-1");
+        d.remesa = id;
+        documentoCobro(d);
+    }
+    return id;
+}
+
 int GestionFixtures::parteCobro(const ParteCobroData& data)
 {
     return altaEnLote(QStringLiteral("PARTESDECOBRO"), data.extra, [&] {

@@ -54,23 +54,7 @@ protected:
     }
 
     // A remittance of collections of two documents.
-    int Remesa()
-    {
-        const int cliente = m_fx->cliente({});
-        test::RemesaData r;
-        r.numero = 5;
-        r.total = 150.5;
-        const int remesa = m_fx->remesa(r);
-        for (double importe : {100.0, 50.5}) {
-            test::DocumentoCobroData d;
-            d.cliente = cliente;
-            d.importe = importe;
-            d.facturaVto = QStringLiteral("125-1");
-            d.remesa = remesa;
-            m_fx->documentoCobro(d);
-        }
-        return remesa;
-    }
+    int Remesa() { return m_fx->remesaDeDosCobros(m_fx->cliente({})); }
 
     // A payment of 100 of a purchase invoice, both numbered `numero`.
     void Pago(int numero)

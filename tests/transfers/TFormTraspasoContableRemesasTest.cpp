@@ -75,20 +75,7 @@ protected:
     {
         test::TerceroData c;
         c.cuentaContable = cuentaCliente;
-        const int cliente = m_fx->cliente(c);
-        test::RemesaData r;
-        r.numero = 5;
-        r.total = 150.5;
-        const int remesa = m_fx->remesa(r);
-        for (double importe : {100.0, 50.5}) {
-            test::DocumentoCobroData d;
-            d.cliente = cliente;
-            d.importe = importe;
-            d.facturaVto = QStringLiteral("125-1");
-            d.remesa = remesa;
-            m_fx->documentoCobro(d);
-        }
-        return remesa;
+        return m_fx->remesaDeDosCobros(m_fx->cliente(c));
     }
 
     // Runs "&Traspasar" as the user's click does; false when the run was stopped.
