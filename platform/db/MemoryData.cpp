@@ -242,10 +242,8 @@ void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, b
     const std::size_t width = keys.size();
     std::vector<SortKey> table(rows * width);
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::vector<QVariant>& values = CachedRow(r);
         for (std::size_t k = 0; k < width; ++k)
-            table[r * width + k] = keyOf(values[static_cast<std::size_t>(keys[k])], text[k],
-                                         caseInsensitive);
+            table[r * width + k] = keyOf(CachedValue(r, keys[k]), text[k], caseInsensitive);
     }
     std::vector<std::size_t> order(rows);
     if (width <= kInlineKeys) {
