@@ -26,6 +26,8 @@ PuestoContabilizacion::PuestoContabilizacion(const QString& carpeta, int empresa
                     QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
                                 QString::number(empresa), QString::number(usuario)}
                         + traspasos);
+    // A program that never started would otherwise read as one that ended well.
+    EXPECT_TRUE(m_proceso.waitForStarted()) << m_proceso.errorString().toStdString();
 }
 
 PuestoContabilizacion::~PuestoContabilizacion()
@@ -72,7 +74,8 @@ void PuestoContabilizacion::responder(const QString& linea)
 PuestoContabilizacion::Fin PuestoContabilizacion::esperarFin()
 {
     Fin fin;
-    if (!m_proceso.waitForFinished(kEsperaFin)) {
+    // Qt's wait fails on a process already seen to end (by esperarQue, esperarVentana).
+    if (activo() && !m_proceso.waitForFinished(kEsperaFin)) {
         m_proceso.kill();
         m_proceso.waitForFinished();
         ADD_FAILURE() << "the posting child did not end";
