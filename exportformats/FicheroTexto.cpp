@@ -45,11 +45,14 @@ FicheroTexto::~FicheroTexto() = default;
 
 void FicheroTexto::Escribir(const QString& registro)
 {
-    QString linea = registro;
-    for (QChar& c : linea)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    paso(m_destino, [&] { m_fichero->write(fmt::toCp1252(linea) + QByteArrayLiteral("\r\n")); });
+    // Code page 1252 gives one byte per character, and CR and LF only for themselves: they are
+    // blanked in the bytes, with no copy of the record.
+    QByteArray linea = fmt::toCp1252(registro);
+    for (char& c : linea)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    linea.append("\r\n", 2);
+    paso(m_destino, [&] { m_fichero->write(linea); });
     ++m_registros;
 }
 
