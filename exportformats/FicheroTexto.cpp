@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 // Runs a step of the file, a refusal of the system becoming the file's ErrorEntrega.
@@ -45,11 +47,19 @@ FicheroTexto::~FicheroTexto() = default;
 
 void FicheroTexto::Escribir(const QString& registro)
 {
-    QString linea = registro;
-    for (QChar& c : linea)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    paso(m_destino, [&] { m_fichero->write(fmt::toCp1252(linea) + QByteArrayLiteral("\r\n")); });
+    // A line break inside a record would split it: it is written as a blank. Records seldom
+    // hold one, and a file holds many thousand records: the record is copied only then.
+    const auto salto = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    QByteArray bytes;
+    if (std::any_of(registro.cbegin(), registro.cend(), salto)) {
+        QString linea = registro;
+        std::replace_if(linea.begin(), linea.end(), salto, QLatin1Char(' '));
+        bytes = fmt::toCp1252(linea);
+    } else {
+        bytes = fmt::toCp1252(registro);
+    }
+    bytes.append("\r\n", 2);
+    paso(m_destino, [&] { m_fichero->write(bytes); });
     ++m_registros;
 }
 

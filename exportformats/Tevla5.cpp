@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace {
 
 const QString kCeros16 = QStringLiteral("000000000000,000");
@@ -17,6 +19,44 @@ const QString kVencimientoCero = QStringLiteral("00") + QStringLiteral("000000")
 QString enteroDe(const Fila& f, const QString& columna, int longitud)
 {
     return PasarNumeroEnteroCadena(f.Entero(columna), longitud);
+}
+
+// The three empty VAT slots of a record without portfolio data, for its VAT class text.
+QString slotsCerosDe(const QString& clase)
+{
+    const QString slot = QStringLiteral("0") + clase + QStringLiteral("  0000") + kCeros16 +
+                         kCeros16 + kCeros16;
+    return slot + slot + slot;
+}
+
+// Most records of a file carry no portfolio data: the constant parts of their block are
+// built once (a blank class, or one digit), not once per record.
+QString slotsCeros(const QString& clase)
+{
+    static const QString enBlanco = slotsCerosDe(QStringLiteral(" "));
+    static const std::array<QString, 10> porCifra = [] {
+        std::array<QString, 10> bloques;
+        for (int cifra = 0; cifra < 10; ++cifra)
+            bloques[static_cast<std::size_t>(cifra)] = slotsCerosDe(QString::number(cifra));
+        return bloques;
+    }();
+    if (clase == QLatin1String(" "))
+        return enBlanco;
+    if (clase.size() == 1 && clase.front() >= QLatin1Char('0') && clase.front() <= QLatin1Char('9'))
+        return porCifra[static_cast<std::size_t>(clase.front().unicode() - u'0')];
+    return slotsCerosDe(clase);
+}
+
+// The blank bank, portfolio type and twelve empty due dates that close such a record.
+const QString& vencimientosCeros()
+{
+    static const QString bloque = [] {
+        QString s(13, QLatin1Char(' '));
+        for (int i = 0; i < 12; ++i)
+            s += kVencimientoCero;
+        return s;
+    }();
+    return bloque;
 }
 
 // The journal code: two positions, "01" when empty, a single character zero-padded.
@@ -299,13 +339,9 @@ QString RegistroTevla5::bloqueCeros(const Fila& l) const
     const QString clase = m_variante.ClaseIvaEnCeros
                               ? PasarNumeroEnteroCadena(l.Entero(QStringLiteral("CLASEIVA")) % 10, 1)
                               : QStringLiteral(" ");
-    const QString slot = QStringLiteral("0") + clase + QStringLiteral("  0000") + kCeros16 +
-                         kCeros16 + kCeros16;
-    QString s = slot + slot + slot;
+    QString s = slotsCeros(clase);
     s += enteroDe(l, QStringLiteral("REGISTROCARTERA"), 6);
-    s += QString(13, QLatin1Char(' '));
-    for (int i = 0; i < 12; ++i)
-        s += kVencimientoCero;
+    s += vencimientosCeros();
     return s;
 }
 
