@@ -152,6 +152,8 @@ QString RegistroTevla5::cabecera(const Fila& l) const
     const bool haber = l.Entero(QStringLiteral("DEBEHABER")) != 0;
     const bool retencion = l.Entero(QStringLiteral("RETENCION")) != 0;
     QString r(41, QLatin1Char(' '));
+    // The whole record is built on this string: room for it once, not a reallocation per field.
+    r.reserve(kLongitud);
     if (m_variante.CEnHaber && haber)
         r[0] = QLatin1Char('C');
     if (m_variante.Retencion && retencion && !m_cuentaRetencion.isEmpty()) {
@@ -355,7 +357,8 @@ const std::vector<Fila>& RegistroTevla5::girosVenta(const Fila& l)
 QString RegistroTevla5::Formar(const Fila& Linea)
 {
     m_giros.reset();
-    const QString r = cabecera(Linea) + (llevaCartera(Linea) ? bloqueCartera(Linea) : bloqueCeros(Linea));
+    QString r = cabecera(Linea);
+    r += llevaCartera(Linea) ? bloqueCartera(Linea) : bloqueCeros(Linea);
     Q_ASSERT(r.size() == kLongitud);
     return r;
 }
