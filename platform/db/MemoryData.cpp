@@ -193,7 +193,7 @@ SortRecord recordOf(const SortKey* keys, std::size_t width, const std::vector<bo
 }
 
 int compareRecords(const SortRecord& a, const SortRecord& b, std::size_t width,
-                   const std::vector<bool>& text, const std::vector<SortKey>& table)
+                   const std::vector<bool>& text, const std::vector<QString>& longTexts)
 {
     for (std::size_t k = 0; k < width; ++k) {
         if (a.present[k] != b.present[k])
@@ -206,12 +206,14 @@ int compareRecords(const SortRecord& a, const SortRecord& b, std::size_t width,
         }
         if (!text[k])
             continue;
-        if (a.length[k] <= 8 && b.length[k] <= 8) {
+        // Equal first eight units: a text of at most eight is the other's beginning, so the
+        // shorter comes first; only two longer ones need their whole texts.
+        if (a.length[k] <= 8 || b.length[k] <= 8) {
             if (a.length[k] != b.length[k])
                 return a.length[k] < b.length[k] ? -1 : 1;
             continue;
         }
-        const int c = table[a.row * width + k].text.compare(table[b.row * width + k].text);
+        const int c = longTexts[a.row * width + k].compare(longTexts[b.row * width + k]);
         if (c != 0)
             return c;
     }
@@ -240,30 +242,46 @@ void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, b
     FetchAll();
     const std::size_t rows = CachedRowCount();
     const std::size_t width = keys.size();
-    std::vector<SortKey> table(rows * width);
-    for (std::size_t r = 0; r < rows; ++r) {
+    const auto rowKeys = [&](std::size_t r, SortKey* out) {
         const std::vector<QVariant>& values = CachedRow(r);
         for (std::size_t k = 0; k < width; ++k)
-            table[r * width + k] = keyOf(values[static_cast<std::size_t>(keys[k])], text[k],
-                                         caseInsensitive);
-    }
+            out[k] = keyOf(values[static_cast<std::size_t>(keys[k])], text[k], caseInsensitive);
+    };
     std::vector<std::size_t> order(rows);
     if (width <= kInlineKeys) {
         // The usual case (up to three keys): records that carry their keys, sorted by value, so
-        // that the merges stream through memory instead of jumping to each row's keys.
+        // that the merges stream through memory instead of jumping to each row's keys. Only the
+        // texts longer than a record holds are kept besides (a selection of short codes keeps
+        // none): the sort of a large table must not cost as much again as its rows.
         std::vector<SortRecord> records(rows);
-        for (std::size_t r = 0; r < rows; ++r)
-            records[r] = recordOf(table.data() + r * width, width, text, r);
+        std::vector<QString> longTexts;
+        SortKey rowKey[kInlineKeys];
+        for (std::size_t r = 0; r < rows; ++r) {
+            rowKeys(r, rowKey);
+            records[r] = recordOf(rowKey, width, text, r);
+            for (std::size_t k = 0; k < width; ++k) {
+                if (rowKey[k].length <= 8)
+                    continue;
+                if (longTexts.empty())
+                    longTexts.resize(rows * width);
+                longTexts[r * width + k] = std::move(rowKey[k].text);
+            }
+        }
         std::stable_sort(records.begin(), records.end(),
                          [&](const SortRecord& a, const SortRecord& b) {
-                             const int c = compareRecords(a, b, width, text, table);
+                             const int c = compareRecords(a, b, width, text, longTexts);
                              return descending ? c > 0 : c < 0;
                          });
+        longTexts = {};
         for (std::size_t r = 0; r < rows; ++r)
             order[r] = records[r].row;
+        records = {};
         ReorderRows(order);
         return;
     }
+    std::vector<SortKey> table(rows * width);
+    for (std::size_t r = 0; r < rows; ++r)
+        rowKeys(r, table.data() + r * width);
     for (std::size_t r = 0; r < rows; ++r)
         order[r] = r;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -1,5 +1,7 @@
 #include "PuestoContabilizacion.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,6 +9,9 @@ namespace {
 constexpr int kEsperaVentana = 120000;
 // Several processes posting the same company wait for one another's entries and marks.
 constexpr int kEsperaFin = 180000;
+// How often a condition seen from outside the process is asked again; the wait ends at once when
+// the process does.
+constexpr int kIntervaloSondeo = 50;
 const QString FinDeAviso = QStringLiteral("\n--\n");
 
 } // namespace
@@ -21,6 +26,8 @@ PuestoContabilizacion::PuestoContabilizacion(const QString& carpeta, int empresa
                     QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
                                 QString::number(empresa), QString::number(usuario)}
                         + traspasos);
+    // A program that never started would otherwise read as one that ended well.
+    EXPECT_TRUE(m_proceso.waitForStarted()) << m_proceso.errorString().toStdString();
 }
 
 PuestoContabilizacion::~PuestoContabilizacion()
@@ -47,26 +54,50 @@ bool PuestoContabilizacion::esperarVentana(const QString& ventana)
     return true;
 }
 
+bool PuestoContabilizacion::esperarQue(const std::function<bool()>& cumple)
+{
+    const QDeadlineTimer plazo(kEsperaVentana);
+    while (!cumple()) {
+        if (!activo() || plazo.hasExpired())
+            return false;
+        m_proceso.waitForFinished(kIntervaloSondeo);
+    }
+    return true;
+}
+
 void PuestoContabilizacion::responder(const QString& linea)
 {
     m_proceso.write((linea + QLatin1Char('\n')).toUtf8());
     m_proceso.waitForBytesWritten(kEsperaVentana);
 }
 
-QStringList PuestoContabilizacion::terminar()
+PuestoContabilizacion::Fin PuestoContabilizacion::esperarFin()
 {
-    if (!m_proceso.waitForFinished(kEsperaFin)) {
+    Fin fin;
+    // Qt's wait fails on a process already seen to end (by esperarQue, esperarVentana).
+    if (activo() && !m_proceso.waitForFinished(kEsperaFin)) {
         m_proceso.kill();
         m_proceso.waitForFinished();
         ADD_FAILURE() << "the posting child did not end";
+        fin.salida = -1;
+    } else {
+        fin.matado = m_proceso.exitStatus() == QProcess::CrashExit;
+        fin.salida = m_proceso.exitCode();
     }
-    EXPECT_EQ(m_proceso.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_proceso.exitCode(), 0);
     leer();
-    const QStringList avisos = m_salida.split(FinDeAviso, Qt::SkipEmptyParts);
-    for (const QString& aviso : avisos) {
+    fin.avisos = m_salida.split(FinDeAviso, Qt::SkipEmptyParts);
+    return fin;
+}
+
+QStringList PuestoContabilizacion::terminar()
+{
+    const Fin fin = esperarFin();
+    const std::string salida = m_salida.toStdString();
+    EXPECT_FALSE(fin.matado) << salida;
+    EXPECT_EQ(fin.salida, 0) << salida;
+    for (const QString& aviso : fin.avisos) {
         for (const char* error : {"No se ha podido", "Error", "ya ha sido traspasado", "FALLO"})
             EXPECT_FALSE(aviso.contains(QString::fromLatin1(error))) << aviso.toStdString();
     }
-    return avisos;
+    return fin.avisos;
 }

@@ -77,6 +77,22 @@ TEST_F(MemoryDataTest, SortOnFieldsIsStableAndHonoursCaseAndDirection)
     EXPECT_THROW(table.SortOnFields(QStringLiteral("NADA")), db::FieldNotFound);
 }
 
+// Texts that agree in their first eight characters are ordered by the rest of them, with and
+// without a second key, case ignored or not.
+TEST_F(MemoryDataTest, SortOrdersTextsPastTheirFirstEightCharacters)
+{
+    add(1, QStringLiteral("ABCDEFGHJ"), 1, {});
+    add(2, QStringLiteral("ABCDEFGHI"), 1, {});
+    add(3, QStringLiteral("ABCDEFGH"), 1, {});
+    add(4, QStringLiteral("abcdefghia"), 1, {});
+    add(5, QStringLiteral("ABCDEFGHI"), 0, {});
+    table.SortOnFields(QStringLiteral("SERIE"), true, false);
+    EXPECT_EQ(order(), (QList<int>{3, 2, 5, 4, 1}));
+    table.SortOnFields(QStringLiteral("N"));
+    table.SortOnFields(QStringLiteral("SERIE;NUMERO"), false, false);
+    EXPECT_EQ(order(), (QList<int>{3, 5, 2, 1, 4}));
+}
+
 TEST_F(MemoryDataTest, SortKeepsTheCurrentRecord)
 {
     add(1, QStringLiteral("c"), 1, {});

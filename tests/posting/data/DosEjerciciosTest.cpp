@@ -1,6 +1,7 @@
 #include "CarteraFixture.h"
 
 #include "DosEjercicios.h"
+#include "PuestoContabilizacion.h"
 
 #include "AccountingDatabases.h"
 #include "TestDatabases.h"
@@ -8,8 +9,6 @@
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-
-#include <QProcess>
 
 #include <memory>
 
@@ -151,22 +150,18 @@ TEST_F(DosEjercicios, AnEntryWritingLastYearsBasesWaitsForAnEntryPostedStraightI
     const int traspaso = fx->traspaso();
     lineasCobro(traspaso, documento, 1, 121.0, 1, QDate(2022, 3, 15));
 
-    QProcess hija;
-    hija.start(QStringLiteral(POSTING_CHILD),
-               {m_rutaGestion, m_rutaConta, QString::number(fx->ids().empresa), QString::number(fx->ids().usuario),
-                QStringLiteral("%1:CO:CO").arg(traspaso)});
+    PuestoContabilizacion hija(m_carpeta.path(), fx->ids().empresa, fx->ids().usuario,
+                               {QStringLiteral("%1:CO:CO").arg(traspaso)});
     // Seen from the engine's monitoring: a statement of the other process on last year's
     // counter, waiting.
-    bool espera = false;
-    while (!espera && !hija.waitForFinished(50))
-        espera = anterior("SELECT COUNT(*) FROM MON$STATEMENTS "
-                          "WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                          "AND MON$SQL_TEXT CONTAINING 'EMPRESAS'")
-                 != QStringList{"0"};
-    EXPECT_TRUE(espera) << "the entry did not wait for last year's counter";
+    EXPECT_TRUE(hija.esperarQue([&] {
+        return anterior("SELECT COUNT(*) FROM MON$STATEMENTS "
+                        "WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                        "AND MON$SQL_TEXT CONTAINING 'EMPRESAS'")
+               != QStringList{"0"};
+    })) << "the entry did not wait for last year's counter";
     directa.commit();
-    ASSERT_TRUE(hija.waitForFinished(120000));
-    EXPECT_EQ(hija.exitCode(), 0) << hija.readAllStandardOutput().toStdString();
+    hija.terminar();
     EXPECT_EQ(anterior("SELECT IMPORTE_COBRADO_PAGADO_BIVA, COBRADA_PAGADASN_BIVA FROM BASESLIBROIVA"),
               QStringList{"121.00|1"});
     EXPECT_EQ(conta(QStringLiteral("SELECT TOTALIMPORTE_LCAJA FROM LIBROCAJA WHERE ID_DOCUMENTO_LCAJA = %1").arg(documento)),

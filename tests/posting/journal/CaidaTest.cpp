@@ -1,4 +1,4 @@
-#include "CarteraFixture.h"
+#include "PuestosFixture.h"
 
 #include "AccountingDatabases.h"
 #include "TestDatabases.h"
@@ -10,8 +10,7 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTextEdit>
 #include <QThread>
 
@@ -29,7 +28,7 @@ namespace {
 // every document whole or absent in both years and never marked without its posting (last
 // year's half of an entry may wait, prepared, for the next run); the run after it must post
 // every document once and mark it.
-class Caida : public CarteraFixture {
+class Caida : public PuestosFixture {
 protected:
     // A management document of the run and what a complete posting of it holds.
     struct Documento {
@@ -109,13 +108,9 @@ protected:
         m_remesa = remesa;
         m_cobroAnterior = cobroAnterior;
         m_traspasos = {{tVentas, "V", "V"}, {tCobros, "CO", "CO"}, {tRemesa, "CO", "RC"}};
-        m_empresa = fx->ids().empresa;
-        m_usuario = fx->ids().usuario;
         m_libroIvaPrevio = 3;
         // The copies are made of closed files: an attachment may still hold pages in its cache.
-        fx.reset();
-        m_conta.reset();
-        m_gestion.reset();
+        cerrar();
     }
 
     // A cash-basis sales invoice of 100 + 21 % of last December, in last year's VAT book;
@@ -161,13 +156,11 @@ protected:
         return documento;
     }
 
+    // How a run of the transfers ended, in a child or in this process.
+    using Ejecucion = PuestoContabilizacion::Fin;
+
     // Runs a child on the databases of each folder at once, the one of carpetas[i] killed after
-    // write desde + i. Returns whether each was killed, and its exit code.
-    struct Ejecucion {
-        bool matado = false;
-        int salida = 0;
-        QStringList avisos;
-    };
+    // write desde + i.
     std::vector<Ejecucion> matarTras(const QStringList& carpetas, int desde)
     {
         QStringList valores;
@@ -180,33 +173,18 @@ protected:
     // valores[i].
     std::vector<Ejecucion> ejecutarHijas(const QStringList& carpetas, const QString& variable, const QStringList& valores)
     {
-        std::vector<std::unique_ptr<QProcess>> hijas;
-        for (const QString& carpeta : carpetas) {
-            auto& hija = hijas.emplace_back(std::make_unique<QProcess>());
-            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-            entorno.insert(variable, valores.at(static_cast<qsizetype>(hijas.size()) - 1));
-            hija->setProcessEnvironment(entorno);
-            hija->setStandardOutputFile(QProcess::nullDevice());
-            QStringList argumentos{gestionEn(carpeta), contaEn(carpeta), QString::number(m_empresa),
-                                   QString::number(m_usuario)};
-            for (const Traspaso& t : m_traspasos)
-                argumentos << QStringLiteral("%1:%2:%3").arg(t.id).arg(QString::fromLatin1(t.origen),
-                                                                      QString::fromLatin1(t.tipo));
-            hija->start(QStringLiteral(POSTING_CHILD), argumentos);
+        QStringList traspasos;
+        for (const Traspaso& t : m_traspasos)
+            traspasos << QStringLiteral("%1:%2:%3").arg(t.id).arg(QString::fromLatin1(t.origen), QString::fromLatin1(t.tipo));
+        std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
+        for (qsizetype i = 0; i < carpetas.size(); ++i) {
+            QProcessEnvironment entorno;
+            entorno.insert(variable, valores.at(i));
+            hijas.push_back(iniciar(carpetas.at(i), traspasos, entorno));
         }
         std::vector<Ejecucion> r;
-        for (auto& hija : hijas) {
-            Ejecucion& e = r.emplace_back();
-            if (!hija->waitForFinished(120000)) {
-                hija->kill();
-                hija->waitForFinished();
-                ADD_FAILURE() << "the posting child did not end";
-                e.salida = -1;
-                continue;
-            }
-            e.matado = hija->exitStatus() == QProcess::CrashExit;
-            e.salida = hija->exitCode();
-        }
+        for (const auto& hija : hijas)
+            r.push_back(hija->esperarFin());
         return r;
     }
 
@@ -229,19 +207,6 @@ protected:
     static QString contaEn(const QString& carpeta) { return carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"); }
     static QString anteriorEn(const QString& carpeta) { return carpeta + QStringLiteral("/EMPRESA_DEMO_2021.GDB"); }
 
-    QString copiar(int k)
-    {
-        const QString carpeta = m_carpeta.file(QStringLiteral("k%1").arg(k));
-        QDir().mkpath(carpeta);
-        for (const QString& nombre : {QStringLiteral("gestion.fdb"), QStringLiteral("EMPRESA_DEMO_2022.GDB"),
-                                      QStringLiteral("EMPRESA_DEMO_2021.GDB")}) {
-            QFile::remove(carpeta + QLatin1Char('/') + nombre);
-            EXPECT_TRUE(QFile::copy(m_carpeta.file(nombre), carpeta + QLatin1Char('/') + nombre));
-            QFile::setPermissions(carpeta + QLatin1Char('/') + nombre, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        return carpeta;
-    }
-
     static QString uno(fb::Database& db, const QString& sql)
     {
         const QStringList r = filas(db, sql);
@@ -257,7 +222,7 @@ protected:
         QString vencimiento;   // ESTADO_VTO of the settled invoice's maturity
         double caja = 0.0;
     };
-    Estado estado(fb::Database& gestion, fb::Database& conta, const Documento& d)
+    Estado estadoDocumento(fb::Database& gestion, fb::Database& conta, const Documento& d)
     {
         Estado e;
         const QString donde = QStringLiteral(" FROM DIARIO WHERE ORIGEN_DIA = '%1' AND IDDOCUMENTO_DIA = %2")
@@ -287,7 +252,7 @@ protected:
         std::vector<bool> contabilizados;
         for (const Documento& d : m_documentos) {
             SCOPED_TRACE(d.nombre.toStdString());
-            const Estado e = estado(gestion, conta, d);
+            const Estado e = estadoDocumento(gestion, conta, d);
             const bool contabilizado = e.filas > 0;
             contabilizados.push_back(contabilizado);
             EXPECT_EQ(e.filas, contabilizado ? d.filasDiario : 0);
@@ -391,8 +356,6 @@ protected:
     int m_remesa = 0;
     int m_cobroAnterior = 0;
     int m_enLimbo = 0;   // checks that found last year's half of an entry prepared
-    int m_empresa = 0;
-    int m_usuario = 0;
     int m_libroIvaPrevio = 0;
 };
 
@@ -400,7 +363,7 @@ TEST_F(Caida, AKilledRunLeavesEachDocumentWholeOrAbsentAndTheNextRunPostsWhatIsM
 {
     {
         SCOPED_TRACE("without a kill");
-        const QString carpeta = copiar(0);
+        const QString carpeta = copiar(QStringLiteral("k0"));
         const Ejecucion e = contabilizarEnCarpeta(carpeta);
         ASSERT_EQ(e.salida, 0) << e.avisos.join(QStringLiteral("\n--\n")).toStdString();
         comprobarCompleto(carpeta);
@@ -413,7 +376,7 @@ TEST_F(Caida, AKilledRunLeavesEachDocumentWholeOrAbsentAndTheNextRunPostsWhatIsM
     for (int desde = 1; ultima == 0; desde += lote) {
         QStringList carpetas;
         for (int i = 0; i < lote; ++i)
-            carpetas << copiar(desde + i);
+            carpetas << copiar(QStringLiteral("k%1").arg(desde + i));
         const std::vector<Ejecucion> matadas = matarTras(carpetas, desde);
         for (int i = 0; i < lote; ++i) {
             const int k = desde + i;
@@ -484,7 +447,7 @@ TEST_F(Caida, AFailedCommitOfEitherYearIsDecidedWithinTheCall)
     QStringList carpetas;
     QStringList fallos;
     for (const Caso& c : casos) {
-        carpetas << copiar(static_cast<int>(carpetas.size()) + 1);
+        carpetas << copiar(QStringLiteral("k%1").arg(carpetas.size() + 1));
         fallos << QString::fromLatin1(c.fallo);
     }
     const std::vector<Ejecucion> ejecuciones =

@@ -4,9 +4,7 @@
 
 #include "fb/Database.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <memory>
 
@@ -115,11 +113,7 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
             QProcessEnvironment entorno;
             entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BEFORE_ENTRY"), pausa);
             const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, {m_traspasos[i]}, entorno);
-            QElapsedTimer espera;
-            espera.start();
-            while (!QFile::exists(pausa + QStringLiteral(".esperando")) && espera.elapsed() < 60000)
-                QThread::msleep(20);
-            ASSERT_TRUE(QFile::exists(pausa + QStringLiteral(".esperando")));
+            ASSERT_TRUE(primero->esperarQue([&] { return QFile::exists(pausa + QStringLiteral(".esperando")); }));
             const std::unique_ptr<PuestoContabilizacion> segundo = iniciar(carpeta, {m_traspasos[i]});
             segundo->terminar();
             QFile(pausa).open(QIODevice::WriteOnly);
@@ -139,11 +133,7 @@ TEST_F(DosPuestos, TwoProcessesPostingTheSameTransfersLeaveWhatOneRunAloneLeaves
         QProcessEnvironment entorno;
         entorno.insert(QStringLiteral("TRAVESAN_PAUSE_BETWEEN_LOOKUPS"), pausa);
         const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, m_traspasos, entorno);
-        QElapsedTimer espera;
-        espera.start();
-        while (!QFile::exists(pausa + QStringLiteral(".esperando")) && espera.elapsed() < 60000)
-            QThread::msleep(20);
-        ASSERT_TRUE(QFile::exists(pausa + QStringLiteral(".esperando")));
+        ASSERT_TRUE(primero->esperarQue([&] { return QFile::exists(pausa + QStringLiteral(".esperando")); }));
         const std::unique_ptr<PuestoContabilizacion> segundo = iniciar(carpeta, m_traspasos);
         segundo->terminar();
         QFile(pausa).open(QIODevice::WriteOnly);
