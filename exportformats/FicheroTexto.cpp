@@ -10,8 +10,6 @@
 
 #include <QDir>
 
-#include <algorithm>
-
 namespace {
 
 // Runs a step of the file, a refusal of the system becoming the file's ErrorEntrega.
@@ -47,19 +45,14 @@ FicheroTexto::~FicheroTexto() = default;
 
 void FicheroTexto::Escribir(const QString& registro)
 {
-    // A line break inside a record would split it: it is written as a blank. Records seldom
-    // hold one, and a file holds many thousand records: the record is copied only then.
-    const auto salto = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    QByteArray bytes;
-    if (std::any_of(registro.cbegin(), registro.cend(), salto)) {
-        QString linea = registro;
-        std::replace_if(linea.begin(), linea.end(), salto, QLatin1Char(' '));
-        bytes = fmt::toCp1252(linea);
-    } else {
-        bytes = fmt::toCp1252(registro);
-    }
-    bytes.append("\r\n", 2);
-    paso(m_destino, [&] { m_fichero->write(bytes); });
+    // Code page 1252 gives one byte per character, and CR and LF only for themselves: they are
+    // blanked in the bytes, with no copy of the record.
+    QByteArray linea = fmt::toCp1252(registro);
+    for (char& c : linea)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    linea.append("\r\n", 2);
+    paso(m_destino, [&] { m_fichero->write(linea); });
     ++m_registros;
 }
 

@@ -23,20 +23,26 @@ void comprobarNumero(double valor)
         throw ErrorFormato(QStringLiteral("El valor %1 no es un número").arg(texto(valor)));
 }
 
-// The integer digits and the decimals of |valor| rounded to `decimales`, without sign.
-QString cifras(const fmt::DecimalDigits& d, int decimales)
+// How many characters cifras writes for `d`.
+qsizetype anchoCifras(const fmt::DecimalDigits& d, int decimales)
 {
     const int enteras = d.exponent > 1 ? d.exponent : 1;
-    QString t;
-    t.reserve(enteras + decimales + 1);
+    return enteras + (decimales > 0 ? decimales + 1 : 0);
+}
+
+// The integer digits and the decimals of |valor| rounded to `decimales`, without sign, written
+// to the anchoCifras characters that end at `fin`.
+void cifras(const fmt::DecimalDigits& d, int decimales, QChar* fin)
+{
+    QChar* c = fin - anchoCifras(d, decimales);
+    const int enteras = d.exponent > 1 ? d.exponent : 1;
     for (int posicion = 1 - enteras; posicion <= 0; ++posicion)
-        t += QLatin1Char(d.isZero() ? '0' : d.digitAt(posicion));
+        *c++ = QLatin1Char(d.isZero() ? '0' : d.digitAt(posicion));
     if (decimales > 0) {
-        t += QLatin1Char(',');
+        *c++ = QLatin1Char(',');
         for (int posicion = 1; posicion <= decimales; ++posicion)
-            t += QLatin1Char(d.isZero() ? '0' : d.digitAt(posicion));
+            *c++ = QLatin1Char(d.isZero() ? '0' : d.digitAt(posicion));
     }
-    return t;
 }
 
 QString alinearDerecha(const QString& t, int longitud)
@@ -54,14 +60,15 @@ QString PasarNumeroDecimalACadena(double CantidadEntera, int LongitudCadena, int
 {
     comprobarNumero(CantidadEntera);
     const fmt::DecimalDigits d = fmt::toDecimalDigits(CantidadEntera, NumeroDecimales);
-    const QString t = cifras(d, NumeroDecimales);
     // A negative amount needs one padding position for its sign.
-    const qsizetype necesarios = t.size() + (d.negative ? 1 : 0);
+    const qsizetype necesarios = anchoCifras(d, NumeroDecimales) + (d.negative ? 1 : 0);
     if (necesarios > LongitudCadena)
         throw ErrorFormato(QStringLiteral("El importe %1 no cabe en %2 posiciones")
                                .arg(texto(CantidadEntera))
                                .arg(LongitudCadena));
-    QString resultado = alinearDerecha(t, LongitudCadena);
+    // Built in place: every amount of every record comes through here.
+    QString resultado(LongitudCadena, QLatin1Char('0'));
+    cifras(d, NumeroDecimales, resultado.data() + resultado.size());
     if (d.negative)
         resultado[0] = QLatin1Char('-');
     return resultado;

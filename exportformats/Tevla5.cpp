@@ -9,54 +9,45 @@
 
 #include <QDir>
 
-#include <array>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 namespace {
 
 const QString kCeros16 = QStringLiteral("000000000000,000");
 const QString kVencimientoCero = QStringLiteral("00") + QStringLiteral("000000") + kCeros16;
 
-QString enteroDe(const Fila& f, const QString& columna, int longitud)
+// The record is built in one buffer, each field appended in place: fifty thousand lines make
+// fifty thousand records, and a temporary string per field was most of the writer's own work.
+
+// Exactly `ancho` characters of `valor`: cut on the right or blank-padded (as Texto).
+void anadirTexto(QString& r, QStringView valor, int ancho)
 {
-    return PasarNumeroEnteroCadena(f.Entero(columna), longitud);
+    const qsizetype n = std::min<qsizetype>(valor.size(), std::max(ancho, 0));
+    r.append(valor.first(n));
+    r.resize(r.size() + (std::max(ancho, 0) - n), QLatin1Char(' '));
 }
 
-// The three empty VAT slots of a record without portfolio data, for its VAT class text.
-QString slotsCerosDe(const QString& clase)
+void anadirBlancos(QString& r, int n) { r.resize(r.size() + n, QLatin1Char(' ')); }
+
+// Exactly `ancho` characters of the number, as PasarNumeroEnteroCadena.
+void anadirEntero(QString& r, qint64 numero, int ancho)
 {
-    const QString slot = QStringLiteral("0") + clase + QStringLiteral("  0000") + kCeros16 +
-                         kCeros16 + kCeros16;
-    return slot + slot + slot;
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, numero).ptr;
+    const qsizetype n = fin - cifras;
+    if (n >= ancho) {
+        r.append(QLatin1StringView(fin - ancho, ancho));
+        return;
+    }
+    r.resize(r.size() + (ancho - n), QLatin1Char('0'));
+    r.append(QLatin1StringView(cifras, n));
 }
 
-// Most records of a file carry no portfolio data: the constant parts of their block are
-// built once (a blank class, or one digit), not once per record.
-QString slotsCeros(const QString& clase)
+void enteroDe(QString& r, const Fila& f, const QString& columna, int longitud)
 {
-    static const QString enBlanco = slotsCerosDe(QStringLiteral(" "));
-    static const std::array<QString, 10> porCifra = [] {
-        std::array<QString, 10> bloques;
-        for (int cifra = 0; cifra < 10; ++cifra)
-            bloques[static_cast<std::size_t>(cifra)] = slotsCerosDe(QString::number(cifra));
-        return bloques;
-    }();
-    if (clase == QLatin1String(" "))
-        return enBlanco;
-    if (clase.size() == 1 && clase.front() >= QLatin1Char('0') && clase.front() <= QLatin1Char('9'))
-        return porCifra[static_cast<std::size_t>(clase.front().unicode() - u'0')];
-    return slotsCerosDe(clase);
-}
-
-// The blank bank, portfolio type and twelve empty due dates that close such a record.
-const QString& vencimientosCeros()
-{
-    static const QString bloque = [] {
-        QString s(13, QLatin1Char(' '));
-        for (int i = 0; i < 12; ++i)
-            s += kVencimientoCero;
-        return s;
-    }();
-    return bloque;
+    anadirEntero(r, f.Entero(columna), longitud);
 }
 
 // The journal code: two positions, "01" when empty, a single character zero-padded.
@@ -69,14 +60,13 @@ QString diario(const Fila& l)
 }
 
 // The VAT type code: the last character of the code when it is a digit 1 to 9, else "1".
-QString codigoIva(const QString& codigo)
+QChar codigoIva(const QString& codigo)
 {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
-        return QStringLiteral("1");
+        return QLatin1Char('1');
     const QChar ultimo = c.back();
-    return ultimo >= QLatin1Char('1') && ultimo <= QLatin1Char('9') ? QString(ultimo)
-                                                                    : QStringLiteral("1");
+    return ultimo >= QLatin1Char('1') && ultimo <= QLatin1Char('9') ? ultimo : QLatin1Char('1');
 }
 
 } // namespace
@@ -147,75 +137,79 @@ bool RegistroTevla5::llevaCartera(const Fila& l) const
     return !haber;
 }
 
-QString RegistroTevla5::cabecera(const Fila& l) const
+void RegistroTevla5::cabecera(const Fila& l, QString& r) const
 {
     const bool haber = l.Entero(QStringLiteral("DEBEHABER")) != 0;
     const bool retencion = l.Entero(QStringLiteral("RETENCION")) != 0;
-    QString r(41, QLatin1Char(' '));
-    // The whole record is built on this string: room for it once, not a reallocation per field.
-    r.reserve(kLongitud);
+    const qsizetype inicio = r.size();
+    anadirBlancos(r, 41);
     if (m_variante.CEnHaber && haber)
-        r[0] = QLatin1Char('C');
+        r[inicio] = QLatin1Char('C');
     if (m_variante.Retencion && retencion && !m_cuentaRetencion.isEmpty()) {
-        const QString overlay =
-            Texto(m_cuentaRetencion, 10) +
-            PasarNumeroEnteroCadena(EnteroRedondeado(l.Numero(QStringLiteral("PORCENTAJERETENCION"))), 2) +
-            PasarNumeroDecimalACadena(l.Numero(QStringLiteral("IMPORTERETENCION")), 16, 2) +
-            Texto(l.Texto(QStringLiteral("TIPORETENCIONIRPF")), 1);
-        r.replace(12, 29, overlay);
+        QString overlay;
+        anadirTexto(overlay, m_cuentaRetencion, 10);
+        anadirEntero(overlay, EnteroRedondeado(l.Numero(QStringLiteral("PORCENTAJERETENCION"))), 2);
+        overlay += PasarNumeroDecimalACadena(l.Numero(QStringLiteral("IMPORTERETENCION")), 16, 2);
+        anadirTexto(overlay, l.Texto(QStringLiteral("TIPORETENCIONIRPF")), 1);
+        r.replace(inicio + 12, 29, overlay);
     }
     // The supplier's invoice number takes positions 2-13, over the first character of the
     // withholding account: the importer reads the layout that way.
     if (m_variante.NumeroFacturaProveedor && !l.EsNulo(QStringLiteral("NUMEROFACTURAPROVEEDOR")))
-        r.replace(1, 12, Texto(l.Texto(QStringLiteral("NUMEROFACTURAPROVEEDOR")), 12));
+        r.replace(inicio + 1, 12, Texto(l.Texto(QStringLiteral("NUMEROFACTURAPROVEEDOR")), 12));
     r += retencion ? QLatin1Char('S') : QLatin1Char('N');
 
-    const QString numero = m_variante.Numero == NumeroTevla5::Documento
-                               ? enteroDe(l, QStringLiteral("DOCUMENTO"), 6)
-                               : enteroDe(l, QStringLiteral("NUMEROFACTURA"), 6);
+    const qint64 numero = m_variante.Numero == NumeroTevla5::Documento
+                              ? l.Entero(QStringLiteral("DOCUMENTO"))
+                              : l.Entero(QStringLiteral("NUMEROFACTURA"));
     const QDate fecha = l.Fecha(QStringLiteral("FECHAFACTURA"));
-    r += enteroDe(l, QStringLiteral("DOCUMENTO"), 8);
-    r += PasarNumeroEnteroCadena(l.Entero(QStringLiteral("TIPOFACTURA")) % 10, 1);
-    r += numero;
+    enteroDe(r, l, QStringLiteral("DOCUMENTO"), 8);
+    anadirEntero(r, l.Entero(QStringLiteral("TIPOFACTURA")) % 10, 1);
+    anadirEntero(r, numero, 6);
     r += diario(l);
     r += QLatin1Char(' ');
     r += FechaDDMMAA(fecha);
     r += haber ? QLatin1Char('H') : QLatin1Char('D');
-    r += Texto(l.Texto(QStringLiteral("CUENTACONTABLE")), 10);
-    r += Texto(l.Texto(QStringLiteral("NOMBRECUENTACONTABLE")), 30);
-    r += Texto(l.Texto(QStringLiteral("CODIGOCONCEPTO")), 2);
-    r += Texto(l.Texto(QStringLiteral("NOMBRECONCEPTO")), 20);
-    r += Texto(l.Texto(QStringLiteral("AMPLIACION")), 20);
+    anadirTexto(r, l.Texto(QStringLiteral("CUENTACONTABLE")), 10);
+    anadirTexto(r, l.Texto(QStringLiteral("NOMBRECUENTACONTABLE")), 30);
+    anadirTexto(r, l.Texto(QStringLiteral("CODIGOCONCEPTO")), 2);
+    anadirTexto(r, l.Texto(QStringLiteral("NOMBRECONCEPTO")), 20);
+    anadirTexto(r, l.Texto(QStringLiteral("AMPLIACION")), 20);
     const double importe = l.Numero(QStringLiteral("IMPORTEAPUNTE"));
     r += m_variante.ImporteQuinceMasCero ? PasarImporteQuinceMasCero(importe)
                                          : PasarNumeroDecimalACadena(importe, 16, 2);
-    r += haber ? Texto(l.Texto(QStringLiteral("CONTRAPARTIDA")), 10) : QString(10, QLatin1Char(' '));
-    r += QStringLiteral("000000000");
-    r += enteroDe(l, QStringLiteral("REGISTROIVA"), 6);
-    r += Texto(l.Texto(QStringLiteral("SOPORTADOREPERCUTIDO")), 1);
+    if (haber)
+        anadirTexto(r, l.Texto(QStringLiteral("CONTRAPARTIDA")), 10);
+    else
+        anadirBlancos(r, 10);
+    r += QLatin1StringView("000000000");
+    enteroDe(r, l, QStringLiteral("REGISTROIVA"), 6);
+    anadirTexto(r, l.Texto(QStringLiteral("SOPORTADOREPERCUTIDO")), 1);
     switch (m_variante.Serie) {
     case SerieTevla5::PrimerosDos:
-        r += Texto(l.Texto(QStringLiteral("CODIGOSERIEFACTURA")), 2);
+        anadirTexto(r, l.Texto(QStringLiteral("CODIGOSERIEFACTURA")), 2);
         break;
     case SerieTevla5::UltimosDos: {
         const QString serie = l.Texto(QStringLiteral("CODIGOSERIEFACTURA"));
-        r += serie.size() <= 2 ? Texto(serie, 2) : serie.right(2);
+        if (serie.size() <= 2)
+            anadirTexto(r, serie, 2);
+        else
+            r += QStringView(serie).last(2);
         break;
     }
     case SerieTevla5::Ampliacion:
-        r += Texto(l.Texto(QStringLiteral("AMPLIACION")), 2);
+        anadirTexto(r, l.Texto(QStringLiteral("AMPLIACION")), 2);
         break;
     case SerieTevla5::Blancos:
-        r += QStringLiteral("  ");
+        anadirBlancos(r, 2);
         break;
     }
-    r += numero;
+    anadirEntero(r, numero, 6);
     r += FechaDDMMAA(fecha);
-    r += Texto(l.Texto(QStringLiteral("NOMBREIVA")), 30);
-    return r;
+    anadirTexto(r, l.Texto(QStringLiteral("NOMBREIVA")), 30);
 }
 
-QString RegistroTevla5::slotIva(const Fila& l, const Fila& base, bool intracom) const
+void RegistroTevla5::slotIva(const Fila& l, const Fila& base, bool intracom, QString& r) const
 {
     const bool compras = m_variante.Factura == DatosFacturaTevla5::Compras;
     const int clase = base.Entero(QStringLiteral("CLASEIVA"));
@@ -231,20 +225,21 @@ QString RegistroTevla5::slotIva(const Fila& l, const Fila& base, bool intracom) 
         codigo = base.Texto(compras ? QStringLiteral("CODIGO_IVA_CONTA_COMPRA")
                                     : QStringLiteral("CODIGO_IVA_CONTA_VENTA"));
     const double recargo = base.Numero(QStringLiteral("PORCENTAJERECARGO"));
-    QString s = codigoIva(codigo);
-    s += clase >= 1 && clase <= 5 ? QString::number(clase) : QStringLiteral(" ");
-    s += QLatin1Char('N');
-    s += compras && !intracom ? QLatin1Char('S') : QLatin1Char(' ');
-    s += PasarNumeroEnteroCadena(EnteroRedondeado(base.Numero(QStringLiteral("PORCENTAJEIVA"))), 2);
-    s += compras ? PasarNumeroEnteroCadena(EnteroRedondeado(recargo), 2)
-                 : PasarPorcentajeACadena(recargo, 2);
-    s += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("BASEIMPONIBLE")));
-    s += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("IMPORTEIVA")));
-    s += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("IMPORTERECARGO")));
-    return s;
+    r += codigoIva(codigo);
+    r += clase >= 1 && clase <= 5 ? QLatin1Char(char('0' + clase)) : QLatin1Char(' ');
+    r += QLatin1Char('N');
+    r += compras && !intracom ? QLatin1Char('S') : QLatin1Char(' ');
+    anadirEntero(r, EnteroRedondeado(base.Numero(QStringLiteral("PORCENTAJEIVA"))), 2);
+    if (compras)
+        anadirEntero(r, EnteroRedondeado(recargo), 2);
+    else
+        r += PasarPorcentajeACadena(recargo, 2);
+    r += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("BASEIMPONIBLE")));
+    r += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("IMPORTEIVA")));
+    r += PasarImporteQuinceMasCero(base.Numero(QStringLiteral("IMPORTERECARGO")));
 }
 
-QString RegistroTevla5::slotsIva(const Fila& l)
+void RegistroTevla5::slotsIva(const Fila& l, QString& r)
 {
     std::vector<Fila> bases;
     bool intracom = false;
@@ -256,23 +251,24 @@ QString RegistroTevla5::slotsIva(const Fila& l)
         bases = intracom ? m_proveedor.BasesIvaCompraIntracom(factura)
                          : m_proveedor.BasesIvaCompra(factura);
     }
-    QString s;
-    for (std::size_t i = 0; i < 3; ++i)
-        s += i < bases.size() ? slotIva(l, bases[i], intracom) : QString(56, QLatin1Char(' '));
-    return s;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i < bases.size())
+            slotIva(l, bases[i], intracom, r);
+        else
+            anadirBlancos(r, 56);
+    }
 }
 
-QString RegistroTevla5::vencimientos(const Fila& l)
+void RegistroTevla5::vencimientos(const Fila& l, QString& r)
 {
-    QString s;
     int escritos = 0;
     if (m_carteraActiva && m_variante.Factura == DatosFacturaTevla5::Ventas) {
         for (const Fila& v : girosVenta(l)) {
             if (escritos == 12)
                 break;
-            s += enteroDe(v, QStringLiteral("NUMEROVTO"), 2) +
-                 FechaDDMMAA(v.Fecha(QStringLiteral("FECHAVTO"))) +
-                 PasarNumeroDecimalACadena(v.Numero(QStringLiteral("IMPORTEVTO")), 16, 3);
+            enteroDe(r, v, QStringLiteral("NUMEROVTO"), 2);
+            r += FechaDDMMAA(v.Fecha(QStringLiteral("FECHAVTO")));
+            r += PasarNumeroDecimalACadena(v.Numero(QStringLiteral("IMPORTEVTO")), 16, 3);
             ++escritos;
         }
     } else if (m_carteraActiva && m_variante.Factura == DatosFacturaTevla5::Compras) {
@@ -280,25 +276,26 @@ QString RegistroTevla5::vencimientos(const Fila& l)
              m_proveedor.PrevisionesPago(l.Entero(QStringLiteral("FACTURACOMPRA")))) {
             if (escritos == 12)
                 break;
-            s += enteroDe(v, QStringLiteral("NUMEROVENCIMIENTO"), 2) +
-                 FechaDDMMAA(v.Fecha(QStringLiteral("FECHA"))) +
-                 PasarImporteQuinceMasCero(v.Numero(QStringLiteral("IMPORTEPREVISION")));
+            enteroDe(r, v, QStringLiteral("NUMEROVENCIMIENTO"), 2);
+            r += FechaDDMMAA(v.Fecha(QStringLiteral("FECHA")));
+            r += PasarImporteQuinceMasCero(v.Numero(QStringLiteral("IMPORTEPREVISION")));
             ++escritos;
         }
     }
     for (; escritos < 12; ++escritos)
-        s += kVencimientoCero;
-    return s;
+        r += kVencimientoCero;
 }
 
-QString RegistroTevla5::banco(const Fila& l)
+void RegistroTevla5::banco(const Fila& l, QString& r)
 {
     int id = 0;
     switch (m_variante.Banco) {
     case BancoTevla5::Blancos:
-        return QString(10, QLatin1Char(' '));
+        anadirBlancos(r, 10);
+        return;
     case BancoTevla5::CuentaBancoLinea:
-        return Texto(l.Texto(QStringLiteral("CUENTACONTABLEBANCO")), 10);
+        anadirTexto(r, l.Texto(QStringLiteral("CUENTACONTABLEBANCO")), 10);
+        return;
     // A line that names no invoice (a remittance's bank and party lines) has no due date and
     // no forecast to take a bank from: nothing is read for it.
     case BancoTevla5::PrimerGiroVenta: {
@@ -313,7 +310,10 @@ QString RegistroTevla5::banco(const Fila& l)
             id = m_proveedor.BancoDocumentoPago(l.Entero(QStringLiteral("FACTURACOMPRA")));
         break;
     }
-    return id == 0 ? QString(10, QLatin1Char(' ')) : PasarNumeroEnteroCadena(id, 10);
+    if (id == 0)
+        anadirBlancos(r, 10);
+    else
+        anadirEntero(r, id, 10);
 }
 
 QString RegistroTevla5::tipoCartera(const Fila& l) const
@@ -329,22 +329,35 @@ QString RegistroTevla5::tipoCartera(const Fila& l) const
     return QStringLiteral("0") + QString::number(tipo);
 }
 
-QString RegistroTevla5::bloqueCartera(const Fila& l)
+void RegistroTevla5::bloqueCartera(const Fila& l, QString& r)
 {
-    return slotsIva(l) + enteroDe(l, QStringLiteral("REGISTROCARTERA"), 6) +
-           Texto(l.Texto(QStringLiteral("COBROSPAGOS")), 1) + banco(l) + tipoCartera(l) +
-           vencimientos(l);
+    slotsIva(l, r);
+    enteroDe(r, l, QStringLiteral("REGISTROCARTERA"), 6);
+    anadirTexto(r, l.Texto(QStringLiteral("COBROSPAGOS")), 1);
+    banco(l, r);
+    r += tipoCartera(l);
+    vencimientos(l, r);
 }
 
-QString RegistroTevla5::bloqueCeros(const Fila& l) const
+void RegistroTevla5::bloqueCeros(const Fila& l, QString& r) const
 {
-    const QString clase = m_variante.ClaseIvaEnCeros
-                              ? PasarNumeroEnteroCadena(l.Entero(QStringLiteral("CLASEIVA")) % 10, 1)
-                              : QStringLiteral(" ");
-    QString s = slotsCeros(clase);
-    s += enteroDe(l, QStringLiteral("REGISTROCARTERA"), 6);
-    s += vencimientosCeros();
-    return s;
+    // The last digit of the class (of its text: the sign falls off).
+    const QChar clase =
+        m_variante.ClaseIvaEnCeros
+            ? QLatin1Char(char('0' + std::abs(l.Entero(QStringLiteral("CLASEIVA")) % 10)))
+            : QLatin1Char(' ');
+    for (int i = 0; i < 3; ++i) {
+        r += QLatin1Char('0');
+        r += clase;
+        r += QLatin1StringView("  0000");
+        r += kCeros16;
+        r += kCeros16;
+        r += kCeros16;
+    }
+    enteroDe(r, l, QStringLiteral("REGISTROCARTERA"), 6);
+    anadirBlancos(r, 13);
+    for (int i = 0; i < 12; ++i)
+        r += kVencimientoCero;
 }
 
 const std::vector<Fila>& RegistroTevla5::girosVenta(const Fila& l)
@@ -357,8 +370,13 @@ const std::vector<Fila>& RegistroTevla5::girosVenta(const Fila& l)
 QString RegistroTevla5::Formar(const Fila& Linea)
 {
     m_giros.reset();
-    QString r = cabecera(Linea);
-    r += llevaCartera(Linea) ? bloqueCartera(Linea) : bloqueCeros(Linea);
+    QString r;
+    r.reserve(kLongitud);
+    cabecera(Linea, r);
+    if (llevaCartera(Linea))
+        bloqueCartera(Linea, r);
+    else
+        bloqueCeros(Linea, r);
     Q_ASSERT(r.size() == kLongitud);
     return r;
 }

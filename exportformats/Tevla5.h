@@ -34,13 +34,14 @@ public:
     QString Referencia(const Fila& Linea) const;
 
 private:
-    QString cabecera(const Fila& l) const;
-    QString bloqueCartera(const Fila& l);
-    QString bloqueCeros(const Fila& l) const;
-    QString slotsIva(const Fila& l);
-    QString slotIva(const Fila& l, const Fila& base, bool intracom) const;
-    QString vencimientos(const Fila& l);
-    QString banco(const Fila& l);
+    // The parts of the record, each appended to `r` in the record's order.
+    void cabecera(const Fila& l, QString& r) const;
+    void bloqueCartera(const Fila& l, QString& r);
+    void bloqueCeros(const Fila& l, QString& r) const;
+    void slotsIva(const Fila& l, QString& r);
+    void slotIva(const Fila& l, const Fila& base, bool intracom, QString& r) const;
+    void vencimientos(const Fila& l, QString& r);
+    void banco(const Fila& l, QString& r);
     QString tipoCartera(const Fila& l) const;
     bool llevaCartera(const Fila& l) const;
     // The due dates of the line's sales invoice, read once per record.

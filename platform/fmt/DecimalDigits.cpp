@@ -1,7 +1,7 @@
 #include "fmt/DecimalDigits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace fmt {
@@ -21,10 +21,14 @@ DecimalDigits toDecimalDigits(double value, int decimals)
         return result;
     result.negative = value < 0;
 
-    // "%.14e" is exact decimal rounding of the binary value and ignores the C locale's decimal
-    // point only for the digits we read: the separator sits at index 1 whatever it is.
+    // Exact decimal rounding of the binary value (ties to even), as printf's "%.14e" gives it,
+    // without the C locale and several times faster: every amount of an export record passes
+    // here.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(value));
+    const std::to_chars_result texto = std::to_chars(
+        buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific,
+        kSignificantDigits - 1);
+    *texto.ptr = '\0';
     std::string digits;
     const char* p = buffer;
     digits.push_back(*p++);

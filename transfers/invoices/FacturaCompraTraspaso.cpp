@@ -42,22 +42,30 @@ void LeerCabecera(const Fila& q, FacturaCompraTraspaso& F)
 // line is last), sorted on "key + 0": found through the invoice's index and then sorted,
 // rather than by walking the key's index through the whole table.
 const QString SqlBasesIva = QStringLiteral(
-    "SELECT B.FACTURA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA,\n"
-    "  T.CODIGO AS CODIGOIVA, T.PORCENTAJEIVA AS PORCETAJEIVATABLA, T.CUENTAIVASOPORTADO,\n"
-    "  T.CUENTARECARGOSOPORTADO, T.CONTAPLUS_CTAIVARECARGOSOPOR, T.CUENTAIVA_SOPOR_ISP,\n"
-    "  T.CUENTAIVA_REPER_ISP\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.IMPORTERECARGO, B.BASEIMPONIBLE, B.CLASEIVA, B.IVA\n"
     "FROM BASESFACTURACOMPRA B\n"
-    "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
     "WHERE B.FACTURA BETWEEN :Desde AND :Hasta\n"
     "ORDER BY B.IDBASESFACTURACOMPRA + 0");
 
 const QString SqlBasesIntracomunitarias = QStringLiteral(
-    "SELECT B.FACTURA, B.IMPORTEIVA, B.CLASEIVA, T.CODIGO AS CODIGOIVA,\n"
-    "  T.CUENTAIVA_SOPOR_INTRA, T.CUENTAIVA_REPER_INTRA\n"
+    "SELECT B.FACTURA, B.IMPORTEIVA, B.CLASEIVA, B.IVA\n"
     "FROM BASESFACTURACOMPRAINTRACOM B\n"
-    "INNER JOIN TABLAIVA T ON B.IVA = T.IDTABLAIVA\n"
     "WHERE B.FACTURA BETWEEN :Desde AND :Hasta AND B.REBU_SN = 0\n"
     "ORDER BY B.IDBASESFACTURACOMPRAINTRA + 0");
+
+// The VAT types are few: read once and joined to each block's bases here, instead of Firebird
+// joining one to every base. A base without its VAT type is left out, as an inner join leaves
+// it out.
+TablaUnida TiposIvaCompra()
+{
+    return {QStringLiteral(
+                "SELECT T.IDTABLAIVA, T.CODIGO AS CODIGOIVA, T.PORCENTAJEIVA AS PORCETAJEIVATABLA,\n"
+                "  T.CUENTAIVASOPORTADO, T.CUENTARECARGOSOPORTADO, T.CONTAPLUS_CTAIVARECARGOSOPOR,\n"
+                "  T.CUENTAIVA_SOPOR_ISP, T.CUENTAIVA_REPER_ISP, T.CUENTAIVA_SOPOR_INTRA,\n"
+                "  T.CUENTAIVA_REPER_INTRA\n"
+                "FROM TABLAIVA T"),
+            QStringLiteral("IVA"), true};
+}
 
 const QString SqlBasesImponibles = QStringLiteral(
     "SELECT FACTURACOMPRA, CUENTACONTABLE, IMPORTENETO, IMPORTEDESCUENTO, IMPORTEFINANCIACION,\n"
@@ -107,9 +115,10 @@ LectorFacturasCompra::LectorFacturasCompra(std::vector<int> Previstas)
     : m_previstas(std::move(Previstas)),
       m_facturas(std::make_unique<ConsultaBloque>(SqlFacturasCompraProveedor(),
                                                   QStringLiteral("IDFACTURASCOMPRA"))),
-      m_basesIva(std::make_unique<ConsultaBloque>(SqlBasesIva, QStringLiteral("FACTURA"))),
-      m_basesIntracomunitarias(
-          std::make_unique<ConsultaBloque>(SqlBasesIntracomunitarias, QStringLiteral("FACTURA"))),
+      m_basesIva(std::make_unique<ConsultaBloque>(SqlBasesIva, QStringLiteral("FACTURA"),
+                                                  TiposIvaCompra())),
+      m_basesIntracomunitarias(std::make_unique<ConsultaBloque>(
+          SqlBasesIntracomunitarias, QStringLiteral("FACTURA"), TiposIvaCompra())),
       m_bases(std::make_unique<ConsultaBloque>(SqlBasesImponibles, QStringLiteral("FACTURACOMPRA"))),
       m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURACOMPRA")))
 {

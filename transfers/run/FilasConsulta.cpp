@@ -89,6 +89,8 @@ void ConsultaBloque::unir(std::vector<consulta::Fila>& filas)
         m_nulos.resize(static_cast<std::size_t>(nombres.size()));
         m_unidasNombres = nombres;
     }
+    std::vector<consulta::Fila> unidas;
+    unidas.reserve(filas.size());
     for (consulta::Fila& f : filas) {
         if (!m_columnasUnidas) {
             auto columnas = std::make_shared<QHash<QString, int>>(*f.Nombres());
@@ -99,8 +101,12 @@ void ConsultaBloque::unir(std::vector<consulta::Fila>& filas)
         }
         const QVariant clave = f.Valor(m_unida->Columna);
         const auto fila = clave.isNull() ? m_tabla->end() : m_tabla->find(clave.toInt());
-        f = std::move(f).Unida(m_columnasUnidas, fila == m_tabla->end() ? m_nulos : fila->second);
+        if (fila == m_tabla->end() && m_unida->Interna)
+            continue;
+        unidas.push_back(
+            std::move(f).Unida(m_columnasUnidas, fila == m_tabla->end() ? m_nulos : fila->second));
     }
+    filas = std::move(unidas);
 }
 
 ConsultaBloque::~ConsultaBloque() = default;

@@ -64,10 +64,11 @@ private:
 // A small table joined to every row of a select by one of its columns, read once instead of
 // joined by Firebird (its index and page fetched again for every row): `Sql` reads the table,
 // its first column the key, and a row whose `Columna` is null or not a key gets nulls for the
-// table's columns, as a left join gives.
+// table's columns, as a left join gives, or is left out when `Interna`, as an inner join does.
 struct TablaUnida {
     QString Sql;
     QString Columna;
+    bool Interna = false;
 };
 
 // A select of the line builders run for a block of documents at once: one statement instead

@@ -100,4 +100,31 @@ TEST_F(LectorCompras, CadaFacturaDelBloqueConSusFilas)
     }
 }
 
+// A VAT base whose VAT type is gone is left out of its invoice (the VAT types are joined in
+// memory with the inner join's rule); the base beside it carries its type's code and accounts.
+TEST_F(LectorCompras, UnaBaseSinSuTipoDeIvaQuedaFuera)
+{
+    FacturaData f;
+    f.numero = 1;
+    BaseIvaData conTipo;
+    conTipo.baseImponible = 100;
+    BaseIvaData sinTipo;
+    sinTipo.baseImponible = 10;
+    sinTipo.tipoIva = 999999;
+    f.bases = {sinTipo, conTipo};
+    const int id = m_fx->facturaCompra(f).factura;
+    for (const bool enBloque : {false, true}) {
+        SCOPED_TRACE(enBloque);
+        LectorFacturasCompra lector(enBloque ? std::vector<int>{id, id + 1} : std::vector<int>{});
+        const auto leida = lector.Leer(id);
+        ASSERT_TRUE(leida.has_value());
+        ASSERT_EQ(leida->BasesIva.size(), 1u);
+        const BaseIvaCompra& b = leida->BasesIva.front();
+        EXPECT_EQ(b.BaseImponible, 100);
+        EXPECT_EQ(b.PorcentajeIvaTabla, 21);
+        EXPECT_EQ(b.CodigoIva, QStringLiteral("G"));
+        EXPECT_EQ(b.CuentaIvaSoportado, QStringLiteral("4720000"));
+    }
+}
+
 } // namespace
