@@ -10,22 +10,14 @@ namespace {
 constexpr const char* kCodePage = "windows-1252";
 
 // Windows-1252 and Latin-1 agree on every code point below U+0080 and from U+00A0 to U+00FF.
-bool SoloLatin1Comun(const QString& text)
+bool Latin1Comun(char16_t u)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u > 0xFF || (u >= 0x80 && u < 0xA0))
-            return false;
-    }
-    return true;
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
 }
 
-} // namespace
-
-QByteArray toCp1252(const QString& text)
+// Through Qt's codec: a text with a character outside the common Latin-1.
+QByteArray porElCodec(const QString& text)
 {
-    if (SoloLatin1Comun(text))
-        return text.toLatin1();
     QStringEncoder encoder(kCodePage);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
@@ -40,6 +32,24 @@ QByteArray toCp1252(const QString& text)
         const QByteArray piece = single.encode(QStringView(text).mid(i, length));
         bytes += single.hasError() ? QByteArray("?") : piece;
         i += length - 1;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QByteArray toCp1252(const QString& text)
+{
+    // Nearly every text is Latin-1 where it agrees with the code page: its bytes are its
+    // characters, copied in one pass (a journal file converts every record it writes).
+    if (text.isNull())
+        return {};
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* byte = bytes.data();
+    for (const QChar c : text) {
+        if (!Latin1Comun(c.unicode()))
+            return porElCodec(text);
+        *byte++ = static_cast<char>(c.unicode());
     }
     return bytes;
 }
