@@ -129,8 +129,12 @@ void writeBlob(unsigned char* id, const QByteArray& data, const BlobContext& ctx
 qint64 scaledInteger(const QVariant& value, int scale, qint64 min, qint64 max)
 {
     qint64 result = 0;
-    if (scale == 0 && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float
-        && value.typeId() != QMetaType::QString) {
+    if (scale == 0 && value.typeId() == QMetaType::Int) {
+        // Keys, flags and counters, many per stored row: read as they are, not through the
+        // variant's converters.
+        result = *static_cast<const int*>(value.constData());
+    } else if (scale == 0 && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float
+               && value.typeId() != QMetaType::QString) {
         bool ok = false;
         result = value.toLongLong(&ok);
         if (!ok)

@@ -284,6 +284,21 @@ TEST_F(StatementTest, ValueTooLongForTheColumnIsAnError)
     }
 }
 
+TEST_F(StatementTest, AnIntegerTooBigForItsColumnIsAnErrorWhateverItsType)
+{
+    for (const QVariant& v : {QVariant(40000), QVariant(qint64(-40000)), QVariant(40000.0)}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        fb::Statement st(m_db, m_tr, QStringLiteral("INSERT INTO TIPOS (ID, C_SMALL) VALUES (1, :V)"));
+        st.setParameter(QStringLiteral("V"), v);
+        try {
+            st.execute(m_tr);
+            FAIL() << "no error";
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.code(), 335544321L);
+        }
+    }
+}
+
 TEST_F(StatementTest, UpdateCountsAffectedRows)
 {
     fb::Statement st(m_db, m_tr, QStringLiteral("UPDATE CLIENTES SET TIPO = 'Z'"));
