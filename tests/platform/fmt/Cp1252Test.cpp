@@ -43,4 +43,27 @@ TEST(Cp1252, EveryCodePointUpToU00FFEncodesAsTheCodePageSays)
     }
 }
 
+// Plain ASCII is looked at several characters at a time: a single other character is found
+// wherever it stands, in a whole group or in the tail.
+TEST(Cp1252, OneCharacterBeyondAsciiIsFoundAtAnyPosition)
+{
+    const struct {
+        QChar caracter;
+        char byte;
+    } casos[] = {{QChar(0x00F1), '\xF1'}, {QChar(0x20AC), '\x80'}, {QChar(0x0080), '?'}};
+    for (const auto& caso : casos) {
+        for (int largo = 1; largo <= 9; ++largo) {
+            for (int posicion = 0; posicion < largo; ++posicion) {
+                QString texto(largo, QLatin1Char('x'));
+                texto[posicion] = caso.caracter;
+                QByteArray esperado(largo, 'x');
+                esperado[posicion] = caso.byte;
+                EXPECT_EQ(fmt::toCp1252(texto), esperado)
+                    << "U+" << std::hex << int(caso.caracter.unicode()) << std::dec << " at "
+                    << posicion << " of " << largo;
+            }
+        }
+    }
+}
+
 } // namespace
