@@ -2,12 +2,12 @@
 
 #include "ConsultaTraspaso.h"
 #include "CodigoComparable.h"
+#include "run/ConsultaAdelante.h"
 #include "run/CopiaCampos.h"
 
 #include "ModuloDatos.h"
 
 #include "db/IBQuery.h"
-#include "db/IBSQL.h"
 #include "db/MemoryData.h"
 
 #include <QStringList>
@@ -189,12 +189,13 @@ void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompra
     Seleccion.Close();
     Seleccion.Open();
     const Condiciones todas{true, true};
-    db::IBSQL candidatas;
+    ConsultaAdelante candidatas(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturasCompras")
+                                                                     : QStringLiteral("qFacturasGastos"));
     candidatas.SetDatabase(&Datos->IBDatabase);
     candidatas.SetTransaction(&Datos->Transaccion);
     candidatas.SQL().SetText(SqlConsulta(FuenteDe(Tipo), Rango, todas, Lectura::Candidatas));
     AsignarParametros(candidatas, Rango, IdEmpresa, todas);
-    candidatas.ExecQuery();
+    candidatas.Open();
     // Fields resolved once: a selection may hold tens of thousands of invoices.
     const CopiaCampos Copiar(Seleccion, candidatas,
                              {{QStringLiteral("Codigo"), "CODIGO"},
@@ -207,7 +208,7 @@ void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompra
                               {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
                               {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     Seleccion.DisableControls();
-    for (; !candidatas.Eof(); candidatas.Next()) {
+    for (; !candidatas.Fin(); candidatas.Avanzar()) {
         Seleccion.Append();
         Copiar();
         Seleccion.Post();

@@ -3,6 +3,7 @@
 #include "ModuloDatos.h"
 #include "IntervaloDocumentos.h"
 #include "RangoNumerosFactura.h"
+#include "run/ConsultaAdelante.h"
 #include "run/CopiaCampos.h"
 
 #include "db/IBQuery.h"
@@ -103,12 +104,12 @@ int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion)
     if (!Seleccion.Active())
         Seleccion.Open();
     Seleccion.EmptyTable();
-    db::IBSQL candidatos;
+    ConsultaAdelante candidatos(QStringLiteral("qCandidatosVentas"));
     candidatos.SetDatabase(&Datos->IBDatabase);
     candidatos.SetTransaction(&Datos->Transaccion);
     candidatos.SQL().SetText(SqlCandidatos(Filtro));
     AsignarParametros(candidatos, Filtro, true);
-    candidatos.ExecQuery();
+    candidatos.Open();
     const CopiaCampos copiar(Seleccion, candidatos,
                              {{QStringLiteral("Codigo"), "CODIGO"},
                               {QStringLiteral("Nombre"), "NOMBRE"},
@@ -121,7 +122,7 @@ int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion)
                               {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
     int filas = 0;
     Seleccion.DisableControls();
-    for (; !candidatos.Eof(); candidatos.Next()) {
+    for (; !candidatos.Fin(); candidatos.Avanzar()) {
         Seleccion.Append();
         copiar();
         Seleccion.Post();

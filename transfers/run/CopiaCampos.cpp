@@ -1,7 +1,6 @@
 #include "CopiaCampos.h"
 
 #include "db/DataSet.h"
-#include "db/IBSQL.h"
 
 #include <QLatin1String>
 
@@ -14,19 +13,8 @@ CopiaCampos::CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen,
                               &Origen.FieldByName(QLatin1String(columna)));
 }
 
-CopiaCampos::CopiaCampos(db::DataSet& Destino, const db::IBSQL& Origen,
-                         std::initializer_list<Par> Pares)
-{
-    m_columnas.reserve(Pares.size());
-    for (const auto& [campo, columna] : Pares)
-        m_columnas.emplace_back(&Destino.FieldByName(campo),
-                                &Origen.FieldByName(QLatin1String(columna)));
-}
-
 void CopiaCampos::operator()() const
 {
     for (const auto& [campo, columna] : m_campos)
-        campo->SetValue(columna->Value());
-    for (const auto& [campo, columna] : m_columnas)
         campo->SetValue(columna->Value());
 }

@@ -9,8 +9,6 @@
 namespace db {
 class DataSet;
 class Field;
-class IBSQL;
-class Param;
 }
 
 // Copies columns of the current row of a query into fields of the row being written in another
@@ -23,12 +21,9 @@ public:
     using Par = std::pair<QString, const char*>;
 
     CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen, std::initializer_list<Par> Pares);
-    // From a statement read forward, which keeps no rows: built once it is executed.
-    CopiaCampos(db::DataSet& Destino, const db::IBSQL& Origen, std::initializer_list<Par> Pares);
 
     void operator()() const;
 
 private:
     std::vector<std::pair<db::Field*, const db::Field*>> m_campos;
-    std::vector<std::pair<db::Field*, const db::Param*>> m_columnas;
 };
