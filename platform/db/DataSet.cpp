@@ -107,7 +107,7 @@ void DataSet::Close()
     m_state = DataSetState::Inactive;
     m_modified = false;
     // Closing gives the rows' memory back (clear() would keep the capacity of a year of rows).
-    m_rows = {};
+    m_rows = std::vector<Row>();
     invalidateIndex();
     m_cur = -1;
     m_bof = m_eof = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Field.h"
+#include "db/PackedRow.h"
 #include "db/Param.h"
 
 #include <QString>
@@ -44,7 +45,9 @@ struct FieldDef {
 // source (a subclass) are cached; navigation, filtering, Locate and bookmarks work on the cache.
 // Rows are read on demand: opening reads the first row, moving past the last cached row reads
 // the next, and Last, RecordCount, Locate, Lookup and Append read the rest; FetchMore reads a
-// batch (views read rows as they show them).
+// batch (views read rows as they show them). Each cached row is kept packed in one block
+// (PackedRow) and decoded into the current record when the cursor lands on it, or value by
+// value where one value of another row is read.
 //
 // Filtering: an index of the cached rows OnFilterRecord accepts is built as rows are reached
 // and kept up to date by inserts, deletes and posted edits, so the n-th accepted row, RecNo and
@@ -242,19 +245,21 @@ protected:
                                            const std::vector<QVariant>&)>& less);
     // Reads every remaining source row into the cache.
     void FetchAll();
-    // Bulk access to the cached rows (after FetchAll): count, values of one row, and a new order
-    // given as the old positions of the rows in their new sequence; the cursor stays on its
-    // record.
+    // Bulk access to the cached rows (after FetchAll): count, the values of one row (decoded:
+    // a copy), one value of a row by field index, and a new order given as the old positions of
+    // the rows in their new sequence; the cursor stays on its record.
     std::size_t CachedRowCount() const { return m_rows.size(); }
-    const std::vector<QVariant>& CachedRow(std::size_t index) const { return m_rows.at(index).values; }
+    std::vector<QVariant> CachedRow(std::size_t index) const { return m_rows.at(index).values.values(); }
+    QVariant CachedValue(std::size_t index, int field) const;
     void ReorderRows(const std::vector<std::size_t>& order);
 
 private:
     friend class Field;
     friend class DataSource;
     class MasterLink;
+    // A cached row: its values packed (one block per row; see PackedRow), one per field.
     struct Row {
-        std::vector<QVariant> values;
+        PackedRow values;
         quint64 id = 0;
         qint64 sourceKey = -1;
     };

@@ -44,17 +44,14 @@ bool DataSet::fetchRow()
         m_sourceDone = true;
         return false;
     }
-    Row row;
-    row.values.assign(m_fields.size(), QVariant());
+    std::vector<QVariant> values(m_fields.size());
     for (std::size_t c = 0; c < columns.size() && c < m_columnToField.size(); ++c) {
         const int f = m_columnToField[c];
         if (f >= 0)
-            row.values[static_cast<std::size_t>(f)] =
+            values[static_cast<std::size_t>(f)] =
                 m_fields[static_cast<std::size_t>(f)]->Coerce(columns[c]);
     }
-    row.id = m_nextId++;
-    row.sourceKey = sourceKey;
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(Row{PackedRow(values), m_nextId++, sourceKey});
     return true;
 }
 
@@ -186,7 +183,7 @@ void DataSet::jumpTo(std::ptrdiff_t index)
 QVariant DataSet::rowValue(std::size_t index, const Field& field)
 {
     if (field.GetFieldKind() == FieldKind::Data)
-        return m_rows[index].values[static_cast<std::size_t>(field.Index())];
+        return m_rows[index].values.value(static_cast<std::size_t>(field.Index()));
     PeekGuard guard(m_state, m_cur, m_buffer);
     m_state = DataSetState::Browse;
     m_cur = static_cast<std::ptrdiff_t>(index);
@@ -278,7 +275,7 @@ void DataSet::AppendRowDirect(std::vector<QVariant> values)
     values.resize(m_fields.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = m_fields[i]->Coerce(values[i]);
-    m_rows.push_back(Row{std::move(values), m_nextId++, -1});
+    m_rows.push_back(Row{PackedRow(values), m_nextId++, -1});
     if (m_cur < 0 && m_state == DataSetState::Browse) {
         m_cur = nextAccepted(-1, 1);
         m_bof = true;
@@ -311,11 +308,26 @@ void DataSet::SortRows(const std::function<bool(const std::vector<QVariant>&,
     CheckActive();
     CheckBrowseMode();
     FetchAll();
-    const quint64 current = currentRowId();
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const Row& a, const Row& b) { return less(a.values, b.values); });
-    invalidateIndex();
-    returnToRow(current);
+    // Decoded once, not per comparison.
+    std::vector<std::vector<QVariant>> decoded;
+    decoded.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        decoded.push_back(row.values.values());
+    std::vector<std::size_t> order(m_rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return less(decoded[a], decoded[b]); });
+    decoded = {};
+    ReorderRows(order);
+}
+
+QVariant DataSet::CachedValue(std::size_t index, int field) const
+{
+    const Row& row = m_rows.at(index);
+    if (field < 0 || static_cast<std::size_t>(field) >= row.values.size())
+        throw Error(QStringLiteral("No field %1 in a cached row").arg(field));
+    return row.values.value(static_cast<std::size_t>(field));
 }
 
 void DataSet::ReorderRows(const std::vector<std::size_t>& order)

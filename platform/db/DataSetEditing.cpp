@@ -99,12 +99,12 @@ void DataSet::Post()
         if (!m_appending && m_cur >= 0 && cur < m_rows.size())
             pos = cur;
         m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(pos),
-                      Row{std::move(values), m_nextId++, key});
+                      Row{PackedRow(values), m_nextId++, key});
         m_cur = static_cast<std::ptrdiff_t>(pos);
         indexRowInserted(pos);
     } else {
-        InternalPost(m_rows[cur].values, values, key);
-        m_rows[cur].values = std::move(values);
+        InternalPost(m_rows[cur].values.values(), values, key);
+        m_rows[cur].values = PackedRow(values);
         m_rows[cur].sourceKey = key;
         indexRowChanged(cur);
     }
@@ -151,7 +151,7 @@ void DataSet::Delete()
     if (m_cur < 0 || static_cast<std::size_t>(m_cur) >= m_rows.size())
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     const auto cur = static_cast<std::size_t>(m_cur);
-    InternalDelete(m_rows[cur].values, m_rows[cur].sourceKey);
+    InternalDelete(m_rows[cur].values.values(), m_rows[cur].sourceKey);
     m_rows.erase(m_rows.begin() + m_cur);
     indexRowRemoved(cur);
     m_modified = false;

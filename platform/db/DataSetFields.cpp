@@ -216,7 +216,7 @@ QVariant DataSet::oldValue(int index) const
         return {};
     if (m_state == DataSetState::Edit && m_cur >= 0
         && static_cast<std::size_t>(m_cur) < m_rows.size())
-        return m_rows[static_cast<std::size_t>(m_cur)].values[static_cast<std::size_t>(index)];
+        return m_rows[static_cast<std::size_t>(m_cur)].values.value(static_cast<std::size_t>(index));
     return bufferValue(index);
 }
 
@@ -228,7 +228,7 @@ void DataSet::clearBuffer()
 void DataSet::loadBuffer()
 {
     if (m_cur >= 0 && static_cast<std::size_t>(m_cur) < m_rows.size()) {
-        m_buffer = m_rows[static_cast<std::size_t>(m_cur)].values;
+        m_rows[static_cast<std::size_t>(m_cur)].values.unpackInto(m_buffer);
         calculateFields();
     } else {
         clearBuffer();

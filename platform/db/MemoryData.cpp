@@ -243,9 +243,8 @@ void MemoryData::SortOnFields(const QString& fieldNames, bool caseInsensitive, b
     const std::size_t rows = CachedRowCount();
     const std::size_t width = keys.size();
     const auto rowKeys = [&](std::size_t r, SortKey* out) {
-        const std::vector<QVariant>& values = CachedRow(r);
         for (std::size_t k = 0; k < width; ++k)
-            out[k] = keyOf(values[static_cast<std::size_t>(keys[k])], text[k], caseInsensitive);
+            out[k] = keyOf(CachedValue(r, keys[k]), text[k], caseInsensitive);
     };
     std::vector<std::size_t> order(rows);
     if (width <= kInlineKeys) {

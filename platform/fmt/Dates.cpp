@@ -2,13 +2,33 @@
 
 #include "fmt/FormatSettings.h"
 
+#include <algorithm>
+
 namespace fmt {
 
 namespace {
 
+// At least `width` digits, zero-padded, as QString::arg pads (a sign takes a padding
+// position). Every date of a journal file goes through here, several per line: the common
+// case is written digit by digit instead of through a format string.
+QString zeroPadded(int value, int width)
+{
+    if (value < 0 || width > 4 || value > 9999)
+        return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char16_t digits[4];
+    int n = 0;
+    for (int rest = value; rest > 0 || n == 0; rest /= 10)
+        digits[n++] = char16_t(u'0' + rest % 10);
+    QString text(std::max(width, n), QLatin1Char('0'));
+    QChar* end = text.data() + text.size();
+    for (int i = 0; i < n; ++i)
+        *--end = QChar(digits[i]);
+    return text;
+}
+
 QString twoDigits(int value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    return zeroPadded(value, 2);
 }
 
 class DateTimeWriter {
@@ -18,6 +38,7 @@ public:
     QString write(const QString& mask, int depth = 0)
     {
         QString text;
+        text.reserve(mask.size() + 8);
         bool afterHour = false;
         qsizetype i = 0;
         const auto runOf = [&](QChar letter) {
@@ -47,7 +68,7 @@ public:
                 break;
             case u'y':
                 text += n <= 2 ? twoDigits(m_date.year() % 100)
-                               : QStringLiteral("%1").arg(m_date.year(), 4, 10, QLatin1Char('0'));
+                               : zeroPadded(m_date.year(), 4);
                 break;
             case u'h':
                 text += n >= 2 ? twoDigits(m_time.hour()) : QString::number(m_time.hour());
@@ -61,8 +82,7 @@ public:
                 text += n >= 2 ? twoDigits(m_time.second()) : QString::number(m_time.second());
                 break;
             case u'z':
-                text += n >= 3 ? QStringLiteral("%1").arg(m_time.msec(), 3, 10, QLatin1Char('0'))
-                               : QString::number(m_time.msec());
+                text += n >= 3 ? zeroPadded(m_time.msec(), 3) : QString::number(m_time.msec());
                 break;
             case u't':
                 if (depth == 0)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct DateCase {
@@ -43,6 +45,22 @@ TEST(FormatDateTime, Masks)
     for (const DateCase& c : kDateCases) {
         SCOPED_TRACE(c.mask);
         EXPECT_EQ(fmt::FormatDateTime(QString::fromUtf8(c.mask), value).toStdString(), c.expected);
+    }
+}
+
+TEST(FormatDateTime, YearsOfEveryWidthArePaddedToTheMask)
+{
+    const struct {
+        int year;
+        const char* full;
+        const char* twoDigit;
+    } years[] = {{5, "0005", "05"}, {987, "0987", "87"}, {2000, "2000", "00"}, {12345, "12345", "45"}};
+    for (const auto& y : years) {
+        SCOPED_TRACE(y.year);
+        const QDate date(y.year, 1, 9);
+        EXPECT_EQ(fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), date).toStdString(),
+                  std::string("09/01/") + y.full);
+        EXPECT_EQ(fmt::FormatDateTime(QStringLiteral("yy"), date).toStdString(), y.twoDigit);
     }
 }
 
