@@ -66,9 +66,9 @@ ApuntesVentas::ApuntesVentas(ConfiguracionVentas Configuracion, DestinoApuntes D
       m_laterales(!m_previa && m_cfg.ConTablasLaterales() && !DatosVentas
                       ? std::make_unique<LateralesVentas>(m_cfg.RazonSocialComoNombre)
                       : nullptr),
-      m_factura(std::make_unique<ConsultaBloque>(SqlFacturasVenta(!m_previa && m_cfg.ConTablasLaterales()),
-                                                 QStringLiteral("IDFACTURASVENTA"))),
-      m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"), TiposIvaVenta())),
+      m_factura(ConsultaFacturasVenta(!m_previa && m_cfg.ConTablasLaterales())),
+      m_bases(std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"),
+                                               std::vector<TablaUnida>{TiposIvaVenta()})),
       m_basesCuenta(std::make_unique<ConsultaBloque>(SqlBasesCuenta, QStringLiteral("FACTURAVENTA"))),
       m_centros(std::make_unique<ConsultaBloque>(SqlCentros, QStringLiteral("IDFACTURAVENTA"))),
       m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURAVENTA")))

@@ -12,8 +12,7 @@ const QString ColumnasFactura = QStringLiteral(
     "  FV.APLICARIVASN, FV.APLICARRECARGOSN, FV.FACTURARECTIFICATIVASN,\n"
     "  FV.REGIMENCRITERIOCAJA_SN, FV.NIF_CLAVE_IDENT_PAIS_RESI, FV.NIF_CODIGOPAIS,\n"
     "  FV.NIF_EXTRANJERO, FV.NIF_NUM_IDENT_PAIS_RESI, FV.RAZONSOCIALCLIENTE,\n"
-    "  R.TIPOREGIMENIVA, CA.CODIGO as CODIGOCARTERA, S.CODIGO as CODIGOSERIE,\n"
-    "  S.TPV_FACTURATICKETS_SN, C.CUENTACONTABLE as CUENTACONTABLECLIENTES,\n"
+    "  FV.REGIMENIVA, FV.CARTERA, FV.SERIEFACTURA, C.CUENTACONTABLE as CUENTACONTABLECLIENTES,\n"
     "  C.CODIGO as CODIGOCLIENTE, C.TELEFONO1,\n"
     "  C.NIF_CLAVE_IDENT_PAIS_RESI as NIF_CLAVE_IDENT_PAIS_CLIENTE,\n"
     "  C.NIF_EXTRANJERO as NIF_EXTRANJERO_CLIENTE, C.NIF,\n"
@@ -22,12 +21,7 @@ const QString ColumnasFactura = QStringLiteral(
 
 const QString TablasFactura = QStringLiteral(
     "from FACTURASVENTA FV\n"
-    "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
-    "join CARTERAS CA on FV.CARTERA = CA.IDCARTERAS\n"
-    "join SERIESFACTURAS S on FV.SERIEFACTURA = S.IDSERIESFACTURAS\n"
-    "join REGIMENESIVA R on FV.REGIMENIVA = R.IDREGIMENESIVA\n");
-
-} // namespace
+    "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n");
 
 QString SqlFacturasVenta(bool ConCobro)
 {
@@ -41,6 +35,28 @@ QString SqlFacturasVenta(bool ConCobro)
            + TablasFactura
            + QStringLiteral("left join DOMICILIOSCOBRO DC on DC.CLIENTE = C.IDCLIENTES\n"
                             "where FV.IDFACTURASVENTA between :Desde and :Hasta order by DC.IDDOMICILIOSCOBRO");
+}
+
+// The portfolio, series and VAT regime are small tables: read once and joined to each block's
+// invoices here, instead of Firebird joining a row of each to every invoice. An invoice lacking
+// one of them is left out, as the inner join leaves it out.
+std::vector<TablaUnida> TablasFacturaVenta()
+{
+    return {{QStringLiteral("select IDCARTERAS, CODIGO as CODIGOCARTERA from CARTERAS"),
+             QStringLiteral("CARTERA"), true},
+            {QStringLiteral("select IDSERIESFACTURAS, CODIGO as CODIGOSERIE, TPV_FACTURATICKETS_SN\n"
+                            "from SERIESFACTURAS"),
+             QStringLiteral("SERIEFACTURA"), true},
+            {QStringLiteral("select IDREGIMENESIVA, TIPOREGIMENIVA from REGIMENESIVA"),
+             QStringLiteral("REGIMENIVA"), true}};
+}
+
+} // namespace
+
+std::unique_ptr<ConsultaBloque> ConsultaFacturasVenta(bool ConCobro)
+{
+    return std::make_unique<ConsultaBloque>(SqlFacturasVenta(ConCobro),
+                                            QStringLiteral("IDFACTURASVENTA"), TablasFacturaVenta());
 }
 
 // Sorted on "key + 0": an invoice's bases are found through its index and then sorted, rather

@@ -86,39 +86,54 @@ const QString SqlFamilias = QStringLiteral(
     "GROUP BY AV.FACTURACOMPRA, FA.NOMBRE\n"
     "ORDER BY AV.FACTURACOMPRA, FA.NOMBRE");
 
-} // namespace
+// The invoices whose ids lie between the parameters Desde and Hasta, whatever their posting
+// state, with their supplier. Their portfolio, series, VAT regime and bank come from
+// TablasFacturaCompra.
+const QString SqlFacturasCompraProveedor = QStringLiteral(
+    "SELECT F.IDFACTURASCOMPRA, F.NUMERO, F.FECHAALTAFACTURA, F.TOTALFACTURA, F.TOTALBASE,\n"
+    "  F.CONTABILIZADO, F.NOMBREPROVEEDOR, F.RAZONSOCIALPROVEEDOR, F.NIFPROVEEDOR,\n"
+    "  F.CODIGOPOSTALPROVEEDOR, F.MONEDAEMPRESA, F.IMPORTEDESCUENTOPRONTOPAG,\n"
+    "  F.DESCUENTOPRONTOPAGO, F.REGIMENCRITERIOCAJA_SN, F.CAMBIODIVISA, F.DIVISA,\n"
+    "  F.TOTALPORTES, F.TOTALGASTOS, F.NUMEROFACTURAPROVEEDOR, F.PORCENTAJERETENCION,\n"
+    "  F.IMPORTERETENCION, F.APLICARIVASN, F.APLICARRECARGOSN, F.FACTURARECTIFICATIVASN,\n"
+    "  F.REGIMENIVA, F.CARTERA, F.SERIEFACTURA, F.BANCOREMESA,\n"
+    "  P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, P.NIF, P.CODIGO AS CODIGOPROVEEDOR,\n"
+    "  P.NIF_CODIGOPAIS, P.NIF_NUM_IDENT_PAIS_RESI\n"
+    "FROM FACTURASCOMPRA F\n"
+    "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
+    "WHERE F.IDFACTURASCOMPRA BETWEEN :Desde AND :Hasta");
 
-QString SqlFacturasCompraProveedor()
+// The portfolio, series, VAT regime and bank are small tables: read once and joined to each
+// block's invoices here, instead of Firebird joining a row of each to every invoice. An
+// invoice lacking its portfolio, series or regime is left out, as the inner joins leave it
+// out; one without its bank reads the bank's columns as null, as the outer join does.
+std::vector<TablaUnida> TablasFacturaCompra()
 {
-    return QStringLiteral(
-        "SELECT F.IDFACTURASCOMPRA, F.NUMERO, F.FECHAALTAFACTURA, F.TOTALFACTURA, F.TOTALBASE,\n"
-        "  F.CONTABILIZADO, F.NOMBREPROVEEDOR, F.RAZONSOCIALPROVEEDOR, F.NIFPROVEEDOR,\n"
-        "  F.CODIGOPOSTALPROVEEDOR, F.MONEDAEMPRESA, F.IMPORTEDESCUENTOPRONTOPAG,\n"
-        "  F.DESCUENTOPRONTOPAGO, F.REGIMENCRITERIOCAJA_SN, F.CAMBIODIVISA, F.DIVISA,\n"
-        "  F.TOTALPORTES, F.TOTALGASTOS, F.NUMEROFACTURAPROVEEDOR, F.PORCENTAJERETENCION,\n"
-        "  F.IMPORTERETENCION, F.APLICARIVASN, F.APLICARRECARGOSN, F.FACTURARECTIFICATIVASN,\n"
-        "  R.TIPOREGIMENIVA, R.APLICARIVAIMPORTACION,\n"
-        "  C.CODIGO AS CODIGOCARTERA, S.CODIGO AS CODIGOSERIE,\n"
-        "  P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, P.NIF, P.CODIGO AS CODIGOPROVEEDOR,\n"
-        "  P.NIF_CODIGOPAIS, P.NIF_NUM_IDENT_PAIS_RESI,\n"
-        "  B.CUENTACONTABLE AS CUENTACONTABLEBANCO, B.CODIGO AS CODIGOBANCO\n"
-        "FROM FACTURASCOMPRA F\n"
-        "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
-        "INNER JOIN CARTERAS C ON F.CARTERA = C.IDCARTERAS\n"
-        "INNER JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
-        "INNER JOIN REGIMENESIVA R ON F.REGIMENIVA = R.IDREGIMENESIVA\n"
-        "LEFT OUTER JOIN BANCOS B ON F.BANCOREMESA = B.IDBANCOS\n"
-        "WHERE F.IDFACTURASCOMPRA BETWEEN :Desde AND :Hasta");
+    return {{QStringLiteral("SELECT IDREGIMENESIVA, TIPOREGIMENIVA, APLICARIVAIMPORTACION\n"
+                            "FROM REGIMENESIVA"),
+             QStringLiteral("REGIMENIVA"), true},
+            {QStringLiteral("SELECT IDCARTERAS, CODIGO AS CODIGOCARTERA FROM CARTERAS"),
+             QStringLiteral("CARTERA"), true},
+            {QStringLiteral("SELECT IDSERIESFACTURAS, CODIGO AS CODIGOSERIE FROM SERIESFACTURAS"),
+             QStringLiteral("SERIEFACTURA"), true},
+            {QStringLiteral("SELECT IDBANCOS, CUENTACONTABLE AS CUENTACONTABLEBANCO,\n"
+                            "  CODIGO AS CODIGOBANCO\n"
+                            "FROM BANCOS"),
+             QStringLiteral("BANCOREMESA"), false}};
 }
+
+} // namespace
 
 LectorFacturasCompra::LectorFacturasCompra(std::vector<int> Previstas)
     : m_previstas(std::move(Previstas)),
-      m_facturas(std::make_unique<ConsultaBloque>(SqlFacturasCompraProveedor(),
-                                                  QStringLiteral("IDFACTURASCOMPRA"))),
+      m_facturas(std::make_unique<ConsultaBloque>(SqlFacturasCompraProveedor,
+                                                  QStringLiteral("IDFACTURASCOMPRA"),
+                                                  TablasFacturaCompra())),
       m_basesIva(std::make_unique<ConsultaBloque>(SqlBasesIva, QStringLiteral("FACTURA"),
-                                                  TiposIvaCompra())),
-      m_basesIntracomunitarias(std::make_unique<ConsultaBloque>(
-          SqlBasesIntracomunitarias, QStringLiteral("FACTURA"), TiposIvaCompra())),
+                                                  std::vector<TablaUnida>{TiposIvaCompra()})),
+      m_basesIntracomunitarias(
+          std::make_unique<ConsultaBloque>(SqlBasesIntracomunitarias, QStringLiteral("FACTURA"),
+                                           std::vector<TablaUnida>{TiposIvaCompra()})),
       m_bases(std::make_unique<ConsultaBloque>(SqlBasesImponibles, QStringLiteral("FACTURACOMPRA"))),
       m_familias(std::make_unique<ConsultaBloque>(SqlFamilias, QStringLiteral("FACTURACOMPRA")))
 {

@@ -95,11 +95,6 @@ struct FacturaCompraTraspaso {
     bool InversionSujetoPasivo() const { return TipoRegimenIva == 5 && AplicarIvaImportacion == 1; }
 };
 
-// The purchase invoices whose ids lie between the parameters Desde and Hasta, whatever their
-// posting state, with the columns FacturaCompraTraspaso reads (an invoice lacking its
-// supplier, portfolio, series or VAT regime gives no row).
-QString SqlFacturasCompraProveedor();
-
 // Reads purchase invoices from the management database of the data module (Datos, which must
 // outlive it): the invoices announced (a run's selection, in its order) a block at a time, five
 // selects per block instead of five per invoice; any other alone. What it returns is the

@@ -53,9 +53,9 @@ void LateralesVentas::LeerBloque(const db::IdBlock& Facturas)
 void LateralesVentas::Agregar(DocumentoTraspaso& Documento, int Linea, int IdFactura)
 {
     if (!m_bases) {
-        m_bases = std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"), TiposIvaVenta());
-        m_cliente = std::make_unique<ConsultaBloque>(SqlFacturasVenta(true),
-                                                     QStringLiteral("IDFACTURASVENTA"));
+        m_bases = std::make_unique<ConsultaBloque>(SqlBasesIvaVenta(), QStringLiteral("FACTURA"),
+                                                   std::vector<TablaUnida>{TiposIvaVenta()});
+        m_cliente = ConsultaFacturasVenta(true);
     }
     db::IdBlock factura(1);
     factura.add(IdFactura);

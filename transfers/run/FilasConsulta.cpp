@@ -61,50 +61,53 @@ std::vector<consulta::Fila> ConsultaFilas::Leer(
     return filas;
 }
 
-ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId,
-                               std::optional<TablaUnida> Unida)
-    : m_consulta(Sql), m_columnaId(std::move(ColumnaId)), m_unida(std::move(Unida))
+ConsultaBloque::ConsultaBloque(const QString& Sql, QString ColumnaId, std::vector<TablaUnida> Unidas)
+    : m_consulta(Sql), m_columnaId(std::move(ColumnaId))
 {
+    for (TablaUnida& t : Unidas)
+        m_unidas.push_back(Union{std::move(t), nullptr, {}, {}, nullptr});
 }
 
-void ConsultaBloque::unir(std::vector<consulta::Fila>& filas)
+void ConsultaBloque::leerTabla(Union& u)
 {
-    if (!m_tabla) {
-        m_tabla = std::make_unique<std::unordered_map<int, std::vector<QVariant>>>();
-        ConsultaFilas tabla(m_unida->Sql);
-        const std::vector<consulta::Fila> leidas = tabla.Leer({});
-        QStringList nombres;
-        if (!leidas.empty()) {
-            const auto& columnas = *leidas.front().Nombres();
-            nombres.resize(columnas.size());
-            for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it)
-                nombres[it.value()] = it.key();
-        }
-        for (const consulta::Fila& f : leidas) {
-            std::vector<QVariant> valores;
-            for (const QString& n : nombres)
-                valores.push_back(f.Valor(n));
-            m_tabla->emplace(valores.front().toInt(), std::move(valores));
-        }
-        m_nulos.resize(static_cast<std::size_t>(nombres.size()));
-        m_unidasNombres = nombres;
+    u.filas = std::make_unique<std::unordered_map<int, std::vector<QVariant>>>();
+    ConsultaFilas tabla(u.tabla.Sql);
+    const std::vector<consulta::Fila> leidas = tabla.Leer({});
+    if (!leidas.empty()) {
+        const auto& columnas = *leidas.front().Nombres();
+        u.nombres.resize(columnas.size());
+        for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it)
+            u.nombres[it.value()] = it.key();
     }
+    for (const consulta::Fila& f : leidas) {
+        std::vector<QVariant> valores;
+        for (const QString& n : u.nombres)
+            valores.push_back(f.Valor(n));
+        u.filas->emplace(valores.front().toInt(), std::move(valores));
+    }
+    u.nulos.resize(static_cast<std::size_t>(u.nombres.size()));
+}
+
+void ConsultaBloque::unir(Union& u, std::vector<consulta::Fila>& filas)
+{
+    if (!u.filas)
+        leerTabla(u);
     std::vector<consulta::Fila> unidas;
     unidas.reserve(filas.size());
     for (consulta::Fila& f : filas) {
-        if (!m_columnasUnidas) {
+        if (!u.columnas) {
             auto columnas = std::make_shared<QHash<QString, int>>(*f.Nombres());
             const int propias = static_cast<int>(columnas->size());
-            for (qsizetype i = 0; i < m_unidasNombres.size(); ++i)
-                columnas->insert(m_unidasNombres[i], propias + static_cast<int>(i));
-            m_columnasUnidas = std::move(columnas);
+            for (qsizetype i = 0; i < u.nombres.size(); ++i)
+                columnas->insert(u.nombres[i], propias + static_cast<int>(i));
+            u.columnas = std::move(columnas);
         }
-        const QVariant clave = f.Valor(m_unida->Columna);
-        const auto fila = clave.isNull() ? m_tabla->end() : m_tabla->find(clave.toInt());
-        if (fila == m_tabla->end() && m_unida->Interna)
+        const QVariant clave = f.Valor(u.tabla.Columna);
+        const auto fila = clave.isNull() ? u.filas->end() : u.filas->find(clave.toInt());
+        if (fila == u.filas->end() && u.tabla.Interna)
             continue;
         unidas.push_back(
-            std::move(f).Unida(m_columnasUnidas, fila == m_tabla->end() ? m_nulos : fila->second));
+            std::move(f).Unida(u.columnas, fila == u.filas->end() ? u.nulos : fila->second));
     }
     filas = std::move(unidas);
 }
@@ -119,8 +122,8 @@ void ConsultaBloque::Leer(const db::IdBlock& Bloque)
         return;
     std::vector<consulta::Fila> filas = m_consulta.Leer(
         {{QStringLiteral("Desde"), Bloque.low()}, {QStringLiteral("Hasta"), Bloque.high()}});
-    if (m_unida)
-        unir(filas);
+    for (Union& u : m_unidas)
+        unir(u, filas);
     for (consulta::Fila& f : filas) {
         const int id = f.Entero(m_columnaId);
         if (Bloque.contains(id))

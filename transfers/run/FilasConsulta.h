@@ -73,12 +73,12 @@ struct TablaUnida {
 
 // A select of the line builders run for a block of documents at once: one statement instead
 // of one per document. `Sql` takes the block's range of ids as ":Desde" and ":Hasta" and
-// returns each row's document id in column `ColumnaId`. The rows of the block's documents read
-// last are kept by document, each document's in the select's order, until the next block.
+// returns each row's document id in column `ColumnaId`; the `Unidas` are joined to its rows in
+// their order. The rows of the block's documents read last are kept by document, each
+// document's in the select's order, until the next block.
 class ConsultaBloque {
 public:
-    ConsultaBloque(const QString& Sql, QString ColumnaId,
-                   std::optional<TablaUnida> Unida = std::nullopt);
+    ConsultaBloque(const QString& Sql, QString ColumnaId, std::vector<TablaUnida> Unidas = {});
     ~ConsultaBloque();
     ConsultaBloque(const ConsultaBloque&) = delete;
     ConsultaBloque& operator=(const ConsultaBloque&) = delete;
@@ -90,17 +90,21 @@ public:
     bool Leido(int Id) const { return m_bloque.contains(Id); }
 
 private:
-    void unir(std::vector<consulta::Fila>& filas);
+    // A joined table: its values by key (read at the first block), the nulls of a row without
+    // one, its column names, and the columns of a row joined up to it.
+    struct Union {
+        TablaUnida tabla;
+        std::unique_ptr<std::unordered_map<int, std::vector<QVariant>>> filas;
+        std::vector<QVariant> nulos;
+        QStringList nombres;
+        consulta::Fila::Columnas columnas;
+    };
+    static void leerTabla(Union& u);
+    static void unir(Union& u, std::vector<consulta::Fila>& filas);
 
     ConsultaFilas m_consulta;
     QString m_columnaId;
-    std::optional<TablaUnida> m_unida;
-    // The joined table's values by key (read at the first block), the nulls of a row without
-    // one, and the columns of a joined row.
-    std::unique_ptr<std::unordered_map<int, std::vector<QVariant>>> m_tabla;
-    std::vector<QVariant> m_nulos;
-    QStringList m_unidasNombres;
-    consulta::Fila::Columnas m_columnasUnidas;
+    std::vector<Union> m_unidas;
     db::IdBlock m_bloque{1};
     std::unordered_map<int, std::vector<consulta::Fila>> m_filas;
 };

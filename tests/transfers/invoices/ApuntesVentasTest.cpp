@@ -609,6 +609,39 @@ TEST_F(ApuntesVentasTest, ABaseWithoutItsVatTypeRefusesTheInvoice)
     }
 }
 
+// An invoice whose portfolio, series or VAT regime is gone is refused, read alone or ahead
+// with others (they are joined in memory with the inner join's rule); the invoice beside them
+// keeps its series and regime.
+TEST_F(ApuntesVentasTest, AnInvoiceWithoutItsPortfolioSeriesOrRegimeIsRefused)
+{
+    test::FacturaData f;
+    const auto nueva = [&](int numero) {
+        f.numero = numero;
+        return m_fx->facturaVenta(f).factura;
+    };
+    const int buena = nueva(1);
+    std::vector<int> rotas;
+    for (const char* columna : {"CARTERA", "SERIEFACTURA", "REGIMENIVA"}) {
+        rotas.push_back(nueva(static_cast<int>(rotas.size()) + 2));
+        m_fx->ejecutar(QStringLiteral("update FACTURASVENTA set %1 = 999999 where IDFACTURASVENTA = :Id")
+                           .arg(QLatin1String(columna)),
+                       {{QStringLiteral("Id"), rotas.back()}});
+    }
+    const QStringList esperada = Volcado(ApuntesVentas(Configuracion()).Construir(buena));
+    for (const bool enBloque : {false, true}) {
+        SCOPED_TRACE(enBloque);
+        ApuntesVentas apuntes(Configuracion());
+        if (enBloque)
+            apuntes.Previstas({rotas[0], buena, rotas[1], rotas[2]});
+        for (const int id : rotas)
+            EXPECT_EQ(Volcado(apuntes, id),
+                      QStringList{QStringLiteral(
+                          "rechazada: le falta el cliente, la cartera, la serie o el régimen de IVA")})
+                << id;
+        EXPECT_EQ(Volcado(apuntes, buena), esperada);
+    }
+}
+
 QStringList LineasVistaPrevia(const ConfiguracionVentas& c, int id)
 {
     QStringList lineas;

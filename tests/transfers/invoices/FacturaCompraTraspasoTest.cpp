@@ -127,4 +127,55 @@ TEST_F(LectorCompras, UnaBaseSinSuTipoDeIvaQuedaFuera)
     }
 }
 
+// The invoice's portfolio, series, VAT regime and bank are joined in memory with the rules of
+// the joins they stand for: an invoice lacking its portfolio, series or regime is not read, one
+// whose bank is gone reads no bank, the others read their own rows' codes.
+TEST_F(LectorCompras, CarteraSerieRegimenYBancoDeCadaFactura)
+{
+    test::BancoData datosBanco;
+    datosBanco.codigo = QStringLiteral("07");
+    datosBanco.cuentaContable = QStringLiteral("5720007");
+    const int banco = m_fx->banco(datosBanco);
+    FacturaData f;
+    f.extra = {{QStringLiteral("BANCOREMESA"), banco}};
+    const auto nueva = [&](int numero) {
+        f.numero = numero;
+        return m_fx->facturaCompra(f).factura;
+    };
+    const int completa = nueva(1);
+    const int sinBanco = nueva(2);
+    const int sinCartera = nueva(3);
+    const int sinSerie = nueva(4);
+    const int sinRegimen = nueva(5);
+    const auto romper = [&](const char* columna, int id) {
+        m_fx->ejecutar(QStringLiteral("update FACTURASCOMPRA set %1 = 999999 where IDFACTURASCOMPRA = :Id")
+                           .arg(QLatin1String(columna)),
+                       {{QStringLiteral("Id"), id}});
+    };
+    romper("BANCOREMESA", sinBanco);
+    romper("CARTERA", sinCartera);
+    romper("SERIEFACTURA", sinSerie);
+    romper("REGIMENIVA", sinRegimen);
+    for (const bool enBloque : {false, true}) {
+        SCOPED_TRACE(enBloque);
+        LectorFacturasCompra lector(enBloque ? std::vector<int>{completa, sinBanco, sinCartera,
+                                                                sinSerie, sinRegimen}
+                                             : std::vector<int>{});
+        const auto a = lector.Leer(completa);
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(a->CodigoBanco, QStringLiteral("07"));
+        EXPECT_EQ(a->CuentaContableBanco, QStringLiteral("5720007"));
+        EXPECT_FALSE(a->CodigoSerie.isEmpty());
+        EXPECT_FALSE(a->CodigoCartera.isEmpty());
+        EXPECT_EQ(a->TipoRegimenIva, 1);
+        const auto b = lector.Leer(sinBanco);
+        ASSERT_TRUE(b.has_value());
+        EXPECT_EQ(b->CodigoBanco, QString());
+        EXPECT_EQ(b->CuentaContableBanco, QString());
+        EXPECT_EQ(b->CodigoSerie, a->CodigoSerie);
+        for (const int id : {sinCartera, sinSerie, sinRegimen})
+            EXPECT_FALSE(lector.Leer(id).has_value()) << id;
+    }
+}
+
 } // namespace
