@@ -10,22 +10,25 @@ namespace {
 constexpr const char* kCodePage = "windows-1252";
 
 // Windows-1252 and Latin-1 agree on every code point below U+0080 and from U+00A0 to U+00FF.
-bool SoloLatin1Comun(const QString& text)
+// Whether Latin-1 bytes hold none of U+0080 to U+009F; the loop has no early exit, so that the
+// compiler runs it over whole blocks (export records pass here by the tens of thousands).
+bool hasNoC1Controls(const QByteArray& latin1)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u > 0xFF || (u >= 0x80 && u < 0xA0))
-            return false;
-    }
-    return true;
+    unsigned c1 = 0;
+    for (const char c : latin1)
+        c1 |= (static_cast<unsigned char>(c) & 0xE0u) == 0x80u ? 1u : 0u;
+    return c1 == 0;
 }
 
 } // namespace
 
 QByteArray toCp1252(const QString& text)
 {
-    if (SoloLatin1Comun(text))
-        return text.toLatin1();
+    if (QtPrivate::isLatin1(text)) {
+        QByteArray latin1 = text.toLatin1();
+        if (hasNoC1Controls(latin1))
+            return latin1;
+    }
     QStringEncoder encoder(kCodePage);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
