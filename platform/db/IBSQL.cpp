@@ -35,7 +35,30 @@ void IBSQL::Prepare()
 void IBSQL::UnPrepare()
 {
     Close();
+    keepRowsAffected();
     m_statement.reset();
+}
+
+long IBSQL::RowsAffected() const
+{
+    if (m_rowsAffectedPending) {
+        m_rowsAffected = m_statement->affectedRows();
+        m_rowsAffectedPending = false;
+    }
+    return m_rowsAffected;
+}
+
+void IBSQL::keepRowsAffected() noexcept
+{
+    if (!m_rowsAffectedPending)
+        return;
+    try {
+        RowsAffected();
+    } catch (...) {
+        // The statement can no longer tell (its attachment is gone): the count is unknown.
+        m_rowsAffected = -1;
+        m_rowsAffectedPending = false;
+    }
 }
 
 bool IBSQL::Prepared() const
@@ -49,6 +72,8 @@ void IBSQL::ExecQuery()
     Prepare();
     IBTransaction* transaction = activeTransaction();
     bindParameters(m_params, *m_statement);
+    m_rowsAffectedPending = false;
+    m_rowsAffected = -1;
     m_statement->execute(transaction->handle());
     m_fields.clear();
     for (const fb::ColumnInfo& column : m_statement->columns())
@@ -60,7 +85,7 @@ void IBSQL::ExecQuery()
         m_eof = false;
         Next();
     } else {
-        m_rowsAffected = m_statement->affectedRows();
+        m_rowsAffectedPending = true;
         if (kind == fb::StatementKind::ExecProcedure)
             readRow();
         m_eof = true;
@@ -121,12 +146,17 @@ void IBSQL::transactionEnding()
 void IBSQL::transactionLost()
 {
     Close();
+    // The statement can no longer be asked: the count of its last execution is unknown.
+    m_rowsAffectedPending = false;
+    m_rowsAffected = -1;
     m_statement.reset();
     unregister();
 }
 
 void IBSQL::statementsInvalid()
 {
+    m_rowsAffectedPending = false;
+    m_rowsAffected = -1;
     m_statement.reset();
 }
 

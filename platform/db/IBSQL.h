@@ -34,7 +34,9 @@ public:
     bool Eof() const { return m_eof; }
     bool Open() const;           // a cursor is open
     void Close();
-    long RowsAffected() const { return m_rowsAffected; }
+    // Rows the last ExecQuery of an insert, update, delete or procedure changed; asked of the
+    // engine only when wanted (an insert of a run's many thousand is never asked).
+    long RowsAffected() const;
 
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     const Param& Fields(int index) const { return *m_fields.at(static_cast<std::size_t>(index)); }
@@ -48,13 +50,16 @@ protected:
 
 private:
     void readRow();
+    // Takes the count of the last execution from its statement before the statement goes.
+    void keepRowsAffected() noexcept;
 
     SqlText m_sql;
     Params m_params;
     std::unique_ptr<fb::Statement> m_statement;
     std::vector<std::unique_ptr<Param>> m_fields;
     bool m_eof = true;
-    long m_rowsAffected = -1;
+    mutable long m_rowsAffected = -1;
+    mutable bool m_rowsAffectedPending = false;   // m_statement holds the count
 };
 
 } // namespace db

@@ -360,6 +360,21 @@ TEST_F(IBDataSetTest, StoredProcedureKeepsItsOutputs)
     EXPECT_THROW(missing.SetStoredProcName(QStringLiteral("X; DROP")), db::Error);
 }
 
+// An IBSQL's count is that of its last change, read when wanted: after a later change, and
+// still after its text moved on to another statement.
+TEST_F(IBDataSetTest, IbSqlCountsTheRowsOfItsLastChange)
+{
+    db::IBSQL sql;
+    sql.SetDatabase(&database);
+    sql.SQL().SetText(QStringLiteral("update CLIENTES set SALDO = SALDO where ID <= :HASTA"));
+    for (const int hasta : {2, 1}) {
+        sql.ParamByName(QStringLiteral("HASTA")).SetAsInteger(hasta);
+        sql.ExecQuery();
+    }
+    sql.SQL().SetText(QStringLiteral("select ID from CLIENTES"));
+    EXPECT_EQ(sql.RowsAffected(), 1);
+}
+
 TEST_F(IBDataSetTest, ExecSqlAndIbSql)
 {
     db::IBQuery update;
