@@ -1,5 +1,7 @@
 #include "db/PackedRow.h"
 
+#include "os/ZonaHoraria.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QDate>
@@ -9,7 +11,6 @@
 #include <QTime>
 #include <QTimeZone>
 
-#include <array>
 #include <cstring>
 #include <limits>
 
@@ -171,30 +172,6 @@ private:
     std::vector<unsigned char>& m_out;
 };
 
-// Building a local date-time asks the C library for the zone, which checks the zone file on disk
-// each time; rows repeat a few stamps (a document's date on each of its lines), so the last few
-// decoded ones of the thread are kept.
-QDateTime localDateTime(qint64 julianDay, qint32 msecs)
-{
-    struct Decoded {
-        qint64 julianDay = 0;
-        qint32 msecs = 0;
-        QDateTime value;
-    };
-    constexpr std::size_t Kept = 8;
-    thread_local std::array<Decoded, Kept> kept;
-    thread_local std::size_t next = 0;
-    for (const Decoded& d : kept)
-        if (d.value.isValid() && d.julianDay == julianDay && d.msecs == msecs)
-            return d.value;
-    Decoded& d = kept[next];
-    next = (next + 1) % Kept;
-    d.julianDay = julianDay;
-    d.msecs = msecs;
-    d.value = QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(msecs));
-    return d.value;
-}
-
 QVariant decode(const unsigned char* payload, std::size_t size)
 {
     const auto tag = static_cast<Tag>(payload[0]);
@@ -239,7 +216,7 @@ QVariant decode(const unsigned char* payload, std::size_t size)
     case Tag::Time:
         return QVariant(QTime::fromMSecsSinceStartOfDay(load<qint32>(data)));
     case Tag::LocalDateTime:
-        return QVariant(localDateTime(load<qint64>(data), load<qint32>(data + sizeof(qint64))));
+        return QVariant(os::fechaHoraLocal(load<qint64>(data), load<qint32>(data + sizeof(qint64))));
     case Tag::UtcDateTime:
         return QVariant(QDateTime::fromMSecsSinceEpoch(load<qint64>(data), Qt::UTC));
     case Tag::OffsetDateTime:

@@ -3,12 +3,12 @@
 #include "fb/ValueCodec.h"
 #include "fb/Client.h"
 #include "fb/Error.h"
+#include "os/ZonaHoraria.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -57,30 +57,6 @@ QDate toDate(ISC_DATE d)
 QTime toTime(ISC_TIME t)
 {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
-}
-
-// A stored timestamp as local time. Building a local QDateTime asks the C library for the
-// zone, which checks the zone file on disk each time; rows repeat a few stamps (a document's
-// date on each of its lines), so the last few conversions of the thread are kept.
-QDateTime localDateTime(const ISC_TIMESTAMP& ts)
-{
-    struct Conversion {
-        ISC_DATE date = 0;
-        ISC_TIME time = 0;
-        QDateTime value;
-    };
-    constexpr std::size_t Kept = 8;
-    thread_local std::array<Conversion, Kept> kept;
-    thread_local std::size_t next = 0;
-    for (const Conversion& c : kept)
-        if (c.value.isValid() && c.date == ts.timestamp_date && c.time == ts.timestamp_time)
-            return c.value;
-    Conversion& c = kept[next];
-    next = (next + 1) % Kept;
-    c.date = ts.timestamp_date;
-    c.time = ts.timestamp_time;
-    c.value = QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time));
-    return c.value;
 }
 
 ISC_DATE fromDate(const QDate& d)
@@ -213,8 +189,11 @@ QVariant decode(const unsigned char* buffer, const FieldLayout& f, const BlobCon
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
         return load<double>(p);
-    case SQL_TIMESTAMP:
-        return localDateTime(load<ISC_TIMESTAMP>(p));
+    case SQL_TIMESTAMP: {
+        const auto ts = load<ISC_TIMESTAMP>(p);
+        return os::fechaHoraLocal(static_cast<qint64>(ts.timestamp_date) + kMjdToJulian,
+                                  static_cast<int>(ts.timestamp_time / 10));
+    }
     case SQL_TYPE_DATE:
         return toDate(load<ISC_DATE>(p));
     case SQL_TYPE_TIME:
