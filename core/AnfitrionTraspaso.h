@@ -65,4 +65,10 @@ public:
     // The progress of a long delivery: the text of the step in hand, then the end.
     virtual void Progreso(const QString& Texto) = 0;
     virtual void FinProgreso() = 0;
+    // While the delivery waits for another one into the same folder: the progress window says
+    // `Texto` and offers its stop button ("Detener"), letting pending messages through. Called
+    // again and again while the wait lasts; false once the person asked to stop. FinEspera()
+    // ends the wait.
+    virtual bool Esperando(const QString& Texto) = 0;
+    virtual void FinEspera() = 0;
 };

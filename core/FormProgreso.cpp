@@ -1,9 +1,11 @@
 #include "FormProgreso.h"
 
 #include "ui/EventLoop.h"
+#include "ui/StoppableWait.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QPointer<TFormProgreso> FormProgreso;
@@ -12,19 +14,26 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormProgreso"));
     setWindowTitle(QStringLiteral("Estado del Progreso"));
-    setFixedSize(267, 110);
+    // As wide as ever; taller while a wait shows its stop button and a long folder name.
+    setFixedWidth(267);
+    setMinimumHeight(110);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Box);
     panel->setStyleSheet(QStringLiteral("background: white;"));
     LabelMensaje = new QLabel(QStringLiteral("Mensaje"), panel);
     LabelMensaje->setObjectName(QStringLiteral("LabelMensaje"));
     LabelMensaje->setAlignment(Qt::AlignCenter);
+    LabelMensaje->setWordWrap(true);
     ProgressBar = new QProgressBar(panel);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setFixedSize(217, 22);
+    BotonDetener = new QPushButton(QStringLiteral("Detener"), panel);
+    BotonDetener->setObjectName(QStringLiteral("BotonDetener"));
+    m_espera = new ui::StoppableWait(*LabelMensaje, *BotonDetener);
     auto* v = new QVBoxLayout(panel);
     v->addWidget(LabelMensaje);
     v->addWidget(ProgressBar, 0, Qt::AlignHCenter);
+    v->addWidget(BotonDetener, 0, Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
 }
@@ -36,4 +45,15 @@ void TFormProgreso::Mensaje(const QString& texto)
     m_refresco.start();
     LabelMensaje->setText(texto);
     ui::procesarMensajes();
+}
+
+bool TFormProgreso::Esperando(const QString& texto)
+{
+    m_espera->show(texto);
+    return !m_espera->stopRequested();
+}
+
+void TFormProgreso::FinEspera()
+{
+    m_espera->end();
 }

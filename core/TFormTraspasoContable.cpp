@@ -445,6 +445,21 @@ void TFormTraspasoContable::Progreso(const QString& Texto)
     m_progreso->LabelMensaje->repaint();
 }
 
+bool TFormTraspasoContable::Esperando(const QString& Texto)
+{
+    if (!m_progreso) {
+        m_progreso = new TFormProgreso(this);
+        m_progreso->show();
+    }
+    return m_progreso->Esperando(Texto);
+}
+
+void TFormTraspasoContable::FinEspera()
+{
+    if (m_progreso)
+        m_progreso->FinEspera();
+}
+
 void TFormTraspasoContable::FinProgreso()
 {
     if (!m_progreso)

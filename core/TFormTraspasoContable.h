@@ -120,6 +120,8 @@ public:
     // The window's progress window, created on the first text and freed at the end.
     void Progreso(const QString& Texto) override;
     void FinProgreso() override;
+    bool Esperando(const QString& Texto) override;
+    void FinEspera() override;
     // Unless the run was a direct posting: sets the delivered lines of the run to posted, marks
     // the window's documents (MarcarDocumentos), commits and shows the closing notice.
     void ActualizarContabilizado(const LineasEntregadas& Lineas) override;

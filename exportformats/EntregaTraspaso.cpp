@@ -6,15 +6,52 @@
 #include "Formateadores.h"
 #include "Varios.h"
 
+#include "os/DeliveryLock.h"
 #include "os/FileOperations.h"
 #include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
+#include <chrono>
+#include <memory>
 #include <system_error>
 
 namespace {
+
+// How long a delivery waits for another one into the same folder: far longer than any set of
+// ours takes, short enough that nobody is kept waiting on a folder a stuck program holds.
+constexpr std::chrono::minutes kEsperaCarpeta{1};
+
+// The folder's lock for this delivery; while another delivery holds it the progress window says
+// so and offers "Detener". Throws os::FolderBusy when the wait ends without it.
+std::unique_ptr<os::DeliveryLock> bloquearCarpeta(AnfitrionTraspaso& Anfitrion, const QString& Carpeta)
+{
+    const QString texto = QStringLiteral("Esperando a que termine otra entrega en la carpeta ")
+                          + QDir::toNativeSeparators(Carpeta) + QStringLiteral("…");
+    bool esperado = false;
+    const auto finEspera = qScopeGuard([&] {
+        if (esperado)
+            Anfitrion.FinEspera();
+    });
+    return std::make_unique<os::DeliveryLock>(Carpeta, kEsperaCarpeta, [&] {
+        esperado = true;
+        return Anfitrion.Esperando(texto);
+    });
+}
+
+QString avisoCarpetaOcupada(const os::FolderBusy& e)
+{
+    const QString carpeta = QDir::toNativeSeparators(e.folder());
+    const QString motivo =
+        e.reason() == os::FolderBusy::Reason::Stopped
+            ? QStringLiteral("Se ha dejado de esperar a la otra entrega en la carpeta de enlace %1.")
+            : QStringLiteral("La otra entrega en la carpeta de enlace %1 no ha terminado en un minuto.");
+    return motivo.arg(carpeta) + QStringLiteral("\r\n")
+           + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como "
+                            "contabilizado. Vuelva a intentarlo cuando termine la otra entrega.");
+}
 
 QString causa(std::exception_ptr error)
 {
@@ -41,19 +78,37 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
                      const std::function<void(LineasEntregadas&)>& entregar)
 {
     LineasEntregadas lineas;
+    // The notices of interrupted sets found in the folder are shown once the folder is let go:
+    // no other delivery waits on a person reading them.
+    QStringList interrumpidas;
+    const auto avisarInterrumpidas = [&] {
+        for (const QString& aviso : interrumpidas)
+            Varios::Aviso(QStringLiteral("Aviso"), aviso);
+    };
     try {
-        if (!Opciones.Carpeta.isEmpty())
-            TerminarEntregasInterrumpidas(Opciones.Carpeta);
-        entregar(lineas);
+        if (Opciones.Carpeta.isEmpty()) {
+            entregar(lineas);
+        } else {
+            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones.Carpeta);
+            interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
+            entregar(lineas);
+        }
     } catch (const ui::SilentAbort&) {
         Anfitrion.FinProgreso();
+        avisarInterrumpidas();
         throw;
+    } catch (const os::FolderBusy& e) {
+        Anfitrion.FinProgreso();
+        Varios::Aviso(QStringLiteral("Aviso"), avisoCarpetaOcupada(e));
+        throw ui::SilentAbort();
     } catch (const ErrorEntrega& e) {
         Anfitrion.FinProgreso();
+        avisarInterrumpidas();
         Varios::Aviso(QStringLiteral("Aviso"), e.Mensaje());
         throw ui::SilentAbort();
     } catch (...) {
         Anfitrion.FinProgreso();
+        avisarInterrumpidas();
         const QString encabezado =
             Opciones.AvisoFallo.isEmpty()
                 ? QStringLiteral("Error al generar ") + QDir::toNativeSeparators(Opciones.Destino)
@@ -63,6 +118,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         throw ui::SilentAbort();
     }
     Anfitrion.FinProgreso();
+    avisarInterrumpidas();
     if (Opciones.OcultarAntesDeMarcar)
         Anfitrion.OcultarVentana();
     if (!Opciones.Repeticion)

@@ -2,9 +2,9 @@
 
 #include "CausaError.h"
 #include "FicheroTexto.h"
-#include "Varios.h"
 
 #include "os/AtomicFileSet.h"
+#include "os/DeliveryLock.h"
 #include "os/InterruptedDeliveries.h"
 
 #include <QDir>
@@ -32,14 +32,16 @@ QString contenido(os::TargetHolds holds)
 
 } // namespace
 
-void TerminarEntregasInterrumpidas(const QString& carpeta)
+QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo)
 {
     std::vector<os::InterruptedSet> conjuntos;
     try {
-        conjuntos = os::recoverInterruptedDeliveries(carpeta);
+        conjuntos = os::recoverInterruptedDeliveries(Bloqueo);
     } catch (const os::FileError& e) {
         throw ErrorEntrega(e.path(), CausaError(e));
     }
+    const QString& carpeta = Bloqueo.folder();
+    QStringList avisos;
     for (const os::InterruptedSet& c : conjuntos) {
         QStringList ficheros;
         for (const QString& f : c.targets)
@@ -47,13 +49,13 @@ void TerminarEntregasInterrumpidas(const QString& carpeta)
         const QString que =
             c.completed ? QStringLiteral("Todos sus ficheros ya estaban entregados y se han dejado como están.")
                         : QStringLiteral("Se han vuelto a dejar los ficheros que había antes de ese traspaso.");
-        Varios::Aviso(QStringLiteral("Aviso"),
-                      QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
-                                     "no llegó a terminar (%2).")
-                              .arg(QDir::toNativeSeparators(carpeta), ficheros.join(QStringLiteral(", ")))
-                          + CRLF + que + CRLF
-                          + QStringLiteral("Sus documentos no se marcaron como contabilizados."));
+        avisos << QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
+                                 "no llegó a terminar (%2).")
+                          .arg(QDir::toNativeSeparators(carpeta), ficheros.join(QStringLiteral(", ")))
+                      + CRLF + que + CRLF
+                      + QStringLiteral("Sus documentos no se marcaron como contabilizados.");
     }
+    return avisos;
 }
 
 QString TextoConjuntoNoRepuesto(const os::SetNotRestored& Error)

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace os {
+class DeliveryLock;
 class SetNotRestored;
 }
 
-// Before anything is delivered into `carpeta`: what interrupted deliveries of ours left there is
-// finished (os::recoverInterruptedDeliveries), and each set found is told in one notice, naming
-// the folder and the set's files. Throws ErrorEntrega when a file of such a set cannot be put
-// back (the folder then stays as it is, for the next attempt).
-void TerminarEntregasInterrumpidas(const QString& carpeta);
+// Before anything is delivered into the folder `Bloqueo` holds: what interrupted deliveries of
+// ours left there is finished (os::recoverInterruptedDeliveries). Returns the notice of each set
+// found, naming the folder and the set's files, for the caller to show once the folder is let go
+// (no other delivery waits on a person reading it). Throws ErrorEntrega when a file of such a set
+// cannot be put back (the folder then stays as it is, for the next attempt).
+QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo);
 
 // The part of a failure's notice that tells a set whose earlier files could not all be put
 // back: what each of its names holds now, and where each earlier file lies.

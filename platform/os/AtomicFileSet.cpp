@@ -1,6 +1,7 @@
 #include "os/AtomicFileSet.h"
 
 #include "os/AtomicFile.h"
+#include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/SetRecord.h"
 
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,10 @@
 namespace os {
 
 namespace {
+
+// How long a set waits for the folder when its caller took no lock of its own: a delivery
+// holds the folder for seconds at most.
+constexpr std::chrono::minutes kPatience{1};
 
 std::function<void()>& renameHook()
 {
@@ -155,6 +161,11 @@ void commitAll(const std::vector<AtomicFile*>& files)
     for (AtomicFile* file : files)
         file->finish();
     const QString folder = QFileInfo(files.front()->target()).absolutePath();
+    // Never two sets of ours in one folder at once: without this one set's setting aside would
+    // move another's new files.
+    std::optional<DeliveryLock> lock;
+    if (!holdsDeliveryLock(folder))
+        lock.emplace(folder, kPatience);
 
     std::vector<std::unique_ptr<EarlierFile>> earlier;
     std::vector<SetEntry> entries;

@@ -1,5 +1,6 @@
 #include "os/InterruptedDeliveries.h"
 
+#include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
 #include "os/SetRecord.h"
@@ -19,6 +20,10 @@ namespace os {
 
 namespace {
 
+// A record lists at most a handful of names, each at most a few hundred bytes: anything larger
+// is no record of ours, and is not read.
+constexpr off_t kLargestRecord = 64 * 1024;
+
 // A hidden file of the folder opened without following a link, when it is a regular file of
 // the user's; its lock taken when free. Closed (and unlocked) with the object.
 class OwnFile {
@@ -30,6 +35,7 @@ public:
         if (m_fd < 0 || ::fstat(m_fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid())
             return;
         m_own = true;
+        m_size = s.st_size;
         m_free = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     }
     ~OwnFile()
@@ -44,18 +50,26 @@ public:
     // No running program holds it.
     bool free() const { return m_own && m_free; }
 
-    QByteArray readAll() const
+    // The contents, when no larger than `limit` (nothing otherwise).
+    std::optional<QByteArray> readUpTo(off_t limit) const
     {
+        if (m_size > limit)
+            return std::nullopt;
         QByteArray contents;
         char block[4096];
         ssize_t n;
-        while ((n = ::pread(m_fd, block, sizeof block, static_cast<off_t>(contents.size()))) > 0)
+        while ((n = ::pread(m_fd, block, sizeof block, static_cast<off_t>(contents.size()))) > 0) {
             contents.append(block, n);
+            // Grown since it was measured: not a finished record either.
+            if (contents.size() > limit)
+                return std::nullopt;
+        }
         return contents;
     }
 
 private:
     int m_fd;
+    off_t m_size = 0;
     bool m_own = false;
     bool m_free = false;
 };
@@ -147,8 +161,9 @@ private:
 
 } // namespace
 
-std::vector<InterruptedSet> recoverInterruptedDeliveries(const QString& folder)
+std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& lock)
 {
+    const QString& folder = lock.folder();
     std::vector<InterruptedSet> finished;
     const std::vector<QByteArray> names = hiddenNames(folder);
     const QByteArray prefix = QFile::encodeName(folder) + '/';
@@ -162,7 +177,10 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const QString& folder)
         const OwnFile record(prefix + name);
         if (!record.own())
             continue;
-        const std::optional<std::vector<SetEntry>> entries = parseSetRecord(record.readAll());
+        const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
+        if (!contents)
+            continue;
+        const std::optional<std::vector<SetEntry>> entries = parseSetRecord(*contents);
         if (!record.free()) {
             for (const SetEntry& e : entries.value_or(std::vector<SetEntry>{}))
                 held << e.temporary << e.aside;

@@ -7,6 +7,8 @@
 
 namespace os {
 
+class DeliveryLock;
+
 // A set of files whose delivery a crash (or a set that could not be put back) interrupted,
 // as it was found and finished.
 struct InterruptedSet {
@@ -17,13 +19,17 @@ struct InterruptedSet {
     bool completed = false;
 };
 
-// Finishes what deliveries of ours into `folder` left when they were interrupted, before
-// anything else is delivered there: every set record (SetRecord) no running program holds is
-// finished: the earlier set put back whole, or the new set kept when all of it stood already;
-// then the hidden temporary files of our interrupted deliveries (ours: unpredictable names
-// of files that belong to the user, and that no running delivery holds or lists) are removed.
+// Finishes what deliveries of ours into the folder of `lock` left when they were interrupted,
+// before anything else is delivered there; only the holder of the folder's lock may, so that no
+// running delivery is taken for an interrupted one. Every set record (SetRecord) no running
+// program holds is finished: the earlier set put back whole, or the new set kept when all of it
+// stood already (a record of an earlier version of the program, whose names carry no mark, is
+// finished the same way); then the temporary files of our interrupted deliveries are removed:
+// files of the user's with the program's mark in their name (unpredictableName) that no running
+// delivery holds or lists. A user's own hidden files are never removed, whatever their names
+// look like, nor a record too large to be one of ours.
 // Returns the sets it finished. A file it cannot put back throws FileError naming it: the
 // record stays for the next time.
-std::vector<InterruptedSet> recoverInterruptedDeliveries(const QString& folder);
+std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& lock);
 
 } // namespace os

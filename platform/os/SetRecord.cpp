@@ -50,6 +50,13 @@ std::optional<FileIdentity> identityFrom(const QByteArray& device, const QByteAr
     return identity;
 }
 
+// A temporary name a record may list for `target`: ours, or one an earlier version of the
+// program gave it (its records are honoured still).
+bool isTemporaryNameOf(const QByteArray& name, const QByteArray& target)
+{
+    return isUnpredictableName(name, target) || isUnmarkedTemporaryName(name, target);
+}
+
 // A name the record may hold: a bare name in the set's folder.
 bool isBareName(const QByteArray& name)
 {
@@ -133,8 +140,8 @@ std::optional<std::vector<SetEntry>> parseSetRecord(const QByteArray& contents)
         e.earlierFile = identityFrom(fields[5], fields[6], ok);
         // Only our own kind of names: a record never sends a rename outside its folder or onto
         // a file that is not one of the set's.
-        if (!ok || !newFile || !isBareName(e.target) || !isUnpredictableName(e.temporary, e.target)
-            || (!e.aside.isEmpty() && !isUnpredictableName(e.aside, e.target))
+        if (!ok || !newFile || !isBareName(e.target) || !isTemporaryNameOf(e.temporary, e.target)
+            || (!e.aside.isEmpty() && !isTemporaryNameOf(e.aside, e.target))
             || e.aside.isEmpty() != !e.earlierFile)
             return std::nullopt;
         e.newFile = *newFile;

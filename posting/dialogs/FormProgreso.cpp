@@ -1,6 +1,7 @@
 #include "FormProgreso.h"
 
 #include "ui/EventLoop.h"
+#include "ui/StoppableWait.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,8 +31,7 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     QProgressBar->setFormat(QStringLiteral("%p%"));
     BotonDetener = new QPushButton(QStringLiteral("Detener"), panel);
     BotonDetener->setObjectName(QStringLiteral("BotonDetener"));
-    BotonDetener->hide();
-    connect(BotonDetener, &QPushButton::clicked, this, [this] { m_detenido = true; });
+    m_espera = new ui::StoppableWait(*LabelMensaje, *BotonDetener);
     auto* v = new QVBoxLayout(panel);
     v->addWidget(LabelMensaje);
     v->addWidget(QProgressBar);
@@ -60,20 +60,17 @@ void TFormProgreso::Avanzar(int pasos)
     Refrescar(false);
 }
 
+bool TFormProgreso::Detenido() const
+{
+    return m_espera->stopRequested();
+}
+
 void TFormProgreso::EsperandoOtroPuesto(bool esperando)
 {
-    if (esperando == BotonDetener->isVisible()) {
-        ui::procesarMensajes();
-        return;
-    }
-    if (esperando) {
-        m_mensajeAntesDeEsperar = LabelMensaje->text();
-        LabelMensaje->setText(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
-    } else {
-        LabelMensaje->setText(m_mensajeAntesDeEsperar);
-    }
-    BotonDetener->setVisible(esperando);
-    ui::procesarMensajes();
+    if (esperando)
+        m_espera->show(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    else
+        m_espera->end();
 }
 
 void TFormProgreso::Refrescar(bool siempre)
@@ -89,7 +86,7 @@ void TFormProgreso::Refrescar(bool siempre)
 
 void TFormProgreso::closeEvent(QCloseEvent* event)
 {
-    m_detenido = true;
+    m_espera->requestStop();
     QDialog::closeEvent(event);
 }
 

@@ -7,6 +7,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ui {
+class StoppableWait;
+}
+
 namespace Asentra {
 
 // The progress of a posting run, shown without being modal and without a close button.
@@ -20,7 +24,7 @@ public:
     QLabel* LabelMensaje;
     class QProgressBar* QProgressBar;
 
-    bool Detenido() const { return m_detenido; }
+    bool Detenido() const;
 
     void Mostrar(int maximo);
     void Mensaje(const QString& texto);
@@ -42,11 +46,10 @@ private:
     // and the bar repaints itself at once on every value it is given.
     void Refrescar(bool siempre);
 
-    bool m_detenido = false;
+    ui::StoppableWait* m_espera;
     int m_avance = 0;
     QElapsedTimer m_refresco;
     QString m_mensaje;
-    QString m_mensajeAntesDeEsperar;
 };
 
 } // namespace Asentra

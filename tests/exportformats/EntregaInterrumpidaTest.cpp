@@ -1,26 +1,50 @@
 // A delivery killed between the renames of its set: the next delivery into the folder finds the
-// set, puts it back whole before anything else and says so, and then delivers whole.
+// set, puts it back whole before anything else and says so, and then delivers whole. Two
+// deliveries meeting in one folder: one waits for the other.
 #include "EntregasInterrumpidas.h"
 #include "EntregasVentas.h"
 
+#include "TempFolder.h"
+
+#include "os/DeliveryLock.h"
+#include "os/ExclusiveFile.h"
+#include "seam/SilentAbort.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class EntregaInterrumpida : public test::EntregaVentas {
 protected:
-    // Runs `e` of transfer `traspaso` in a process of its own that kills itself at the `k`-th
-    // rename of the set; true when it was killed.
+    // Starts `e` of transfer `traspaso` in a process of its own that kills itself at the `k`-th
+    // rename of the set, or, given a folder `pausa`, is held there until told to go on.
+    std::unique_ptr<QProcess> lanzar(const test::Entrega& e, int traspaso, int k, const QString& pausa = {})
+    {
+        auto hija = std::make_unique<QProcess>();
+        QStringList argumentos{m_ruta, QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
+                               QString::number(m_empresa.usuario), m_enlace, m_programa,
+                               QString::number(traspaso), QString::fromLatin1(e.nombre), QString::number(k)};
+        if (!pausa.isEmpty())
+            argumentos << pausa;
+        hija->start(QStringLiteral(ENTREGA_CHILD), argumentos);
+        return hija;
+    }
+    // True when the process of `e` was killed at the `k`-th rename.
     bool entregarHastaMorir(const test::Entrega& e, int traspaso, int k)
     {
-        QProcess hija;
-        hija.start(QStringLiteral(ENTREGA_CHILD),
-                   {m_ruta, QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
-                    QString::number(m_empresa.usuario), m_enlace, m_programa, QString::number(traspaso),
-                    QString::fromLatin1(e.nombre), QString::number(k)});
-        return hija.waitForFinished(-1) && hija.exitStatus() == QProcess::CrashExit;
+        const auto hija = lanzar(e, traspaso, k);
+        return hija->waitForFinished(-1) && hija->exitStatus() == QProcess::CrashExit;
     }
     void ponerConjuntoAnterior(const test::Entrega& e)
     {
@@ -63,13 +87,16 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             ASSERT_TRUE(entregarHastaMorir(e, traspaso, k));
             EXPECT_EQ(Pendientes(traspaso), 2);
 
-            m_avisos->vistas.clear();
-            TerminarEntregasInterrumpidas(m_enlace);
+            QStringList avisos;
+            {
+                const os::DeliveryLock bloqueo(m_enlace, 0ms);
+                avisos = TerminarEntregasInterrumpidas(bloqueo);
+            }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));
             EXPECT_EQ(entradasEnlace(), finales);
-            ASSERT_EQ(m_avisos->vistas.size(), 1);
-            EXPECT_EQ(m_avisos->vistas.front().texto,
+            ASSERT_EQ(avisos.size(), 1);
+            EXPECT_EQ(avisos.front(),
                       QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior "
                                      "que no llegó a terminar (%2).\r\n")
                               .arg(QDir::toNativeSeparators(m_enlace), e.ficheros.join(QStringLiteral(", ")))
@@ -93,6 +120,124 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             ASSERT_EQ(m_avisos->vistas.size(), k == n ? 2 : 1);
             EXPECT_EQ(m_avisos->vistas.front().texto.startsWith(QStringLiteral("En la carpeta de enlace")), k == n);
             EXPECT_TRUE(m_avisos->vistas.back().texto.startsWith(QStringLiteral("Proceso de traspaso terminado")));
+        }
+    }
+}
+
+// Two deliveries of the sales window into one link folder, each in a process of its own: one
+// held between the renames of its set while the other one starts.
+class EntregaSimultanea : public EntregaInterrumpida {
+protected:
+    // The delivery of `e` in another process, held once its first earlier file is set aside.
+    std::unique_ptr<QProcess> retener(const test::Entrega& e, int traspaso)
+    {
+        auto hija = lanzar(e, traspaso, 2, m_pausa.path());
+        const QString enPausa = m_pausa.file(QStringLiteral("en-pausa"));
+        // Until it says it is held, or ends without.
+        while (!QFileInfo::exists(enPausa) && hija->state() != QProcess::NotRunning)
+            hija->waitForFinished(20);
+        EXPECT_TRUE(QFileInfo::exists(enPausa)) << hija->readAllStandardError().toStdString();
+        return hija;
+    }
+    void soltar(QProcess& hija)
+    {
+        test::writeFile(m_pausa.file(QStringLiteral("seguir")), {});
+        EXPECT_TRUE(hija.waitForFinished(-1));
+        EXPECT_EQ(hija.exitCode(), 0) << hija.readAllStandardError().toStdString();
+        QFile::remove(m_pausa.file(QStringLiteral("en-pausa")));
+        QFile::remove(m_pausa.file(QStringLiteral("seguir")));
+    }
+    // Runs `accion` once, the first time the progress window of this process says it waits
+    // (its messages are let through while it waits): with its text and its stop button.
+    void alEsperar(std::function<void(const QString&, QPushButton&)> accion)
+    {
+        m_vigia = std::make_unique<QTimer>();
+        QObject::connect(m_vigia.get(), &QTimer::timeout, [this, accion] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
+                auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
+                if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible() || !etiqueta)
+                    continue;
+                m_vigia->stop();
+                accion(etiqueta->text(), *boton);
+                return;
+            }
+        });
+        m_vigia->start(5);
+    }
+    std::map<QString, std::optional<os::FileIdentity>> identidades(const test::Entrega& e) const
+    {
+        std::map<QString, std::optional<os::FileIdentity>> i;
+        for (const QString& f : e.ficheros)
+            i[f] = os::identityAt(QFile::encodeName(QDir(m_enlace).filePath(f)));
+        return i;
+    }
+    void TearDown() override
+    {
+        m_vigia.reset();
+        EntregaInterrumpida::TearDown();
+    }
+
+    test::TempFolder m_pausa;
+    std::unique_ptr<QTimer> m_vigia;
+};
+
+// Golden and Conta Plus deliver the same fixed names: while one delivery is held inside its set,
+// the other waits, saying so, and then either delivers its whole set once the first one's set
+// stands whole, or, stopped by the bookkeeper, writes, moves and marks nothing. Either way one
+// whole set stands at the end and no hidden file is left.
+TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinTocarNada)
+{
+    const QString espera = QStringLiteral("Esperando a que termine otra entrega en la carpeta ")
+                           + QDir::toNativeSeparators(m_enlace) + QStringLiteral("…");
+    for (const char* nombre : {"Golden", "Conta Plus"}) {
+        const test::Entrega& e = test::EntregaDeVentas(nombre);
+        QStringList finales = e.ficheros;
+        finales.sort();
+        for (const bool detener : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, detenida: %2").arg(QLatin1String(nombre)).arg(detener).toStdString());
+            ponerConjuntoAnterior(e);
+            const int retenido = traspasoNuevo();
+            const int otro = traspasoNuevo();
+            const auto hija = retener(e, retenido);
+
+            QString texto;
+            std::map<QString, std::optional<os::FileIdentity>> delRetenido;
+            QStringList trasElRetenido;
+            alEsperar([&](const QString& etiqueta, QPushButton& boton) {
+                texto = etiqueta;
+                if (detener) {
+                    boton.click();
+                    return;
+                }
+                soltar(*hija);
+                delRetenido = identidades(e);
+                trasElRetenido = entradasEnlace();
+            });
+            m_avisos->vistas.clear();
+            if (detener) {
+                EXPECT_THROW(generar(e, otro), ui::SilentAbort);
+                ASSERT_EQ(m_avisos->vistas.size(), 1);
+                EXPECT_EQ(m_avisos->vistas.front().texto,
+                          QStringLiteral("Se ha dejado de esperar a la otra entrega en la carpeta de enlace %1.\r\n"
+                                         "No se ha entregado ningún fichero ni se ha marcado nada como "
+                                         "contabilizado. Vuelva a intentarlo cuando termine la otra entrega.")
+                              .arg(QDir::toNativeSeparators(m_enlace)));
+                EXPECT_EQ(Pendientes(otro), 2);
+                soltar(*hija);
+                EXPECT_EQ(anterioresYNuevos(e), std::pair(0, static_cast<int>(e.ficheros.size())));
+            } else {
+                generar(e, otro);
+                EXPECT_EQ(Pendientes(otro), 0);
+                EXPECT_EQ(trasElRetenido, finales);
+                for (const auto& [fichero, identidad] : identidades(e)) {
+                    EXPECT_TRUE(identidad.has_value()) << fichero.toStdString();
+                    EXPECT_NE(identidad, delRetenido[fichero]) << fichero.toStdString();
+                }
+            }
+            EXPECT_EQ(texto, espera);
+            EXPECT_EQ(Pendientes(retenido), 0);
+            EXPECT_EQ(entradasEnlace(), finales);
         }
     }
 }

@@ -3,9 +3,11 @@
 // databases. Prints the command line the management program would start Travesan with
 // (arguments 1 to 9, one per line). The accounting program the company delivers to is
 // "Tevla5 SQL" unless named ("Tevla5", "Golden", "Conta Plus", "Gextor", "A3 Conta", "Ls-Conta",
-// "Zorun").
+// "Zorun"). With --programa it only checks the program's name (exit code 2 and the known names
+// when it is none of them), so that a script refuses a wrong name before it removes anything.
 //
 //     travesan_demo_datos <folder> [program]
+//     travesan_demo_datos --programa <program>
 
 #include "EmpresaDemo.h"
 
@@ -19,7 +21,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "uso: travesan_demo_datos <carpeta> [programa contable]\n");
+        std::fprintf(stderr, "uso: travesan_demo_datos <carpeta> [programa contable]\n"
+                             "     travesan_demo_datos --programa <programa contable>\n");
         return 2;
     }
     const QStringList programas{"Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",
@@ -30,6 +33,8 @@ int main(int argc, char** argv)
                      programas.join(QStringLiteral(", ")).toLocal8Bit().constData());
         return 2;
     }
+    if (QString::fromLocal8Bit(argv[1]) == QLatin1String("--programa"))
+        return 0;
     try {
         const QStringList argumentos =
             test::crearEmpresaDemo(QString::fromLocal8Bit(argv[1]), programa);

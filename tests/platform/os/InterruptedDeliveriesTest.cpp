@@ -2,22 +2,34 @@
 
 #include "os/AtomicFile.h"
 #include "os/AtomicFileSet.h"
+#include "os/DeliveryLock.h"
 
 #include "TempFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The recovery a delivery runs first, under the folder's lock.
+std::vector<os::InterruptedSet> recover(const QString& folder)
+{
+    const os::DeliveryLock lock(folder, 0ms);
+    return os::recoverInterruptedDeliveries(lock);
 }
 
 // The subaccount and journal tables of a delivery, over an earlier pair.
@@ -80,21 +92,27 @@ TEST_F(ConjuntoInterrumpido, AnUndoThatFailsSaysWhatEachNameHoldsAndIsFinishedNe
     m_files.clear();
     ASSERT_TRUE(test::freezeFolder(m_dir.path(), false));
 
-    const std::vector<os::InterruptedSet> finished = os::recoverInterruptedDeliveries(m_dir.path());
+    const std::vector<os::InterruptedSet> finished = recover(m_dir.path());
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].targets, m_names);
     EXPECT_FALSE(finished[0].completed);
     expectEarlierSetOnly();
 }
 
-// A set another delivery is putting in place right now is no interrupted one: its record, its
-// files and the earlier files it set aside are left alone, and it ends whole.
+// A set another delivery is putting in place right now is no interrupted one: no recovery gets
+// the folder while the set holds it, and the set ends whole.
 TEST_F(ConjuntoInterrumpido, ASetBeingPutInPlaceIsLeftAlone)
 {
-    std::vector<os::InterruptedSet> found{{}};
-    atRename(3, [&] { found = os::recoverInterruptedDeliveries(m_dir.path()); });
+    bool refused = false;
+    atRename(3, [&] {
+        try {
+            recover(m_dir.path());
+        } catch (const os::FolderBusy& e) {
+            refused = e.reason() == os::FolderBusy::Reason::TimedOut;
+        }
+    });
     commit();
-    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(refused);
     m_files.clear();
     EXPECT_EQ(entries(m_dir.path()), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
     for (const QString& name : m_names)
@@ -102,32 +120,72 @@ TEST_F(ConjuntoInterrumpido, ASetBeingPutInPlaceIsLeftAlone)
 }
 
 // What a crash leaves besides a set: temporary files of ours no delivery holds, and a record
-// cut short while it was written (before any rename). Both go; a temporary file a delivery is
-// writing, another user's file and other hidden files stay.
+// cut short while it was written (before any rename). Both go, and a set delivered next goes in
+// beside what stays: a temporary file a delivery is writing, another user's file, a file too
+// large to be a record of ours, and every hidden file of the user's, also those whose names look
+// like temporary files (of the program's earlier versions too: they carried no mark).
 TEST(InterruptedDeliveries, OnlyOurOwnLeftoversAreRemoved)
 {
     test::TempFolder dir;
-    const QStringList leftovers{QStringLiteral(".VENTAS.TXT.abcdefghijklmn23"),
+    const QStringList leftovers{QStringLiteral(".VENTAS.TXT.travesan-abcdefghijklmn23"),
                                 QStringLiteral(".travesan.abcdefghijklmnop.conjunto")};
     for (const QString& name : leftovers)
         test::writeFile(dir.file(name), "travesan conjunto 1\n");
-    const QString others = QStringLiteral(".OTRO.TXT.qrstuvwxyzabcd45");
+    const QString others = QStringLiteral(".OTRO.TXT.travesan-qrstuvwxyzabcd45");
     test::writeFile(dir.file(others), "theirs");
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(dir.file(others)).constData(), 12345, 12345), 0);
     } else {
         QFile::remove(dir.file(others));
     }
-    test::writeFile(dir.file(QStringLiteral(".config")), "user");
+    for (const char* own : {".config", ".copia.administraciones", ".informe.presupuestoanual",
+                            ".NOMINAS.TXT.cccccccccccccccc", ".VENTAS.TXT.abcdefghijklmn23"})
+        test::writeFile(dir.file(QString::fromLatin1(own)), "user");
+    test::writeFile(dir.file(QStringLiteral(".travesan.qrstuvwxyzabcdef.conjunto")),
+                    "travesan conjunto 1\n" + QByteArray(100 * 1024, 'x'));
     test::writeFile(dir.file(QStringLiteral("VENTAS.TXT")), "old");
     os::AtomicFile running(dir.file(QStringLiteral("COMPRAS.TXT")));
     const QStringList before = entries(dir.path());
 
-    EXPECT_TRUE(os::recoverInterruptedDeliveries(dir.path()).empty());
+    EXPECT_TRUE(recover(dir.path()).empty());
+    os::AtomicFile ventas(dir.file(QStringLiteral("VENTAS.TXT")));
+    ventas.write("new");
+    os::AtomicFile diario(dir.file(QStringLiteral("DIARIO.TXT")));
+    os::commitAll({&ventas, &diario});
+
     QStringList expected = before;
     for (const QString& name : leftovers)
         expected.removeOne(name);
-    EXPECT_EQ(entries(dir.path()), expected);
+    expected << QStringLiteral("DIARIO.TXT");
+    expected.sort();
+    QStringList after = entries(dir.path());
+    after.sort();
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(test::readFile(dir.file(QStringLiteral("VENTAS.TXT"))), "new");
+}
+
+// Two processes each recovering and then delivering a set into one folder, over and over: the
+// folder's lock keeps them apart, so no delivery fails, no recovery takes the other's running set
+// for an interrupted one, and the folder ends with one whole set and nothing else.
+TEST(InterruptedDeliveries, TwoProcessesDeliveringIntoOneFolderNeverMeet)
+{
+    test::TempFolder work;
+    const QString folder = work.file(QStringLiteral("enlace"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QString tag : {QStringLiteral("a"), QStringLiteral("b")}) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(ENTREGAS_EN_BUCLE),
+                                {folder, QStringLiteral("100"), tag, work.file(tag + QStringLiteral(".log"))});
+    }
+    for (const auto& p : processes) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(entries(folder), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+    EXPECT_EQ(test::readFile(QDir(folder).filePath(QStringLiteral("XDiario.dbf"))),
+              test::readFile(QDir(folder).filePath(QStringLiteral("XSubCta.dbf"))));
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
     void OcultarVentana() override {}
     void Progreso(const QString&) override {}
     void FinProgreso() override {}
+    bool Esperando(const QString&) override { return true; }
+    void FinEspera() override {}
 };
 
 QStringList claves(const EntregasTraspaso& e)

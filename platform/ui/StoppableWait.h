@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+
+namespace ui {
+
+// A progress window's wait for something outside its run (another workstation's entry, another
+// delivery into the same folder): while it lasts the window's label says what is awaited and
+// its stop button shows; a click on the button asks the run to stop. Every call lets pending
+// messages through, so the window answers while the run waits. The label, the button and its
+// text belong to the window; the wait only switches them.
+class StoppableWait : public QObject {
+    Q_OBJECT
+public:
+    // The button is hidden until a wait begins.
+    StoppableWait(QLabel& label, QAbstractButton& stop);
+
+    // Shows `text` and the stop button (the label's own text kept for end()); while already
+    // waiting, only lets messages through.
+    void show(const QString& text);
+    // The label's own text and no button again.
+    void end();
+    bool waiting() const { return m_waiting; }
+
+    // Whether the person asked the run to stop (the button, or the window's own way to say so).
+    bool stopRequested() const { return m_stopRequested; }
+    void requestStop() { m_stopRequested = true; }
+
+private:
+    QLabel& m_label;
+    QAbstractButton& m_stop;
+    QString m_labelBefore;
+    bool m_waiting = false;
+    bool m_stopRequested = false;
+};
+
+} // namespace ui
