@@ -62,12 +62,17 @@ QString CopiasContaPlus::SubCta() const
     return m_carpeta.filePath(kSubCta);
 }
 
+ErrorContaPlus ErrorTablaNoEntregada(const QString& carpetaEnlace, const QString& nombre, const QString& causa)
+{
+    return ErrorContaPlus(QStringLiteral("No se ha podido entregar la tabla %1 en %2: %3.")
+                              .arg(nombre, nativo(carpetaEnlace), causa));
+}
+
 void EntregarTablasContaPlus(const QString& carpetaEnlace, const std::vector<TablaEntregada>& tablas)
 {
     const QDir enlace(carpetaEnlace);
     auto error = [&](const QString& nombre, const QString& causa) {
-        return ErrorContaPlus(QStringLiteral("No se ha podido entregar la tabla %1 en %2: %3.")
-                                  .arg(nombre, nativo(carpetaEnlace), causa));
+        return ErrorTablaNoEntregada(carpetaEnlace, nombre, causa);
     };
     std::vector<std::unique_ptr<os::AtomicFile>> copias;
     for (const TablaEntregada& t : tablas) {

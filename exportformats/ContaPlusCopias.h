@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContaPlusCampos.h"
+#include "ErrorContaPlus.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@ struct TablaEntregada {
     QString Origen;
     QString Nombre;
 };
+
+// The error of a table that could not be delivered into `carpetaEnlace`, with its cause.
+ErrorContaPlus ErrorTablaNoEntregada(const QString& carpetaEnlace, const QString& nombre, const QString& causa);
 
 // Delivers the filled tables into `carpetaEnlace` as one set (os::commitAll): each is first
 // copied beside its target under a temporary name of its own, and only when every copy is

@@ -1,5 +1,6 @@
 #include "ContaPlusEscritor.h"
 
+#include "CausaError.h"
 #include "ContaPlusConsultas.h"
 #include "ContaPlusCopias.h"
 #include "ContaPlusTabla.h"
@@ -9,6 +10,8 @@
 #include "NombresContaPlus.h"
 #include "ProveedorFilas.h"
 #include "TFormTraspasoContable.h"
+
+#include "os/FileOperations.h"
 
 #include <QDir>
 
@@ -62,6 +65,10 @@ void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso 
     // The failure may be either table's: the notice's text names it.
     entrega.AvisoFallo = QStringLiteral("Error al generar las tablas de Conta Plus");
     entrega.Repeticion = Ajustes.Repeticion;
+    // The subaccounts are the first table delivered.
+    entrega.FalloCarpeta = [&Anfitrion](const os::FileError& e) {
+        throw ErrorTablaNoEntregada(Anfitrion.DirectorioEnlace(), Anfitrion.FicheroSubcuentas(), CausaError(e));
+    };
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
         ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);
         for (int id : EntregarTraspasoContaPlus(variante, Anfitrion, filas, opciones,

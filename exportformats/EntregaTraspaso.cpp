@@ -25,20 +25,27 @@ namespace {
 constexpr std::chrono::minutes kEsperaCarpeta{1};
 
 // The folder's lock for this delivery; while another delivery holds it the progress window says
-// so and offers "Detener". Throws os::FolderBusy when the wait ends without it.
-std::unique_ptr<os::DeliveryLock> bloquearCarpeta(AnfitrionTraspaso& Anfitrion, const QString& Carpeta)
+// so and offers "Detener". Throws os::FolderBusy when the wait ends without it, and the writer's
+// error when nothing can be written into the folder.
+std::unique_ptr<os::DeliveryLock> bloquearCarpeta(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones)
 {
     const QString texto = QStringLiteral("Esperando a que termine otra entrega en la carpeta ")
-                          + QDir::toNativeSeparators(Carpeta) + QStringLiteral("…");
+                          + QDir::toNativeSeparators(Opciones.Carpeta) + QStringLiteral("…");
     bool esperado = false;
     const auto finEspera = qScopeGuard([&] {
         if (esperado)
             Anfitrion.FinEspera();
     });
-    return std::make_unique<os::DeliveryLock>(Carpeta, kEsperaCarpeta, [&] {
-        esperado = true;
-        return Anfitrion.Esperando(texto);
-    });
+    try {
+        return std::make_unique<os::DeliveryLock>(Opciones.Carpeta, kEsperaCarpeta, [&] {
+            esperado = true;
+            return Anfitrion.Esperando(texto);
+        });
+    } catch (const os::FileError& e) {
+        if (Opciones.FalloCarpeta)
+            Opciones.FalloCarpeta(e);
+        throw ErrorEntrega(Opciones.Destino, CausaError(e));
+    }
 }
 
 QString avisoCarpetaOcupada(const os::FolderBusy& e)
@@ -89,7 +96,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         if (Opciones.Carpeta.isEmpty()) {
             entregar(lineas);
         } else {
-            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones.Carpeta);
+            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
             interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
             entregar(lineas);
         }

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace os {
+class FileError;
+}
+
 // The frame every writer runs in: first the folder `Carpeta` is taken for this delivery alone
 // (os::DeliveryLock: while another delivery holds it, the progress window says "Esperando a que
 // termine otra entrega en la carpeta …" and offers "Detener"; after a minute, or when stopped,
@@ -26,6 +30,10 @@ struct OpcionesEntrega {
     QString AvisoFallo;
     bool Repeticion = false;
     bool OcultarAntesDeMarcar = false;
+    // A link folder nothing can be written into shows already when it is taken for the
+    // delivery: this throws the writer's own error for it, as its first file would have failed.
+    // Empty: ErrorEntrega naming `Destino`.
+    std::function<void(const os::FileError&)> FalloCarpeta;
 };
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar);
