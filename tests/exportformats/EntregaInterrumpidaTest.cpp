@@ -5,18 +5,16 @@
 #include "EntregasVentas.h"
 
 #include "TempFolder.h"
+#include "VigiaEspera.h"
 
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "seam/SilentAbort.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 
 #include <chrono>
 #include <map>
@@ -147,23 +145,10 @@ protected:
         QFile::remove(m_pausa.file(QStringLiteral("en-pausa")));
         QFile::remove(m_pausa.file(QStringLiteral("seguir")));
     }
-    // Runs `accion` once, the first time the progress window of this process says it waits
-    // (its messages are let through while it waits): with its text and its stop button.
+    // Runs `accion` once, the first time the progress window of this process says it waits.
     void alEsperar(std::function<void(const QString&, QPushButton&)> accion)
     {
-        m_vigia = std::make_unique<QTimer>();
-        QObject::connect(m_vigia.get(), &QTimer::timeout, [this, accion] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
-                auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
-                if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible() || !etiqueta)
-                    continue;
-                m_vigia->stop();
-                accion(etiqueta->text(), *boton);
-                return;
-            }
-        });
-        m_vigia->start(5);
+        m_vigia = std::make_unique<test::VigiaEspera>(std::move(accion));
     }
     std::map<QString, std::optional<os::FileIdentity>> identidades(const test::Entrega& e) const
     {
@@ -179,7 +164,7 @@ protected:
     }
 
     test::TempFolder m_pausa;
-    std::unique_ptr<QTimer> m_vigia;
+    std::unique_ptr<test::VigiaEspera> m_vigia;
 };
 
 // Golden and Conta Plus deliver the same fixed names: while one delivery is held inside its set,

@@ -1,15 +1,13 @@
 #include "CarteraFixture.h"
 
 #include "TestDatabases.h"
+#include "VigiaEspera.h"
 
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -35,20 +33,10 @@ protected:
     // another workstation (its messages are let through while it waits).
     void alEsperar(std::function<void(QPushButton&)> accion)
     {
-        m_vigia = std::make_unique<QTimer>();
-        QObject::connect(m_vigia.get(), &QTimer::timeout, [this, accion] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
-                auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
-                if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible() || !etiqueta)
-                    continue;
-                m_textoEspera = etiqueta->text();
-                m_vigia->stop();
-                accion(*boton);
-                return;
-            }
+        m_vigia = std::make_unique<test::VigiaEspera>([this, accion](const QString& texto, QPushButton& boton) {
+            m_textoEspera = texto;
+            accion(boton);
         });
-        m_vigia->start(5);
     }
 
     void TearDown() override
@@ -61,7 +49,7 @@ protected:
 
     std::unique_ptr<fb::Database> m_otro;
     std::unique_ptr<fb::Transaction> m_retencion;
-    std::unique_ptr<QTimer> m_vigia;
+    std::unique_ptr<test::VigiaEspera> m_vigia;
     QString m_textoEspera;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QTimer;
+
+namespace test {
+
+// Watches this process's progress windows ("FormProgreso") and runs `accion` once, the first time
+// one of them waits with its stop button ("BotonDetener") shown: with the window's text then and
+// the button. A waiting window lets its messages through, so the watch runs during the wait.
+class VigiaEspera {
+public:
+    explicit VigiaEspera(std::function<void(const QString& texto, QPushButton& detener)> accion);
+    ~VigiaEspera();
+    VigiaEspera(const VigiaEspera&) = delete;
+    VigiaEspera& operator=(const VigiaEspera&) = delete;
+
+private:
+    std::unique_ptr<QTimer> m_reloj;
+};
+
+} // namespace test
