@@ -5,6 +5,7 @@
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
+#include "TextoTecleado.h"
 #include "TvxBoton.h"
 #include "Varios.h"
 
@@ -324,6 +325,9 @@ void TFormTraspasoContable::RadioButtonConsecutivoClick()
 void TFormTraspasoContable::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Every edit exists by now; an edit guarded before keeps its guard.
+    VigilarTextosTecleados(*this, m_descripcion.CuentasTecleadas,
+                           [] { return ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt(); });
     try {
         FormShow();
     } catch (...) {
@@ -398,6 +402,7 @@ void TFormTraspasoContable::prepararContaPlus()
 
 void TFormTraspasoContable::BitBtnAceptarClick()
 {
+    ExigirTextosTecleados(*this);
     if (!AccesoFichero()) {
         const QString carpeta = DirectoryEditEnlaceGeneral->Text().trimmed();
         const QString cual = carpeta.isEmpty() ? QStringLiteral(" (no se ha indicado ninguna)")
