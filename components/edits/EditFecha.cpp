@@ -88,24 +88,32 @@ Linea EditFecha::linea() const
     return l;
 }
 
-// The base follows the cursor from section to section and reads the text it finds there,
-// mending it: while the bookkeeper's text is on the line, the line edit's signals stay away
-// from it.
 void EditFecha::mostrar(const Linea& l)
 {
-    const QSignalBlocker bloqueo(lineEdit());
-    lineEdit()->setText(l.texto);
-    if (l.HaySeleccion())
-        lineEdit()->setSelection(l.inicio, l.fin - l.inicio);
-    else
-        lineEdit()->setCursorPosition(l.cursor);
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        lineEdit()->setText(l.texto);
+        if (l.HaySeleccion())
+            lineEdit()->setSelection(l.inicio, l.fin - l.inicio);
+        else
+            lineEdit()->setCursorPosition(l.cursor);
+    }
+    seguirSecciones();
 }
 
-void EditFecha::editarTexto(QKeyEvent* evento)
+void EditFecha::editarTexto(QEvent* evento)
 {
-    const QSignalBlocker bloqueo(lineEdit());
-    lineEdit()->event(evento);
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        lineEdit()->event(evento);
+    }
+    seguirSecciones();
 }
+
+// The base follows the cursor from section to section (a click, an arrow) and reads the text
+// it finds there, putting back its date when the text is none: while the bookkeeper's text is
+// on the line, the line edit's signals stay away from it.
+void EditFecha::seguirSecciones() { lineEdit()->blockSignals(hayTecleo()); }
 
 bool EditFecha::Confirmar()
 {
@@ -119,6 +127,7 @@ bool EditFecha::Confirmar()
     case Lectura::Fecha:
         if (leido.fecha >= minimumDate() && leido.fecha <= maximumDate()) {
             setDate(leido.fecha);
+            seguirSecciones();
             return true;
         }
         aviso = QStringLiteral("\"%1\" no es una fecha admitida.").arg(texto);
@@ -126,6 +135,7 @@ bool EditFecha::Confirmar()
     case Lectura::Vacia:
         if (!specialValueText().isEmpty()) {
             setDate(minimumDate());
+            seguirSecciones();
             return true;
         }
         aviso = QStringLiteral("La fecha no puede quedar en blanco.");
@@ -145,6 +155,7 @@ void EditFecha::rechazar(const QString& aviso, const QDate& anterior)
 {
     // The field shows its date again before the notice takes the focus away.
     setDate(anterior);
+    seguirSecciones();
     const QString sigue = esVacia() ? QStringLiteral("La fecha sigue en blanco.")
                                     : QStringLiteral("La fecha sigue siendo %1.")
                                           .arg(fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), anterior));
@@ -177,12 +188,8 @@ void EditFecha::keyPressEvent(QKeyEvent* evento)
         return;
     }
     if (MueveElCursor(*evento)) {
-        // Over the date's own text the base may follow the cursor (Up and Down step the
-        // section it is in); over a typed text it must not.
-        if (hayTecleo())
-            editarTexto(evento);
-        else
-            lineEdit()->event(evento);
+        // Straight to the line: the base would select whole sections of a typed text.
+        lineEdit()->event(evento);
         return;
     }
     const QString texto = evento->text();
@@ -194,6 +201,16 @@ void EditFecha::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QDateEdit::keyPressEvent(evento);
+}
+
+void EditFecha::contextMenuEvent(QContextMenuEvent* evento)
+{
+    // The menu's paste, cut and delete edit the text as the keys do.
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        QDateEdit::contextMenuEvent(evento);
+    }
+    seguirSecciones();
 }
 
 void EditFecha::focusOutEvent(QFocusEvent* evento)

@@ -34,6 +34,7 @@ protected:
     void fixup(QString& texto) const override;
     void keyPressEvent(QKeyEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void stepBy(int pasos) override;
     // Tab leaves the field, as Enter does: "/" and the arrows move between its sections.
@@ -47,7 +48,8 @@ private:
     bool esVacia() const;
     tecleo_fecha::Linea linea() const;
     void mostrar(const tecleo_fecha::Linea& linea);
-    void editarTexto(QKeyEvent* evento);
+    void editarTexto(QEvent* evento);
+    void seguirSecciones();
     void rechazar(const QString& aviso, const QDate& anterior);
 };
 

@@ -192,6 +192,21 @@ TEST_F(EditFechaTest, AStepStartsFromTheTypedDate)
     }
 }
 
+// A click into the typed text moves the cursor and nothing else: the base does not read the
+// text there and put its date back.
+TEST_F(EditFechaTest, AClickInTheTypedTextKeepsIt)
+{
+    ui::GuionDialogos guion;
+    entrar(QDate(2026, 1, 16));
+    Pulsar(campo, QStringLiteral("^A 15/03/2026"));
+    auto* linea = campo->findChild<QLineEdit*>();
+    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint(linea->width() / 4, linea->height() / 2));
+    EXPECT_EQ(texto(), QStringLiteral("15/03/2026"));
+    QTest::keyClick(campo, Qt::Key_Return);
+    EXPECT_EQ(campo->date(), QDate(2026, 3, 15));
+    EXPECT_EQ(guion.textos(), QStringList());
+}
+
 // A run confirms what is typed without the field being left: the same text, the same outcome.
 TEST_F(EditFechaTest, ARunConfirmsTheTypedText)
 {
