@@ -1,21 +1,33 @@
 #pragma once
 
+#include "ui/LockWait.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <memory>
+
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The progress window of the transfer loops, shown without being modal: the caller writes the
 // label and the bar while it loops and frees the window at the end.
-class TFormProgreso : public QDialog {
+class TFormProgreso : public QDialog, public ui::LockWaitDisplay {
     Q_OBJECT
 public:
     explicit TFormProgreso(QWidget* parent = nullptr);
+    ~TFormProgreso() override;
 
     QLabel* LabelMensaje;
     QProgressBar* ProgressBar;
+    // Shown only while the run waits for rows another workstation holds; asks it to stop.
+    QPushButton* BotonDetener;
+
+    // While the run waits for another workstation, the label says so and "Detener" shows.
+    void showLockWait(bool waiting) override;
+    bool stopRequested() const override { return m_detenido; }
 
     // Shows texto and lets pending messages through, at most every tenth of a second (the
     // first time at once): a run goes through thousands of documents a second, and laying out
@@ -24,6 +36,26 @@ public:
 
 private:
     QElapsedTimer m_refresco;
+    bool m_detenido = false;
+    std::unique_ptr<ui::LockWaitIndicator> m_espera;
 };
 
 extern QPointer<TFormProgreso> FormProgreso;
+
+// A wait of a step that shows no progress of its own (the marks after a direct posting): its
+// progress window appears, over `padre`, only once the step waits for rows another workstation
+// holds, and stays until the step ends.
+class EsperaConProgreso : public ui::LockWaitDisplay {
+public:
+    explicit EsperaConProgreso(QWidget* padre = nullptr) : m_padre(padre) {}
+    ~EsperaConProgreso() override;
+
+    void showLockWait(bool waiting) override;
+    bool stopRequested() const override { return m_ventana && m_ventana->stopRequested(); }
+    // Null until the step first waited.
+    TFormProgreso* Ventana() const { return m_ventana.get(); }
+
+private:
+    QWidget* m_padre;
+    std::unique_ptr<TFormProgreso> m_ventana;
+};

@@ -32,6 +32,8 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     BotonDetener->setObjectName(QStringLiteral("BotonDetener"));
     BotonDetener->hide();
     connect(BotonDetener, &QPushButton::clicked, this, [this] { m_detenido = true; });
+    m_espera = std::make_unique<ui::LockWaitIndicator>(
+        *LabelMensaje, *BotonDetener, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
     auto* v = new QVBoxLayout(panel);
     v->addWidget(LabelMensaje);
     v->addWidget(QProgressBar);
@@ -39,6 +41,8 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
 }
+
+TFormProgreso::~TFormProgreso() = default;
 
 void TFormProgreso::Mostrar(int maximo)
 {
@@ -62,18 +66,7 @@ void TFormProgreso::Avanzar(int pasos)
 
 void TFormProgreso::EsperandoOtroPuesto(bool esperando)
 {
-    if (esperando == BotonDetener->isVisible()) {
-        ui::procesarMensajes();
-        return;
-    }
-    if (esperando) {
-        m_mensajeAntesDeEsperar = LabelMensaje->text();
-        LabelMensaje->setText(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
-    } else {
-        LabelMensaje->setText(m_mensajeAntesDeEsperar);
-    }
-    BotonDetener->setVisible(esperando);
-    ui::procesarMensajes();
+    m_espera->show(esperando);
 }
 
 void TFormProgreso::Refrescar(bool siempre)
