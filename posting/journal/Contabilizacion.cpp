@@ -119,12 +119,14 @@ void Contabilizacion::Ejecutar()
         throw;
     }
     m_datos.Progreso = nullptr;
+    // Closing the window counts as a stop: what the user asked is read first.
+    const bool detenido = progreso.Detenido();
     progreso.close();
 
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));
     QString fin = AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados();
-    if (progreso.Detenido())
+    if (detenido)
         fin += AvisoDetenido(m_pendientes);
     m_datos.Aviso(fin);
 }
