@@ -50,3 +50,17 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
     }
     return marcadas;
 }
+
+bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
+{
+    db::IBSQL q;
+    Preparar(q, Base, Transaccion,
+             QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
+                            "from LINEASTRASPASOCONTABLE\n"
+                            "where (TRASPASOCONTABLE = :IdTraspaso)"));
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
+    q.ExecQuery();
+    const bool marcado = q.Fields(0).AsInteger() > 0 && q.Fields(1).AsInteger() == 0;
+    q.Close();
+    return marcado;
+}

@@ -12,3 +12,7 @@ class IBTransaction;
 // caller; database errors throw. Returns how many lines it marked.
 int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
                             const LineasEntregadas& Lineas);
+
+// Whether transfer `IdTraspaso` has journal lines and every one of them is marked (STATUS 1):
+// its documents were marked with them. Database errors throw.
+bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso);

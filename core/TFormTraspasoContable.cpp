@@ -9,7 +9,6 @@
 #include "Varios.h"
 
 #include "db/Error.h"
-#include "db/IBQuery.h"
 #include "os/Folders.h"
 #include "seam/Dialogs.h"
 #include "seam/SilentAbort.h"
@@ -43,17 +42,6 @@ QFont fuenteVerdana()
     return f;
 }
 
-int indiceVersion(const QString& version)
-{
-    if (version == QLatin1String("2006"))
-        return 0;
-    if (version == QLatin1String("2007"))
-        return 1;
-    if (version == QLatin1String("2008"))
-        return 2;
-    return 3;
-}
-
 } // namespace
 
 TFormTraspasoContable::TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion,
@@ -75,16 +63,8 @@ TFormTraspasoContable::TFormTraspasoContable(const DescripcionVentanaTraspaso& D
     SessionContaPlus->SetPrivateDir(os::programFolder());
 
     // The transfer counter of the numbered file names.
-    if (Datos && Datos->IBDatabase.Connected()) {
-        db::IBQuery qContador(QStringLiteral("qContador"));
-        qContador.SetDatabase(&Datos->IBDatabase);
-        qContador.SetTransaction(&Datos->Transaccion);
-        qContador.SQL().SetText(
-            QStringLiteral("SELECT MAX(CONTADOR) AS CONTADOR\nFROM TRASPASOCONTABLE"));
-        qContador.Open();
-        m_extensionFichero = qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1;
-        qContador.Close();
-    }
+    if (const std::optional<int> siguiente = siguienteContador())
+        m_extensionFichero = *siguiente;
 }
 
 TFormTraspasoContable::~TFormTraspasoContable() = default;
@@ -260,65 +240,12 @@ bool TFormTraspasoContable::AccesoFichero() const
 
 QString TFormTraspasoContable::DirectorioEnlace() const { return DirectoryEditEnlaceGeneral2->Text(); }
 
-QString TFormTraspasoContable::FicheroTraspaso() const { return EditFicheroTraspaso->text(); }
-
-void TFormTraspasoContable::NumerarFicheroConsecutivo(db::DataSet& Cabecera)
-{
-    const QString sufijo = QLatin1Char('.') + QString::number(m_extensionFichero);
-    const QString mostrado = EditFicheroTraspaso->text();
-    if (!mostrado.endsWith(sufijo) || mostrado.size() == sufijo.size())
-        return;
-    m_extensionFichero = Cabecera.FieldByName(QStringLiteral("CONTADOR")).AsInteger();
-    EditFicheroTraspaso->setText(mostrado.chopped(sufijo.size()) + QLatin1Char('.')
-                                 + QString::number(m_extensionFichero));
-    Cabecera.FieldByName(QStringLiteral("NOMBREFICHERO")).SetAsString(EditFicheroTraspaso->text());
-}
-
-int TFormTraspasoContable::VersionContaPlus() const
-{
-    const auto* grupo = RadioGroupVersionContaPlus->findChild<QButtonGroup*>();
-    return grupo ? grupo->checkedId() : -1;
-}
-
-void TFormTraspasoContable::SetVersionContaPlus(int indice)
-{
-    if (auto* grupo = RadioGroupVersionContaPlus->findChild<QButtonGroup*>()) {
-        if (QAbstractButton* b = grupo->button(indice)) {
-            b->setChecked(true);
-            CopiarPlantillasContaPlus();
-        }
-    }
-}
-
-bool TFormTraspasoContable::FicheroFijo() const { return RadioButtonFijo->isChecked(); }
-
-QString TFormTraspasoContable::FicheroSubcuentas() const { return LabelSubCtas->text(); }
-
 QString TFormTraspasoContable::ValorEmpresa(const QString& Columna)
 {
     if (!Datos || !Datos->TEmpresas.Active())
         return {};
     const db::Field* f = Datos->TEmpresas.FindField(Columna);
     return f ? f->AsString() : QString();
-}
-
-QString TFormTraspasoContable::ficheroNumerado(const QString& prefijo) const
-{
-    return prefijo + QString::number(m_extensionFichero) + QStringLiteral(".dbf");
-}
-
-void TFormTraspasoContable::RadioButtonFijoClick()
-{
-    RadioButtonFijo->setChecked(true);
-    LabelSubCtas->setText(m_descripcion.SubcuentasFijo);
-    EditFicheroTraspaso->setText(LabelFicheroTraspaso->text());
-}
-
-void TFormTraspasoContable::RadioButtonConsecutivoClick()
-{
-    RadioButtonConsecutivo->setChecked(true);
-    EditFicheroTraspaso->setText(ficheroNumerado(ValorEmpresa(m_descripcion.ColumnaFichero)));
-    LabelSubCtas->setText(ficheroNumerado(QStringLiteral("XSubC")));
 }
 
 void TFormTraspasoContable::showEvent(QShowEvent* event)
@@ -333,6 +260,9 @@ void TFormTraspasoContable::showEvent(QShowEvent* event)
 
 void TFormTraspasoContable::FormShow()
 {
+    // Runs since the last showing (of this window or another) have taken their counters.
+    if (const std::optional<int> siguiente = siguienteContador())
+        m_extensionFichero = *siguiente;
     const QString enlace = ValorEmpresa(QStringLiteral("RUTAENLACECONTABLE"));
     DirectoryEditEnlaceGeneral2->SetText(enlace);
     DirectoryEditEnlaceGeneral->SetText(enlace);
@@ -378,26 +308,9 @@ void TFormTraspasoContable::prepararAlias()
     }
 }
 
-void TFormTraspasoContable::prepararContaPlus()
-{
-    if (m_descripcion.ConsecutivoAlMostrar) {
-        const QString fichero = ValorEmpresa(m_descripcion.ColumnaFichero);
-        RadioButtonConsecutivo->setChecked(true);
-        EditFicheroTraspaso->setText(ficheroNumerado(fichero));
-        LabelFicheroTraspaso->setText(fichero + QStringLiteral(".dbf"));
-        LabelSubCtas->setText(ficheroNumerado(QStringLiteral("XSubC")));
-        return;
-    }
-    RadioButtonFijo->setChecked(true);
-    LabelSubCtas->setText(m_descripcion.SubcuentasFijo);
-    LabelFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
-    EditFicheroTraspaso->setText(QStringLiteral("XDiario.dbf"));
-    if (m_descripcion.VersionDeLaEmpresa)
-        SetVersionContaPlus(indiceVersion(ValorEmpresa(QStringLiteral("CONTAPLUS_VERSION"))));
-}
-
 void TFormTraspasoContable::BitBtnAceptarClick()
 {
+    NumerarConSiguienteContador();
     if (!AccesoFichero()) {
         const QString carpeta = DirectoryEditEnlaceGeneral->Text().trimmed();
         const QString cual = carpeta.isEmpty() ? QStringLiteral(" (no se ha indicado ninguna)")

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QFrame;
 class TFormProgreso;
@@ -130,11 +131,22 @@ public:
     // as its description says.
     void CerrarDataset() override;
 
-    void SetExtensionFichero(int valor) { m_extensionFichero = valor; }
-    // A run's new header row, before it is posted (its CONTADOR set): a consecutive file name
-    // shown ("COBROS.4", ending in the counter shown) takes the run's own counter, in the field
-    // and in the row's NOMBREFICHERO, so that every run writes a file of its own even when the
-    // window stays open between runs. A name typed by the user is kept.
+    // How the window shows the company's numbered file name (the column ColumnaFichero of its
+    // description) in EditFicheroTraspaso: the transfer counter as its extension ("COBROS.4":
+    // Tevla5, Tevla5 SQL, A3 Conta, Gextor) or before ".dbf" ("COBROS4.dbf": Conta Plus with
+    // "Consecutivo", whose subaccount table "XSubC4.dbf" is numbered alike).
+    enum class FormaConsecutiva { Extension, ContaPlus };
+    void MostrarFicheroConsecutivo(FormaConsecutiva Forma);
+    // Every run writes files of its own, also when the window stays open between runs: each
+    // numbered name the window showed (the file, the Conta Plus subaccount table) that still
+    // carries the counter it was shown with takes `Contador`, which becomes the window's
+    // ExtensionFichero. A name the user typed over is kept.
+    void NumerarFicherosConsecutivos(int Contador);
+    // The same with the counter the next header will take (the highest stored + 1), before a
+    // run's checks and questions.
+    void NumerarConSiguienteContador();
+    // A run's new header row, before it is posted: its own CONTADOR, also in the row's
+    // NOMBREFICHERO when the file name took it.
     void NumerarFicheroConsecutivo(db::DataSet& Cabecera);
 
     // The repeat flag the main window sets before each showing.
@@ -213,10 +225,25 @@ private:
     void construirEnlace();
     void prepararAlias();
     void prepararContaPlus();
-    QString ficheroNumerado(const QString& prefijo) const;
+    // The highest stored transfer counter + 1; nothing without a connected database.
+    static std::optional<int> siguienteContador();
+
+    // A numbered name as the window formed it: what goes before and after the counter.
+    struct NombreConsecutivo {
+        QString Antes;
+        QString Despues;
+        QString Con(int Contador) const { return Antes + QString::number(Contador) + Despues; }
+    };
+    // Shows `Forma` with the window's counter in `Texto` of a control and keeps the form.
+    template <class Control>
+    void mostrarConsecutivo(Control& Texto, std::optional<NombreConsecutivo>& Guardada,
+                            NombreConsecutivo Forma);
 
     DescripcionVentanaTraspaso m_descripcion;
     QWidget* m_area;
     QPointer<TFormProgreso> m_progreso;
     int m_extensionFichero = 0;
+    // The numbered forms last shown in EditFicheroTraspaso and LabelSubCtas.
+    std::optional<NombreConsecutivo> m_ficheroConsecutivo;
+    std::optional<NombreConsecutivo> m_subcuentasConsecutivas;
 };

@@ -260,12 +260,13 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
 
 namespace {
 
-// A journal typed with the subaccount table's name, also in other case: refused before anything
-// is written, with one notice naming both; the link folder keeps its journal and nothing is
-// marked.
+// A journal typed with the subaccount table's name, also in other case or with spaces around
+// it: refused before anything is written, with one notice naming both; the link folder keeps its
+// journal and nothing is marked.
 TEST_F(ContaPlusEscritor, UnDiarioConElNombreDeLasSubcuentasNoSeEntrega)
 {
-    for (const QString& diario : {QStringLiteral("XSubCta.dbf"), QStringLiteral("XSUBCTA.DBF")}) {
+    for (const QString& diario : {QStringLiteral("XSubCta.dbf"), QStringLiteral("XSUBCTA.DBF"),
+                                  QStringLiteral("XSubCta.dbf "), QStringLiteral("  xsubcta.dbf")}) {
         SCOPED_TRACE(diario.toStdString());
         m_avisos->vistas.clear();
         auto ventana = Ventana(TipoVentanaTraspaso::Ventas, m_traspaso, diario);
@@ -279,11 +280,24 @@ TEST_F(ContaPlusEscritor, UnDiarioConElNombreDeLasSubcuentasNoSeEntrega)
                   QStringLiteral("El fichero de traspaso (%1) tiene el mismo nombre que el fichero de "
                                  "subcuentas (XSubCta.dbf): el diario borraría la tabla de subcuentas.\r\n"
                                  "Escriba otro nombre en el campo Fichero. No se ha traspasado nada.")
-                      .arg(diario));
+                      .arg(diario.trimmed()));
         EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
         EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");
         EXPECT_EQ(Pendientes(m_traspaso), 3);
     }
+}
+
+// A journal name typed with spaces around it is the name without them: the run replaces the
+// journal of that name instead of leaving a second table beside it.
+TEST_F(ContaPlusEscritor, LosEspaciosAlrededorDelNombreNoDanOtraTabla)
+{
+    auto ventana = Ventana(TipoVentanaTraspaso::Ventas, m_traspaso, QStringLiteral(" XDiario.dbf  "));
+    ventana->LabelSubCtas->setText(QStringLiteral("XSubCta.dbf"));
+    ventana->SetVersionContaPlus(3);
+    Exportacion::GenerarTraspasoContaPlus(*ventana, TipoVentanaTraspaso::Ventas, AjustesExportacion{});
+    EXPECT_EQ(FicherosEnlace(), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
+    EXPECT_EQ(registros(QDir(m_enlace).filePath("XDiario.dbf")), 3);
+    EXPECT_EQ(Pendientes(m_traspaso), 0);
 }
 
 // The link folder turns read-only once the new subaccounts stand and the old journal was set

@@ -1,6 +1,6 @@
 // The accounting product's COBOL import after a Tevla5 file, in every window that offers it:
 // started only when the bookkeeper chose the direct transfer, and a start that fails is told in
-// Spanish, with the file that stays delivered.
+// Spanish, with the file that stays delivered and what became of its documents, as stored.
 
 #include "Dialogos.h"
 #include "RecorridoDemo.h"
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,14 @@
 namespace {
 
 using T = TipoVentanaTraspaso;
+
+QSet<int> ids(const QList<QVariant>& columna)
+{
+    QSet<int> s;
+    for (const QVariant& v : columna)
+        s << v.toInt();
+    return s;
+}
 
 TEST_F(RecorridoDemoTest, TheTevla5ImporterStartsOnlyAfterTheDirectChoiceAndAFailedStartIsToldInSpanish)
 {
@@ -35,6 +44,8 @@ TEST_F(RecorridoDemoTest, TheTevla5ImporterStartsOnlyAfterTheDirectChoiceAndAFai
             lanzador.failCode = std::error_code(ENOENT, std::generic_category());
             ui::GuionDialogos guion;
             test::Notificaciones avisos(guion);
+            const test::VentanaDemo& datos = test::DatosVentana(tipo);
+            const QList<QVariant> marcadosAntes = columna(QLatin1String(datos.marcados));
             TFormTraspasoContable* ventana = abrirVentana(tipo, directo);
             ASSERT_NE(ventana, nullptr);
             lanzar(guion, *ventana, directo);
@@ -60,12 +71,33 @@ TEST_F(RecorridoDemoTest, TheTevla5ImporterStartsOnlyAfterTheDirectChoiceAndAFai
                                             "carpeta %1")
                                  .arg(QDir::toNativeSeparators(arranque.workingFolder));
             EXPECT_EQ(sinCarpeta, tipo != T::Ventas && tipo != T::Compras);
+
+            // What the run left stored: its lines all delivered and its documents marked, or
+            // neither; the notice tells which.
+            const QVariantMap traspaso{
+                {QStringLiteral("T"), columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0)}};
+            const int lineas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE "
+                                                      "WHERE TRASPASOCONTABLE = :T"), traspaso).value(0).toInt();
+            const int entregadas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE "
+                                                          "WHERE TRASPASOCONTABLE = :T AND STATUS = 1"), traspaso).value(0).toInt();
+            const QSet<int> marcados = ids(columna(QLatin1String(datos.marcados))) - ids(marcadosAntes);
+            const QSet<int> traspasados = ids(columna(QLatin1String(datos.traspasados), traspaso));
+            ASSERT_GT(lineas, 0);
+            const bool marcado = entregadas == lineas;
+            EXPECT_EQ(entregadas, marcado ? lineas : 0);
+            EXPECT_EQ(marcados, marcado ? traspasados : QSet<int>());
+            const QString documentos =
+                marcado ? QStringLiteral(" y sus documentos se han marcado como contabilizados: no se volverán a "
+                                         "ofrecer en el próximo traspaso. Impórtelo a mano desde Tevla5.")
+                        : QStringLiteral(", pero sus documentos no se han marcado como contabilizados: se "
+                                         "volverán a ofrecer en el próximo traspaso.");
             EXPECT_EQ(avisos.vistas.last().texto,
                       QStringLiteral("No se ha podido iniciar la importación de Tevla5.\r\n%1.\r\n\r\n"
-                                     "El fichero de traspaso %2 se ha entregado, pero sus documentos no se "
-                                     "han marcado como contabilizados: se volverán a ofrecer en el próximo "
-                                     "traspaso.")
-                          .arg(causa, fichero));
+                                     "El fichero de traspaso %2 se ha entregado")
+                              .arg(causa, fichero)
+                          + documentos);
+            // The invoice windows mark what they wrote; the cash side leaves it to the import.
+            EXPECT_EQ(marcado, tipo == T::Ventas || tipo == T::Compras);
         }
     }
 }

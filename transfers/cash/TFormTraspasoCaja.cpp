@@ -164,19 +164,12 @@ void TFormTraspasoCaja::FormShow()
     CheckBoxUnSoloAsiento->setVisible(ProgramaContable() == QLatin1String("Tevla5 SQL"));
 }
 
-void TFormTraspasoCaja::MostrarFicheroTraspaso(const QString& ColumnaFichero)
+void TFormTraspasoCaja::MostrarFicheroTraspaso()
 {
-    if (Datos) {
-        Datos->qContador.Close();
-        Datos->qContador.Open();
-        SetExtensionFichero(Datos->qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-        Datos->qContador.Close();
-    }
     const QString programa = ProgramaContable();
     if (programa == QLatin1String("Tevla5") || programa == QLatin1String("A3 Conta")
         || programa == QLatin1String("Tevla5 SQL"))
-        EditFicheroTraspaso->setText(ValorEmpresa(ColumnaFichero) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
+        MostrarFicheroConsecutivo(FormaConsecutiva::Extension);
     else if (programa == QLatin1String("Golden"))
         EditFicheroTraspaso->setText(QStringLiteral("I") + ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".ASI"));
@@ -352,8 +345,6 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
         const auto terminar = qScopeGuard([this] { m_generador->Terminar(); });
         m_ejecucion->Ejecutar();
     }
-    if (CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty())
-        SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
 }
 
 DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const

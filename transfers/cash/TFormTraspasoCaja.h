@@ -118,10 +118,9 @@ protected:
     virtual void ElegirFactura(bool Inicio) = 0;
 
     QString ProgramaContable() const;
-    // Takes the next run counter as the file extension and names the link file for the
-    // program: the company's base name in column ColumnaFichero with that extension, or the
-    // Golden journal file.
-    void MostrarFicheroTraspaso(const QString& ColumnaFichero);
+    // Names the link file for the program: the company's numbered file name (the window's
+    // counter as its extension), or the Golden journal file.
+    void MostrarFicheroTraspaso();
     // The fixed date typed, unset when empty; a text that is no date is told and ends the
     // operation.
     std::optional<QDateTime> FechaFija() const;

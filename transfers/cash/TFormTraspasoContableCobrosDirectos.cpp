@@ -288,7 +288,7 @@ void TFormTraspasoContableCobrosDirectos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Cobros a  ") + ProgramaContable());
-    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOCOBROS"));
+    MostrarFicheroTraspaso();
     const bool sql = ProgramaContable() == QLatin1String("Tevla5 SQL");
     CheckBoxUnSoloAsiento->setChecked(sql && ValorEmpresa(QStringLiteral("UNSOLOASIENTOCOBROS_SN")) == QLatin1String("1"));
     CheckBoxUnApuntePorBanco->setVisible(sql);

@@ -167,7 +167,7 @@ void TFormTraspasoContablePagos::FormShow()
 {
     TFormTraspasoCaja::FormShow();
     LabelTitulo->setText(QStringLiteral("Traspaso de Pagos a  ") + ProgramaContable());
-    MostrarFicheroTraspaso(QStringLiteral("FICHEROTRASPASOPAGOS"));
+    MostrarFicheroTraspaso();
     EditDiarioTraspaso->setText(ValorEmpresa(QStringLiteral("DIARIOTRASPASOPAGOS")));
     EditNombreDiario->setText(ValorEmpresa(QStringLiteral("NOMBREDIARIOPAGOS")));
     EditCodigoConceptoPagos->setText(ValorEmpresa(QStringLiteral("CONCEPTOPAGOS")));

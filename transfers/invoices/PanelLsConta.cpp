@@ -51,7 +51,9 @@ PanelLsConta::PanelLsConta(QFormLayout* Configuracion, QFormLayout* Seleccion, Q
 
     connect(EditNombreFicheroLsConta, &QLineEdit::textChanged, this, [this](const QString& texto) {
         m_fichero->setText(texto);
-        LabelNombreFicheroLsConta->setText(texto);
+        // The writer names the file after the label: spaces around a typed name are no part
+        // of it.
+        LabelNombreFicheroLsConta->setText(texto.trimmed());
     });
     connect(DBComboBoxEjercicioLsConta, &QComboBox::currentTextChanged, LabelEjercicicioLsConta,
             &QLabel::setText);

@@ -298,9 +298,7 @@ void TFormTraspasoContableCompras::FormShow()
         EditFicheroTraspaso->setText(Fichero);
         LabelFicheroTraspaso->setText(Fichero);
     } else if (Programa != QLatin1String("Conta Plus")) {
-        // The run counter is the extension of the file name.
-        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOCOMPRAS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
+        MostrarFicheroConsecutivo(FormaConsecutiva::Extension);
     }
     // A repetition names the suppliers of the repeated range's ends on the tab that stored it.
     if (RepetirTraspaso && CabeceraTraspaso().Active() && !CabeceraTraspaso().IsEmpty()) {
@@ -336,7 +334,7 @@ AjustesTraspasoCompras TFormTraspasoContableCompras::Ajustes() const
     A.NombreConceptoCompras = EditNombreConceptoCompras->text();
     if (CheckBoxApuntesMismaFecha->isChecked())
         A.MismaFecha = DateTimePickerMismaFecha->date();
-    A.NombreFichero = EditFicheroTraspaso->text();
+    A.NombreFichero = FicheroTraspaso();
     return A;
 }
 

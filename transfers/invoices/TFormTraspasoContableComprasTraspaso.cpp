@@ -127,7 +127,7 @@ ColumnasFila TFormTraspasoContableCompras::ColumnasCabecera(PestanaFacturasCompr
     ColumnasFila C = {
         {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Compras-Factura")},
         {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
-        {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
+        {QStringLiteral("NOMBREFICHERO"), FicheroTraspaso()},
         {QStringLiteral("PROGRAMAENLACE"), TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
         {QStringLiteral("SERIEFACTURAINICIO"),
          P.SeriesTodas->isChecked() ? SerieInicio : QVariant(P.SeriesDesde->text())},
@@ -161,6 +161,7 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     DatosEjecucion D;
     D.Cabecera = &CabeceraTraspaso();
     D.ColumnasCabecera = ColumnasCabecera(P, Repeticion);
+    D.CompletarCabecera = [this](db::DataSet& Cabecera) { NumerarFicheroConsecutivo(Cabecera); };
     D.Seleccion = &P.Seleccion;
     D.CampoId = Id;
     D.CampoContabilizado = QStringLiteral("Contabilizado");
@@ -259,7 +260,7 @@ QString TFormTraspasoContableCompras::AvisoFinal() const
 {
     const QString Programa = TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"));
     const QString Carpeta = DirectorioEnlace();
-    const QString Fichero = QDir(Carpeta).filePath(EditFicheroTraspaso->text());
+    const QString Fichero = QDir(Carpeta).filePath(FicheroTraspaso());
     const QString Terminado = QStringLiteral("Proceso de traspaso terminado\r\n");
     if (Programa == QLatin1String("Tevla5") || Programa == QLatin1String("Gextor")
         || Programa == QLatin1String("Golden"))

@@ -369,8 +369,7 @@ void TFormTraspasoContableVentas::FormShow()
         EditFicheroTraspaso->setText(QStringLiteral("I") + TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".FAC"));
     else if (programa != QLatin1String("Conta Plus") && programa != QLatin1String("Otros"))
-        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(QStringLiteral("FICHEROTRASPASOVENTAS")) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
+        MostrarFicheroConsecutivo(FormaConsecutiva::Extension);
     // Ls-Conta ("Otros"): its own file name, fiscal year and company code, for this transfer.
     const bool lsConta = programa == QLatin1String("Otros")
                          && TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE_OTROS")) == QLatin1String("Ls-Conta");
@@ -505,7 +504,7 @@ void TFormTraspasoContableVentas::BitBtnAceptarClick()
 void TFormTraspasoContableVentas::ejecutar()
 {
     ExigirFechasTecleadas(*this);
-    const TraspasoVentas::Opciones o = Opciones();
+    TraspasoVentas::Opciones o = Opciones();
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
     ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     ExigirAsientoInicialGolden(*EditAsientoInicial);
@@ -521,6 +520,11 @@ void TFormTraspasoContableVentas::ejecutar()
     if (ui::ejecutarModal(dialogo) != QDialog::Accepted)
         return;
     Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
+    // Another run may have taken the counter while the list was open: the numbered names take
+    // the one this run's header is about to get.
+    NumerarConSiguienteContador();
+    o.FicheroTraspaso = FicheroTraspaso();
+    o.FicheroSubcuentas = FicheroSubcuentas();
     m_traspaso.Ejecutar(o, Traspaso_Directo_Tevla5,
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())

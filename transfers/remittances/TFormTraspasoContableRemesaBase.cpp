@@ -329,8 +329,7 @@ void TFormTraspasoContableRemesaBase::FormShow()
         CheckBoxDesglose->setVisible(grupoTevla5 || programa == QLatin1String("Golden")
                                      || programa == QLatin1String("Conta Plus"));
     if (grupoTevla5)
-        EditFicheroTraspaso->setText(TFormTraspasoContable::ValorEmpresa(Descripcion().ColumnaFichero) + QLatin1Char('.')
-                                     + QString::number(ExtensionFichero()));
+        MostrarFicheroConsecutivo(FormaConsecutiva::Extension);
     else if (programa == QLatin1String("Golden"))
         EditFicheroTraspaso->setText(QStringLiteral("I") + TFormTraspasoContable::ValorEmpresa(QStringLiteral("NOMBRECORTOEMPRESAGOLDEN"))
                                      + QStringLiteral(".ASI"));

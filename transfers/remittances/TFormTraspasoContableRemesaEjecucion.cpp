@@ -124,7 +124,7 @@ ColumnasFila TFormTraspasoContableRemesaBase::ColumnasCabecera() const
     ColumnasFila c = {
         {QStringLiteral("TIPOTRASPASO"), m_lado.TipoTraspaso},
         {QStringLiteral("FECHATRASPASO"), os::ahora()},
-        {QStringLiteral("NOMBREFICHERO"), EditFicheroTraspaso->text()},
+        {QStringLiteral("NOMBREFICHERO"), FicheroTraspaso()},
         {QStringLiteral("PROGRAMAENLACE"), TFormTraspasoContable::ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))},
         {QStringLiteral("SERIEFACTURAINICIO"), primero.CodigoSerieFactura},
         {QStringLiteral("SERIEFACTURAFIN"), primero.CodigoSerieFactura},
@@ -226,8 +226,6 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
         throw;
     }
     m_ejecucion = nullptr;
-    if (ejecucion.IdCabecera() != 0 && CabeceraTraspaso().Active())
-        SetExtensionFichero(CabeceraTraspaso().FieldByName(QStringLiteral("CONTADOR")).AsInteger());
     Limpiar_Info_Otra_Remesa();
 }
 

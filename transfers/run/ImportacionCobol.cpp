@@ -54,7 +54,8 @@ QString causaImportador(const Arranque& a, const QString& causaSistema)
 
 } // namespace
 
-void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde)
+void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde,
+             bool DocumentosMarcados)
 {
     const Arranque a = Preparar(CarpetaEnlace, Fichero, Donde);
     QString causa;
@@ -66,13 +67,18 @@ void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde
     } catch (const std::exception& e) {
         causa = QString::fromUtf8(e.what());
     }
-    // The file is in the link folder already, but nothing was marked: what the importer would
-    // have posted is offered again.
+    // The file is in the link folder already. Documents left unmarked are offered again; marked
+    // ones never are, so nothing but the bookkeeper's own import posts them.
+    const QString documentos =
+        DocumentosMarcados
+            ? QStringLiteral(" y sus documentos se han marcado como contabilizados: no se volverán a "
+                             "ofrecer en el próximo traspaso. Impórtelo a mano desde Tevla5.")
+            : QStringLiteral(", pero sus documentos no se han marcado como contabilizados: se "
+                             "volverán a ofrecer en el próximo traspaso.");
     Varios::Aviso(QStringLiteral("No se ha podido iniciar la importación de Tevla5.\r\n%1.\r\n\r\n"
-                                 "El fichero de traspaso %2 se ha entregado, pero sus documentos no se han "
-                                 "marcado como contabilizados: se volverán a ofrecer en el próximo "
-                                 "traspaso.")
-                      .arg(causaImportador(a, causa), a.Argumentos.last()));
+                                 "El fichero de traspaso %2 se ha entregado")
+                      .arg(causaImportador(a, causa), a.Argumentos.last())
+                  + documentos);
 }
 
 } // namespace ImportacionCobol

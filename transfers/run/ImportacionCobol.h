@@ -31,8 +31,11 @@ Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, bool May
 Arranque Preparar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde);
 
 // Starts it through os::lanzador() without waiting; a program that does not start is told to
-// the user (Varios::Aviso: the cause in Spanish, and that the file was delivered) and the run
-// goes on: the file stays delivered.
-void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde);
+// the user (Varios::Aviso: the cause in Spanish, that the file was delivered, and what became
+// of its documents: with `DocumentosMarcados` the window already marked them, so the file must
+// be imported by hand; otherwise they will be offered again) and the run goes on: the file
+// stays delivered.
+void Iniciar(const QString& CarpetaEnlace, const QString& Fichero, Carpeta Donde,
+             bool DocumentosMarcados);
 
 } // namespace ImportacionCobol

@@ -2,6 +2,8 @@
 
 #include "ContaPlusEscritor.h"
 #include "GoldenEscritor.h"
+#include "MarcadoLineas.h"
+#include "ModuloDatos.h"
 
 QStringList ProgramasDeVentana(TipoVentanaTraspaso Ventana)
 {
@@ -33,8 +35,13 @@ EntregasTraspaso TablaEntregas(AnfitrionTraspaso& Ventana, const PerfilEntregas&
     e[Tevla5] = fichero;
     if (Perfil.Directo && Perfil.Cobol) {
         e[Tevla5] = [v, fichero, donde = *Perfil.Cobol] {
+            // The writer closes the window's datasets, the header among them.
+            const int id = v->IdTraspasoContable();
             fichero();
-            ImportacionCobol::Iniciar(v->DirectorioEnlace(), v->FicheroTraspaso(), donde);
+            // Whether the window marked the run once the file was written (the invoice windows
+            // do, the cash side leaves it to the import): the notice of a failed start says so.
+            const bool marcado = TraspasoMarcado(Datos->IBDatabase, Datos->Transaccion, id);
+            ImportacionCobol::Iniciar(v->DirectorioEnlace(), v->FicheroTraspaso(), donde, marcado);
         };
     }
     if (Perfil.Directo) {
