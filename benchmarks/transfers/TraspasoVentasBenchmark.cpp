@@ -1,6 +1,6 @@
 // A sales run to the Tevla5 file without its window: selection of n invoices (three VAT bases
 // and two due dates each), their lines stored with one commit per invoice, the file written and
-// the invoices marked; its first screen is the selection loaded. Its floor,
+// the invoices marked; its first screen is the selection opened (its first rows read). Its floor,
 // BM_TraspasoVentasTevla5Suelo, inserts the same lines with bare fbclient statements and the
 // same commits and writes the same bytes. Goals: the run within 2x of its floor
 // (scripts/bench-ratios gives the ratio of medians); 100,000 invoices within 10.5x of 10,000;
@@ -12,6 +12,8 @@
 #include "../../core/ModuloDatos.h"
 #include "TempFolder.h"
 #include "Tevla5.h"
+#include "VentanaBenchmark.h"
+#include "invoices/TFormTraspasoContableVentas.h"
 #include "invoices/TraspasoVentas.h"
 
 #include "ui/GuionDialogos.h"
@@ -75,7 +77,7 @@ public:
     {
         TraspasoVentas traspaso;
         Anfitrion anfitrion(m_enlace.path(), traspaso);
-        traspaso.Seleccionar(m_opciones);
+        traspaso.AbrirSeleccion(m_opciones);
         const bench::Instante seleccion = std::chrono::steady_clock::now();
         if (alcance == bench::Alcance::PrimeraPantalla)
             return seleccion;
@@ -128,5 +130,27 @@ const bench::TipoTraspaso& Ventas()
 }
 
 const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {10000, 100000});
+
+// The same invoices through the window: "&Traspasar" to the confirmation dialog shown with its
+// grid painted. Goal: within 3 s at 100,000.
+const bench::TipoTraspaso& VentasPorVentana()
+{
+    static const bench::TipoTraspaso tipo{
+        Ventas().modelo,
+        bench::PorVentana<TFormTraspasoContableVentas>("FormFacturasTraspasoVentas", "ButtonTraspasoFichero"),
+        Ventas().suelo};
+    return tipo;
+}
+
+const bool registradaVentana = [] {
+    benchmark::RegisterBenchmark("BM_VentanaVentasPrimeraPantalla",
+                                 [](benchmark::State& s) { bench::MedirPrimeraPantalla(s, VentasPorVentana()); })
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

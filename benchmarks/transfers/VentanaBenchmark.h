@@ -10,6 +10,7 @@
 #include "ui/EventLoop.h"
 #include "ui/GuionDialogos.h"
 
+#include <QDialog>
 #include <QPushButton>
 
 #include <chrono>
@@ -19,11 +20,21 @@
 
 namespace bench {
 
+// The window's "&Traspasar": its own second button where it has one, else the common one.
+template <class Ventana>
+QPushButton* BotonTraspasar(Ventana& v)
+{
+    if constexpr (requires { v.BitBtnAceptar2; })
+        return v.BitBtnAceptar2;
+    else
+        return v.BitBtnAceptar;
+}
+
 // A run through its window as the user starts it: the data module connected for the company,
 // the window shown with a link folder of its own, `ajustar` applied (what the window needs
 // besides its defaults), "&Traspasar" pressed, the selection dialog `dialogoSeleccion`
 // answered with `boton` (a file run) and the closing notice accepted. Its first screen is that
-// dialog, rejected when the run goes only that far. A window without a selection dialog shows
+// dialog painted, rejected when the run goes only that far. A window without a selection dialog shows
 // the documents of what `elegir` chooses (a remittance): choosing it is its first screen.
 template <class Ventana>
 PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
@@ -41,7 +52,9 @@ PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
         auto t = std::make_shared<Traspaso>();
         Traspaso* estado = t.get();   // the script lives in it: no shared owner inside
         if (dialogoSeleccion) {
-            auto& paso = t->guion.ventana(QLatin1String(dialogoSeleccion)).alMostrar([estado](QDialog&) {
+            // The screen is there once painted: its grid has read the rows it shows.
+            auto& paso = t->guion.ventana(QLatin1String(dialogoSeleccion)).alMostrar([estado](QDialog& d) {
+                d.grab();
                 estado->pantalla = std::chrono::steady_clock::now();
             });
             if (alcance == Alcance::Completo)
@@ -69,7 +82,7 @@ PrepararTraspaso PorVentana(const char* dialogoSeleccion, const char* boton,
         if (elegir)
             elegir(*t->ventana, e);
         return [t] {
-            t->ventana->BitBtnAceptar2->click();
+            BotonTraspasar(*t->ventana)->click();
             return t->pantalla;
         };
     };

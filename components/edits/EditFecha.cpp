@@ -1,24 +1,59 @@
 #include "EditFecha.h"
 
 #include "CampoFecha.h"
+#include "TecleoFecha.h"
 
 #include "fmt/Dates.h"
 #include "seam/Dialogs.h"
 #include "seam/SilentAbort.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
-// A whole "dd/mm/yyyy" whose numbers make no date ("31/02/2026", "00/01/2026").
-bool DiaInexistente(const QString& Texto)
+using tecleo_fecha::Lectura;
+using tecleo_fecha::Linea;
+
+bool MueveElCursor(const QKeyEvent& Evento)
 {
-    static const QRegularExpression completa(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
-    const QRegularExpressionMatch m = completa.match(Texto);
-    return m.hasMatch() && !QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+    switch (Evento.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return Evento.matches(QKeySequence::SelectAll) || Evento.matches(QKeySequence::Copy);
+    }
+}
+
+bool BorraTexto(const QKeyEvent& Evento)
+{
+    return Evento.key() == Qt::Key_Backspace || Evento.key() == Qt::Key_Delete ||
+           Evento.matches(QKeySequence::Cut) || Evento.matches(QKeySequence::Undo) ||
+           Evento.matches(QKeySequence::Redo);
+}
+
+// The position where the Seccion-th run of digits of Texto starts (0 day, 1 month, 2 year).
+int InicioSeccion(const QString& Texto, int Seccion)
+{
+    for (int i = 0; i < Texto.size() && Seccion > 0; ++i)
+        if (tecleo_fecha::EsSeparador(Texto[i]) && --Seccion == 0)
+            return i + 1;
+    return 0;
+}
+
+int SeccionEn(const QString& Texto, int Posicion)
+{
+    const auto antes = Texto.left(Posicion);
+    return int(std::count_if(antes.begin(), antes.end(), tecleo_fecha::EsSeparador));
 }
 
 } // namespace
@@ -27,75 +62,187 @@ EditFecha::EditFecha(QWidget* parent) : QDateEdit(parent) { iniciar(); }
 
 EditFecha::EditFecha(const QDate& fecha, QWidget* parent) : QDateEdit(fecha, parent) { iniciar(); }
 
-void EditFecha::iniciar()
+void EditFecha::iniciar() { FormatoCampoFecha(*this); }
+
+QString EditFecha::textoDeLaFecha() const
 {
-    FormatoCampoFecha(*this);
-    connect(this, &QDateEdit::editingFinished, this, [this] { m_anterior.reset(); });
+    return esVacia() ? specialValueText() : textFromDateTime(dateTime());
 }
 
-std::optional<QString> EditFecha::FechaInexistente() const
+bool EditFecha::esVacia() const { return !specialValueText().isEmpty() && date() == minimumDate(); }
+
+bool EditFecha::hayTecleo() const { return lineEdit()->text() != textoDeLaFecha(); }
+
+Linea EditFecha::linea() const
 {
-    const QString texto = lineEdit()->text();
-    return DiaInexistente(texto) ? std::optional(texto) : std::nullopt;
+    const QLineEdit& e = *lineEdit();
+    if (!specialValueText().isEmpty() && e.text() == specialValueText())
+        return {};
+    Linea l;
+    l.texto = e.text();
+    l.cursor = e.cursorPosition();
+    if (e.hasSelectedText()) {
+        l.inicio = e.selectionStart();
+        l.fin = l.inicio + int(e.selectedText().size());
+    }
+    return l;
 }
+
+void EditFecha::mostrar(const Linea& l)
+{
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        lineEdit()->setText(l.texto);
+        if (l.HaySeleccion())
+            lineEdit()->setSelection(l.inicio, l.fin - l.inicio);
+        else
+            lineEdit()->setCursorPosition(l.cursor);
+    }
+    seguirSecciones();
+}
+
+void EditFecha::editarTexto(QEvent* evento)
+{
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        lineEdit()->event(evento);
+    }
+    seguirSecciones();
+}
+
+// The base follows the cursor from section to section (a click, an arrow) and reads the text
+// it finds there, putting back its date when the text is none: while the bookkeeper's text is
+// on the line, the line edit's signals stay away from it.
+void EditFecha::seguirSecciones() { lineEdit()->blockSignals(hayTecleo()); }
 
 bool EditFecha::Confirmar()
 {
-    if (const std::optional<QString> texto = FechaInexistente()) {
-        rechazar(*texto, m_anterior.value_or(date()));
-        return false;
+    if (!hayTecleo())
+        return true;
+    const QString texto = lineEdit()->text();
+    const QDate anterior = date();
+    const tecleo_fecha::TextoLeido leido = tecleo_fecha::Leer(texto);
+    QString aviso;
+    switch (leido.lectura) {
+    case Lectura::Fecha:
+        if (leido.fecha >= minimumDate() && leido.fecha <= maximumDate()) {
+            setDate(leido.fecha);
+            seguirSecciones();
+            return true;
+        }
+        aviso = QStringLiteral("\"%1\" no es una fecha admitida.").arg(texto);
+        break;
+    case Lectura::Vacia:
+        if (!specialValueText().isEmpty()) {
+            setDate(minimumDate());
+            seguirSecciones();
+            return true;
+        }
+        aviso = QStringLiteral("La fecha no puede quedar en blanco.");
+        break;
+    case Lectura::DiaInexistente:
+        aviso = QStringLiteral("\"%1\" no es una fecha válida: ese día no existe.").arg(texto);
+        break;
+    case Lectura::MalEscrita:
+        aviso = QStringLiteral("\"%1\" no es una fecha válida: escríbala como dd/mm/aaaa.").arg(texto);
+        break;
     }
-    interpretText();
-    return true;
+    rechazar(aviso, anterior);
+    return false;
+}
+
+void EditFecha::rechazar(const QString& aviso, const QDate& anterior)
+{
+    // The field shows its date again before the notice takes the focus away.
+    setDate(anterior);
+    seguirSecciones();
+    const QString sigue = esVacia() ? QStringLiteral("La fecha sigue en blanco.")
+                                    : QStringLiteral("La fecha sigue siendo %1.")
+                                          .arg(fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), anterior));
+    ui::mensaje(QCoreApplication::applicationName(), aviso + QStringLiteral("\r\n") + sigue, ui::Icono::Aviso);
 }
 
 QValidator::State EditFecha::validate(QString& texto, int& posicion) const
 {
-    // Kept as typed: the base would move the day into the month.
-    if (DiaInexistente(texto))
-        return QValidator::Intermediate;
-    return QDateEdit::validate(texto, posicion);
+    // The base reads any other text against the date it holds and mends it (a whole new date
+    // keeps the old day): only the date's own text goes to it. The bookkeeper's text stays as
+    // typed until the edit ends.
+    return texto == textoDeLaFecha() ? QDateEdit::validate(texto, posicion) : QValidator::Intermediate;
 }
 
-void EditFecha::fixup(QString& texto) const
-{
-    if (!DiaInexistente(texto))
-        QDateEdit::fixup(texto);
-}
+void EditFecha::fixup(QString&) const {}
 
 void EditFecha::keyPressEvent(QKeyEvent* evento)
 {
-    if (!m_anterior)
-        m_anterior = date();
-    const bool fin = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
-    terminarCon([this, evento] { QDateEdit::keyPressEvent(evento); }, fin);
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (Confirmar())
+            QDateEdit::keyPressEvent(evento);
+        return;
+    }
+    if (evento->matches(QKeySequence::Paste)) {
+        mostrar(tecleo_fecha::Pegar(linea(), QGuiApplication::clipboard()->text()));
+        return;
+    }
+    if (BorraTexto(*evento)) {
+        editarTexto(evento);
+        return;
+    }
+    if (MueveElCursor(*evento)) {
+        // Straight to the line: the base would select whole sections of a typed text.
+        lineEdit()->event(evento);
+        return;
+    }
+    const QString texto = evento->text();
+    const bool mando = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (texto.size() == 1 && texto[0].isPrint() && !mando) {
+        // A key with no place in a date (a letter, a fifth year digit) changes nothing.
+        if (const std::optional<Linea> l = tecleo_fecha::Teclear(linea(), texto[0]))
+            mostrar(*l);
+        return;
+    }
+    QDateEdit::keyPressEvent(evento);
+}
+
+void EditFecha::contextMenuEvent(QContextMenuEvent* evento)
+{
+    // The menu's paste, cut and delete edit the text as the keys do.
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        QDateEdit::contextMenuEvent(evento);
+    }
+    seguirSecciones();
 }
 
 void EditFecha::focusOutEvent(QFocusEvent* evento)
 {
-    terminarCon([this, evento] { QDateEdit::focusOutEvent(evento); }, true);
+    Confirmar();
+    QDateEdit::focusOutEvent(evento);
 }
 
-void EditFecha::terminarCon(const std::function<void()>& Base, bool Termina)
+void EditFecha::mousePressEvent(QMouseEvent* evento)
 {
-    // The base ends the edit (editingFinished forgets the earlier date) and puts back the last
-    // date it took while typing: what to go back to and what was typed are read first.
-    const std::optional<QString> inexistente = Termina ? FechaInexistente() : std::nullopt;
-    const QDate anterior = m_anterior.value_or(date());
-    Base();
-    if (inexistente)
-        rechazar(*inexistente, anterior);
+    // The arrows and the calendar start from the date the typed text names.
+    if (Confirmar())
+        QDateEdit::mousePressEvent(evento);
 }
 
-void EditFecha::rechazar(const QString& texto, const QDate& anterior)
+void EditFecha::stepBy(int pasos)
 {
-    m_anterior.reset();
-    setDate(anterior);
-    ui::mensaje(QCoreApplication::applicationName(),
-                QStringLiteral("\"%1\" no es una fecha válida: ese día no existe.\r\nLa fecha sigue siendo %2.")
-                    .arg(texto, fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), anterior)),
-                ui::Icono::Aviso);
+    const bool tecleo = hayTecleo();
+    const int seccion = SeccionEn(lineEdit()->text(), lineEdit()->cursorPosition());
+    if (!Confirmar())
+        return;
+    if (tecleo) {
+        // The base lost the section while the text was typed: the cursor goes through the
+        // date's text again, to the section it was in, for the base to follow.
+        const int destino = InicioSeccion(lineEdit()->text(), seccion);
+        lineEdit()->setCursorPosition(destino == 0 ? int(lineEdit()->text().size()) : 0);
+        lineEdit()->setCursorPosition(destino);
+    }
+    QDateEdit::stepBy(pasos);
 }
+
+bool EditFecha::focusNextPrevChild(bool siguiente) { return QWidget::focusNextPrevChild(siguiente); }
 
 void ExigirFechasTecleadas(const QWidget& Ventana)
 {

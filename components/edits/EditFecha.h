@@ -4,26 +4,29 @@
 #include <QDateEdit>
 #include <QString>
 
-#include <functional>
-#include <optional>
+namespace tecleo_fecha {
+struct Linea;
+}
 
-// A date field that never changes a typed date by itself.
+// The date field of every window: what the bookkeeper types is the date used, or none.
 //
-// Qt's date edit turns a day the month does not have into the month's last day as the month is
-// typed ("31" then "02" reads "28/02/2026"), so a run would go on a date nobody typed. Here the
-// text stays as typed; when the edit ends (the field left, Enter, or a run that confirms it) on
-// a day that does not exist, a notice says so and the field goes back to the date it held before
-// the typing began: what the field shows is always the date a run uses.
+// Qt's date edit reads a typed date section by section and mends what it reads: a day the month
+// lacks becomes the month's last day, a day typed over a whole selection is refused while the
+// month and year are taken, so a run could go on a date nobody typed. Here the keys only edit
+// the text (tecleo_fecha: whole or section by section, with or without separators, pasted,
+// emptied), and the date stays the one shown before the typing began until the edit ends (the
+// field left, Enter, a step, the calendar, or a run that confirms it). Then the text is read
+// once: exactly the typed date is taken, or a notice names the text and the field shows its
+// earlier date again. A field with a special value text (a date that may be blank) takes an
+// emptied text as that blank.
 class EditFecha : public QDateEdit {
+    Q_OBJECT
 public:
     explicit EditFecha(QWidget* parent = nullptr);
     EditFecha(const QDate& fecha, QWidget* parent);
 
-    // The text typed, when it is a whole "dd/mm/yyyy" that names no day of the calendar.
-    std::optional<QString> FechaInexistente() const;
-
-    // Ends a pending edit as leaving the field does: false, after the notice, when the typed
-    // day does not exist.
+    // Ends a pending edit as leaving the field does: false, after the notice, when the text is
+    // no date the field takes (the field then shows its earlier date).
     bool Confirmar();
 
 protected:
@@ -31,18 +34,25 @@ protected:
     void fixup(QString& texto) const override;
     void keyPressEvent(QKeyEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void stepBy(int pasos) override;
+    // Tab leaves the field, as Enter does: "/" and the arrows move between its sections.
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void iniciar();
-    // Runs the base's handling of an event; when it Termina the edit on a day that does not
-    // exist, the field goes back to its earlier date with the notice.
-    void terminarCon(const std::function<void()>& Base, bool Termina);
-    void rechazar(const QString& texto, const QDate& anterior);
-
-    // The date the field held when the bookkeeper began typing over it.
-    std::optional<QDate> m_anterior;
+    // The text the field shows for its date.
+    QString textoDeLaFecha() const;
+    bool hayTecleo() const;
+    bool esVacia() const;
+    tecleo_fecha::Linea linea() const;
+    void mostrar(const tecleo_fecha::Linea& linea);
+    void editarTexto(QEvent* evento);
+    void seguirSecciones();
+    void rechazar(const QString& aviso, const QDate& anterior);
 };
 
-// Confirms every enabled EditFecha of a window before a run reads them: a day that does not
-// exist is told (EditFecha) and ends the click with ui::SilentAbort.
+// Confirms every enabled EditFecha of a window before a run reads them: a text that is no date
+// is told (EditFecha) and ends the click with ui::SilentAbort.
 void ExigirFechasTecleadas(const QWidget& Ventana);

@@ -1,6 +1,5 @@
 #include "TvxDBDateTimePicker.h"
 
-#include "CampoFecha.h"
 #include "TeclasFoco.h"
 
 #include "db/Field.h"
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -28,9 +26,8 @@ constexpr int kAniosAntes = 10;
 
 } // namespace
 
-TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : QDateEdit(parent)
+TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : EditFecha(parent)
 {
-    FormatoCampoFecha(*this);
     setMinimumDate(kVacia);
     setSpecialValueText(QStringLiteral(" "));
     SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
@@ -59,7 +56,7 @@ bool TvxDBDateTimePicker::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"qt_calendar_yearbutton")
         return true;
-    return QDateEdit::eventFilter(watched, event);
+    return EditFecha::eventFilter(watched, event);
 }
 
 void TvxDBDateTimePicker::mostrarListaAnios(QWidget* boton)
@@ -148,38 +145,10 @@ void TvxDBDateTimePicker::cambiada()
     m_link.Modified();
 }
 
-void TvxDBDateTimePicker::completarAnio()
-{
-    // The k-th run of digits of the text is the k-th section of the mask.
-    int posicion = -1;
-    for (int i = 0; i < sectionCount(); ++i)
-        if (sectionAt(i) == QDateTimeEdit::YearSection)
-            posicion = i;
-    if (posicion < 0)
-        return;
-    const QString texto = lineEdit()->text();
-    static const QRegularExpression digitos(QStringLiteral("\\d+"));
-    auto it = digitos.globalMatch(texto);
-    for (int i = 0; it.hasNext(); ++i) {
-        const QRegularExpressionMatch m = it.next();
-        if (i != posicion)
-            continue;
-        if (m.capturedLength() > 2)
-            return;
-        // Two-digit years are of the century that starts in 2000.
-        const QString anio = QString::number(2000 + m.captured().toInt());
-        QString completo = texto;
-        completo.replace(m.capturedStart(), m.capturedLength(), anio);
-        lineEdit()->setText(completo);
-        interpretText();
-        return;
-    }
-}
-
 void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     const auto mover = [this](bool siguiente) {
-        completarAnio();
+        Confirmar();
         // QDateTimeEdit's own focus step walks its sections: the window's focus chain instead.
         QWidget::focusNextPrevChild(siguiente);
     };
@@ -203,19 +172,19 @@ void TvxDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     }
     if (teclas_foco::teclaAnulada(*this, *event, OnKeyDown))
         return;
-    QDateEdit::keyPressEvent(event);
+    EditFecha::keyPressEvent(event);
 }
 
 void TvxDBDateTimePicker::focusInEvent(QFocusEvent* event)
 {
     m_etiquetas.resaltar(true);
     m_colorFoco.entrar(*this, true);
-    QDateEdit::focusInEvent(event);
+    EditFecha::focusInEvent(event);
 }
 
 void TvxDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
-    completarAnio();
+    Confirmar();
     try {
         m_link.UpdateRecord();
     } catch (...) {
@@ -223,5 +192,5 @@ void TvxDBDateTimePicker::focusOutEvent(QFocusEvent* event)
     }
     m_etiquetas.restaurarColorQuitarNegrita();
     m_colorFoco.salir(*this);
-    QDateEdit::focusOutEvent(event);
+    EditFecha::focusOutEvent(event);
 }

@@ -2,7 +2,7 @@
 
 #include "ControlDeCampo.h"
 
-#include <QDateEdit>
+#include "EditFecha.h"
 
 #include <functional>
 
@@ -11,11 +11,12 @@ class DataSource;
 }
 
 // The data date field: shows its field's date (blank when null), writes the chosen date through
-// the dataset. Enter and Down move the focus on, Up back (EnterToTab); F3 opens the calendar.
+// the dataset. It takes a typed date as every date field does (EditFecha); emptied, it is blank.
+// Enter and Down move the focus on, Up back (EnterToTab); F3 opens the calendar.
 // A year typed with one or two digits is of the century that starts in 2000 ("26" is 2026).
 // The calendar's year button lists the years in columns of ten, from ten years back.
 // Focused it is light yellow and bold, its labels red and bold (Etiqueta).
-class TvxDBDateTimePicker : public QDateEdit, public ControlDeCampoConEtiquetas {
+class TvxDBDateTimePicker : public EditFecha, public ControlDeCampoConEtiquetas {
     Q_OBJECT
 public:
     explicit TvxDBDateTimePicker(QWidget* parent = nullptr);
@@ -40,7 +41,6 @@ protected:
 private:
     void mostrarCampo();
     void cambiada();
-    void completarAnio();
     void mostrarListaAnios(QWidget* boton);
 
     ColorFoco m_colorFoco;

@@ -1,5 +1,6 @@
 #include "DelegadoRejilla.h"
 
+#include "EditFecha.h"
 #include "TvxDBGrid.h"
 
 #include "db/Field.h"
@@ -8,7 +9,6 @@
 #include "ui/ReportException.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -123,10 +123,7 @@ QWidget* DelegadoRejilla::createEditor(QWidget* parent, const QStyleOptionViewIt
         m_rejilla.m_imagenesPorCampo.contains(clave(*campo)))
         return nullptr;
     if (campo->DataType() == db::FieldType::Date || campo->DataType() == db::FieldType::DateTime) {
-        auto* fecha = new QDateEdit(parent);
-        fecha->setCalendarPopup(true);
-        fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return fecha;
+        return new EditFecha(parent);
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (campo->IsFloat())
@@ -136,7 +133,7 @@ QWidget* DelegadoRejilla::createEditor(QWidget* parent, const QStyleOptionViewIt
 
 void DelegadoRejilla::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* fecha = qobject_cast<QDateEdit*>(editor)) {
+    if (auto* fecha = qobject_cast<EditFecha*>(editor)) {
         const QVariant v = index.data(ui::DataSetModel::ValueRole);
         const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
         fecha->setDate(d.isValid() ? d : QDate::currentDate());
@@ -149,8 +146,12 @@ void DelegadoRejilla::setModelData(QWidget* editor, QAbstractItemModel* model,
                                    const QModelIndex& index) const
 {
     try {
-        if (auto* fecha = qobject_cast<QDateEdit*>(editor))
+        if (auto* fecha = qobject_cast<EditFecha*>(editor)) {
+            // The delegate commits before the editor sees the key or the focus leaving: the
+            // typed text is taken (or refused) here.
+            fecha->Confirmar();
             model->setData(index, fecha->date(), ui::DataSetModel::ValueRole);
+        }
         else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
             if (linea->text() != index.data(Qt::EditRole).toString())
                 model->setData(index, linea->text(), Qt::EditRole);

@@ -1,6 +1,7 @@
 #include "FormSeleccionDatos.h"
 
 #include "ActualizacionAuxiliar.h"
+#include "EditFecha.h"
 #include "ModuloDatos.h"
 #include "TvxDBEditLookup.h"
 
@@ -9,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,14 +119,10 @@ TFormSeleccionDatos::TFormSeleccionDatos(TDatos& datos, QWidget* parent) : QDial
     GroupBoxProveedores = Rango(QStringLiteral("GroupBoxProveedores"), QStringLiteral(" Proveedores "),
                                 ProveedoresTodos, QStringLiteral("ProveedoresTodos"), ProveedoresDesde, ProveedoresHasta);
 
-    FechasDesde = new QDateEdit(this);
+    FechasDesde = new EditFecha(this);
     FechasDesde->setObjectName(QStringLiteral("FechasDesde"));
-    FechasHasta = new QDateEdit(this);
+    FechasHasta = new EditFecha(this);
     FechasHasta->setObjectName(QStringLiteral("FechasHasta"));
-    for (QDateEdit* f : {FechasDesde, FechasHasta}) {
-        f->setCalendarPopup(true);
-        f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     GroupBoxFechas = Rango(QStringLiteral("GroupBoxFechas"), QStringLiteral(" Fecha  "), FechasTodas,
                            QStringLiteral("FechasTodas"), FechasDesde, FechasHasta);
 
@@ -329,6 +325,10 @@ void TFormSeleccionDatos::SeriesTodasClick(QCheckBox* casilla)
 
 void TFormSeleccionDatos::suitempBitBtnAceptarClick()
 {
+    // A date still being typed is taken (or refused) before the criteria are read.
+    for (EditFecha* f : {FechasDesde, FechasHasta})
+        if (!f->Confirmar())
+            return;
     Criterios.ClientesTodos_SN = ClientesTodos->isChecked();
     Criterios.ProveedoresTodos_SN = ProveedoresTodos->isChecked();
     Criterios.TipoIvaTodos_SN = TipoIvasTodos->isChecked();

@@ -9,7 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
+class EditFecha;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -52,8 +52,8 @@ public:
     TvxDBEditLookup* ProveedoresHasta;
     QGroupBox* GroupBoxFechas;
     QCheckBox* FechasTodas;
-    QDateEdit* FechasDesde;
-    QDateEdit* FechasHasta;
+    EditFecha* FechasDesde;
+    EditFecha* FechasHasta;
     QGroupBox* GroupBoxArticulos;
     QCheckBox* TipoIvasTodos;
     TvxDBEditLookup* TipoIvasDesde;

@@ -1,12 +1,12 @@
 #include "DelegadoEntradaCartera.h"
 
+#include "EditFecha.h"
 #include "ModeloEntradaCartera.h"
 #include "ModuloDatos.h"
 
 #include "TvxDBEditLookup.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -44,10 +44,8 @@ QWidget* DelegadoEntradaCartera::createEditor(QWidget* parent, const QStyleOptio
                          QStringLiteral("C.IDCUENTASAUXILIARES_CTA"), QStringLiteral("FROM CUENTASAUXILIARES C")},
                         {QStringLiteral("CODIGO_CTA@12@Código"), QStringLiteral("NOMBRE_CTA@50@Nombre")}, 12);
     case ModeloEntradaCartera::FechaVto: {
-        auto* fecha = new QDateEdit(parent);
+        auto* fecha = new EditFecha(parent);
         fecha->setObjectName(QStringLiteral("vxDBDateFechaVto"));
-        fecha->setCalendarPopup(true);
-        fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return fecha;
     }
     case ModeloEntradaCartera::Estado: {
@@ -79,7 +77,7 @@ TvxDBEditLookup* DelegadoEntradaCartera::Busqueda(QWidget* parent, const QString
 
 void DelegadoEntradaCartera::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* fecha = qobject_cast<QDateEdit*>(editor))
+    if (auto* fecha = qobject_cast<EditFecha*>(editor))
         fecha->setDate(index.data(Qt::EditRole).toDate());
     else if (auto* estado = qobject_cast<QComboBox*>(editor))
         estado->setCurrentIndex(std::max(0, static_cast<int>(NombresEstado().indexOf(index.data().toString()))));
@@ -91,8 +89,11 @@ void DelegadoEntradaCartera::setModelData(QWidget* editor, QAbstractItemModel* m
 {
     if (auto* tipo = qobject_cast<TvxDBEditLookup*>(editor))
         model->setData(index, tipo->text());
-    else if (auto* fecha = qobject_cast<QDateEdit*>(editor))
+    else if (auto* fecha = qobject_cast<EditFecha*>(editor)) {
+        // The delegate commits before the editor sees the key or the focus leaving.
+        fecha->Confirmar();
         model->setData(index, fecha->date());
+    }
     else if (auto* estado = qobject_cast<QComboBox*>(editor))
         model->setData(index, estado->currentText());
     else

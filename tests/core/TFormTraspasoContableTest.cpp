@@ -9,9 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -86,6 +91,37 @@ TEST(SesionContaPlusTest, TheWindowsSessionIsNamedAndHasNoAliasUntilShownForCont
     EXPECT_FALSE(ventana.SessionContaPlus->IsAlias("Aux_ContaPlus"));
     EXPECT_EQ(TFormTraspasoContable::CarpetaDatosContaPlus(),
               QDir(os::programFolder()).filePath("Datos"));
+}
+
+// A run renumbers exactly the numbered names the window showed, the journal and the Conta Plus
+// subaccount table alike, from one run to the next; a name typed over them, or a fixed one, is
+// kept. (No company here: the numbered journal is the counter and ".dbf" alone.)
+TEST(NumeracionFicherosTest, ARunRenumbersOnlyTheNamesTheWindowNumbered)
+{
+    const struct {
+        const char* caso;
+        std::function<void(TFormTraspasoContable&)> preparar;
+        QString fichero;
+        QString subcuentas;
+    } casos[] = {
+        {"consecutive", [](TFormTraspasoContable&) {}, "8.dbf", "XSubC8.dbf"},
+        {"journal typed over",
+         [](TFormTraspasoContable& v) { v.EditFicheroTraspaso->setText(QStringLiteral("DIARIO0.dbf")); },
+         "DIARIO0.dbf", "XSubC8.dbf"},
+        {"fixed names", [](TFormTraspasoContable& v) { v.RadioButtonFijo->click(); }, "", "XSubCta.dbf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TFormTraspasoContable ventana(descripcion(), nullptr);
+        ventana.RadioButtonConsecutivo->click();
+        EXPECT_EQ(ventana.FicheroTraspaso(), QStringLiteral("0.dbf"));
+        c.preparar(ventana);
+        ventana.NumerarFicherosConsecutivos(7);
+        ventana.NumerarFicherosConsecutivos(8);
+        EXPECT_EQ(ventana.FicheroTraspaso(), c.fichero);
+        EXPECT_EQ(ventana.FicheroSubcuentas(), c.subcuentas);
+        EXPECT_EQ(ventana.ExtensionFichero(), 8);
+    }
 }
 
 } // namespace

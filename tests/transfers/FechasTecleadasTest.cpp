@@ -7,11 +7,13 @@
 #include "EditFecha.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
+#include "invoices/TFormTraspasoContableVentas.h"
 
 #include "ui/GuionDialogos.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
 
@@ -24,6 +26,13 @@ using T = TipoVentanaTraspaso;
 const QDate kAntes(2026, 1, 15);
 const QString kRechazo = QStringLiteral(
     "\"31/02/2026\" no es una fecha válida: ese día no existe.\r\nLa fecha sigue siendo 15/01/2026.");
+
+// Selects the field's whole text and types Texto over it, as a bookkeeper types a date anew.
+void teclearEncima(QDateEdit& campo, const QString& Texto)
+{
+    QTest::keyClick(&campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&campo, Texto);
+}
 
 // Types 31, 02 and 2026 into the day, month and year of a field that showed 15/01/2026.
 void teclearTreintaYUnoDeFebrero(QDateEdit& campo)
@@ -114,6 +123,59 @@ TEST_F(FechasTecleadasTest, LeavingTheFieldOrEnterTellsADayThatDoesNotExist)
     QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(campo->date(), QDate(2026, 2, 28));
     EXPECT_EQ(guion.textos(), QStringList());
+}
+
+// A range typed whole over each end, with and without separators: both buttons run over the
+// sales invoices of exactly the typed days; a day that does not exist typed the same way is
+// refused and the field shows its date again.
+TEST_F(FechasTecleadasTest, ARangeTypedWholeSelectsTheInvoicesOfTheTypedDays)
+{
+    TFormTraspasoContable& v = abrirSeleccion(T::Ventas, false, "");
+    auto& ventas = dynamic_cast<TFormTraspasoContableVentas&>(v);
+    v.findChild<QCheckBox*>(QStringLiteral("FechasTodas"))->setChecked(false);
+    auto* desde = v.findChild<QDateEdit*>(QStringLiteral("DateTimePickerFechaInicial"));
+    auto* hasta = v.findChild<QDateEdit*>(QStringLiteral("DateTimePickerFechaFinal"));
+    ASSERT_TRUE(desde && hasta);
+    const QString facturas = QStringLiteral(
+        "FROM FACTURASVENTA F JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = F.SERIEFACTURA "
+        "JOIN CLIENTES C ON C.IDCLIENTES = F.CLIENTE WHERE F.EMPRESA = 1 AND F.CONTABILIZADO = 0");
+    const QList<QVariant> dias =
+        columna(QStringLiteral("SELECT DISTINCT CAST(F.FECHAALTAFACTURA AS DATE) %1 ORDER BY 1").arg(facturas));
+    ASSERT_GE(dias.size(), 3);
+    const QDate primero = dias.at(1).toDate();
+    const QDate ultimo = dias.at(dias.size() - 2).toDate();
+    const int esperadas =
+        columna(QStringLiteral("SELECT COUNT(*) %1 AND F.FECHAALTAFACTURA >= :D AND F.FECHAALTAFACTURA < :H")
+                    .arg(facturas),
+                {{QStringLiteral("D"), QDateTime(primero, QTime(0, 0))},
+                 {QStringLiteral("H"), QDateTime(ultimo.addDays(1), QTime(0, 0))}})
+            .value(0)
+            .toInt();
+    ASSERT_GT(esperadas, 0);
+    for (const char* boton : {"", "SpeedButtonVistaPrevia"}) {
+        SCOPED_TRACE(*boton ? boton : "Traspasar");
+        // Days the typed ones are not, so a date kept from before would show.
+        desde->setDate(QDate(2026, 11, 30));
+        hasta->setDate(QDate(2026, 11, 30));
+        teclearEncima(*desde, primero.toString(QStringLiteral("dd/MM/yyyy")));
+        teclearEncima(*hasta, ultimo.toString(QStringLiteral("ddMMyyyy")));
+        const auto [filas, avisos] = pulsar(v, boton);
+        EXPECT_EQ(desde->date(), primero);
+        EXPECT_EQ(hasta->date(), ultimo);
+        if (*boton)
+            EXPECT_EQ(ventas.Traspaso().Seleccion().RecordCount(), esperadas);
+        else
+            EXPECT_EQ(filas, esperadas);
+        EXPECT_EQ(avisos, QStringList());
+
+        teclearEncima(*desde, QStringLiteral("31/02/2026"));
+        const auto [rechazadas, rechazo] = pulsar(v, boton);
+        EXPECT_EQ(rechazadas, std::nullopt);
+        EXPECT_EQ(rechazo, QStringList{QStringLiteral("\"31/02/2026\" no es una fecha válida: ese día no existe."
+                                                      "\r\nLa fecha sigue siendo %1.")
+                                           .arg(primero.toString(QStringLiteral("dd/MM/yyyy")))});
+        EXPECT_EQ(desde->date(), primero);
+    }
 }
 
 } // namespace

@@ -309,7 +309,7 @@ private:
 
 void Abrir(SeleccionDiferida& S, const CriteriosCobros& C)
 {
-    S.Abrir([&C](db::MemoryData& Lote) {
+    S.Abrir([C](db::MemoryData& Lote) {
         auto documentos = std::make_shared<DocumentosCobros>(Lote, C);
         return [documentos] { return documentos->Siguiente(); };
     });

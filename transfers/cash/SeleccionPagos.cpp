@@ -280,7 +280,7 @@ private:
 
 void Abrir(SeleccionDiferida& S, const CriteriosPagos& C)
 {
-    S.Abrir([&C](db::MemoryData& Lote) {
+    S.Abrir([C](db::MemoryData& Lote) {
         auto documentos = std::make_shared<DocumentosPagos>(Lote, C);
         return [documentos] { return documentos->Siguiente(); };
     });

@@ -2,10 +2,7 @@
 
 #include "ConsultaTraspaso.h"
 #include "CodigoComparable.h"
-#include "run/ConsultaAdelante.h"
-#include "run/CopiaCampos.h"
-
-#include "ModuloDatos.h"
+#include "run/SeleccionConsulta.h"
 
 #include "db/IBQuery.h"
 #include "db/MemoryData.h"
@@ -63,9 +60,21 @@ struct Condiciones {
     bool seleccion = true;  // dates and suppliers
 };
 
-// What a query reads of the rows it keeps, in which order: the source's whole select list in
-// the window's order, or only the range end's series and id from one side of that order.
-enum class Lectura { Candidatas, PrimeraDelRango, UltimaDelRango };
+// What a query reads of the rows it keeps, in which order: the source's whole select list by
+// series and number (the pickers) or as the selection shows it, or only the range end's series
+// and id from one side of the series and number order.
+enum class Lectura { Candidatas, Seleccion, PrimeraDelRango, UltimaDelRango };
+
+// The selection's order: by day (the selection keeps the date without its time), series
+// without regard to case as the system's in-memory sorting compares texts (folded to lower
+// case, so that "_" still comes before the letters) and number; codes that differ only in
+// case, and whole ties, keep a fixed order.
+QString OrdenSeleccion(const Fuente& F)
+{
+    return QStringLiteral("EXTRACT(YEAR FROM %1), EXTRACT(YEARDAY FROM %1), LOWER(S.CODIGO), %2, "
+                          "S.CODIGO, %3")
+        .arg(QLatin1String(F.fecha), QLatin1String(F.numero), QLatin1String(F.id));
+}
 
 QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones Con, Lectura L)
 {
@@ -83,11 +92,12 @@ QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones 
     if (Con.seleccion && R.Proveedores)
         Donde << CondicionRangoCodigos(QStringLiteral("P.CODIGO"), QStringLiteral("ProveedorDesde"),
                                        QStringLiteral("ProveedorHasta"));
+    const bool todas = L == Lectura::Candidatas || L == Lectura::Seleccion;
     const QString columnas =
-        L == Lectura::Candidatas
-            ? QLatin1String(F.columnas)
-            : QStringLiteral("FIRST 1 S.CODIGO, %1 AS IDFACTURA").arg(QLatin1String(F.id));
-    const QString orden = L == Lectura::UltimaDelRango
+        todas ? QLatin1String(F.columnas)
+              : QStringLiteral("FIRST 1 S.CODIGO, %1 AS IDFACTURA").arg(QLatin1String(F.id));
+    const QString orden = L == Lectura::Seleccion ? OrdenSeleccion(F)
+                          : L == Lectura::UltimaDelRango
                               ? QStringLiteral("S.CODIGO DESC, %1 DESC").arg(QLatin1String(F.numero))
                               : QStringLiteral("S.CODIGO, %1").arg(QLatin1String(F.numero));
     return QStringLiteral("SELECT %1\nFROM %2\nWHERE %3\nORDER BY %4")
@@ -183,41 +193,39 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
     Seleccion.AddField(CampoIdSeleccion(Tipo), T::Integer);
 }
 
-void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
-                             int IdEmpresa, db::DataSet& Seleccion)
+namespace {
+
+ConsultaSeleccion SeleccionDe(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                              int IdEmpresa)
 {
-    Seleccion.Close();
-    Seleccion.Open();
     const Condiciones todas{true, true};
-    ConsultaAdelante candidatas(Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturasCompras")
-                                                                     : QStringLiteral("qFacturasGastos"));
-    candidatas.SetDatabase(&Datos->IBDatabase);
-    candidatas.SetTransaction(&Datos->Transaccion);
-    candidatas.SQL().SetText(SqlConsulta(FuenteDe(Tipo), Rango, todas, Lectura::Candidatas));
-    AsignarParametros(candidatas, Rango, IdEmpresa, todas);
-    candidatas.Open();
-    // Fields resolved once: a selection may hold tens of thousands of invoices.
-    const CopiaCampos Copiar(Seleccion, candidatas,
-                             {{QStringLiteral("Codigo"), "CODIGO"},
-                              {QStringLiteral("Nombre"), "NOMBRE"},
-                              {QStringLiteral("Numero"), "NUMERO"},
-                              {CampoIdSeleccion(Tipo), "IDFACTURA"},
-                              {QStringLiteral("FechaAltaFactura"), "FECHA"},
-                              {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
-                              {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
-                              {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
-                              {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
-    Seleccion.DisableControls();
-    for (; !candidatas.Fin(); candidatas.Avanzar()) {
-        Seleccion.Append();
-        Copiar();
-        Seleccion.Post();
-    }
-    candidatas.Close();
-    if (auto* Tabla = dynamic_cast<db::MemoryData*>(&Seleccion))
-        Tabla->SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
-    Seleccion.First();
-    Seleccion.EnableControls();
+    return {Tipo == TipoFacturasCompras::Compras ? QStringLiteral("qFacturasCompras")
+                                                 : QStringLiteral("qFacturasGastos"),
+            SqlConsulta(FuenteDe(Tipo), Rango, todas, Lectura::Seleccion),
+            [Rango, IdEmpresa, todas](db::IBQuery& q) { AsignarParametros(q, Rango, IdEmpresa, todas); },
+            {{QStringLiteral("Codigo"), "CODIGO"},
+             {QStringLiteral("Nombre"), "NOMBRE"},
+             {QStringLiteral("Numero"), "NUMERO"},
+             {CampoIdSeleccion(Tipo), "IDFACTURA"},
+             {QStringLiteral("FechaAltaFactura"), "FECHA"},
+             {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
+             {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
+             {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
+             {QStringLiteral("Contabilizado"), "CONTABILIZADO"}}};
+}
+
+} // namespace
+
+void AbrirSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                            int IdEmpresa, SeleccionDiferida& Seleccion)
+{
+    AbrirSobreConsulta(Seleccion, SeleccionDe(Tipo, Rango, IdEmpresa));
+}
+
+void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                             int IdEmpresa, db::MemoryData& Seleccion)
+{
+    CargarDesdeConsulta(Seleccion, SeleccionDe(Tipo, Rango, IdEmpresa));
 }
 
 std::optional<TipoFacturasCompras> PestanaDeTraspasoGuardado(int IdTraspaso)

@@ -13,7 +13,9 @@
 namespace db {
 class DataSet;
 class IBQuery;
+class MemoryData;
 }
+class SeleccionDiferida;
 
 // Which of the purchases window's two data tabs a selection serves.
 enum class TipoFacturasCompras { Compras, Gastos };
@@ -53,12 +55,15 @@ void CrearCamposSeleccionFacturas(db::DataSet& Seleccion, TipoFacturasCompras Ti
 // The id field of the selection table.
 QString CampoIdSeleccion(TipoFacturasCompras Tipo);
 
-// Refills the selection table with every candidate of the tab (as ConsultaFacturasCandidatas
-// selects them, read forward once on the management connection of Datos: no second copy of
-// them is kept), sorted on date, series and number. The confirmation dialog shows exactly
-// these rows. Throws fb::Error.
+// Opens the selection on every candidate of the tab (as ConsultaFacturasCandidatas selects
+// them), ordered by date, series (ignoring case) and number and read forward on the management
+// connection of Datos as they are shown. The confirmation dialog shows exactly these rows.
+// Throws fb::Error.
+void AbrirSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
+                            int IdEmpresa, SeleccionDiferida& Seleccion);
+// The same rows, all read into a table of the caller's.
 void CargarSeleccionFacturas(TipoFacturasCompras Tipo, const RangoFacturasCompras& Rango,
-                             int IdEmpresa, db::DataSet& Seleccion);
+                             int IdEmpresa, db::MemoryData& Seleccion);
 
 // The tab whose run stored the purchase transfer IdTraspaso. Both tabs write their headers
 // alike ("Compras-Factura"), so the header's invoice ids alone could be either kind; the stored

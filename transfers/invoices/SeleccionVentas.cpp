@@ -3,12 +3,11 @@
 #include "ModuloDatos.h"
 #include "IntervaloDocumentos.h"
 #include "RangoNumerosFactura.h"
-#include "run/ConsultaAdelante.h"
-#include "run/CopiaCampos.h"
+#include "run/SeleccionConsulta.h"
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
-#include "db/MemoryData.h"
+#include "db/DataSet.h"
 
 #include <QDateTime>
 
@@ -53,12 +52,22 @@ const QString Desde = QStringLiteral(
     "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
     "join EMPRESAS E on FV.EMPRESA = E.IDEMPRESAS\n");
 
-QString SqlCandidatos(const FiltroVentas& Filtro)
+// The pickers list the candidates by series and number.
+const QString PorSerieYNumero = QStringLiteral("order by S.CODIGO, FV.NUMERO");
+
+// The selection shows them by date, series and number, the series compared without regard to
+// case as the system's in-memory sorting compares texts (folded to lower case, so that "_"
+// still comes before the letters); codes that differ only in case, and whole ties, keep a
+// fixed order.
+const QString PorFecha = QStringLiteral(
+    "order by FV.FECHAALTAFACTURA, lower(S.CODIGO), FV.NUMERO, S.CODIGO, FV.IDFACTURASVENTA");
+
+QString SqlCandidatos(const FiltroVentas& Filtro, const QString& Orden)
 {
     return QStringLiteral("select S.CODIGO, S.NOMBRE, FV.NUMERO, FV.IDFACTURASVENTA,\n"
                           "  FV.FECHAALTAFACTURA, FV.TOTALFACTURA, C.NOMBRE as NOMBRECLIENTE,\n"
                           "  C.CODIGO as CODIGOCLIENTE, FV.CONTABILIZADO\n")
-           + Desde + Condiciones(Filtro, true) + QStringLiteral("order by S.CODIGO, FV.NUMERO");
+           + Desde + Condiciones(Filtro, true) + Orden;
 }
 
 } // namespace
@@ -81,12 +90,12 @@ void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro)
     Candidatos.Close();
     Candidatos.SetDatabase(&Datos->IBDatabase);
     Candidatos.SetTransaction(&Datos->Transaccion);
-    Candidatos.SQL().SetText(SqlCandidatos(Filtro));
+    Candidatos.SQL().SetText(SqlCandidatos(Filtro, PorSerieYNumero));
     AsignarParametros(Candidatos, Filtro, true);
     Candidatos.Open();
 }
 
-void DeclararSeleccionVentas(db::MemoryData& Seleccion)
+void DeclararSeleccionVentas(db::DataSet& Seleccion)
 {
     Seleccion.AddField(QStringLiteral("Codigo"), db::FieldType::String, 4);
     Seleccion.AddField(QStringLiteral("Numero"), db::FieldType::Integer);
@@ -99,40 +108,19 @@ void DeclararSeleccionVentas(db::MemoryData& Seleccion)
     Seleccion.AddField(QStringLiteral("Nombre"), db::FieldType::String, 35);
 }
 
-int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion)
+void AbrirSeleccionVentas(const FiltroVentas& Filtro, SeleccionDiferida& Seleccion)
 {
-    if (!Seleccion.Active())
-        Seleccion.Open();
-    Seleccion.EmptyTable();
-    ConsultaAdelante candidatos(QStringLiteral("qCandidatosVentas"));
-    candidatos.SetDatabase(&Datos->IBDatabase);
-    candidatos.SetTransaction(&Datos->Transaccion);
-    candidatos.SQL().SetText(SqlCandidatos(Filtro));
-    AsignarParametros(candidatos, Filtro, true);
-    candidatos.Open();
-    const CopiaCampos copiar(Seleccion, candidatos,
-                             {{QStringLiteral("Codigo"), "CODIGO"},
-                              {QStringLiteral("Nombre"), "NOMBRE"},
-                              {QStringLiteral("Numero"), "NUMERO"},
-                              {QStringLiteral("IdFacturasVenta"), "IDFACTURASVENTA"},
-                              {QStringLiteral("FechaAltaFactura"), "FECHAALTAFACTURA"},
-                              {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
-                              {QStringLiteral("CodigoCliente"), "CODIGOCLIENTE"},
-                              {QStringLiteral("NombreCliente"), "NOMBRECLIENTE"},
-                              {QStringLiteral("Contabilizado"), "CONTABILIZADO"}});
-    int filas = 0;
-    Seleccion.DisableControls();
-    for (; !candidatos.Fin(); candidatos.Avanzar()) {
-        Seleccion.Append();
-        copiar();
-        Seleccion.Post();
-        ++filas;
-    }
-    candidatos.Close();
-    Seleccion.EnableControls();
-    Seleccion.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
-    Seleccion.First();
-    return filas;
+    AbrirSobreConsulta(Seleccion, {QStringLiteral("qCandidatosVentas"), SqlCandidatos(Filtro, PorFecha),
+                                   [Filtro](db::IBQuery& q) { AsignarParametros(q, Filtro, true); },
+                                   {{QStringLiteral("Codigo"), "CODIGO"},
+                                    {QStringLiteral("Nombre"), "NOMBRE"},
+                                    {QStringLiteral("Numero"), "NUMERO"},
+                                    {QStringLiteral("IdFacturasVenta"), "IDFACTURASVENTA"},
+                                    {QStringLiteral("FechaAltaFactura"), "FECHAALTAFACTURA"},
+                                    {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
+                                    {QStringLiteral("CodigoCliente"), "CODIGOCLIENTE"},
+                                    {QStringLiteral("NombreCliente"), "NOMBRECLIENTE"},
+                                    {QStringLiteral("Contabilizado"), "CONTABILIZADO"}}});
 }
 
 ExtremosVentas ExtremosRangoVentas(const FiltroVentas& Filtro)

@@ -10,8 +10,8 @@
 namespace db {
 class DataSet;
 class IBQuery;
-class MemoryData;
 }
+class SeleccionDiferida;
 
 // What the selection page asks for: posting state, series, dates and invoice range.
 struct FiltroVentas {
@@ -36,14 +36,13 @@ IntervaloDocumentos IntervaloVentas(const FiltroVentas& Filtro);
 // ordered by series code and number, as a query on the management connection of Datos, opened.
 void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro);
 
-// The selection table's fields: Codigo, Numero, NombreCliente, TotalFactura, Contabilizado,
+// The selection's fields: Codigo, Numero, NombreCliente, TotalFactura, Contabilizado,
 // FechaAltaFactura, IdFacturasVenta, CodigoCliente, Nombre.
-void DeclararSeleccionVentas(db::MemoryData& Seleccion);
+void DeclararSeleccionVentas(db::DataSet& Seleccion);
 
-// Refills the selection with the candidates of Filtro, read forward once on the management
-// connection of Datos (no second copy of them is kept), sorted by date, series and number.
-// Returns the rows taken.
-int CargarSeleccionVentas(const FiltroVentas& Filtro, db::MemoryData& Seleccion);
+// Opens the selection on the candidates of Filtro, ordered by date, series (ignoring case) and
+// number, read forward on the management connection of Datos as they are shown.
+void AbrirSeleccionVentas(const FiltroVentas& Filtro, SeleccionDiferida& Seleccion);
 
 // Ids of the first and last invoice of the range (series, numbers and state, no dates), as
 // the header keeps them; 0 when there is none.

@@ -373,7 +373,7 @@ void TFormTraspasoContableCompras::ElegirFactura(PestanaFacturasCompras& P, bool
 
 void TFormTraspasoContableCompras::CargarSeleccion(PestanaFacturasCompras& P)
 {
-    CargarSeleccionFacturas(P.Tipo, P.Rango(), Datos->IdEmpresas, P.Seleccion);
+    AbrirSeleccionFacturas(P.Tipo, P.Rango(), Datos->IdEmpresas, P.Seleccion);
 }
 
 void TFormTraspasoContableCompras::SpeedButtonVistaPreviaClick() { VistaPrevia(Compras); }

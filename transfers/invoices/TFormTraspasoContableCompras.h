@@ -6,7 +6,7 @@
 
 #include "run/TablaEntregas.h"
 
-#include "TvxRxMemoryData.h"
+#include "run/SeleccionDiferida.h"
 
 #include "db/DataLink.h"
 #include "db/IBQuery.h"
@@ -61,7 +61,7 @@ struct PestanaFacturasCompras {
     QLineEdit* EditAsientoInicial = nullptr;
     QCheckBox* SobreFacturasTraspasadas = nullptr; // hidden
     QPushButton* VistaPrevia = nullptr;
-    TvxRxMemoryData Seleccion;
+    SeleccionDiferida Seleccion;
     db::DataSource dsSeleccion{&Seleccion};
 
     int Estado() const;
@@ -85,7 +85,7 @@ public:
     std::optional<QDateTime> FechaFijaGastos() const;
 
     // The selection of a tab from its current controls (CrearQueryFacturas... and
-    // CargarRxSeleccion...): the range walk of the candidates into the tab's table.
+    // CargarRxSeleccion...): the tab's selection opened on its candidates, read as shown.
     void CargarSeleccion(PestanaFacturasCompras& Pestana);
     // The previews of the two tabs.
     void SpeedButtonVistaPreviaClick();

@@ -156,7 +156,6 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     const std::optional<QDateTime> FechaFija =
         EsCompras(P) ? std::nullopt : FechaFijaGastos();
     const QString Id = CampoIdSeleccion(P.Tipo);
-    P.Seleccion.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"), true);
 
     DatosEjecucion D;
     D.Cabecera = &CabeceraTraspaso();

@@ -508,8 +508,7 @@ void TFormTraspasoContableVentas::ejecutar()
     // The header keeps both numbers as whole 32-bit numbers: refuse before writing anything.
     ExigirRangoFacturas(o.Filtro.FacturaDesde, o.Filtro.FacturaHasta, IntervaloVentas(o.Filtro));
     ExigirAsientoInicialGolden(*EditAsientoInicial);
-    const int filas = m_traspaso.Seleccionar(o);
-    if (filas == 0) {
+    if (!m_traspaso.AbrirSeleccion(o)) {
         Varios::Aviso(QStringLiteral("No hay facturas en ese intervalo o facturas ya traspasadas"));
         return;
     }

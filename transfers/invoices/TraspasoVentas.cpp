@@ -23,9 +23,16 @@ TraspasoVentas::TraspasoVentas() { DeclararSeleccionVentas(vxRxSeleccionFacturas
 
 TraspasoVentas::~TraspasoVentas() = default;
 
+bool TraspasoVentas::AbrirSeleccion(const Opciones& O)
+{
+    AbrirSeleccionVentas(O.Filtro, vxRxSeleccionFacturas);
+    return !vxRxSeleccionFacturas.IsEmpty();
+}
+
 int TraspasoVentas::Seleccionar(const Opciones& O)
 {
-    return CargarSeleccionVentas(O.Filtro, vxRxSeleccionFacturas);
+    AbrirSeleccion(O);
+    return vxRxSeleccionFacturas.RecordCount();
 }
 
 QString TraspasoVentas::Programa(const ConfiguracionVentas& C)
@@ -103,7 +110,6 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
         {QStringLiteral("RUTAENLACECONTABLE"), O.DirectorioEnlace},
         {QStringLiteral("NOTAS"), Directo ? QStringLiteral("Traspaso Directo a Tevla5")
                                           : QStringLiteral("Traspaso a Fichero")}};
-    vxRxSeleccionFacturas.SortOnFields(QStringLiteral("FechaAltaFactura;Codigo;Numero"));
     apuntes->Previstas(facturasSeleccionadas());
     d.Seleccion = &vxRxSeleccionFacturas;
     d.CampoId = QStringLiteral("IdFacturasVenta");
@@ -136,9 +142,10 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
 int TraspasoVentas::VistaPrevia(const Opciones& O, VistaPreviaApuntes& Vista,
                                 const std::function<void(const QString&)>& Avance)
 {
-    const int filas = Seleccionar(O);
+    AbrirSeleccion(O);
+    const std::vector<int> facturas = facturasSeleccionadas();
     ApuntesVentas apuntes(O.Configuracion, DestinoApuntes::VistaPrevia);
-    apuntes.Previstas(facturasSeleccionadas());
+    apuntes.Previstas(facturas);
     const auto texto = [this](const char* campo) {
         return vxRxSeleccionFacturas.FieldByName(QLatin1String(campo)).AsString();
     };
@@ -154,7 +161,7 @@ int TraspasoVentas::VistaPrevia(const Opciones& O, VistaPreviaApuntes& Vista,
                            + texto("Numero") + QStringLiteral(": ") + r.Causa);
         }
     }
-    return filas;
+    return static_cast<int>(facturas.size());
 }
 
 void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntregas& Entregas)

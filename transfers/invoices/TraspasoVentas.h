@@ -4,9 +4,9 @@
 #include "SeleccionVentas.h"
 
 #include "run/EjecucionTraspaso.h"
+#include "run/SeleccionDiferida.h"
 
 #include "db/DataLink.h"
-#include "db/MemoryData.h"
 
 #include <functional>
 #include <memory>
@@ -41,9 +41,11 @@ public:
     TraspasoVentas();
     ~TraspasoVentas();
 
-    // Fills the selection from the filter; returns the invoices selected.
+    // Opens the selection on the filter's invoices, read as they are shown; whether it holds any.
+    bool AbrirSeleccion(const Opciones& O);
+    // Opens the selection and counts its invoices (which reads them all).
     int Seleccionar(const Opciones& O);
-    db::MemoryData& Seleccion() { return vxRxSeleccionFacturas; }
+    db::DataSet& Seleccion() { return vxRxSeleccionFacturas; }
     db::DataSource& FuenteSeleccion() { return dsRxSeleccionFacturas; }
 
     // Runs the confirmed selection. Avance is called per invoice (progress text) and may be
@@ -72,7 +74,7 @@ private:
     // The ids of the selection in its order (the line builder reads them ahead).
     std::vector<int> facturasSeleccionadas();
 
-    db::MemoryData vxRxSeleccionFacturas{QStringLiteral("vxRxSeleccionFacturas")};
+    SeleccionDiferida vxRxSeleccionFacturas{QStringLiteral("vxRxSeleccionFacturas")};
     db::DataSource dsRxSeleccionFacturas{&vxRxSeleccionFacturas};
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
 };

@@ -5,7 +5,7 @@
 #include <QLatin1String>
 
 CopiaCampos::CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen,
-                         std::initializer_list<Par> Pares)
+                         const std::vector<Par>& Pares)
 {
     m_campos.reserve(Pares.size());
     for (const auto& [campo, columna] : Pares)

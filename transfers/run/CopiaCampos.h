@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -20,7 +19,7 @@ public:
     // {field of Destino, column of Origen}
     using Par = std::pair<QString, const char*>;
 
-    CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen, std::initializer_list<Par> Pares);
+    CopiaCampos(db::DataSet& Destino, const db::DataSet& Origen, const std::vector<Par>& Pares);
 
     void operator()() const;
 

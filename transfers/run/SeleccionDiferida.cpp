@@ -9,16 +9,10 @@ SeleccionDiferida::~SeleccionDiferida()
     Close();
 }
 
-void SeleccionDiferida::Abrir(const CrearProductor& Crear)
+void SeleccionDiferida::Abrir(CrearProductor Crear)
 {
     Close();
-    m_lote.CopyStructure(*this);
-    m_lote.Open();
-    m_camposLote.clear();
-    for (const db::FieldDef& def : DataFieldDefs())
-        m_camposLote.push_back(&m_lote.FieldByName(def.name));
-    m_siguiente = 0;
-    m_productor = Crear(m_lote);
+    m_crear = std::move(Crear);
     Open();
 }
 
@@ -26,6 +20,15 @@ void SeleccionDiferida::InternalOpen()
 {
     if (FieldCount() == 0)
         throw db::Error(QStringLiteral("Dataset '%1' has no fields").arg(Name()));
+    if (!m_crear)
+        throw db::Error(QStringLiteral("Dataset '%1' has no source of rows").arg(Name()));
+    m_lote.CopyStructure(*this);
+    m_lote.Open();
+    m_camposLote.clear();
+    for (const db::FieldDef& def : DataFieldDefs())
+        m_camposLote.push_back(&m_lote.FieldByName(def.name));
+    m_siguiente = 0;
+    m_productor = m_crear(m_lote);
 }
 
 std::vector<db::FieldDef> SeleccionDiferida::InternalFieldDefs() const

@@ -353,6 +353,33 @@ TEST_F(ControlesTest, TwoDigitYearsFallInTheCenturyFrom2000)
     EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), QDate(2047, 3, 2));
 }
 
+// Emptied, the date field leaves its field blank; typed over the blank, the date is the one
+// written.
+TEST_F(ControlesTest, AnEmptiedDateLeavesTheFieldBlank)
+{
+    ui::GuionDialogos guion;
+    guion.mensaje(QString()).siempre();
+    fecha->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fecha, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(fecha, Qt::Key_Backspace);
+    QTest::keyClick(fecha, Qt::Key_Return);
+    EXPECT_FALSE(fecha->Fecha().isValid());
+    EXPECT_TRUE(tabla.FieldByName(QStringLiteral("FECHA")).IsNull());
+
+    fecha->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(fecha, QStringLiteral("31/11/2026"));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    EXPECT_FALSE(fecha->Fecha().isValid());
+    EXPECT_EQ(guion.textos(), QStringList{QStringLiteral(
+                                  "\"31/11/2026\" no es una fecha válida: ese día no existe.\r\nLa fecha sigue en blanco.")});
+
+    fecha->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(fecha, QStringLiteral("15/03/2026"));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    EXPECT_EQ(fecha->Fecha(), QDate(2026, 3, 15));
+    EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), QDate(2026, 3, 15));
+}
+
 TEST_F(ControlesTest, PictureCommandsRespectReadOnlyAndInsertReadsTheFile)
 {
     test::TempFolder carpeta;

@@ -493,3 +493,56 @@ TEST(TvxDBGridFormatos, CellsShowTheListsFormatsAndColumnsFitTitlesNumbersAndDat
 }
 
 } // namespace
+
+namespace {
+
+// A date cell takes its date as the date fields do: typed whole over the selection it is the
+// date posted; a day that does not exist is told and the cell keeps its date.
+TEST(TvxDBGridFechas, ADateTypedInACellIsTheDatePostedOrRefused)
+{
+    db::MemoryData tabla(QStringLiteral("Vencimientos"));
+    tabla.AddField(QStringLiteral("FECHA"), FieldType::Date);
+    tabla.Open();
+    tabla.Append();
+    tabla.FieldByName(QStringLiteral("FECHA")).SetAsDate(QDate(2026, 11, 16));
+    tabla.Post();
+    db::DataSource fuente(&tabla);
+    QWidget ventana;
+    auto* layout = new QVBoxLayout(&ventana);
+    auto* rejilla = new TvxDBGrid(&ventana);
+    layout->addWidget(rejilla);
+    rejilla->SetGuardarColumnas(false);
+    rejilla->SetSelected({QStringLiteral("FECHA\t10\tFecha")});
+    rejilla->SetDataSource(&fuente);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+
+    const struct {
+        const char* tecleado;
+        QDate fecha;
+        QStringList avisos;
+    } casos[] = {
+        {"15/03/2026", QDate(2026, 3, 15), {}},
+        {"31/02/2026", QDate(2026, 3, 15),
+         {QStringLiteral("\"31/02/2026\" no es una fecha válida: ese día no existe.\r\nLa fecha sigue siendo 15/03/2026.")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        rejilla->setFocus();
+        rejilla->setCurrentIndex(rejilla->model()->index(0, 0));
+        QTest::keyClick(rejilla, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, rejilla);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(c.tecleado));
+        // Leaving the cell ends its edit.
+        rejilla->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), c.fecha);
+        EXPECT_EQ(guion.textos(), c.avisos);
+    }
+}
+
+} // namespace
