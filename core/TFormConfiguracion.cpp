@@ -1,10 +1,12 @@
 #include "TFormConfiguracion.h"
 
 #include "ModuloDatos.h"
+#include "TextoTecleado.h"
 #include "TvxDBCheckBox.h"
 #include "TvxDBEdit.h"
 #include "Varios.h"
 
+#include "db/Field.h"
 #include "seam/Dialogs.h"
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
@@ -241,6 +243,7 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
             }));
     connect(BitBtnAceptar, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
     connect(BitBtnCancelar, &QPushButton::clicked, this, ui::guarded([this] { BitBtnCancelarClick(); }));
+    VigilarTextosTecleados(*this, {}, {});
 }
 
 TFormConfiguracion::~TFormConfiguracion() = default;
@@ -259,6 +262,12 @@ TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna)
     e->setObjectName(QStringLiteral("DBEdit") + columna);
     e->SetDataSource(&Datos->dsEmpresas);
     e->SetDataField(columna);
+    // The company's accounts and account prefixes.
+    if (columna.startsWith(QLatin1String("CUENTA")) || columna.startsWith(QLatin1String("PREFIJO")))
+        TextoTecleado::De(*e).SetClase(ClaseTexto::CuentaContable, [] {
+            const db::Field* f = Datos->TEmpresas.FindField(QStringLiteral("DIGITOS_CUENTAS_CONTABLES"));
+            return f ? f->AsInteger() : 0;
+        });
     return e;
 }
 
@@ -400,6 +409,7 @@ void TFormConfiguracion::CodigoEmpresaLsContaChange(const QString& texto)
 
 void TFormConfiguracion::BitBtnAceptarClick()
 {
+    ExigirTextosTecleados(*this);
     db::DataSet& e = empresa();
     try {
         if (e.State() == db::DataSetState::Edit || e.State() == db::DataSetState::Insert) {

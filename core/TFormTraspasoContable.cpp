@@ -5,6 +5,7 @@
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
+#include "TextoTecleado.h"
 #include "TvxBoton.h"
 #include "Varios.h"
 
@@ -251,6 +252,9 @@ QString TFormTraspasoContable::ValorEmpresa(const QString& Columna)
 void TFormTraspasoContable::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Every edit exists by now; an edit guarded before keeps its guard.
+    VigilarTextosTecleados(*this, m_descripcion.CuentasTecleadas,
+                           [] { return ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt(); });
     try {
         FormShow();
     } catch (...) {
@@ -310,6 +314,7 @@ void TFormTraspasoContable::prepararAlias()
 
 void TFormTraspasoContable::BitBtnAceptarClick()
 {
+    ExigirTextosTecleados(*this);
     NumerarConSiguienteContador();
     if (!AccesoFichero()) {
         const QString carpeta = DirectoryEditEnlaceGeneral->Text().trimmed();

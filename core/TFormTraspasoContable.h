@@ -70,6 +70,9 @@ struct DescripcionVentanaTraspaso {
     // Another company program is told in the window before any run: its transfer is only
     // stored, pending. Empty: every target.
     QStringList ProgramasConEntrega;
+    // Object names of the edits where an account code or prefix is typed: digits only, no
+    // more than the company's account digits. Every other typed edit takes free text.
+    QStringList CuentasTecleadas;
 };
 
 // Base of the seven transfer windows, hosted in the main window's container: the frame (title

@@ -2,6 +2,7 @@
 
 #include "CausaError.h"
 #include "ErrorContaPlus.h"
+#include "Formateadores.h"
 
 #include "db/Error.h"
 #include "fmt/Numbers.h"
@@ -96,7 +97,7 @@ void TablaContaPlus::Numero(const char* nombre, double valor)
     if (!std::isfinite(valor) || std::fabs(valor) >= 1e15 || texto.size() > f.Size())
         fallo(QStringLiteral("el importe %1 no cabe en el campo %2 (numérico de %3 posiciones "
                              "con %4 decimales)")
-                  .arg(fmt::FloatToStr(valor), QLatin1String(nombre))
+                  .arg(TextoImporte(valor, decimales), QLatin1String(nombre))
                   .arg(f.Size())
                   .arg(decimales));
     QString conPunto = texto;

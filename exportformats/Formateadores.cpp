@@ -56,6 +56,13 @@ QString alinearDerecha(const QString& t, int longitud)
 
 } // namespace
 
+QString TextoImporte(double Valor, int Decimales)
+{
+    const QString mascara = QStringLiteral("#,##0")
+                            + (Decimales > 0 ? QLatin1Char('.') + QString(Decimales, QLatin1Char('0')) : QString());
+    return fmt::FormatFloat(mascara, Valor);
+}
+
 QString PasarNumeroDecimalACadena(double CantidadEntera, int LongitudCadena, int NumeroDecimales)
 {
     comprobarNumero(CantidadEntera);
@@ -64,7 +71,7 @@ QString PasarNumeroDecimalACadena(double CantidadEntera, int LongitudCadena, int
     const qsizetype necesarios = anchoCifras(d, NumeroDecimales) + (d.negative ? 1 : 0);
     if (necesarios > LongitudCadena)
         throw ErrorFormato(QStringLiteral("El importe %1 no cabe en %2 posiciones")
-                               .arg(texto(CantidadEntera))
+                               .arg(TextoImporte(CantidadEntera, NumeroDecimales))
                                .arg(LongitudCadena));
     // Built in place: every amount of every record comes through here.
     QString resultado(LongitudCadena, QLatin1Char('0'));

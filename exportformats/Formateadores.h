@@ -19,6 +19,10 @@ public:
     QString Mensaje() const;
 };
 
+// An amount in a notice, as the windows show amounts: thousands grouped, `Decimales` decimals
+// (1e15 with 2 gives "1.000.000.000.000.000,00").
+QString TextoImporte(double Valor, int Decimales);
+
 // Exactly LongitudCadena characters: |CantidadEntera| with NumeroDecimales decimals, "0"-padded
 // on the left, a "-" in the first position when negative (1234.5 in 16/2 "0000000001234,50",
 // -1234.5 "-000000001234,50"). Throws ErrorFormato when the digits (and the sign) do not fit.

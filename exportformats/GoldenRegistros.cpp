@@ -32,12 +32,12 @@ QString ImporteGolden(double importe, int ancho)
 {
     if (!std::isfinite(importe) || std::fabs(importe) >= 1e15)
         throw ErrorFormato(QStringLiteral("El importe %1 no cabe en %2 posiciones.")
-                               .arg(fmt::FloatToStr(importe))
+                               .arg(TextoImporte(importe, 2))
                                .arg(ancho));
     const QString texto = fmt::FloatToStrFixed(importe, 2);
     if (texto.size() > ancho)
         throw ErrorFormato(QStringLiteral("El importe %1 no cabe en %2 posiciones.")
-                               .arg(texto)
+                               .arg(TextoImporte(importe, 2))
                                .arg(ancho));
     return texto.leftJustified(ancho, QLatin1Char(' '));
 }

@@ -86,8 +86,23 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
         remesas->SaltoTrasFichero = true;
     }
     partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
-    for (DescripcionVentanaTraspaso& ventana : d)
+    // The account and prefix edits of all seven windows: a name a window lacks is not looked at.
+    const QStringList cuentas = {
+        QStringLiteral("EditPreClientes"), QStringLiteral("EditPreAbonos"), QStringLiteral("EditPreBancos"),
+        QStringLiteral("EditPreAgen"), QStringLiteral("EditPreProveedores"), QStringLiteral("EditPreDevolucion"),
+        QStringLiteral("EditCtaContadoVentas"), QStringLiteral("EditCtaClientesVarios"),
+        QStringLiteral("EditCtaVentas"), QStringLiteral("EditCtadppVtas"), QStringLiteral("EditIncFinancieroV"),
+        QStringLiteral("EditCtaPortesV"), QStringLiteral("EditIRPFV"), QStringLiteral("EditCtaGastosV"),
+        QStringLiteral("EditRetencionIRPF"), QStringLiteral("EditCtaCompras"), QStringLiteral("EditCtaPortesC"),
+        QStringLiteral("EditCtadppCompras"), QStringLiteral("EditCtaAumentoFinan"),
+        QStringLiteral("EditCtaProveedoresVarios"), QStringLiteral("EditContrapartidaFija"),
+        QStringLiteral("EditCtaBancos"), QStringLiteral("vxDBEditPrefijoClientes"),
+        QStringLiteral("vxDBEditPrefijoanticipos"), QStringLiteral("vxDBEditPrefijoProveedores"),
+        QStringLiteral("vxDBEditCtaIntereses"), QStringLiteral("vxDBEditComisiones")};
+    for (DescripcionVentanaTraspaso& ventana : d) {
         ventana.ProgramasConEntrega = ProgramasDeVentana(ventana.Tipo);
+        ventana.CuentasTecleadas = cuentas;
+    }
     return d;
 }
 

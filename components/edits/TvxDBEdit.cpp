@@ -1,6 +1,7 @@
 #include "TvxDBEdit.h"
 
 #include "TeclasFoco.h"
+#include "TextoTecleado.h"
 
 #include "TvxDBGrid.h"
 
@@ -15,8 +16,18 @@
 TvxDBEdit::TvxDBEdit(QWidget* parent) : QLineEdit(parent)
 {
     m_link.OnDataChange = [this] { mostrarCampo(); };
-    m_link.OnUpdateData = [this] {
-        if (db::Field* f = m_link.GetField())
+    TextoTecleado* texto = &TextoTecleado::De(*this);
+    texto->SetRestaurar([this] {
+        if (!m_link.GetDataSource())
+            return false;
+        m_link.Reset();
+        return true;
+    });
+    // Also when a post takes the text while the edit still has the focus: a refused text never
+    // reaches the field.
+    m_link.OnUpdateData = [this, texto] {
+        db::Field* f = m_link.GetField();
+        if (f && texto->Terminar())
             f->SetText(text());
     };
     connect(this, &QLineEdit::textEdited, this, [this] {

@@ -16,7 +16,9 @@ class DataSource;
 // Up to the previous one (EnterToTab); while focused it is light yellow (unless Tag is 9999)
 // and bold, and its labels red and bold (Etiqueta). In a floating-point field "." and ","
 // (and the keypad's decimal key) type the process decimal separator, only once per text.
-// Unbound (no DataSource) it is a plain edit whose text the caller sets and reads.
+// What is typed must fit the database (TextoTecleado): a refused text is told and the edit
+// shows its field again. Unbound (no DataSource) it is a plain edit whose text the caller sets
+// and reads.
 class TvxDBEdit : public QLineEdit, public ControlDeCampoConEtiquetas {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace Asentra {
 
@@ -177,10 +178,13 @@ void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspas
     double resto = 0.0;
     QDate fechaResto;
     std::vector<int> sinCorrespondencia;
+    // The notice names the document: told once, however many of its maturities lack a portfolio.
+    bool avisadoSinCartera = false;
     for (const VencimientoSaldado& s : saldados) {
         const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(datos, tipo, origen, s.idFactura);
         if (cartera.empty()) {
-            datos.Aviso(AvisoSinCartera(datos, linea, cobro));
+            if (!std::exchange(avisadoSinCartera, true))
+                datos.Aviso(AvisoSinCartera(datos, linea, cobro));
             continue;
         }
         const auto mismo = std::find_if(cartera.begin(), cartera.end(), [&](const VencimientoCartera& v) {

@@ -3,6 +3,7 @@
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 #include "ModuloDatos.h"
+#include "Teclado.h"
 #include "TvxDBCheckBox.h"
 #include "TvxDBEdit.h"
 
@@ -14,6 +15,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -157,6 +160,63 @@ TEST_F(ConfiguracionTest, AFailedSaveKeepsTheWindowAndTheEdits)
     EXPECT_EQ(Valor("SELECT CUENTAVENTAS FROM EMPRESAS WHERE IDEMPRESAS = :I",
                     {{"I", m_empresa.empresa}}).toString(), "7000000");
     m_fx->ejecutar("DROP TRIGGER EMPRESAS_BLOQUEO");
+}
+
+// The company row's texts and accounts as typed: what the row cannot hold is refused when the
+// edit is left, and accepting stores what the edits show.
+TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestStored)
+{
+    Programa("Golden");
+    TFormConfiguracion& v = Mostrar();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const struct {
+        const char* columna;
+        const char* tecleado;
+        const char* guardado;
+        const char* aviso;
+    } casos[] = {
+        {"NOMBRECONCEPTOVENTAS", "Venta señal nº 2", "Venta señal nº 2", ""},
+        {"NOMBRECONCEPTOCOMPRAS", "Compra €", "", "\"Compra €\" no se admite: el carácter \"€\""},
+        {"CUENTAVENTAS", "70€0000", "", "\"70€0000\" no es una cuenta contable"},
+        {"PREFIJOCLIENTES", "4312", "4312", ""},
+        {"PREFIJOBANCOS", "57200000", "", "\"57200000\" no es una cuenta contable: tiene 8 dígitos"},
+    };
+    ui::GuionDialogos guion;
+    guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
+    guion.mensaje(QString()).siempre();
+    QStringList esperados;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        TvxDBEdit* edit = Edit(QString::fromLatin1(c.columna));
+        ASSERT_NE(edit, nullptr);
+        const QString antes = edit->text();
+        for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
+            if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                pestanas->setCurrentWidget(w);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        const qsizetype avisos = guion.textos().size();
+        test::teclear(edit, QString::fromUtf8(c.tecleado));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        const QString guardado = *c.guardado ? QString::fromUtf8(c.guardado) : antes;
+        EXPECT_EQ(edit->text(), guardado);
+        esperados << guardado;
+        const QStringList nuevos = guion.textos().mid(avisos);
+        if (*c.aviso) {
+            ASSERT_EQ(nuevos.size(), 1);
+            EXPECT_TRUE(nuevos[0].startsWith(QString::fromUtf8(c.aviso))) << nuevos[0].toStdString();
+        } else {
+            EXPECT_EQ(nuevos, QStringList());
+        }
+    }
+    v.BitBtnAceptar->click();
+    QStringList guardados;
+    for (const auto& c : casos)
+        guardados << Valor(QStringLiteral("SELECT %1 FROM EMPRESAS WHERE IDEMPRESAS = :I").arg(QLatin1String(c.columna)),
+                           {{"I", m_empresa.empresa}})
+                         .toString();
+    EXPECT_EQ(guardados, esperados);
 }
 
 } // namespace

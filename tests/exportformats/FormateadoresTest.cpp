@@ -54,7 +54,26 @@ TEST(Formateadores, AnAmountThatDoesNotFitThrowsInsteadOfLosingDigits)
         PasarNumeroDecimalACadena(123456.0, 5, 2);
         FAIL();
     } catch (const ErrorFormato& e) {
-        EXPECT_EQ(e.Mensaje(), "El importe 123456 no cabe en 5 posiciones");
+        EXPECT_EQ(e.Mensaje(), "El importe 123.456,00 no cabe en 5 posiciones");
+    }
+    // The notice shows the amount as the windows do, never in scientific form.
+    const struct {
+        double importe;
+        int ancho;
+        int decimales;
+        const char* aviso;
+    } avisos[] = {
+        {1e15, 16, 2, "El importe 1.000.000.000.000.000,00 no cabe en 16 posiciones"},
+        {-1234567890123.0, 16, 2, "El importe -1.234.567.890.123,00 no cabe en 16 posiciones"},
+        {1234567.5, 6, 0, "El importe 1.234.568 no cabe en 6 posiciones"},
+    };
+    for (const auto& a : avisos) {
+        try {
+            PasarNumeroDecimalACadena(a.importe, a.ancho, a.decimales);
+            ADD_FAILURE() << a.aviso;
+        } catch (const ErrorFormato& e) {
+            EXPECT_EQ(e.Mensaje(), a.aviso);
+        }
     }
 }
 

@@ -487,7 +487,7 @@ TEST_F(Tevla5, FailuresLeaveNoPartialFileAndMarkNothing)
     EXPECT_EQ(Pendientes(traspaso), 2);
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     EXPECT_TRUE(m_avisos->vistas[0].texto.contains(
-        "Documento " + QString::number(factura) + "/8: El importe -1234567890123 no cabe en 16 posiciones"))
+        "Documento " + QString::number(factura) + "/8: El importe -1.234.567.890.123,00 no cabe en 16 posiciones"))
         << m_avisos->vistas[0].texto.toStdString();
 
     // A link folder that cannot hold the file.

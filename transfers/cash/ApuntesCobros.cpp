@@ -250,8 +250,7 @@ private:
     // A document's own entry: its bank line and its credits.
     void RecorrerPorDocumento()
     {
-        const int filas = Filas();
-        for (int i = 0; i < filas; ++i) {
+        for (int i = 0; HayFila(i); ++i) {
             const FilaCobro f = Fila(i);
             std::vector<ApunteCaja> lineas = LineasDocumento(f);
             if (Aceptar(lineas, f, m_asientos + 1)) {
@@ -296,9 +295,7 @@ private:
             int Fila;
         };
         std::vector<Orden> orden;
-        const int filas = Filas();
-        orden.reserve(static_cast<std::size_t>(filas));
-        for (int i = 0; i < filas; ++i) {
+        for (int i = 0; HayFila(i); ++i) {
             const FilaCobro f = Fila(i);
             orden.push_back({f.CuentaBanco, f.FechaVtoReal, f.IdDocumento, f.Serie, f.Numero, i});
         }
@@ -337,8 +334,7 @@ private:
     void RecorrerContrapartidaFija()
     {
         GrupoFilas grupo;
-        const int filas = Filas();
-        for (int i = 0; i < filas; ++i) {
+        for (int i = 0; HayFila(i); ++i) {
             const FilaCobro f = Fila(i);
             std::vector<ApunteCaja> lineas = LineasContrapartidaFija(f);
             if (!Aceptar(lineas, f, 1))
@@ -389,11 +385,10 @@ private:
 
     void RecorrerDesglose()
     {
-        const int filas = Filas();
         std::vector<FilaCobro> documento;
-        for (int i = 0, desde = 0; i <= filas; ++i) {
+        for (int i = 0, desde = 0;; ++i) {
             std::optional<FilaCobro> f;
-            if (i < filas)
+            if (HayFila(i))
                 f = Fila(i);
             if (!documento.empty() && (!f || !MismoDocumento(documento.front(), *f))) {
                 std::vector<ApunteCaja> lineas = LineasDesglose(documento);
@@ -404,8 +399,9 @@ private:
                 documento.clear();
                 desde = i;
             }
-            if (f)
-                documento.push_back(std::move(*f));
+            if (!f)
+                break;
+            documento.push_back(std::move(*f));
         }
     }
 

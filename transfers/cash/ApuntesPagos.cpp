@@ -217,8 +217,7 @@ private:
 
     void RecorrerPorDocumento()
     {
-        const int filas = Filas();
-        for (int i = 0; i < filas; ++i) {
+        for (int i = 0; HayFila(i); ++i) {
             const FilaPago f = Fila(i);
             std::vector<ApunteCaja> lineas = LineasDocumento(f);
             if (Aceptar(lineas, f, true, m_asientos + 1)) {
@@ -232,13 +231,12 @@ private:
     // worded by it, then each document's debit.
     void RecorrerContrapartidaFija()
     {
-        const int filas = Filas();
-        if (filas == 0)
+        if (!HayFila(0))
             return;
         const FilaPago primera = Fila(0);
         m_fijo = primera.Numero;
         GrupoFilas grupo;
-        for (int i = 0; i < filas; ++i) {
+        for (int i = 0; HayFila(i); ++i) {
             const FilaPago f = Fila(i);
             std::vector<ApunteCaja> lineas = {Proveedor(Comun(f, m_fijo), f)};
             if (!Aceptar(lineas, f, false, 1))
@@ -277,11 +275,10 @@ private:
 
     void RecorrerDesglose()
     {
-        const int filas = Filas();
         std::vector<FilaPago> documento;
-        for (int i = 0, desde = 0; i <= filas; ++i) {
+        for (int i = 0, desde = 0;; ++i) {
             std::optional<FilaPago> f;
-            if (i < filas)
+            if (HayFila(i))
                 f = Fila(i);
             if (!documento.empty() && (!f || f->IdDocumento != documento.front().IdDocumento)) {
                 std::vector<ApunteCaja> lineas = LineasDesglose(documento);
@@ -292,8 +289,9 @@ private:
                 documento.clear();
                 desde = i;
             }
-            if (f)
-                documento.push_back(std::move(*f));
+            if (!f)
+                break;
+            documento.push_back(std::move(*f));
         }
     }
 

@@ -23,9 +23,12 @@ void AsientosCaja::Terminar()
     m_grupos = {};
 }
 
-int AsientosCaja::Filas() const
+bool AsientosCaja::HayFila(int Fila) const
 {
-    return m_seleccion.RecordCount();
+    while (m_seleccion.FetchedRecordCount() <= Fila)
+        if (m_seleccion.FetchMore(1) == 0)
+            return false;
+    return true;
 }
 
 void AsientosCaja::Situar(int Fila)

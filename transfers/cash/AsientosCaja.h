@@ -84,8 +84,10 @@ protected:
     virtual AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) = 0;
     virtual std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) = 0;
 
-    // Rows of the selection, and a move to row Fila (0-based) before it is read.
-    int Filas() const;
+    // Whether the selection has a row Fila (0-based), read only as far as that row: a walk
+    // asks row after row instead of counting them first, which would read the whole selection
+    // before its first entry. Then a move to row Fila before it is read.
+    bool HayFila(int Fila) const;
     void Situar(int Fila);
 
     db::DataSet& m_seleccion;

@@ -14,21 +14,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace SeleccionPagos {
 
 namespace {
-
-// The first invoice a document pays (by series and number): its number, the supplier's number
-// and its cash-basis regime.
-QString PrimeraFactura(const QString& Columna, const QString& Alias)
-{
-    return QStringLiteral("  (SELECT FIRST 1 F2.%1 FROM PREVISIONESPAGO P2\n"
-                          "   JOIN FACTURASCOMPRA F2 ON F2.IDFACTURASCOMPRA = P2.FACTURA\n"
-                          "   WHERE P2.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO\n"
-                          "   ORDER BY F2.SERIEFACTURA, F2.NUMERO) AS %2")
-        .arg(Columna, Alias);
-}
 
 QString CuentaOPrefijo(const QString& Cuenta, const QString& Prefijo, const QString& Codigo)
 {
@@ -40,25 +31,52 @@ const db::Field& Campo(const db::DataSet& D, const char* Nombre)
     return D.FieldByName(QLatin1String(Nombre));
 }
 
+// Where a row of the selection query stands among the rows of its document: the document is
+// posted from its first invoice by series and number, the forecast settling a tie, so that
+// supplier, currency and invoice come from one row whatever order the engine reads them in.
+// A null sorts first, as the engine sorts it.
+class ClaveFactura {
+public:
+    explicit ClaveFactura(const db::DataSet& Q)
+        : m_serie(Campo(Q, "SERIEFACTURA")), m_numero(Campo(Q, "NUMEROFACTURA")),
+          m_prevision(Campo(Q, "IDPREVISIONESPAGO"))
+    {
+    }
+
+    using Valor = std::tuple<std::optional<int>, std::optional<int>, std::optional<int>>;
+
+    Valor operator()() const { return {Entero(m_serie), Entero(m_numero), Entero(m_prevision)}; }
+
+private:
+    static std::optional<int> Entero(const db::Field& F)
+    {
+        return F.IsNull() ? std::nullopt : std::optional<int>(F.AsInteger());
+    }
+
+    const db::Field& m_serie;
+    const db::Field& m_numero;
+    const db::Field& m_prevision;
+};
+
 // The rows of the open selection query (and of a document's maturities) in the selection
 // table: the fields of both found once, so that a row costs no search by name.
 class CargaPagos {
 public:
-    CargaPagos(db::MemoryData& S, const db::IBQuery& Q, const CriteriosPagos& C)
-        : m_s(S), m_c(C),
+    CargaPagos(db::MemoryData& S, ConsultaAdelante& Q, const CriteriosPagos& C)
+        : m_s(S), m_q(Q), m_c(C),
           m_documento(S, Q, {{"Codigo", "CODIGO"}, {"Numero", "NUMERODOCUMENTO"},
-                             {"NumeroFacturaProveedor", "PRIMERAFACTURAPROVEEDOR"},
-                             {"RegimenCriterioCaja", "PRIMERAFACTURACAJA"},
+                             {"NumeroFactura", "NUMEROFACTURA"},
+                             {"NumeroFacturaProveedor", "NUMEROFACTURAPROVEEDOR"},
+                             {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"},
                              {"IdDocumentosPago", "IDDOCUMENTOSPAGO"}, {"Fecha", "FECHA"},
                              {"ImporteDocumento", "IMPORTEDOCUMENTO"}, {"TotalImporte", "IMPORTEDOCUMENTO"},
                              {"NombreProveedor", "NOMBREPROVEEDOR"}, {"CodigoBanco", "CODIGOBANCO"},
                              {"NombreBanco", "NOMBREBANCO"}, {"Contabilizado", "CONTABILIZADO"},
                              {"Divisa", "DIVISA"}, {"Observaciones", "OBSERVACIONES"}}),
-          m_id(Campo(Q, "IDDOCUMENTOSPAGO")), m_primeraFactura(Campo(Q, "PRIMERAFACTURA")),
+          m_clave(Q), m_id(Campo(Q, "IDDOCUMENTOSPAGO")),
           m_cuentaBanco(Campo(Q, "CUENTACONTABLE")), m_codigoBanco(Campo(Q, "CODIGOBANCO")),
           m_cuentaProveedor(Campo(Q, "CUENTACONTABLEPROVEEDOR")),
           m_codigoProveedor(Campo(Q, "CODIGOPROVEEDOR")),
-          m_sNumeroFactura(S.FieldByName(QStringLiteral("NumeroFactura"))),
           m_sCuentaBanco(S.FieldByName(QStringLiteral("CuentaContableBanco"))),
           m_sCuentaProveedor(S.FieldByName(QStringLiteral("CuentaContableProveedor"))),
           m_sAmpliacion(S.FieldByName(QStringLiteral("Ampliacion")))
@@ -67,20 +85,29 @@ public:
 
     int Id() const { return m_id.AsInteger(); }
 
-    // The row of the whole document.
+    // The row of the whole document, from the query's row of its first invoice; the query is
+    // left past the document's rows.
     void Documento()
     {
+        const int id = Id();
+        std::optional<ClaveFactura::Valor> primera;
         m_s.Append();
-        m_documento();
-        m_sNumeroFactura.SetAsInteger(m_primeraFactura.AsInteger());
-        m_sCuentaBanco.SetAsString(
-            CuentaOPrefijo(m_cuentaBanco.AsString(), m_c.PrefijoBancos, m_codigoBanco.AsString()));
-        m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
-                                                      m_c.PrefijoProveedores, m_codigoProveedor.AsString()));
+        for (; !m_q.Fin() && Id() == id; m_q.Avanzar()) {
+            ClaveFactura::Valor clave = m_clave();
+            if (primera && !(clave < *primera))
+                continue;
+            primera = std::move(clave);
+            m_documento();
+            m_sCuentaBanco.SetAsString(
+                CuentaOPrefijo(m_cuentaBanco.AsString(), m_c.PrefijoBancos, m_codigoBanco.AsString()));
+            m_sCuentaProveedor.SetAsString(CuentaOPrefijo(
+                m_cuentaProveedor.AsString(), m_c.PrefijoProveedores, m_codigoProveedor.AsString()));
+        }
         m_s.Post();
     }
 
-    // The maturity rows of the current document (query Vtos); false when it has none.
+    // The maturity rows of the current document (query Vtos), each with its own invoice's
+    // supplier; false when it has none. The selection query stays on the document's rows.
     bool Vencimientos(db::IBQuery& Vtos)
     {
         Vtos.Close();
@@ -99,12 +126,13 @@ public:
              {"Divisa", "DIVISA"},
              {"Observaciones", "OBSERVACIONES"}, {"RegimenCriterioCaja", "REGIMENCRITERIOCAJA_SN"}});
         const db::Field& facturaProveedor = Campo(Vtos, "NUMEROFACTURAPROVEEDOR");
+        const db::Field& cuentaProveedor = Campo(Vtos, "CUENTACONTABLEPROVEEDOR");
         const db::Field& codigoProveedor = Campo(Vtos, "CODIGOPROVEEDOR");
         for (; !Vtos.Eof(); Vtos.Next()) {
             m_s.Append();
             vencimiento();
             m_sAmpliacion.SetAsString(facturaProveedor.AsString().left(20));
-            m_sCuentaProveedor.SetAsString(CuentaOPrefijo(m_cuentaProveedor.AsString(),
+            m_sCuentaProveedor.SetAsString(CuentaOPrefijo(cuentaProveedor.AsString(),
                                                           m_c.PrefijoProveedores,
                                                           codigoProveedor.AsString()));
             m_s.Post();
@@ -112,17 +140,25 @@ public:
         return true;
     }
 
+    // Moves the query past the current document's rows.
+    void Saltar()
+    {
+        const int id = Id();
+        while (!m_q.Fin() && Id() == id)
+            m_q.Avanzar();
+    }
+
 private:
     db::MemoryData& m_s;
+    ConsultaAdelante& m_q;
     const CriteriosPagos& m_c;
     CopiaCampos m_documento;
+    ClaveFactura m_clave;
     const db::Field& m_id;
-    const db::Field& m_primeraFactura;
     const db::Field& m_cuentaBanco;
     const db::Field& m_codigoBanco;
     const db::Field& m_cuentaProveedor;
     const db::Field& m_codigoProveedor;
-    db::Field& m_sNumeroFactura;
     db::Field& m_sCuentaBanco;
     db::Field& m_sCuentaProveedor;
     db::Field& m_sAmpliacion;
@@ -172,18 +208,19 @@ void PrepararConsulta(db::IBQuery& Q, const CriteriosPagos& C, OrdenDocumentos O
     };
     QStringList sql = {
         // By document, the rows of a document's maturities follow each other and the selection
-        // takes the first: no DISTINCT, whose sort would read the whole year before the first row.
+        // takes the one of its first invoice: no DISTINCT, whose sort would read the whole year
+        // before the first row, and no ordering within a document for the same reason.
         QStringLiteral("SELECT %1 D.IDDOCUMENTOSPAGO, S.CODIGO, D.NUMERODOCUMENTO, D.FECHA,")
             .arg(porDocumento ? QString() : QStringLiteral("DISTINCT")),
         QStringLiteral("  D.CONTABILIZADO, D.IMPORTEDOCUMENTO, %1, D.FACTURAVTO,")
             .arg(recortada("D.OBSERVACIONES", 20, "OBSERVACIONES")),
         QStringLiteral("  F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, P.CODIGO AS CODIGOPROVEEDOR,"),
         QStringLiteral("  P.NOMBRE AS NOMBREPROVEEDOR, P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR,"),
-        QStringLiteral("  B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE,"),
-        PrimeraFactura(QStringLiteral("NUMERO"), QStringLiteral("PRIMERAFACTURA")) + QLatin1Char(','),
-        PrimeraFactura(QStringLiteral("NUMEROFACTURAPROVEEDOR"),
-                       QStringLiteral("PRIMERAFACTURAPROVEEDOR")) + QLatin1Char(','),
-        PrimeraFactura(QStringLiteral("REGIMENCRITERIOCAJA_SN"), QStringLiteral("PRIMERAFACTURACAJA")),
+        QStringLiteral("  B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE"),
+        // By document, the invoice of each row, for the selection to take the document's first.
+        porDocumento ? QStringLiteral("  , F.SERIEFACTURA, F.NUMERO AS NUMEROFACTURA, F.NUMEROFACTURAPROVEEDOR,\n"
+                                      "  F.REGIMENCRITERIOCAJA_SN, PP.IDPREVISIONESPAGO")
+                     : QString(),
         QStringLiteral("FROM DOCUMENTOSPAGO D"),
         QStringLiteral("  LEFT JOIN BANCOS B ON D.BANCO = B.IDBANCOS"),
         QStringLiteral("  LEFT JOIN CARTERAS C ON D.CARTERA = C.IDCARTERAS"),
@@ -225,7 +262,8 @@ QString SqlVencimientos()
         "SELECT S.CODIGO AS SERIE, F.IDFACTURASCOMPRA, F.NUMERO AS NUMEROFACTURA,\n"
         "  F.FECHAALTAFACTURA AS FECHAFACTURA, F.NUMEROFACTURAPROVEEDOR, PP.NUMEROVENCIMIENTO,\n"
         "  PP.FECHA AS FECHAVENCIMIENTO, PP.IMPORTEPREVISION AS IMPORTEVENCIMIENTO,\n"
-        "  P.CODIGO AS CODIGOPROVEEDOR, P.NOMBRE AS NOMBREPROVEEDOR, D.IDDOCUMENTOSPAGO,\n"
+        "  P.CODIGO AS CODIGOPROVEEDOR, P.NOMBRE AS NOMBREPROVEEDOR,\n"
+        "  P.CUENTACONTABLE AS CUENTACONTABLEPROVEEDOR, D.IDDOCUMENTOSPAGO,\n"
         "  D.NUMERODOCUMENTO, D.CONTABILIZADO, D.IMPORTEDOCUMENTO, D.OBSERVACIONES,\n"
         "  D.FECHA AS FECHAPAGO, F.PROVEEDOR AS IDPROVEEDOR, F.DIVISA, F.REGIMENCRITERIOCAJA_SN,\n"
         "  B.NOMBRE AS NOMBREBANCO, B.CODIGO AS CODIGOBANCO, B.CUENTACONTABLE\n"
@@ -261,11 +299,10 @@ public:
     {
         if (m_consulta.Fin())
             return false;
-        const int id = m_carga->Id();
-        if (!m_criterios.Desglose || !m_carga->Vencimientos(*m_vencimientos))
+        if (m_criterios.Desglose && m_carga->Vencimientos(*m_vencimientos))
+            m_carga->Saltar();
+        else
             m_carga->Documento();
-        while (!m_consulta.Fin() && m_carga->Id() == id)
-            m_consulta.Avanzar();
         return true;
     }
 

@@ -50,13 +50,15 @@ void DeclararSeleccion(db::DataSet& Seleccion);
 
 // The query of the documents of these criteria, in the given order. Read by series and
 // number it gives a document once per supplier of its invoices; by document, once per
-// maturity it pays.
+// maturity it pays, with that maturity's invoice.
 void PrepararConsulta(db::IBQuery& Consulta, const CriteriosPagos& Criterios,
                       OrdenDocumentos Orden = OrdenDocumentos::SerieNumero);
 
 // Opens Seleccion on the documents of these criteria, read as they are shown (on the
 // management connection of Datos): one row per document or, with the breakdown, per paid
-// maturity, sorted by document id, date, series and invoice number.
+// maturity, sorted by document id, date, series and invoice number. A document loaded whole
+// takes its supplier, currency and invoice from one of its selected maturities: that of its
+// first invoice by series and number (then by forecast), wherever the engine stores it.
 void Abrir(SeleccionDiferida& Seleccion, const CriteriosPagos& Criterios);
 
 // SQL of the maturities a payment document pays (parameter IdDocumento).

@@ -96,7 +96,8 @@ TEST_F(Cartera, ACollectionOfAnInvoiceWithoutPortfolioIsToldAndTheRestGoesOn)
 
 // A remittance, a collection part and a payment remittance write their own number on the lines
 // of all their documents: the notice of a document whose invoice has no portfolio names the
-// document by its own series and number, as the window lists it.
+// document by its own series and number, as the window lists it, once for the document however
+// many of the invoice's maturities it settled.
 TEST_F(Cartera, TheNoticeOfAnInvoiceWithoutPortfolioNamesARemittancesDocumentByItsOwnNumber)
 {
     const struct {
@@ -115,6 +116,13 @@ TEST_F(Cartera, TheNoticeOfAnInvoiceWithoutPortfolioNamesARemittancesDocumentByI
         const bool pago = QString::fromLatin1(caso.tipo) == "RP";
         test::FacturaData sinContabilizar;
         sinContabilizar.numero = caso.numero;
+        test::VencimientoData segundo;
+        segundo.numero = 2;
+        segundo.fecha = QDate(2022, 3, 31);
+        segundo.importe = 60.5;
+        test::VencimientoData primero;
+        primero.importe = 60.5;
+        sinContabilizar.vencimientos = {primero, segundo};
         const int t = fx->traspaso();
         if (pago) {
             test::DocumentoPagoData d;
@@ -142,7 +150,7 @@ TEST_F(Cartera, TheNoticeOfAnInvoiceWithoutPortfolioNamesARemittancesDocumentByI
 
         ASSERT_EQ(contabilizar(t, pago ? QStringLiteral("PA") : QStringLiteral("CO"), QString::fromLatin1(caso.tipo)), 1);
 
-        EXPECT_EQ(avisosCon("sin Cartera").value(0), QStringLiteral("\t\n\t\n") + QString::fromUtf8(caso.aviso));
+        EXPECT_EQ(avisosCon("sin Cartera"), QStringList{QStringLiteral("\t\n\t\n") + QString::fromUtf8(caso.aviso)});
         m_avisos.clear();
     }
 }

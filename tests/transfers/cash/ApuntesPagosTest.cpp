@@ -150,6 +150,83 @@ TEST_F(ApuntesPagosTest, TextsCurrencyAndCashBasisOfTheLines)
     EXPECT_EQ(r.Apuntes.front().CodigoSerieFactura, "2022");
 }
 
+// A document paying invoices of two suppliers in two currencies: whole, it is posted to the
+// supplier, in the currency and with the numbers of its first invoice by series and number,
+// whatever order its forecasts were stored in; broken down, each maturity debits its own
+// supplier's account.
+TEST_F(ApuntesPagosTest, APaymentOfTwoSuppliersTakesItsFirstInvoiceWhateverTheStorageOrder)
+{
+    const int libras = m_fx->moneda(QStringLiteral("GBP"), QStringLiteral("£"), 2);
+    const auto proveedor = [this](const char* codigo, const char* nombre, const char* cuenta) {
+        test::TerceroData p;
+        p.codigo = QLatin1String(codigo);
+        p.nombre = QLatin1String(nombre);
+        p.cuentaContable = QLatin1String(cuenta);
+        return m_fx->proveedor(p);
+    };
+    const int euros = proveedor("0000001", "PROVEEDOR EUROS", "4000001");
+    const int ingles = proveedor("0000004", "PROVEEDOR LIBRAS", "4000004");
+    struct Factura {
+        int numero;
+        int proveedor;
+        int divisa;
+        double importe;
+    };
+    // The invoices of each document in the order they are stored, each with its forecast.
+    const auto pago = [&](int numero, std::initializer_list<Factura> facturas) {
+        test::DocumentoPagoData d;
+        d.numero = numero;
+        d.importe = 300.0;
+        for (const Factura& f : facturas) {
+            test::FacturaData factura;
+            factura.numero = f.numero;
+            factura.tercero = f.proveedor;
+            factura.totalFactura = f.importe;
+            factura.vencimientos.front().importe = f.importe;
+            factura.extra = {{"DIVISA", f.divisa}};
+            d.previsiones.push_back(m_fx->facturaCompra(factura).vencimientos.front());
+        }
+        return m_fx->documentoPago(d);
+    };
+    pago(1, {{10, euros, m_empresa.moneda, 100.0}, {20, ingles, libras, 200.0}});
+    pago(2, {{40, ingles, libras, 200.0}, {30, euros, m_empresa.moneda, 100.0}});
+
+    ApuntesTraspaso r = Generar();
+    const struct {
+        int numeroFactura;
+        const char* facturaProveedor;
+    } primeras[] = {{10, "P-10"}, {30, "P-30"}};
+    seleccion.First();
+    for (const auto& primera : primeras) {
+        SCOPED_TRACE(primera.numeroFactura);
+        ASSERT_FALSE(seleccion.Eof());
+        EXPECT_EQ(seleccion.FieldByName("NumeroFactura").AsInteger(), primera.numeroFactura);
+        EXPECT_EQ(seleccion.FieldByName("NumeroFacturaProveedor").AsString(), primera.facturaProveedor);
+        EXPECT_EQ(seleccion.FieldByName("NombreProveedor").AsString(), "PROVEEDOR EUROS");
+        EXPECT_EQ(seleccion.FieldByName("Divisa").AsInteger(), m_empresa.moneda);
+        seleccion.Next();
+    }
+    EXPECT_TRUE(seleccion.Eof());
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 5720001 BANCO DEMO 300.00", "D 4000001 PROVEEDOR EUROS 300.00",
+                           "H 5720001 BANCO DEMO 300.00", "D 4000001 PROVEEDOR EUROS 300.00"}));
+    for (const ApunteCaja& l : r.Apuntes)
+        EXPECT_EQ(l.MonedaFactura, m_empresa.moneda);
+
+    criterios.Desglose = true;
+    opciones.Desglose = true;
+    r = Generar();
+    EXPECT_EQ(test::Resumenes(r.Apuntes),
+              (QStringList{"H 5720001 BANCO DEMO 300.00", "D 4000001 PROVEEDOR EUROS 100.00",
+                           "D 4000004 PROVEEDOR LIBRAS 200.00", "H 5720001 BANCO DEMO 300.00",
+                           "D 4000001 PROVEEDOR EUROS 100.00", "D 4000004 PROVEEDOR LIBRAS 200.00"}));
+    QList<int> monedas;
+    for (const ApunteCaja& l : r.Apuntes)
+        monedas << l.MonedaFactura;
+    EXPECT_EQ(monedas, (QList<int>{m_empresa.moneda, m_empresa.moneda, libras, m_empresa.moneda,
+                                   m_empresa.moneda, libras}));
+}
+
 TEST_F(ApuntesPagosTest, ASupplierAccountTooWideForItsColumnIsRefused)
 {
     m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PREFIJOPROVEEDORES = '40000'"));
