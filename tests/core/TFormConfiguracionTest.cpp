@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -191,9 +190,7 @@ TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestS
         TvxDBEdit* edit = Edit(QString::fromLatin1(c.columna));
         ASSERT_NE(edit, nullptr);
         const QString antes = edit->text();
-        for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
-            if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                pestanas->setCurrentWidget(w);
+        test::traerAlFrente(edit);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         const qsizetype avisos = guion.textos().size();

@@ -4,6 +4,7 @@
 // does not, so this stays a header).
 
 #include <QString>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -24,6 +25,14 @@ inline void teclear(QWidget* destino, const QString& texto)
             QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, caracter, Qt::NoModifier);
         i += largo - 1;
     }
+}
+
+// Brings forward every tab page that holds `control`, so that it can take the focus.
+inline void traerAlFrente(QWidget* control)
+{
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            pestanas->setCurrentWidget(w);
 }
 
 } // namespace test

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,9 +53,7 @@ protected:
     // Brings the edit's page to the front and types over its whole text.
     static void teclearSobre(QLineEdit* edit, const QString& texto)
     {
-        for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
-            if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                pestanas->setCurrentWidget(w);
+        test::traerAlFrente(edit);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         test::teclear(edit, texto);
@@ -68,6 +65,20 @@ protected:
         ventana.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     }
+
+    // A payments window shown, with the dialogs of a file run answered: the documents list
+    // starts the run; messages and notices are recorded.
+    struct VentanaPagos {
+        VentanaPagos()
+        {
+            guion.mensaje(QString()).siempre();
+            guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+            mostrar(ventana);
+        }
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos{guion};
+        TFormTraspasoContablePagos ventana;
+    };
 
     // Debit and credit, account and concept of the lines of the last transfer.
     QStringList Lineas()
@@ -116,12 +127,8 @@ TEST_F(TextosTecleadosTest, TheConceptAndTheCounterpartOfARunAreStoredAsTypedOrR
     for (const auto& c : casos) {
         SCOPED_TRACE(c.concepto + std::string(" / ") + c.contrapartida);
         Pago(++numero);
-        TFormTraspasoContablePagos ventana;
-        mostrar(ventana);
-        ui::GuionDialogos guion;
-        guion.mensaje(QString()).siempre();
-        test::Notificaciones avisos(guion);
-        guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+        VentanaPagos pagos;
+        auto& [guion, avisos, ventana] = pagos;
         teclearSobre(ventana.EditNombreConceptoPagos, QString::fromUtf8(c.concepto));
         teclearSobre(ventana.EditContrapartidaFija, QString::fromUtf8(c.contrapartida));
         ventana.EditCodigoConceptoPagos->setFocus();
@@ -146,12 +153,8 @@ TEST_F(TextosTecleadosTest, TheConceptAndTheCounterpartOfARunAreStoredAsTypedOrR
 TEST_F(TextosTecleadosTest, ARunStartedOnARefusedTextStoresNothingAndTheNextRunUsesTheShownText)
 {
     Pago(1);
-    TFormTraspasoContablePagos ventana;
-    mostrar(ventana);
-    ui::GuionDialogos guion;
-    guion.mensaje(QString()).siempre();
-    test::Notificaciones avisos(guion);
-    guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+    VentanaPagos pagos;
+    auto& [guion, avisos, ventana] = pagos;
     teclearSobre(ventana.EditContrapartidaFija, QStringLiteral("5700001"));
     teclearSobre(ventana.EditNombreConceptoPagos, QStringLiteral("Pago €"));
     const QVariant traspasos = Valor(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE"));
