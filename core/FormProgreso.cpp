@@ -47,6 +47,8 @@ void TFormProgreso::Mensaje(const QString& texto)
     ui::procesarMensajes();
 }
 
+TFormProgreso::~TFormProgreso() = default;
+
 bool TFormProgreso::Esperando(const QString& texto)
 {
     m_espera->show(texto);
@@ -56,4 +58,32 @@ bool TFormProgreso::Esperando(const QString& texto)
 void TFormProgreso::FinEspera()
 {
     m_espera->end();
+}
+
+bool TFormProgreso::stopRequested() const
+{
+    return m_espera->stopRequested();
+}
+
+void TFormProgreso::showLockWait(bool waiting)
+{
+    if (waiting)
+        m_espera->show(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    else
+        m_espera->end();
+}
+
+EsperaConProgreso::~EsperaConProgreso() = default;
+
+void EsperaConProgreso::showLockWait(bool waiting)
+{
+    if (!m_ventana) {
+        if (!waiting)
+            return;
+        m_ventana = std::make_unique<TFormProgreso>(m_padre);
+        m_ventana->LabelMensaje->clear();
+        m_ventana->ProgressBar->hide();
+        m_ventana->show();
+    }
+    m_ventana->showLockWait(waiting);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ui/LockWait.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -13,16 +17,23 @@ class StoppableWait;
 }
 
 // The progress window of the transfer loops, shown without being modal: the caller writes the
-// label and the bar while it loops and frees the window at the end. While the run waits for
-// another delivery it says so and shows its stop button ("Detener").
-class TFormProgreso : public QDialog {
+// label and the bar while it loops and frees the window at the end. While the run waits (for
+// another delivery into its folder, or for rows another workstation holds) the label says so and
+// its stop button ("Detener") shows.
+class TFormProgreso : public QDialog, public ui::LockWaitDisplay {
     Q_OBJECT
 public:
     explicit TFormProgreso(QWidget* parent = nullptr);
+    ~TFormProgreso() override;
 
     QLabel* LabelMensaje;
     QProgressBar* ProgressBar;
+    // Shown only while the run waits; asks it to stop.
     QPushButton* BotonDetener;
+
+    // While the run waits for another workstation's rows, the label says so and "Detener" shows.
+    void showLockWait(bool waiting) override;
+    bool stopRequested() const override;
 
     // Shows texto and lets pending messages through, at most every tenth of a second (the
     // first time at once): a run goes through thousands of documents a second, and laying out
@@ -41,3 +52,21 @@ private:
 };
 
 extern QPointer<TFormProgreso> FormProgreso;
+
+// A wait of a step that shows no progress of its own (the marks after a direct posting): its
+// progress window appears, over `padre`, only once the step waits for rows another workstation
+// holds, and stays until the step ends.
+class EsperaConProgreso : public ui::LockWaitDisplay {
+public:
+    explicit EsperaConProgreso(QWidget* padre = nullptr) : m_padre(padre) {}
+    ~EsperaConProgreso() override;
+
+    void showLockWait(bool waiting) override;
+    bool stopRequested() const override { return m_ventana && m_ventana->stopRequested(); }
+    // Null until the step first waited.
+    TFormProgreso* Ventana() const { return m_ventana.get(); }
+
+private:
+    QWidget* m_padre;
+    std::unique_ptr<TFormProgreso> m_ventana;
+};

@@ -9,6 +9,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+namespace ui {
+class LockWaitDisplay;
+}
 
 // The data module of the program: the management connection and its shared transaction, the
 // company row with the whole transfer configuration, users, currencies, series, the purchase
@@ -147,9 +152,13 @@ public:
 
     // Marks as posted the source documents of kind TipoTras ("V", "C", "PA", "CO", "AN", "TO")
     // named by posted transfer lines of that origin and not marked yet, committing each one.
-    // Lines still pending (STATUS 0) mark nothing. Other kinds do nothing. A database error
-    // propagates; the documents marked before it stay marked.
-    void VerificarContabilizados(const QString& TipoTras);
+    // Lines still pending (STATUS 0) mark nothing. Other kinds do nothing. A document another
+    // transaction holds (another workstation marking it too, the management program's user
+    // editing it) is waited for, bounded, told on `Espera` (may be null) and stoppable there;
+    // one found marked meanwhile counts as marked. Returns the names of the documents given up
+    // (they stay unmarked; the next run marks them). Other database errors propagate; the
+    // documents marked before stay marked.
+    QStringList VerificarContabilizados(const QString& TipoTras, ui::LockWaitDisplay* Espera = nullptr);
 
     // Registers on DS (a TvxIBDataSet or TvxIBQuery) the amount descriptor of the fields
     // ImporteDebe, ImporteHaber and IMPORTEAPUNTE for amounts in currency MonedaDivisa.
@@ -171,7 +180,7 @@ private:
     void TLineasTraspasoContableNewRecord();
     void tLineasTraspasocontableVentasNewRecord();
     void tLineasTraspasocontableVentasCalcFields();
-    void MarcarContabilizados(const QString& Origen);
+    void MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Espera, QStringList& SinMarcar);
 };
 
 // The data module of the program (set by its constructor).

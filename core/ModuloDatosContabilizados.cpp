@@ -2,7 +2,11 @@
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
+#include "fb/Error.h"
+#include "ui/LockWait.h"
 
+#include <chrono>
+#include <cmath>
 #include <optional>
 
 // The marking pass run after a direct posting: the source documents that posted transfer lines
@@ -19,6 +23,9 @@ struct Marca {
     QStringList Prefijos;     // account prefixes of the line
     QString SinMarcar;        // condition of a document not marked yet
     QString Marcado;          // value written
+    QString Clase;            // how a notice names the kind of document
+    QString Numero;           // its number, on the document (D)
+    QString Serie;            // its column of series, on the document (D); none when empty
 };
 
 std::optional<Marca> MarcaDe(const QString& Origen)
@@ -28,39 +35,54 @@ std::optional<Marca> MarcaDe(const QString& Origen)
     const QStringList Proveedores = {QStringLiteral("40"), QStringLiteral("41")};
     if (Origen == QStringLiteral("V"))
         return Marca{QStringLiteral("FACTURASVENTA"), QStringLiteral("IDFACTURASVENTA"), {},
-                     Clientes, CeroEntero, QStringLiteral("1")};
+                     Clientes, CeroEntero, QStringLiteral("1"), QStringLiteral("Factura de venta"),
+                     QStringLiteral("D.NUMERO"), QStringLiteral("SERIEFACTURA")};
     if (Origen == QStringLiteral("C"))
         return Marca{QStringLiteral("FACTURASCOMPRA"), QStringLiteral("IDFACTURASCOMPRA"), {},
-                     Proveedores, CeroEntero, QStringLiteral("1")};
+                     Proveedores, CeroEntero, QStringLiteral("1"), QStringLiteral("Factura de compra"),
+                     QStringLiteral("D.NUMERO"), QStringLiteral("SERIEFACTURA")};
     if (Origen == QStringLiteral("PA"))
         return Marca{QStringLiteral("DOCUMENTOSPAGO"), QStringLiteral("IDDOCUMENTOSPAGO"), {},
-                     Proveedores, CeroEntero, QStringLiteral("1")};
+                     Proveedores, CeroEntero, QStringLiteral("1"), QStringLiteral("Documento de pago"),
+                     QStringLiteral("D.NUMERODOCUMENTO"), QStringLiteral("SERIE")};
     if (Origen == QStringLiteral("CO"))
         return Marca{QStringLiteral("DOCUMENTOSCOBRO"), QStringLiteral("IDDOCUMENTOSCOBRO"),
                      QStringLiteral("L.DOCUMENTO = D.NUMERODOCUMENTO"), Clientes, CeroEntero,
-                     QStringLiteral("1")};
+                     QStringLiteral("1"), QStringLiteral("Documento de cobro"),
+                     QStringLiteral("D.NUMERODOCUMENTO"), QStringLiteral("SERIEFACTURA")};
     if (Origen == QStringLiteral("AN"))
         // Movements carry a letter: null while free, "C" once posted (what the collections
         // window and the posting library write and read).
         return Marca{QStringLiteral("MOVIMIENTOSCOBRO"), QStringLiteral("IDMOVIMIENTOSCOBRO"), {},
                      Clientes, QStringLiteral("COALESCE(D.CONTABILIZADO, '') <> 'C'"),
-                     QStringLiteral("'C'")};
+                     QStringLiteral("'C'"), QStringLiteral("Anticipo"),
+                     QStringLiteral("D.NUMEROMOVIMIENTO"), {}};
     return std::nullopt;
 }
 
+// How long the marks of one document wait, at most, for another transaction that holds it:
+// another workstation's marks take a moment; the management program's user may keep a document
+// open much longer, and then the document is left for the next run.
+constexpr std::chrono::seconds kEsperaDocumento{45};
+// Each statement waits this long in the engine before the window's messages (its stop button)
+// are let through and the statement is run again.
+constexpr int kEsperaSentenciaSegundos = 1;
+
 } // namespace
 
-void TDatos::VerificarContabilizados(const QString& TipoTras)
+QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::LockWaitDisplay* Espera)
 {
+    QStringList SinMarcar;
     if (TipoTras == QStringLiteral("TO")) {
-        MarcarContabilizados(QStringLiteral("CO"));
-        MarcarContabilizados(QStringLiteral("AN"));
+        MarcarContabilizados(QStringLiteral("CO"), Espera, SinMarcar);
+        MarcarContabilizados(QStringLiteral("AN"), Espera, SinMarcar);
     } else {
-        MarcarContabilizados(TipoTras);
+        MarcarContabilizados(TipoTras, Espera, SinMarcar);
     }
+    return SinMarcar;
 }
 
-void TDatos::MarcarContabilizados(const QString& Origen)
+void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Espera, QStringList& SinMarcar)
 {
     const std::optional<Marca> marca = MarcaDe(Origen);
     if (!marca)
@@ -72,13 +94,16 @@ void TDatos::MarcarContabilizados(const QString& Origen)
     // Only lines of a delivered run (STATUS 1): the pending lines of a run that stopped or
     // failed name documents that never reached accounting.
     QStringList Seleccion = {
-        QStringLiteral("select distinct L.IDDOCUMENTO"),
+        QStringLiteral("select distinct L.IDDOCUMENTO, %1 as NUMERO, %2 as SERIE")
+            .arg(marca->Numero, marca->Serie.isEmpty() ? QStringLiteral("cast(null as varchar(4))")
+                                                       : QStringLiteral("S.CODIGO")),
         QStringLiteral("from LINEASTRASPASOCONTABLE L"),
-        QStringLiteral("join %1 D on D.%2 = L.IDDOCUMENTO").arg(marca->Tabla, marca->Clave),
-        QStringLiteral("where L.ORIGENDATOS = :PARORIGEN"),
-        QStringLiteral("  and L.STATUS = 1"),
-        QStringLiteral("  and ") + marca->SinMarcar,
-        QStringLiteral("  and (") + Cuentas.join(QStringLiteral(" or ")) + QLatin1Char(')')};
+        QStringLiteral("join %1 D on D.%2 = L.IDDOCUMENTO").arg(marca->Tabla, marca->Clave)};
+    if (!marca->Serie.isEmpty())
+        Seleccion << QStringLiteral("left join SERIESFACTURAS S on S.IDSERIESFACTURAS = D.") + marca->Serie;
+    Seleccion << QStringLiteral("where L.ORIGENDATOS = :PARORIGEN") << QStringLiteral("  and L.STATUS = 1")
+              << QStringLiteral("  and ") + marca->SinMarcar
+              << QStringLiteral("  and (") + Cuentas.join(QStringLiteral(" or ")) + QLatin1Char(')');
     if (!marca->Condicion.isEmpty())
         Seleccion << QStringLiteral("  and ") + marca->Condicion;
     Seleccion << QStringLiteral("order by L.IDDOCUMENTO");
@@ -89,21 +114,43 @@ void TDatos::MarcarContabilizados(const QString& Origen)
     Documentos.SQL().Assign(Seleccion);
     Documentos.ParamByName(QStringLiteral("PARORIGEN")).SetAsString(Origen);
 
+    // The marks wait for rows other transactions hold, which the window's own transaction
+    // never does; each document is committed alone, so that nothing stays held while the next
+    // one waits.
+    db::IBTransaction Marcas(&IBDatabase);
+    Marcas.SetWait(true, kEsperaSentenciaSegundos);
     db::IBSQL Marcar;
     Marcar.SetDatabase(&IBDatabase);
-    Marcar.SetTransaction(&Transaccion);
-    Marcar.SQL().SetText(QStringLiteral("update %1 set CONTABILIZADO = %2 where %3 = :PARIDDOCUMENTO")
-                             .arg(marca->Tabla, marca->Marcado, marca->Clave));
+    Marcar.SetTransaction(&Marcas);
+    // Only a document still unmarked is written: one another workstation marked while this
+    // one waited for it is left as it is.
+    Marcar.SQL().SetText(QStringLiteral("update %1 D set D.CONTABILIZADO = %2 where D.%3 = :PARIDDOCUMENTO and %4")
+                             .arg(marca->Tabla, marca->Marcado, marca->Clave, marca->SinMarcar));
 
     Documentos.Open();
-    while (!Documentos.Eof()) {
-        if (!Transaccion.InTransaction())
-            Transaccion.StartTransaction();
+    for (; !Documentos.Eof(); Documentos.Next()) {
         Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO"))
             .SetAsInteger(Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger());
-        Marcar.ExecQuery();
-        Transaccion.CommitRetaining();
-        Documentos.Next();
+        ui::LockWait espera(Espera, kEsperaDocumento);
+        for (;;) {
+            try {
+                Marcas.ensureStarted();
+                Marcar.ExecQuery();
+                Marcas.CommitRetaining();
+                break;
+            } catch (const fb::Error& E) {
+                if (!E.lockConflict())
+                    throw;
+                if (!espera.keepWaiting()) {
+                    const QString serie = Documentos.FieldByName(QStringLiteral("SERIE")).AsString().trimmed();
+                    SinMarcar << marca->Clase + QLatin1Char(' ') + (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
+                                     + QString::number(std::llround(Documentos.FieldByName(QStringLiteral("NUMERO")).AsFloat()));
+                    break;
+                }
+            }
+        }
     }
     Documentos.Close();
+    if (Marcas.InTransaction())
+        Marcas.Commit();
 }

@@ -14,6 +14,16 @@ bool Error::attachmentGone() const
     return m_code == connectionShutdown || m_code == connectionLost;
 }
 
+bool isLockConflict(long code)
+{
+    constexpr long lockConflictNoWait = 335544345;
+    constexpr long deadlockOrUpdateConflict = 335544336;
+    constexpr long updateConflict = 335544451;
+    constexpr long lockTimeout = 335544878;
+    return code == lockConflictNoWait || code == deadlockOrUpdateConflict || code == updateConflict
+           || code == lockTimeout;
+}
+
 UsageError::UsageError(const QString& what) : std::logic_error(what.toStdString()) {}
 
 } // namespace fb

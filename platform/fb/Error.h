@@ -6,6 +6,9 @@
 
 namespace fb {
 
+// Firebird's codes of a row another transaction holds (see Error::lockConflict).
+bool isLockConflict(long code);
+
 // A failed fbclient call: the first Firebird error code of the status vector (335544344 …) and
 // fbclient's own text. Never carries a password or a database parameter list.
 class Error : public std::runtime_error {
@@ -17,6 +20,10 @@ public:
     // The attachment the call was made on is gone (shut down or killed by another attachment,
     // its connection lost): nothing begun on it can be ended any more.
     bool attachmentGone() const;
+    // Another transaction holds the row the call needed: at once (no wait), after its lock
+    // timeout ran out, or because it changed the row and committed while this call waited.
+    // Run again later, the call may succeed.
+    bool lockConflict() const { return isLockConflict(m_code); }
 
 private:
     long m_code;

@@ -17,14 +17,11 @@ namespace {
 
 // Attempts of the entry counter before the posting gives up on a number.
 constexpr int kIntentosNumeroAsiento = 5;
-// How long a statement of the management marks waits for a row another transaction holds:
-// another process's marks take far less.
-constexpr int kEsperaBloqueoSegundos = 30;
-// How long a statement of an entry waits, each time, for a row another transaction holds before
-// it fails as a conflict: short, because the entry's own loop makes the one bounded wait of the
-// entry out of these moments, letting the progress window's messages (its stop button) through
-// between them.
-constexpr int kEsperaBloqueoEntradaSegundos = 1;
+// How long a statement of an entry or of the marks waits, each time, for a row another
+// transaction holds before it fails as a conflict: short, because the entry's own loop and the
+// marks make the one bounded wait of the entry or document out of these moments, letting the
+// progress window's messages (its stop button) through between them.
+constexpr int kEsperaBloqueoSegundos = 1;
 
 QString digitos(const QString& texto)
 {
@@ -315,7 +312,7 @@ TDatos::EsperarBloqueos::EsperarBloqueos(TDatos& datos) : m_datos(datos)
     for (db::IBTransaction* t : {&m_datos.IBTContabilidad, &m_datos.IBTContabilidadN1, &m_datos.IBTGestion}) {
         if (t->Active())
             t->Commit();
-        t->SetWait(true, t == &m_datos.IBTGestion ? kEsperaBloqueoSegundos : kEsperaBloqueoEntradaSegundos);
+        t->SetWait(true, kEsperaBloqueoSegundos);
     }
 }
 

@@ -162,12 +162,12 @@ public:
     };
 
     // Held by a posting run for its duration: the transactions started meanwhile (this fiscal
-    // year's and the previous one's a moment, the management marks' a while) wait for a row
-    // another transaction holds instead of failing at once. So two posting processes queue entry
-    // by entry at the entry counter (the entry's own loop waits on from moment to moment), and
-    // then at the rows of this year before those of the previous one, never the other way round; the marks of a document, made after its entry is
-    // committed, wait for the other process's marks of the same lines. What was pending when
-    // it starts is committed.
+    // year's, the previous one's and the management marks') wait a moment for a row another
+    // transaction holds instead of failing at once. So two posting processes queue entry by
+    // entry at the entry counter (the entry's own loop waits on from moment to moment), then at
+    // the rows of this year before those of the previous one, never the other way round; the
+    // marks of a document, made after its entry is committed, wait the same way for the other
+    // process's marks of the same lines. What was pending when it starts is committed.
     class EsperarBloqueos {
     public:
         explicit EsperarBloqueos(TDatos& datos);

@@ -4,13 +4,22 @@
 
 #include "fb/Error.h"
 
+#include <chrono>
+
 namespace Asentra {
+
+// How long an entry, or the marks of a document, wait at most for rows another workstation
+// holds (its own entry being written, its marks of the same documents, the management program's
+// user editing one) before they are given up: long enough for another workstation's entries and
+// marks, which hold their rows for a moment each, short enough for a bookkeeper to sit through
+// while the progress window says why, and its stop button ends it sooner.
+constexpr std::chrono::seconds kEsperaOtroPuesto{45};
 
 // Firebird's codes of a lock conflict with another user's transaction (also when a wait for it
 // ran out): the work is undone and attempted again.
 inline bool EsConflicto(long codigo)
 {
-    return codigo == 335544345 || codigo == 335544336 || codigo == 335544451 || codigo == 335544878;
+    return fb::isLockConflict(codigo);
 }
 
 // Firebird's codes of a unique-key violation (constraint, unique index): another user wrote the

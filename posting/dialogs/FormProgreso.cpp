@@ -40,6 +40,8 @@ TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
     layout->addWidget(panel);
 }
 
+TFormProgreso::~TFormProgreso() = default;
+
 void TFormProgreso::Mostrar(int maximo)
 {
     QProgressBar->setRange(0, qMax(maximo, 1));

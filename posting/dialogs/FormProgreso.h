@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/LockWait.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
+
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -16,10 +20,11 @@ namespace Asentra {
 // The progress of a posting run, shown without being modal and without a close button.
 // Closing it anyway (Alt+F4) asks its run to stop after the current document: the flag
 // belongs to this window, so it ends only the run that showed it.
-class TFormProgreso : public QDialog {
+class TFormProgreso : public QDialog, public ui::LockWaitDisplay {
     Q_OBJECT
 public:
     explicit TFormProgreso(QWidget* parent = nullptr);
+    ~TFormProgreso() override;
 
     QLabel* LabelMensaje;
     class QProgressBar* QProgressBar;
@@ -29,9 +34,12 @@ public:
     void Mostrar(int maximo);
     void Mensaje(const QString& texto);
     void Avanzar(int pasos);
-    // While the run waits for another workstation's entry the window says so and shows its
-    // stop button ("Detener"), which asks the run to stop; pending messages are let through.
+    // While the run waits for another workstation's entry or for a row its marks need, the
+    // window says so and shows its stop button ("Detener"), which asks the run to stop; pending
+    // messages are let through.
     void EsperandoOtroPuesto(bool esperando);
+    void showLockWait(bool waiting) override { EsperandoOtroPuesto(waiting); }
+    bool stopRequested() const override { return Detenido(); }
 
     QPushButton* BotonDetener;
     // Shows the latest label and position at once: the run is about to wait for a person.

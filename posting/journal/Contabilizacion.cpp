@@ -94,19 +94,21 @@ void Contabilizacion::Ejecutar()
     progreso.Mostrar(static_cast<int>(lineas.size()));
     try {
         std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
-        for (AsientoTraspaso& asiento : asientos) {
+        for (auto asiento = asientos.begin(); asiento != asientos.end(); ++asiento) {
             if (progreso.Detenido()) {
                 m_todoContabilizado = false;
+                for (; asiento != asientos.end(); ++asiento)
+                    AnotarPendientes(*asiento, false);
                 break;
             }
-            Contabilizar(asiento);
+            Contabilizar(*asiento);
             int pasos = 0;
-            for (const DocumentoTraspaso& documento : asiento.documentos)
+            for (const DocumentoTraspaso& documento : asiento->documentos)
                 pasos += static_cast<int>(documento.lineas.size());
             progreso.Avanzar(pasos);
         }
-        if (m_todoContabilizado)
-            MarcarRemesaContabilizada(m_datos);
+        if (m_todoContabilizado && !MarcarRemesaContabilizada(m_datos))
+            m_sinMarcar << NombreRemesa(m_datos.Tipo_Traspaso);
         if (m_datos.AnaliticaSN == 1) {
             m_datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRVERIFICARDIARIOCOSTES (:ParUsuario)"),
                                  {{QStringLiteral("ParUsuario"), m_datos.UsuarioActivo}});
@@ -117,9 +119,16 @@ void Contabilizacion::Ejecutar()
         throw;
     }
     m_datos.Progreso = nullptr;
+    // Closing the window counts as a stop: what the user asked is read first.
+    const bool detenido = progreso.Detenido();
     progreso.close();
 
-    m_datos.Aviso(AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados());
+    if (!m_sinMarcar.isEmpty())
+        m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));
+    QString fin = AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados();
+    if (detenido)
+        fin += AvisoDetenido(m_pendientes);
+    m_datos.Aviso(fin);
 }
 
 void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
@@ -147,7 +156,7 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
             m_asientosGenerados.push_back(numero);
             for (const DocumentoTraspaso& documento : asiento.documentos) {
                 if (documento.aceptado)
-                    MarcarDocumentoContabilizado(m_datos, documento);
+                    Marcar(documento);
             }
         }
         // Those another program posted while this run was looking at them.
@@ -172,8 +181,32 @@ bool Contabilizacion::HayApuntes(const AsientoTraspaso& asiento)
 void Contabilizacion::MarcarRecuperados()
 {
     for (const DocumentoTraspaso* documento : m_recuperados)
-        MarcarDocumentoContabilizado(m_datos, *documento);
+        Marcar(*documento);
     m_recuperados.clear();
+}
+
+void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
+{
+    if (MarcarDocumentoContabilizado(m_datos, documento))
+        return;
+    for (const LineaTraspaso* origen : documento.origenes()) {
+        const QString nombre = NombreDocumento(m_datos, *origen);
+        if (!m_sinMarcar.contains(nombre))
+            m_sinMarcar << nombre;
+    }
+}
+
+void Contabilizacion::AnotarPendientes(const AsientoTraspaso& asiento, bool soloAceptados)
+{
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (soloAceptados && !documento.aceptado)
+            continue;
+        for (const LineaTraspaso* origen : documento.origenes()) {
+            const QString nombre = NombreDocumento(m_datos, *origen);
+            if (!m_pendientes.contains(nombre))
+                m_pendientes << nombre;
+        }
+    }
 }
 
 void Contabilizacion::Validar(AsientoTraspaso& asiento)

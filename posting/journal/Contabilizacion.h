@@ -50,6 +50,12 @@ private:
     static bool HayApuntes(const AsientoTraspaso& asiento);
     // Marks the documents found whole in the journal so far.
     void MarcarRecuperados();
+    // Marks a posted document; one whose marks were given up is kept for the notice that
+    // names them after the run.
+    void Marcar(const DocumentoTraspaso& documento);
+    // The names of the documents of `asiento` (its accepted ones only, or all) that a stopped
+    // run leaves unposted, for the closing notice.
+    void AnotarPendientes(const AsientoTraspaso& asiento, bool soloAceptados);
 
     // Writes the accepted documents with everything that follows from their rows under the
     // entry number it takes, and commits them together; returns that number. The number is
@@ -105,6 +111,8 @@ private:
     RespuestasVencimientos m_respuestas;
     std::vector<const DocumentoTraspaso*> m_recuperados;   // found whole, not yet marked
     QStringList m_yaContabilizados;
+    QStringList m_sinMarcar;    // posted, but their marks were given up
+    QStringList m_pendientes;   // left unposted by a stop
     int m_idTraspaso;
     int m_idTipoDiario = 0;
     bool m_modoCaja = false;

@@ -14,58 +14,15 @@
 
 #include "fb/Error.h"
 #include "seam/Dialogs.h"
+#include "ui/LockWait.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-
-#include <chrono>
-
 #include <optional>
 #include <stdexcept>
 
 namespace Asentra {
 
 namespace {
-
-// How long an entry waits, at most, for rows another workstation holds (its own entry being
-// written, most often) before it is refused: long enough for another workstation's entries,
-// which hold the company's counter for a moment each, short enough for a bookkeeper to sit
-// through while the progress window says why, and the stop button ends it sooner.
-constexpr std::chrono::seconds kEsperaOtroPuesto{45};
-
-// One wait of an entry for another workstation: the first conflict starts it and tells it in
-// the progress window; each attempt waits in the engine a moment for the row, then the window's
-// messages are let through, so that its stop button is heard.
-class EsperaOtroPuesto {
-public:
-    explicit EsperaOtroPuesto(TFormProgreso* progreso) : m_progreso(progreso) {}
-    ~EsperaOtroPuesto() { Terminar(); }
-    EsperaOtroPuesto(const EsperaOtroPuesto&) = delete;
-    EsperaOtroPuesto& operator=(const EsperaOtroPuesto&) = delete;
-
-    // False when the entry is to be given up: the wait ran out, or the user stopped the run.
-    bool Seguir()
-    {
-        if (!m_esperando) {
-            m_esperando = true;
-            m_limite.setRemainingTime(kEsperaOtroPuesto);
-        }
-        if (m_progreso)
-            m_progreso->EsperandoOtroPuesto(true);
-        return !m_limite.hasExpired() && !(m_progreso && m_progreso->Detenido());
-    }
-    void Terminar()
-    {
-        if (m_esperando && m_progreso)
-            m_progreso->EsperandoOtroPuesto(false);
-        m_esperando = false;
-    }
-
-private:
-    TFormProgreso* m_progreso;
-    bool m_esperando = false;
-    QDeadlineTimer m_limite;
-};
 
 // The concept written on the journal row of a line.
 QString ConceptoDiario(const LineaTraspaso& l)
@@ -126,18 +83,18 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     QString error;
     int numero = 0;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
-    EsperaOtroPuesto espera(m_datos.Progreso);
+    ui::LockWait espera(m_datos.Progreso, kEsperaOtroPuesto);
     for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;
         try {
             const int escrito = IntentarAsiento(asiento, numero, avisos);
-            espera.Terminar();
+            espera.end();
             return escrito;
         } catch (const PreguntaPendiente& p) {
             pregunta = p;
         } catch (const SinNumeroAsiento& e) {
-            espera.Terminar();
+            espera.end();
             // Told at once, as the counter's failure always was; nothing of the entry was written.
             ui::mensaje(QStringLiteral("Asentra"),
                         QStringLiteral("Error al obtener el número de asiento \r\n") + QString::fromStdString(e.what()),
@@ -160,7 +117,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
             // The attempt is undone, with what it settled: nothing is held while the person
             // chooses, and the entry is written again with the choice. Asking is not a failed
             // attempt, nor part of a wait for another workstation.
-            espera.Terminar();
+            espera.end();
             PreguntarVencimientos(m_datos, *pregunta->pendientes, pregunta->cambiada);
             m_respuestas.insert(pregunta->pendientes->Linea().IdLinea, pregunta->pendientes);
             continue;
@@ -171,15 +128,17 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         // writes its own entry, most often): its rows may be new to this run, so what this run
         // remembered as absent is read again.
         m_datos.OlvidarAusentes();
-        if (!espera.Seguir()) {
-            espera.Terminar();
+        if (!espera.keepWaiting()) {
+            espera.end();
+            if (m_datos.Progreso && m_datos.Progreso->Detenido())
+                AnotarPendientes(asiento, true);
             const QString aviso = AvisoOtroPuesto(asiento, error);
             RechazarAceptados(asiento);
             m_datos.Aviso(aviso);
             return 0;
         }
     }
-    espera.Terminar();
+    espera.end();
     // Failed before it took a number, the entry has none to be named by: its documents are.
     QString fallido = QStringLiteral("el Asiento nº ") + QString::number(numero);
     if (numero == 0) {

@@ -4,6 +4,8 @@
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 
+#include "ui/LockWait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,12 +19,47 @@ namespace Asentra {
 
 namespace {
 
-// One statement of the marks. Another posting process may be marking the same rows: a wait for
-// it ends in a conflict once it commits, and the statement run again finds them marked.
-void Marcar(TDatos& datos, const QString& sql, const Parametros& parametros)
-{
-    TrasEsperar([&] { datos.gestion(sql, parametros); });
-}
+// The statements of one set of marks, committed together or undone together. Each statement
+// that meets a row another transaction holds waits for it a moment in the engine and is run
+// again, within one bounded wait told in the progress window: when the holder was another
+// posting process marking the same rows, the statement run after its commit finds them marked.
+class Marcas {
+public:
+    explicit Marcas(TDatos& datos) : m_datos(datos), m_espera(datos.Progreso, kEsperaOtroPuesto) {}
+
+    // False when the wait was given up.
+    bool Marcar(const QString& sql, const Parametros& parametros)
+    {
+        for (;;) {
+            try {
+                m_datos.gestion(sql, parametros);
+                return true;
+            } catch (const fb::Error& e) {
+                if (!e.lockConflict())
+                    throw;
+                if (!m_espera.keepWaiting())
+                    return false;
+            }
+        }
+    }
+    bool Confirmar()
+    {
+        m_espera.end();
+        m_datos.IBTGestion.CommitRetaining();
+        return true;
+    }
+    // What was marked is given back, so that nothing is held while the run goes on.
+    bool Deshacer()
+    {
+        m_espera.end();
+        m_datos.IBTGestion.RollbackRetaining();
+        return false;
+    }
+
+private:
+    TDatos& m_datos;
+    ui::LockWait m_espera;
+};
 
 // A mark of a source document: its row, or the rows that come from it, in one table.
 struct MarcaOrigen {
@@ -116,7 +153,7 @@ void EncuentroDePrueba(const DocumentoTraspaso& documento)
 
 } // namespace
 
-void MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& documento)
+bool MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& documento)
 {
     EncuentroDePrueba(documento);
     // Runs of other workstations may be marking the same document now, from their own
@@ -146,38 +183,41 @@ void MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& docume
     }
     std::sort(lineas.begin(), lineas.end());
     lineas.erase(std::unique(lineas.begin(), lineas.end()), lineas.end());
-    for (const int id : lineas)
-        Marcar(datos,
-               QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
-                              "WHERE (IDLINEASTRASPASOCONTABLE = :ParIdLinea) AND (STATUS = 0)"),
-               {{QStringLiteral("ParIdLinea"), id}});
+    Marcas marcado(datos);
+    for (const int id : lineas) {
+        if (!marcado.Marcar(QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
+                                           "WHERE (IDLINEASTRASPASOCONTABLE = :ParIdLinea) AND (STATUS = 0)"),
+                            {{QStringLiteral("ParIdLinea"), id}}))
+            return marcado.Deshacer();
+    }
     std::sort(marcas.begin(), marcas.end());
     marcas.erase(std::unique(marcas.begin(), marcas.end()), marcas.end());
-    for (const MarcaOrigen& marca : marcas)
-        Marcar(datos, marca.sql, {{QStringLiteral("ParId"), marca.id}});
-    datos.IBTGestion.CommitRetaining();
+    for (const MarcaOrigen& marca : marcas) {
+        if (!marcado.Marcar(marca.sql, {{QStringLiteral("ParId"), marca.id}}))
+            return marcado.Deshacer();
+    }
+    return marcado.Confirmar();
 }
 
-void MarcarRemesaContabilizada(TDatos& datos)
+bool MarcarRemesaContabilizada(TDatos& datos)
 {
     const QString& tipo = datos.Tipo_Traspaso;
     if (tipo != u"RC" && tipo != u"PC" && tipo != u"RP")
-        return;
+        return true;
     db::IBSQL& q = datos.gestion(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE "
                                                 "WHERE (IDTRASPASOCONTABLE = :ParIdTraspaso)"),
                                  {{QStringLiteral("ParIdTraspaso"), datos.Id_Traspaso}});
     const int remesa = q.Eof() ? 0 : q.FieldByName(QStringLiteral("REMESAINICIO")).AsInteger();
     q.Close();
     if (remesa == 0)
-        return;
+        return true;
     const Parametros id{{QStringLiteral("ParId"), remesa}};
-    if (tipo == u"RC")
-        Marcar(datos, QStringLiteral("UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESAS = :ParId)"), id);
-    else if (tipo == u"RP")
-        Marcar(datos, QStringLiteral("UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESASPAGO = :ParId)"), id);
-    else
-        Marcar(datos, QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO (:ParId)"), id);
-    datos.IBTGestion.CommitRetaining();
+    const QString sql =
+        tipo == u"RC"   ? QStringLiteral("UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESAS = :ParId)")
+        : tipo == u"RP" ? QStringLiteral("UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESASPAGO = :ParId)")
+                        : QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO (:ParId)");
+    Marcas marcado(datos);
+    return marcado.Marcar(sql, id) ? marcado.Confirmar() : marcado.Deshacer();
 }
 
 } // namespace Asentra

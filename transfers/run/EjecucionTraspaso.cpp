@@ -1,6 +1,7 @@
 #include "EjecucionTraspaso.h"
 
 #include "AlmacenApuntes.h"
+#include "TraspasoDirecto.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
@@ -181,8 +182,9 @@ void EjecucionTraspaso::entregar()
     }
     m_entregado = true;
     if (m_datos.Directo) {
-        // The library marked what it posted; the documents follow their lines.
-        Datos->VerificarContabilizados(m_datos.TipoVerificacion);
+        // The library marked what it posted; the documents follow their lines. What another
+        // user held past the wait is told once the wait and its window are over.
+        MarcarTrasTraspasoDirecto(m_datos.TipoVerificacion);
         m_marcado = true;
         return;
     }

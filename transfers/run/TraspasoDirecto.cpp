@@ -1,10 +1,12 @@
 #include "TraspasoDirecto.h"
 
+#include "FormProgreso.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 
 #include "seam/SilentAbort.h"
 
+#include <QApplication>
 #include <QStringList>
 
 QString RutaContableDirecta(const QString& MaquinaCentralT5, const QString& ServidorLocal,
@@ -23,6 +25,21 @@ QString RutaContableDirecta(const QString& MaquinaCentralT5, const QString& Serv
 }
 
 namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The documents a direct posting posted whose marks the window had to give up.
+QString AvisoSinMarcar(const QStringList& Documentos)
+{
+    const bool uno = Documentos.size() == 1;
+    return (uno ? QStringLiteral("No se ha podido marcar como contabilizado, porque otro usuario lo tenía en uso:")
+                : QStringLiteral("No se han podido marcar como contabilizados, porque otro usuario los tenía en uso:"))
+           + CRLF + CRLF + QStringLiteral("  ") + Documentos.join(CRLF + QStringLiteral("  ")) + CRLF + CRLF
+           + (uno ? QStringLiteral("Está contabilizado en Tevla5 SQL: se reconocerá como contabilizado en el "
+                                   "próximo traspaso.")
+                  : QStringLiteral("Están contabilizados en Tevla5 SQL: se reconocerán como contabilizados en el "
+                                   "próximo traspaso."));
+}
 
 QString Parametro(const QStringList& parametros, const QString& nombre)
 {
@@ -56,7 +73,6 @@ void TraspasoDirecto(const PeticionTraspasoDirecto& Peticion)
     } catch (const ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        const QString CRLF = QStringLiteral("\r\n");
         const QStringList valores = {QString::number(idEmpresa),
                                      QString::number(Peticion.IdUsuarioGestion),
                                      QString::number(Datos->IdUsuarioT5),
@@ -79,4 +95,16 @@ void TraspasoDirecto(const PeticionTraspasoDirecto& Peticion)
                           + valores.join(CRLF));
         throw ui::SilentAbort();
     }
+}
+
+void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion)
+{
+    QStringList sinMarcar;
+    {
+        // Its window appears only if a document is waited for, and is gone before the notice.
+        EsperaConProgreso espera(QApplication::activeWindow());
+        sinMarcar = Datos->VerificarContabilizados(TipoVerificacion, &espera);
+    }
+    if (!sinMarcar.isEmpty())
+        Varios::Aviso(AvisoSinMarcar(sinMarcar));
 }

@@ -27,3 +27,9 @@ struct PeticionTraspasoDirecto {
 // connection parameters (never a password). Either way it ends with ui::SilentAbort and nothing
 // is marked.
 void TraspasoDirecto(const PeticionTraspasoDirecto& Peticion);
+
+// The window's own step after a direct posting that returned: the documents of kind
+// `TipoVerificacion` follow their posted lines (TDatos::VerificarContabilizados). A document
+// another user holds is waited for in a progress window with "Detener"; those given up are
+// named afterwards in one notice, which says that the next run recognises them.
+void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion);

@@ -1,5 +1,11 @@
 #include "PuestosFixture.h"
 
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -16,6 +22,7 @@ constexpr int kVentanas = 3;
 // too. Sales (a cash-basis invoice, invoices of two series), cash-basis collections (one of an
 // invoice of the previous fiscal year), payments (one of a posted purchase invoice), a
 // remittance of two documents of two series, a collection part and a payment remittance.
+// Each window's run is its whole run: the library's posting, then the window's own marking pass.
 // However the runs meet, each ends without an error notice, and together they leave what one
 // run alone leaves: every document posted once, every line of every transfer marked.
 class VentanasDeVariosPuestos : public PuestosFixture {
@@ -46,7 +53,7 @@ protected:
         const test::FacturaIds deAnterior = facturaCajaAnterior();
         m_facturaAnterior = deAnterior.factura;
         const std::vector<int> cobros = traspasos();
-        cobro(cobros, 10, 10, 121.0, caja, 1);
+        m_cobro10 = cobro(cobros, 10, 10, 121.0, caja, 1);
         cobro(cobros, 11, 11, 121.0, deAnterior, 1);
 
         const std::vector<int> pagos = traspasos();
@@ -73,31 +80,35 @@ protected:
         pago(remesasPago, 22, 2, 70.0, {}, remesaPago);
         pago(remesasPago, 23, 2, 80.0, {}, remesaPago);
 
+        // Each with the kind of documents its window marks after the posting (none for a
+        // collection part).
         for (int v = 0; v < kVentanas; ++v)
-            m_ventanas.push_back({QStringLiteral("%1:V:V").arg(ventas[v]), QStringLiteral("%1:CO:CO").arg(cobros[v]),
-                                  QStringLiteral("%1:PA:PA").arg(pagos[v]), QStringLiteral("%1:CO:RC").arg(remesas[v]),
-                                  QStringLiteral("%1:CO:PC").arg(partes[v]),
-                                  QStringLiteral("%1:PA:RP").arg(remesasPago[v])});
+            m_ventanas.push_back({QStringLiteral("%1:V:V:V").arg(ventas[v]), QStringLiteral("%1:CO:CO:CO").arg(cobros[v]),
+                                  QStringLiteral("%1:PA:PA:PA").arg(pagos[v]),
+                                  QStringLiteral("%1:CO:RC:CO").arg(remesas[v]),
+                                  QStringLiteral("%1:CO:PC:").arg(partes[v]),
+                                  QStringLiteral("%1:PA:RP:PA").arg(remesasPago[v])});
         cerrar();
+    }
+
+    // One run alone of the first window's transfers: it marks the other windows' lines of the
+    // same documents too.
+    QStringList soloUnaVentana()
+    {
+        const QString solo = copiar(QStringLiteral("solo"));
+        iniciar(solo, m_ventanas[0])->terminar();
+        return estado(solo);
     }
 
     // The transfers each window stored, in the order its bookkeeper posts them.
     std::vector<QStringList> m_ventanas;
     int m_facturaAnterior = 0;
+    int m_cobro10 = 0;
 };
 
 TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
 {
-    // One run alone of the first window's transfers, as Travesan calls the library: it marks the
-    // other windows' lines of the same documents too.
-    const QString solo = copiar(QStringLiteral("solo"));
-    for (const QString& t : m_ventanas[0]) {
-        const QStringList partes = t.split(QLatin1Char(':'));
-        ASSERT_EQ(contabilizarEn(solo + QStringLiteral("/gestion.fdb"), solo + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
-                                 m_empresa, m_usuario, partes[0].toInt(), partes[1], partes[2]),
-                  1);
-    }
-    const QStringList esperado = estado(solo);
+    const QStringList esperado = soloUnaVentana();
     // Eleven entries besides the purchase invoice posted before: four invoices, two collections,
     // two payments, and one each for the remittance, the collection part and the payment remittance.
     EXPECT_TRUE(esperado.contains("asientos:12|1|12")) << esperado.join('\n').toStdString();
@@ -146,6 +157,46 @@ TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
             EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
         }
     }
+}
+
+// The management program's user holds collection document 10 while a window posts: the marks
+// of its entry wait, told with "Detener"; stopped there, the run names the document as posted
+// but not marked and says what the stop left, with no error notice. Once the user is done, the
+// window's run repeated ends as one run alone.
+TEST_F(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForTheNextRun)
+{
+    const QStringList esperado = soloUnaVentana();
+    const QString carpeta = copiar(QStringLiteral("retenido"));
+    fb::Database otro = fb::Database::attach(carpeta + QStringLiteral("/gestion.fdb"), test::embeddedParams());
+    fb::Transaction retencion(otro);
+    retencion.start();
+    fb::Statement(otro, retencion,
+                  QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = CONTABILIZADO WHERE IDDOCUMENTOSCOBRO = %1")
+                      .arg(m_cobro10))
+        .execute(retencion);
+
+    QProcessEnvironment detener;
+    detener.insert(QStringLiteral("TRAVESAN_STOP_WAITS"), QStringLiteral("1"));
+    const PuestoContabilizacion::Fin fin = iniciar(carpeta, m_ventanas[0], detener)->esperarFin();
+    const std::string todos = fin.avisos.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_EQ(fin.salida, 0) << todos;
+    EXPECT_EQ(fin.avisos.filter(QStringLiteral("ESPERA:")),
+              QStringList{QStringLiteral("ESPERA: Esperando a que otro puesto termine de contabilizar…")})
+        << todos;
+    EXPECT_EQ(fin.avisos.filter(QStringLiteral("no se ha podido marcar")),
+              QStringList{QStringLiteral("Este documento está contabilizado, pero no se ha podido marcar como "
+                                         "contabilizado en la gestión porque otro usuario lo tenía en uso:\n\n"
+                                         "  10\n\nSe reconocerá como contabilizado en el próximo traspaso.")})
+        << todos;
+    EXPECT_EQ(fin.avisos.filter(QStringLiteral("El traspaso se ha detenido. Queda sin contabilizar el documento 11.")).size(),
+              1)
+        << todos;
+    for (const char* error : {"Error", "No se ha podido", "FALLO"})
+        EXPECT_TRUE(fin.avisos.filter(QString::fromLatin1(error)).isEmpty()) << todos;
+
+    retencion.rollback();
+    iniciar(carpeta, m_ventanas[0])->terminar();
+    EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace

@@ -136,6 +136,12 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
         << rechazo.front().toStdString();
     EXPECT_TRUE(rechazo.front().contains(QStringLiteral("Puede repetir el traspaso"))) << rechazo.front().toStdString();
     EXPECT_TRUE(avisosCon(QStringLiteral("Asiento nº 0")).isEmpty()) << avisos().join("\n").toStdString();
+    // The closing notice says that the run stopped and what it left.
+    const QStringList fin = avisosCon(QStringLiteral("Proceso de traspaso terminado"));
+    ASSERT_EQ(fin.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(fin.front().contains(QStringLiteral("El traspaso se ha detenido. Quedan sin contabilizar los "
+                                                    "documentos FV/7, FV/8.")))
+        << fin.front().toStdString();
     // Stopped: neither the refused document nor the next one is written or marked.
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
     EXPECT_EQ(gestion("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1"), QStringList{"0"});
@@ -144,6 +150,85 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
     EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
     EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
     EXPECT_EQ(gestion("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 1"), QStringList{"2"});
+}
+
+// The management program's user holds a sales invoice the run marks once its entry is written:
+// the marks wait as the entry does, told in the progress window with "Detener".
+class MarcaRetenida : public OtroPuesto {
+protected:
+    void SetUp() override
+    {
+        OtroPuesto::SetUp();
+        m_traspaso = fx->traspaso();
+        m_primera = ventaConLineas(m_traspaso, 7);
+        m_segunda = ventaConLineas(m_traspaso, 8);
+    }
+
+    void retenerFactura(int id, const char* valor)
+    {
+        retener(m_rutaGestion, QStringLiteral("UPDATE FACTURASVENTA SET CONTABILIZADO = %1 "
+                                              "WHERE IDFACTURASVENTA = %2")
+                                   .arg(QString::fromLatin1(valor))
+                                   .arg(id));
+    }
+    QStringList marcas()
+    {
+        return gestion("SELECT NUMERO, CONTABILIZADO FROM FACTURASVENTA ORDER BY NUMERO")
+               + gestion("SELECT DOCUMENTO, MIN(STATUS), MAX(STATUS) FROM LINEASTRASPASOCONTABLE "
+                         "GROUP BY DOCUMENTO ORDER BY DOCUMENTO");
+    }
+
+    int m_traspaso = 0;
+    int m_primera = 0;
+    int m_segunda = 0;
+};
+
+// Another window marking the same invoice: it commits its mark while this run waits, and this
+// run counts the invoice as marked, with no notice about it.
+TEST_F(MarcaRetenida, AMarkAnotherWindowCommitsMeanwhileCountsAsDone)
+{
+    retenerFactura(m_primera, "1");
+    alEsperar([this](QPushButton&) { m_retencion->commit(); });
+
+    EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
+
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_EQ(avisosCon(QStringLiteral("Proceso de traspaso terminado")).size(), 1);
+    EXPECT_EQ(marcas(), (QStringList{"7|1", "8|1", "7|1|1", "8|1|1"}));
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
+}
+
+// Stopped while it waits: the invoice stays posted and unmarked, named in one notice after the
+// wait, the closing notice says what the stop left, and a run repeated once the user is done
+// recognises it and posts the rest.
+TEST_F(MarcaRetenida, AStoppedMarkIsNamedAndTheNextRunRecognisesIt)
+{
+    retenerFactura(m_primera, "CONTABILIZADO");
+    alEsperar([](QPushButton& detener) { detener.click(); });
+
+    EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
+
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    ASSERT_EQ(avisos().size(), 2) << avisos().join("\n").toStdString();
+    EXPECT_EQ(avisos()[0].toStdString(), "Este documento está contabilizado, pero no se ha podido marcar como "
+                                         "contabilizado en la gestión porque otro usuario lo tenía en uso:\n\n"
+                                         "  FV/7\n\nSe reconocerá como contabilizado en el próximo traspaso.");
+    EXPECT_TRUE(avisos()[1].contains(QStringLiteral("El traspaso se ha detenido. Queda sin contabilizar el "
+                                                    "documento FV/8.")))
+        << avisos()[1].toStdString();
+    EXPECT_EQ(marcas(), (QStringList{"7|0", "8|0", "7|0|0", "8|0|0"}));
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"1"});
+
+    m_retencion->rollback();
+    EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
+    const QStringList repetido = avisos().mid(2);
+    ASSERT_EQ(repetido.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_FALSE(repetido.front().contains(QStringLiteral("detenido"))) << repetido.front().toStdString();
+    EXPECT_TRUE(repetido.front().contains(QStringLiteral("El Documento nº FV/7 ya estaba contabilizado")))
+        << repetido.front().toStdString();
+    EXPECT_EQ(marcas(), (QStringList{"7|1", "8|1", "7|1|1", "8|1|1"}));
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
 }
 
 } // namespace
