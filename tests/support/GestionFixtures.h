@@ -355,6 +355,8 @@ public:
     int remesaDeDosCobros(int cliente);
     int parteCobro(const ParteCobroData& data = {});
     int documentoPago(const DocumentoPagoData& data = {});
+    // A payment of 100 of a purchase invoice of 100, both numbered `numero`; returns the payment.
+    int pagoDeFactura(int numero);
     int remesaPago(const RemesaPagoData& data = {});
 
     // Side data of invoices.

@@ -383,6 +383,18 @@ int GestionFixtures::remesaDeDosCobros(int cliente)
     return id;
 }
 
+int GestionFixtures::pagoDeFactura(int numero)
+{
+    FacturaData f;
+    f.numero = numero;
+    f.totalFactura = 100.0;
+    DocumentoPagoData d;
+    d.numero = numero;
+    d.importe = 100.0;
+    d.previsiones = facturaCompra(f).vencimientos;
+    return documentoPago(d);
+}
+
 int GestionFixtures::parteCobro(const ParteCobroData& data)
 {
     return altaEnLote(QStringLiteral("PARTESDECOBRO"), data.extra, [&] {

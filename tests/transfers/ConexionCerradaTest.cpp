@@ -56,18 +56,7 @@ protected:
     // A remittance of collections of two documents.
     int Remesa() { return m_fx->remesaDeDosCobros(m_fx->cliente({})); }
 
-    // A payment of 100 of a purchase invoice, both numbered `numero`.
-    void Pago(int numero)
-    {
-        test::FacturaData f;
-        f.numero = numero;
-        f.totalFactura = 100.0;
-        test::DocumentoPagoData d;
-        d.numero = numero;
-        d.importe = 100.0;
-        d.previsiones = m_fx->facturaCompra(f).vencimientos;
-        m_fx->documentoPago(d);
-    }
+    void Pago(int numero) { m_fx->pagoDeFactura(numero); }
 
     // Every message and notice shown, as "title: text".
     static QStringList Vistos(const ui::GuionDialogos& guion, const test::Notificaciones& avisos)

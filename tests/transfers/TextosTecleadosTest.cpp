@@ -38,17 +38,7 @@ protected:
         ConDatos::TearDown();
     }
 
-    void Pago(int numero)
-    {
-        test::FacturaData f;
-        f.numero = numero;
-        f.totalFactura = 100.0;
-        test::DocumentoPagoData d;
-        d.numero = numero;
-        d.importe = 100.0;
-        d.previsiones = m_fx->facturaCompra(f).vencimientos;
-        m_fx->documentoPago(d);
-    }
+    void Pago(int numero) { m_fx->pagoDeFactura(numero); }
 
     // Brings the edit's page to the front and types over its whole text.
     static void teclearSobre(QLineEdit* edit, const QString& texto)
