@@ -22,9 +22,9 @@ TFormFacturasTraspasoCompras::TFormFacturasTraspasoCompras(QWidget* parent)
                              {"Numero", 6, "Documento"},
                              {"Divisa", 10, "Divisa"},
                              {"Observaciones", 20, "Observaciones"},
-                             {"Ampliacion", 20, "Ampliacion"},
-                             {"NumeroFacturaProveedor", 20, "NumeroFacturaProveedor"},
-                             {"TotalImporte", 10, "TotalImporte"}},
+                             {"Ampliacion", 20, "Ampliación"},
+                             {"NumeroFacturaProveedor", 20, "Nº Factura Proveedor"},
+                             {"TotalImporte", 10, "Importe Total"}},
                             parent)
 {
     setWindowTitle(QStringLiteral("Facturas que finalmente se traspasan"));

@@ -15,8 +15,8 @@ TFormFacturasTraspasoVentas::TFormFacturasTraspasoVentas(QWidget* parent)
                              {"Contabilizado", 10, "Contabilizado"},
                              {"FechaAltaFactura", 10, "Fecha Factura"}},
                             {{"CodigoSerieFactura", 4, "Serie"},
-                             {"Numero", 10, "Numero"},
-                             {"NombreCliente", 50, "NombreCliente"},
+                             {"Numero", 10, "Número"},
+                             {"NombreCliente", 50, "Cliente"},
                              {"Importe", 10, "Importe"},
                              {"Procedencia", 10, "Anticipos"}},
                             parent)

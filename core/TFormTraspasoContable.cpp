@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -155,7 +156,7 @@ void TFormTraspasoContable::construirMarco()
     pie->addWidget(BitBtnCancelar);
     controles->addLayout(pie);
 
-    connect(BitBtnAceptar, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    ConectarAceptar(*BitBtnAceptar);
     connect(BitBtnCancelar, &QPushButton::clicked, this,
             ui::guarded([this] { BitBtnCancelarClick(); }));
 }
@@ -329,6 +330,26 @@ void TFormTraspasoContable::BitBtnAceptarClick()
     }
     if (ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")) == QLatin1String("Conta Plus"))
         ExigirNombresDistintosContaPlus(FicheroTraspaso(), FicheroSubcuentas());
+}
+
+void TFormTraspasoContable::ConectarAceptar(QPushButton& Boton)
+{
+    connect(&Boton, &QPushButton::clicked, this, ui::guarded([this] {
+        const auto siguiente = qScopeGuard([this] { MostrarSiguienteFichero(); });
+        BitBtnAceptarClick();
+    }));
+}
+
+void TFormTraspasoContable::MostrarSiguienteFichero() noexcept
+{
+    // A repetition writes its stored name again, and so will the next one.
+    if (RepetirTraspaso)
+        return;
+    try {
+        NumerarConSiguienteContador();
+    } catch (...) {
+        // The run's own notice has told what failed; the next run numbers its file at its start.
+    }
 }
 
 void TFormTraspasoContable::BitBtnCancelarClick() { Varios::IrAtras(this); }

@@ -200,6 +200,11 @@ protected:
     virtual void BitBtnAceptarClick();
     // Cancel: leaves the window.
     virtual void BitBtnCancelarClick();
+    // A click on Boton runs the accept step; however the run ends (delivered, stopped, refused),
+    // the file name shown afterwards is the one the next run will write: a run takes the counter
+    // its numbered name carries, and the window may stay open for another one.
+    void ConectarAceptar(QPushButton& Boton);
+    void MostrarSiguienteFichero() noexcept;
     void MostrarSinEntrega();
     // Copies the Conta Plus templates of the chosen layout to the working tables; the windows
     // that deliver to Conta Plus provide it.

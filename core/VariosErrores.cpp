@@ -6,6 +6,7 @@
 #include "fmt/Numbers.h"
 #include "seam/SilentAbort.h"
 
+#include <cerrno>
 #include <new>
 #include <system_error>
 
@@ -77,6 +78,17 @@ constexpr const char* ExplicacionBaseNoEncontradaConContexto =
     "Compruebe que la ruta es correcta, el fichero existe\r\n"
     "y el usuario tiene permisos de acceso.";
 
+// A database file the engine could not open for a cause of the operating system other than its
+// absence (no permission, a read-only or full disk…): that cause, in Spanish and naming the
+// file, heads the text, since the explanation below speaks only of a database not found.
+QString CausaDelSistema(const fb::Error& e)
+{
+    if (e.code() != BaseNoEncontrada || e.systemError() == 0 || e.systemError() == ENOENT)
+        return {};
+    const std::optional<QString> causa = CausaErrorFirebird(e);
+    return causa ? *causa + CRLF + CRLF : QString();
+}
+
 // Shows a Firebird error; conContexto for the two-argument form, whose text heads the report.
 void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& contexto)
 {
@@ -90,8 +102,9 @@ void MostrarErrorFirebird(const fb::Error& e, bool conContexto, const QString& c
                                                                      : fila.explicacion;
         const QString mensaje = fila.mensajeEntreParentesis ? "(" + e.message() + ")" : e.message();
         AvisoError(QString::fromUtf8(fila.titulo),
-                   cabecera + QString::fromUtf8(explicacion) + CR + QString(fila.raya, u'-') + CR
-                       + QStringLiteral("Error/Excepción FireBird: ") + mensaje);
+                   cabecera + CausaDelSistema(e) + QString::fromUtf8(explicacion) + CR
+                       + QString(fila.raya, u'-') + CR + QStringLiteral("Error/Excepción FireBird: ")
+                       + mensaje);
         return;
     }
     const std::optional<QString> causa = CausaErrorFirebird(e);

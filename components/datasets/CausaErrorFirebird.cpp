@@ -1,6 +1,13 @@
 #include "CausaErrorFirebird.h"
 
+#include "CausaError.h"
+
 #include "fb/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -18,25 +25,73 @@ constexpr long SinRed = 335544721;                // unable to complete network 
 constexpr long ConexionPerdida = 335544741;       // connection lost to database
 constexpr long TiempoBloqueo = 335544510;         // lock time-out on wait transaction
 
+// What the engine was doing to the database file, as the notice says it.
+QString accionFichero(const QString& operacion)
+{
+    if (operacion == QLatin1String("open"))
+        return QStringLiteral("abrir");
+    if (operacion == QLatin1String("read"))
+        return QStringLiteral("leer");
+    if (operacion == QLatin1String("write") || operacion == QLatin1String("flush"))
+        return QStringLiteral("escribir en");
+    return QStringLiteral("usar");
+}
+
+// The database file the engine could not open, read or write. The operating system's cause is
+// told in Spanish, naming the file; a file not found or in use keeps its short wording, and so
+// does an error that came without the system's number (a server of another version).
+QString causaEntradaSalida(const fb::Error& Error)
+{
+    const int sistema = Error.systemError();
+    if (sistema == 0) {
+        if (Error.message().contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
+            return QStringLiteral("No tiene permiso para abrir el fichero de la base de datos.");
+        if (Error.message().contains(QLatin1String("busy"), Qt::CaseInsensitive)
+            || Error.message().contains(QLatin1String("lock"), Qt::CaseInsensitive))
+            return QStringLiteral("La base de datos está en uso por otro programa.");
+    }
+    if (sistema == 0 || sistema == ENOENT)
+        return QStringLiteral("No se encuentra el fichero de la base de datos: compruebe la ruta.");
+    if (sistema == EBUSY || sistema == ETXTBSY)
+        return QStringLiteral("La base de datos está en uso por otro programa.");
+    const QString fichero = QDir::toNativeSeparators(Error.arguments().value(1));
+    const QString accion = QStringLiteral("No se puede ") + accionFichero(Error.arguments().value(0))
+                           + QStringLiteral(" el fichero de la base de datos ") + fichero;
+    if (sistema == EACCES || sistema == EPERM)
+        return accion + QStringLiteral(": no tiene permiso para usarlo.");
+    return accion + QStringLiteral(": ") + CausaError(std::error_code(sistema, std::generic_category()))
+           + QLatin1Char('.');
+}
+
+// The engine opens a database it may not write read-only and then refuses it whole: the file,
+// or the folder it was copied into, is read-only or belongs to another user.
+std::optional<QString> causaSinEscritura(const fb::Error& Error)
+{
+    const QStringList& a = Error.arguments();
+    if (a.size() < 3 || a[0] != QLatin1String("read-write") || a[1] != QLatin1String("database"))
+        return std::nullopt;
+    const QFileInfo fichero(a[2]);
+    return QStringLiteral("No se puede escribir en la carpeta de la base de datos ")
+           + QDir::toNativeSeparators(fichero.absolutePath()) + QStringLiteral(": el fichero ")
+           + fichero.fileName()
+           + QStringLiteral(" o la carpeta son de solo lectura, o su usuario no tiene permiso para "
+                            "escribir en ellos.");
+}
+
 } // namespace
 
 std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
 {
     switch (Error.code()) {
     case ErrorEntradaSalida:
-        // The operating system's cause travels in the engine's text.
-        if (Error.message().contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
-            return QStringLiteral("No tiene permiso para abrir el fichero de la base de datos.");
-        if (Error.message().contains(QLatin1String("busy"), Qt::CaseInsensitive)
-            || Error.message().contains(QLatin1String("lock"), Qt::CaseInsensitive))
-            return QStringLiteral("La base de datos está en uso por otro programa.");
-        return QStringLiteral("No se encuentra el fichero de la base de datos: compruebe la ruta.");
+        return causaEntradaSalida(Error);
     case FormatoNoValido:
         return QStringLiteral("El fichero indicado no es una base de datos.");
     case UsuarioOClave:
         return QStringLiteral("El usuario o la contraseña de la base de datos no son correctos.");
     case SinPrivilegios:
-        return QStringLiteral("El usuario no tiene permiso para esta operación en la base de datos.");
+        return causaSinEscritura(Error).value_or(
+            QStringLiteral("El usuario no tiene permiso para esta operación en la base de datos."));
     case SinRed:
     case BaseNoDisponible:
         return QStringLiteral("No se puede conectar con el servidor de la base de datos: compruebe "

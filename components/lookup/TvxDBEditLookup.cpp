@@ -377,6 +377,7 @@ void TvxDBEditLookup::Scan(qint16 tecla)
                           Control_En_Rejilla, Contar_Registros_Seleccion,
                           m_opciones.count(Usar_Datos_Auxiliares) > 0, m_datosAuxiliares,
                           Caracteres_Ignorar_Busqueda_F2);
+        scan->CamposImporte = m_camposImporte;
         if (OnBotonF6Click)
             scan->FOnF6Click = OnBotonF6Click;
         if (ui::ejecutarModal(*scan) == QDialog::Accepted)

@@ -71,6 +71,10 @@ public:
     void SetFormatoCampos(const QStringList& lines) { m_formatoCampos = lines; }
     const QStringList& OrigenFormatoCampos() const { return m_origenFormatoCampos; }
     void SetOrigenFormatoCampos(const QStringList& lines) { m_origenFormatoCampos = lines; }
+    // Columns of the search window that hold amounts: shown with two decimals ("1.070,00"),
+    // as every amount of the program; other numbers show as they are ("1.070", "12,5").
+    const QStringList& CamposImporte() const { return m_camposImporte; }
+    void SetCamposImporte(const QStringList& campos) { m_camposImporte = campos; }
     const TConjuntoOpciones& OpcionesBusqueda() const { return m_opciones; }
     void SetOpcionesBusqueda(const TConjuntoOpciones& opciones);
     int ValorGrupoEmpresas() const { return m_valorGrupoEmpresas; }
@@ -142,6 +146,7 @@ private:
     db::Params m_parametrosSQL;
     QStringList m_formatoCampos;
     QStringList m_origenFormatoCampos;
+    QStringList m_camposImporte;
     TConjuntoOpciones m_opciones;
     int m_valorGrupoEmpresas = 0;
     TDatosAuxiliares m_datosAuxiliares;

@@ -182,11 +182,14 @@ TvxScan::TvxScan(QWidget* parent) : QDialog(parent), m_dsqScan(nullptr)
     };
     m_grid->OnTitleButtonClick = [this](TvxDBGrid&, const QString& campo) { tituloPulsado(campo); };
     // Numbers and dates of the list as the window shows them.
-    m_grid->Modelo().CellText = [](const db::Field& f, const QVariant& v) -> QString {
+    m_grid->Modelo().CellText = [this](const db::Field& f, const QVariant& v) -> QString {
         if (!v.isValid() || v.isNull())
             return {};
         if (f.IsNumeric())
-            return fmt::FormatFloat(QStringLiteral("#,##0.##"), db::convert::toFloat(v));
+            return fmt::FormatFloat(CamposImporte.contains(f.FieldName(), Qt::CaseInsensitive)
+                                        ? QStringLiteral("#,##0.00")
+                                        : QStringLiteral("#,##0.##"),
+                                    db::convert::toFloat(v));
         if (f.DataType() == db::FieldType::Date || f.DataType() == db::FieldType::DateTime)
             return fmt::FormatDateTime(QStringLiteral("dd/mm/yyyy"), db::convert::toDateTime(v));
         return db::convert::toString(v);

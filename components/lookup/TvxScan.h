@@ -60,6 +60,8 @@ public:
     const QString& TextoScan() const { return m_textoScan; }
     int Long() const { return m_long; }
     bool AutoScan = false;
+    // Columns shown as amounts, with two decimals (TvxDBEditLookup::CamposImporte).
+    QStringList CamposImporte;
     std::function<void(QObject* sender, const QString& codigo)> FOnF6Click;
 
 protected:

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -73,6 +74,51 @@ QString formatted(Firebird::CheckStatusWrapper& status)
     return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length)).trimmed();
 }
 
+// The text arguments of the vector's first code, and the first operating-system error number
+// anywhere in it (isc_arg_unix: the engine's own calls on the database file).
+struct ErrorDetails {
+    QStringList arguments;
+    int systemError = 0;
+};
+
+ErrorDetails errorDetails(const intptr_t* p)
+{
+    ErrorDetails details;
+    int codes = 0;
+    while (p && *p != isc_arg_end) {
+        const intptr_t type = *p++;
+        switch (type) {
+        case isc_arg_gds:
+            ++codes;
+            ++p;
+            break;
+        case isc_arg_cstring: {
+            const auto length = static_cast<qsizetype>(*p++);
+            if (codes == 1)
+                details.arguments << QString::fromUtf8(
+                    asUtf8(QByteArrayView(reinterpret_cast<const char*>(*p), length)));
+            ++p;
+            break;
+        }
+        case isc_arg_string:
+        case isc_arg_interpreted:
+            if (codes == 1)
+                details.arguments << QString::fromUtf8(asUtf8(QByteArrayView(reinterpret_cast<const char*>(*p))));
+            ++p;
+            break;
+        case isc_arg_unix:
+            if (details.systemError == 0)
+                details.systemError = static_cast<int>(*p);
+            ++p;
+            break;
+        default:
+            ++p;
+            break;
+        }
+    }
+    return details;
+}
+
 } // namespace
 
 Firebird::IMaster* master()
@@ -92,9 +138,10 @@ void check(Firebird::CheckStatusWrapper& status)
     const intptr_t* vector = status.getErrors();
     if (vector && vector[0] == isc_arg_gds)
         code = static_cast<long>(vector[1]);
+    const ErrorDetails details = errorDetails(vector);
     const QString message = formatted(status);
     status.clearException();
-    throw Error(code, message);
+    throw Error(code, message, details.arguments, details.systemError);
 }
 
 void countWrite()

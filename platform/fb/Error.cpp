@@ -1,9 +1,15 @@
 #include "fb/Error.h"
 
+#include <utility>
+
 namespace fb {
 
-Error::Error(long code, const QString& message)
-    : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
+Error::Error(long code, const QString& message, QStringList arguments, int systemError)
+    : std::runtime_error(message.toStdString()),
+      m_code(code),
+      m_message(message),
+      m_arguments(std::move(arguments)),
+      m_systemError(systemError)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -10,13 +11,19 @@ namespace fb {
 bool isLockConflict(long code);
 
 // A failed fbclient call: the first Firebird error code of the status vector (335544344 …) and
-// fbclient's own text. Never carries a password or a database parameter list.
+// fbclient's own text; with them, the text arguments of that first code ("read-write",
+// "database" and the file of a database that cannot be written; "open" and the file of an I/O
+// error) and the operating system's error number the engine met (errno), so that a caller can
+// tell the cause in its own words. Never carries a password or a database parameter list.
 class Error : public std::runtime_error {
 public:
-    Error(long code, const QString& message);
+    Error(long code, const QString& message, QStringList arguments = {}, int systemError = 0);
 
     long code() const { return m_code; }
     const QString& message() const { return m_message; }
+    const QStringList& arguments() const { return m_arguments; }
+    // errno of the operating system's refusal behind the error; 0 when there was none.
+    int systemError() const { return m_systemError; }
     // The attachment the call was made on is gone (shut down or killed by another attachment,
     // its connection lost): nothing begun on it can be ended any more.
     bool attachmentGone() const;
@@ -28,6 +35,8 @@ public:
 private:
     long m_code;
     QString m_message;
+    QStringList m_arguments;
+    int m_systemError;
 };
 
 // Transaction::reconnect met a transaction that is not in limbo: already committed or rolled

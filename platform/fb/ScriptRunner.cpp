@@ -70,8 +70,8 @@ void Database::executeScript(const QString& script)
                 break;
             }
         } catch (const Error& e) {
-            throw Error(e.code(), e.message() + QStringLiteral("\n(") + describe(step)
-                                      + QLatin1Char(')'));
+            throw Error(e.code(), e.message() + QStringLiteral("\n(") + describe(step) + QLatin1Char(')'),
+                        e.arguments(), e.systemError());
         }
     }
     tr.commit();

@@ -90,8 +90,9 @@ TEST_F(SeleccionTest, InicializarChoosesPanelCaptionAndRows)
     ventas.Inicializar(true, &ds);
     EXPECT_TRUE(ventas.Cobros_SN);
     EXPECT_EQ(ventas.windowTitle(), "Documentos a Traspasar");
+    // Headings a bookkeeper reads, never a field's name.
     EXPECT_EQ(ventas.TitulosEnUso(),
-              (QStringList{"Serie", "Numero", "NombreCliente", "Importe", "Anticipos"}));
+              (QStringList{"Serie", "Número", "Cliente", "Importe", "Anticipos"}));
     EXPECT_EQ(ventas.FilasEnUso(), 3);
     EXPECT_EQ(seleccion.RecNo(), 3);
     EXPECT_EQ(ventas.wwDBGridDocumentos->DataSource(), &ds);
@@ -106,7 +107,10 @@ TEST_F(SeleccionTest, InicializarChoosesPanelCaptionAndRows)
     TFormFacturasTraspasoCompras compras;
     compras.Inicializar(true, &ds);
     EXPECT_EQ(compras.windowTitle(), "Documentos que finalmente se traspasan");
-    EXPECT_EQ(compras.TitulosEnUso().size(), 12);
+    EXPECT_EQ(compras.TitulosEnUso(),
+              (QStringList{"Codigo", "Factura", "Importe", "Fecha", "Proveedor", "Contabilizado",
+                           "Documento", "Divisa", "Observaciones", "Ampliación", "Nº Factura Proveedor",
+                           "Importe Total"}));
     compras.Inicializar(false, &ds);
     EXPECT_EQ(compras.windowTitle(), "Facturas que finalmente se traspasan");
     EXPECT_EQ(compras.TitulosEnUso().at(2), "Proveedor");

@@ -1,11 +1,15 @@
 #include "Dialogos.h"
 #include "Varios.h"
 
+#include "TempFolder.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "seam/SilentAbort.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,48 @@ TEST(ErrorBaseDatos, ARealFailedConnectionShowsNoPassword)
         for (const QString& texto : {vistas[0].titulo, vistas[0].texto, vistas[0].largo}) {
             EXPECT_FALSE(texto.contains(password)) << texto.toStdString();
             EXPECT_FALSE(texto.contains("PASSWORD", Qt::CaseInsensitive)) << texto.toStdString();
+        }
+    }
+}
+
+// What the operating system refused the engine is told in Spanish, naming the file or its
+// folder: a database file the program may not write (copied read-only, or from another user),
+// and a folder given as the database.
+TEST(ErrorBaseDatos, TheSystemsRefusalIsToldInSpanishNamingTheFileOrFolder)
+{
+    test::TempFolder carpeta;
+    const QString soloLectura = carpeta.file("solo lectura.fdb");
+    test::createFromScripts(soloLectura, {});
+    ASSERT_TRUE(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString laCarpeta = carpeta.file("una carpeta");
+    ASSERT_TRUE(QDir().mkpath(laCarpeta));
+    const struct {
+        const char* caso;
+        QString ruta;
+        QString ventana;
+        QString comienzo;   // of the notice's text, or of the error box's long text
+    } casos[] = {
+        {"read-only database", soloLectura, "FormDialogoAviso",
+         "No se puede escribir en la carpeta de la base de datos " + carpeta.path()
+             + ": el fichero solo lectura.fdb o la carpeta son de solo lectura, o su usuario no tiene "
+               "permiso para escribir en ellos.\r\n\r\nError/Excepción FireBird: 335544352\r\n\r\n"},
+        {"a folder", laCarpeta, "FormDialogoAvisoError",
+         "No se puede leer el fichero de la base de datos " + laCarpeta
+             + ": Hay una carpeta con el nombre del fichero.\r\n\r\n"
+               "El sistema no puede hallar la Base de Datos especificada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            fb::Database::attach(c.ruta, test::embeddedParams());
+            ADD_FAILURE() << "attached";
+            continue;
+        } catch (const fb::Error& e) {
+            const QList<Notificacion> vistas = Reportado([&] { Varios::ErrorBaseDatos(e); });
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_EQ(vistas[0].ventana, c.ventana);
+            const QString texto = c.ventana == "FormDialogoAviso" ? vistas[0].texto : vistas[0].largo;
+            EXPECT_TRUE(texto.startsWith(c.comienzo)) << texto.toStdString();
         }
     }
 }

@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -331,20 +330,18 @@ TEST_F(ContaPlusEscritor, UnDeshacerQueFallaDiceQueQuedaEnCadaNombre)
         }
     ASSERT_FALSE(apartado[0].isEmpty());
     ASSERT_FALSE(apartado[1].isEmpty());
-    const QString permiso = ::geteuid() == 0
-                                ? QStringLiteral("(Operation not permitted)")
-                                : QStringLiteral("(Permission denied)");
+    // Root meets the folder's immutable mark, anyone else its rights: the same sentence.
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     EXPECT_EQ(m_avisos->vistas.front().texto,
               QStringLiteral("Error al generar las tablas de Conta Plus\r\n"
                              "No se ha podido entregar la tabla XDiario.dbf en %1: No tiene permiso para "
-                             "escribir en esa carpeta o sobre ese fichero %2.\r\n"
+                             "escribir en esa carpeta o sobre ese fichero.\r\n"
                              "No se han podido volver a dejar los ficheros anteriores:\r\n"
-                             "  - XSubCta.dbf tiene el fichero nuevo; el anterior está en %3\r\n"
-                             "  - XDiario.dbf no existe; el anterior está en %4.\r\n"
+                             "  - XSubCta.dbf tiene el fichero nuevo; el anterior está en %2\r\n"
+                             "  - XDiario.dbf no existe; el anterior está en %3.\r\n"
                              "No se ha marcado nada como contabilizado. El próximo traspaso a esta "
                              "carpeta volverá a dejar los ficheros anteriores.")
-                  .arg(m_enlace, permiso, apartado[0], apartado[1]));
+                  .arg(m_enlace, apartado[0], apartado[1]));
     EXPECT_EQ(Pendientes(m_traspaso), 3);
 
     m_avisos->vistas.clear();

@@ -2,6 +2,7 @@
 #include "EntornoEscritores.h"
 #include "ProveedorFilas.h"
 #include "Tevla5.h"
+#include "TempFolder.h"
 
 #include "seam/SilentAbort.h"
 #include "ui/DirectoryEdit.h"
@@ -510,10 +511,20 @@ TEST_F(Tevla5, TheNoticeTellsTheCauseInSpanishAndMarksNothing)
     m_fx->lineaTraspaso(linea(facturaVenta()));
     QDir(m_enlace).mkdir(QStringLiteral("CARPETA.TXT"));
     EXPECT_TRUE(falla(m_enlace, QStringLiteral("CARPETA.TXT"),
-                      QStringLiteral("Hay una carpeta con el nombre del fichero (Is a directory)")));
+                      QStringLiteral("Hay una carpeta con el nombre del fichero")));
     EXPECT_TRUE(QFileInfo(QDir(m_enlace).filePath(QStringLiteral("CARPETA.TXT"))).isDir());
     EXPECT_TRUE(falla(m_carpeta.file(QStringLiteral("no-existe")), QStringLiteral("TEVLA5.TXT"),
-                      QStringLiteral("No existe la carpeta o el fichero (No such file or directory)")));
+                      QStringLiteral("No existe la carpeta o el fichero")));
+    // A link folder nobody may write in: root meets its immutable mark, anyone else its rights.
+    const QString cerrada = m_carpeta.file(QStringLiteral("cerrada"));
+    ASSERT_TRUE(QDir().mkpath(cerrada));
+    ASSERT_TRUE(test::freezeFolder(cerrada, true));
+    EXPECT_TRUE(falla(cerrada, QStringLiteral("TEVLA5.TXT"),
+                      QStringLiteral("No tiene permiso para escribir en esa carpeta o sobre ese fichero")));
+    ASSERT_TRUE(test::freezeFolder(cerrada, false));
+    EXPECT_TRUE(QDir(cerrada).isEmpty());
+    EXPECT_TRUE(falla(m_enlace, QString(300, u'N') + QStringLiteral(".TXT"),
+                      QStringLiteral("El nombre del fichero o de la carpeta es demasiado largo")));
 }
 
 TEST_F(Tevla5, AFullDiskIsToldInSpanishAndMarksNothing)
@@ -525,7 +536,7 @@ TEST_F(Tevla5, AFullDiskIsToldInSpanishAndMarksNothing)
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
     ASSERT_TRUE(disco.Llenar());
     EXPECT_TRUE(falla(lleno, QStringLiteral("TEVLA5.TXT"),
-                      QStringLiteral("No queda espacio libre en el disco (No space left on device)")));
+                      QStringLiteral("No queda espacio libre en el disco")));
     EXPECT_EQ(QDir(lleno).entryList(QDir::Files | QDir::Hidden), QStringList{"relleno"});
 }
 

@@ -1,6 +1,7 @@
 // Numbered journal names in the windows that stay open between runs, as a bookkeeper delivers
 // one remittance, part or set of payments after another: every run writes journal files of its
-// own, named with its own transfer counter, and an earlier run's journal keeps its own lines.
+// own, named with its own transfer counter, and an earlier run's journal keeps its own lines;
+// between runs the window shows the name the next run will write.
 
 #include "RecorridoDemo.h"
 #include "recorrido/CasosRecorrido.h"
@@ -48,6 +49,15 @@ protected:
                                          {{QStringLiteral("T"), id}}))
             importes << std::abs(v.toDouble());
         return importes;
+    }
+
+    // The counter a stored transfer took.
+    int contador(int id)
+    {
+        return columna(QStringLiteral("SELECT CONTADOR FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                       {{QStringLiteral("T"), id}})
+            .value(0)
+            .toInt();
     }
 
     // The amounts a journal in the link folder holds, in its order, read by its layout.
@@ -110,6 +120,11 @@ TEST_F(FicherosConsecutivosTest, EveryRunInAWindowKeptOpenWritesJournalsOfItsOwn
                 // The collection-part window closes itself; the menu shows it again.
                 if (!ventana->isVisible())
                     ASSERT_EQ(abrirDesdeMenu(*m_principal, c.ventana), ventana);
+                // Between runs the window shows the names the next run writes, not the last run's.
+                const QStringList siguientes = ficherosEsperados(c, base, contador(traspasos.front()) + 1);
+                EXPECT_EQ(ventana->FicheroTraspaso(), siguientes.front());
+                if (c.programa == ProgramaEntrega::ContaPlus)
+                    EXPECT_EQ(ventana->FicheroSubcuentas(), siguientes.back());
             }
             lanzar(guion, *ventana, false);
             const int id = columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0).toInt();
@@ -121,11 +136,7 @@ TEST_F(FicherosConsecutivosTest, EveryRunInAWindowKeptOpenWritesJournalsOfItsOwn
         for (int id : traspasos) {
             SCOPED_TRACE(id);
             const QVariantMap traspaso{{QStringLiteral("T"), id}};
-            const int contador =
-                columna(QStringLiteral("SELECT CONTADOR FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"), traspaso)
-                    .value(0)
-                    .toInt();
-            const QStringList ficheros = ficherosEsperados(c, base, contador);
+            const QStringList ficheros = ficherosEsperados(c, base, contador(id));
             EXPECT_EQ(columna(QStringLiteral("SELECT NOMBREFICHERO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
                               traspaso)
                           .value(0)

@@ -289,6 +289,11 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
     QFile::remove(cerrada);
     ASSERT_TRUE(QFile::copy(ruta, cerrada));
     test::shutDown(cerrada);
+    // A company copied read-only (from a disc, another user's folder): the program may not write.
+    const QString soloLectura = espanola + "/gestión solo lectura.fdb";
+    QFile::remove(soloLectura);
+    ASSERT_TRUE(QFile::copy(ruta, soloLectura));
+    ASSERT_TRUE(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const Caso casos[] = {
         {"missing file", falta, "SYSDBA", ids.empresa, "Error al conectar con " + falta,
          "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\n"
@@ -296,6 +301,10 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
         {"shut down database", cerrada, "SYSDBA", ids.empresa, "Error al conectar con " + cerrada,
          "\r\nLa base de datos está cerrada o en uso exclusivo por otro programa.\r\n\r\n"
          "Detalle: database " + cerrada + " shutdown"},
+        {"read-only database", soloLectura, "SYSDBA", ids.empresa, "Error al conectar con " + soloLectura,
+         "\r\nNo se puede escribir en la carpeta de la base de datos " + espanola
+             + ": el fichero gestión solo lectura.fdb o la carpeta son de solo lectura, o su usuario no "
+               "tiene permiso para escribir en ellos.\r\n\r\nDetalle: no permission for read-write access"},
         {"not a database", basura, "SYSDBA", ids.empresa, "Error al conectar con " + basura,
          "\r\nEl fichero indicado no es una base de datos.\r\n\r\nDetalle: "},
         {"user without access to the company", ruta, "INTRUSO", ids.empresa, "", ""},

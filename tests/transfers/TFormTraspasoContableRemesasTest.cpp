@@ -12,6 +12,7 @@
 #include "TvxDBEditLookup.h"
 #include "TvxDBGrid.h"
 #include "TvxRadioGroup.h"
+#include "TvxScan.h"
 #include "Varios.h"
 
 #include "db/IBQuery.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <QAbstractItemModel>
 
@@ -499,6 +501,51 @@ TEST_F(RemesasVentanaTest, TheGridShowsTheDocumentNumberAsAWholeNumber)
         ventana.show();
         ASSERT_TRUE(ventana.ElegirRemesa(parte));
         EXPECT_EQ(numeroMostrado(ventana), QStringLiteral("39"));
+    }
+}
+
+// Amounts show two decimals, as everywhere in the program: the chosen remittance's or part's
+// total in the window, and the totals its search window lists.
+TEST_F(RemesasVentanaTest, TheChosenTotalAndTheSearchListShowTwoDecimals)
+{
+    const auto importesBuscados = [](TFormTraspasoContableRemesaBase& ventana) {
+        QStringList importes;
+        ui::GuionDialogos guion;
+        guion.ventana(QStringLiteral("vxScan"))
+            .alMostrar([&importes](QDialog& d) {
+                const QAbstractItemModel& m = *static_cast<TvxScan&>(d).vxDBGridScan().model();
+                for (int c = 0; c < m.columnCount(); ++c)
+                    if (m.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Importe"))
+                        for (int fila = 0; fila < m.rowCount(); ++fila)
+                            importes << m.index(fila, c).data().toString();
+            })
+            .pulsar(QStringLiteral("BitBtnCancelar"));
+        ventana.vxDBEditLookupRemesa->clear();
+        ventana.vxDBEditLookupRemesa->setFocus();
+        QTest::keyClick(ventana.vxDBEditLookupRemesa, Qt::Key_F2);
+        return importes;
+    };
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    {
+        const int remesa = remesaDeCobros();   // 100 + 50,50
+        TFormTraspasoContableRemesas ventana;
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(remesa));
+        EXPECT_EQ(ventana.EditImporte->text(), QStringLiteral("150,50"));
+        const QStringList buscados = importesBuscados(ventana);
+        EXPECT_TRUE(buscados.contains(QStringLiteral("150,50"))) << buscados.join(QLatin1Char('|')).toStdString();
+    }
+    {
+        test::ParteCobroData p;
+        p.total = 1070.0;
+        const int parte = m_fx->parteCobro(p);
+        TFormTraspasoContablePartesCobro ventana;
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(parte));
+        EXPECT_EQ(ventana.EditImporte->text(), QStringLiteral("1.070,00"));
+        const QStringList buscados = importesBuscados(ventana);
+        EXPECT_TRUE(buscados.contains(QStringLiteral("1.070,00"))) << buscados.join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -53,7 +53,8 @@ protected:
 };
 
 // The search window of the remittance and collection-part choosers: the captions their windows
-// give, whole; dates "dd/mm/yyyy" and numbers "#,##0.##" as the search window shows them.
+// give, whole; dates "dd/mm/yyyy" and numbers "#,##0.##" as the search window shows them, and
+// the amount with two decimals, as every amount of the program.
 TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearchFormats)
 {
     const struct {
@@ -67,6 +68,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
     TFormPrincipalTraspasos& p = abrirCon(QStringLiteral("Tevla5 SQL"));
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
     const QRegularExpression numero(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d{1,2})?$"));
+    const QRegularExpression importe(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
     for (const auto& caso : casos) {
         SCOPED_TRACE(static_cast<int>(caso.ventana));
         p.VerTraspasoContable(caso.ventana, 0, false);
@@ -77,6 +79,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         QStringList titulos;
         QStringList fechas;
         QStringList numeros;
+        QStringList importes;
         QStringList cortados;
         QStringList teclas;
         ui::GuionDialogos guion;
@@ -106,7 +109,8 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
                 }
                 for (int fila = 0; fila < m.rowCount(); ++fila) {
                     fechas << m.index(fila, 1).data().toString();
-                    numeros << m.index(fila, 2).data().toString() << m.index(fila, 3).data().toString();
+                    numeros << m.index(fila, 2).data().toString();
+                    importes << m.index(fila, 3).data().toString();
                     for (int c : {1, 2, 3})
                         if (rejilla.columnWidth(c) <= rejilla.fontMetrics().horizontalAdvance(m.index(fila, c).data().toString()))
                             cortados << m.index(fila, c).data().toString();
@@ -123,16 +127,18 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
             EXPECT_TRUE(fecha.match(f).hasMatch()) << f.toStdString();
         for (const QString& n : numeros)
             EXPECT_TRUE(numero.match(n).hasMatch()) << n.toStdString();
+        for (const QString& i : importes)
+            EXPECT_TRUE(importe.match(i).hasMatch()) << i.toStdString();
         EXPECT_EQ(cortados, QStringList());
     }
 }
 
 // The remittance and collection-part windows show the chosen one's date whole ("05/02/2026",
-// not "5/02/2026"), its amount in the system's "#.###,##"; a picture of each is kept.
+// not "5/02/2026"), its amount with two decimals ("1.070,00"); a picture of each is kept.
 TEST_F(VentanasLegiblesTest, TheChosenRemittancesDateShowsWhole)
 {
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
-    const QRegularExpression importe(QStringLiteral("^\\d{1,3}(\\.\\d{3})*(,\\d{1,2})?$"));
+    const QRegularExpression importe(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
     abrirCon(QStringLiteral("Tevla5 SQL"));
     for (const T tipo : {T::Remesas, T::RemesasPagos, T::PartesCobro}) {
         SCOPED_TRACE(static_cast<int>(tipo));

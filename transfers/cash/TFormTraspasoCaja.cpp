@@ -122,7 +122,7 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     pie->addWidget(BitBtnAceptar2);
     area->addLayout(pie);
 
-    connect(BitBtnAceptar2, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    ConectarAceptar(*BitBtnAceptar2);
     connect(SpeedButtonCerrar, &QPushButton::clicked, this, ui::guarded([this] {
         for (db::DataSet* ds : {static_cast<db::DataSet*>(&Datos->TLineasTraspasoContable),
                                 static_cast<db::DataSet*>(&Datos->TTraspasoContable),

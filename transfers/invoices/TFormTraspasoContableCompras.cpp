@@ -169,8 +169,7 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
             &QWidget::setEnabled);
     connect(SpeedButtonCerrar, &QPushButton::clicked, this,
             ui::guarded([this] { BitBtnCancelarClick(); }));
-    connect(BitBtnAceptar2, &QPushButton::clicked, this,
-            ui::guarded([this] { BitBtnAceptarClick(); }));
+    ConectarAceptar(*BitBtnAceptar2);
     connect(Compras.VistaPrevia, &QPushButton::clicked, this,
             ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
     connect(Gastos.VistaPrevia, &QPushButton::clicked, this,

@@ -31,6 +31,7 @@ LadoRemesa cobros()
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@35@Banco Remesa"), QStringLiteral("FECHAREMESA@12@Fecha"),
                           QStringLiteral("NUMERO@12@Nº Remesa"), QStringLiteral("TOTALREMESA@14@Importe"),
                           QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};
+    l.ColumnaImporteBusqueda = QStringLiteral("TOTALREMESA");
     return l;
 }
 
@@ -78,6 +79,7 @@ LadoRemesa partesCobro()
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@10@Banco"), QStringLiteral("FECHACOBRO@10@Fecha"),
                           QStringLiteral("IDPARTESDECOBRO@6@Nº Parte"), QStringLiteral("TOTALCOBRO@10@Importe"),
                           QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};
+    l.ColumnaImporteBusqueda = QStringLiteral("TOTALCOBRO");
     return l;
 }
 

@@ -50,6 +50,8 @@ struct LadoRemesa {
     QString SqlMarcar;
     // Columns of the document lookup's search window ("CAMPO@ancho@Título").
     QStringList ColumnasBusqueda;
+    // Its column of the amount, shown with two decimals.
+    QString ColumnaImporteBusqueda;
 
     static const LadoRemesa& De(ClaseRemesa Clase);
 };

@@ -162,6 +162,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     vxDBEditLookupRemesa = new TvxDBEditLookup(pagina);
     vxDBEditLookupRemesa->setObjectName(QStringLiteral("vxDBEditLookupRemesa"));
     vxDBEditLookupRemesa->SetFormatoCampos(m_lado.ColumnasBusqueda);
+    vxDBEditLookupRemesa->SetCamposImporte({m_lado.ColumnaImporteBusqueda});
     if (Datos)
         vxDBEditLookupRemesa->SetDataBase(&Datos->IBDatabase);
     vxDBEditLookupRemesa->OnConfirmarCambios = [this](TvxDBEditLookup&) {
@@ -310,7 +311,7 @@ void TFormTraspasoContableRemesaBase::construirPie()
     pie->addWidget(BitBtnAceptar2);
     if (auto* controles = qobject_cast<QVBoxLayout*>(PanelControles->layout()))
         controles->addLayout(pie);
-    connect(BitBtnAceptar2, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    ConectarAceptar(*BitBtnAceptar2);
     connect(SpeedButtonCerrar, &QPushButton::clicked, this,
             ui::guarded([this] { SpeedButtonCerrarClick(); }));
 }
@@ -403,7 +404,7 @@ void TFormTraspasoContableRemesaBase::mostrarRemesa()
     LabelBanco->setText(QStringLiteral("Banco:  ") + Remesa->CodigoBanco + QStringLiteral(" - ")
                         + Remesa->NombreBanco);
     EditFecha->setText(fmt::DateToStr(Remesa->Fecha));
-    EditImporte->setText(fmt::FormatFloat(QStringLiteral("#,##0.#####"), Remesa->Total));
+    EditImporte->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), Remesa->Total));
     if (EditCartera)
         EditCartera->setText(Remesa->CodigoCartera);
     EditNumeroRemesa->setText(QString::number(Remesa->Numero));

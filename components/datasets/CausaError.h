@@ -17,12 +17,12 @@ enum class OperacionSistema {
     Iniciar     // starting a program
 };
 
-// The cause of a failed file or system operation as the notices tell it to the user: always a
-// Spanish sentence, followed by the system's own text in brackets as the detail ("No queda
-// espacio libre en el disco (No space left on device)"). The common causes (no permission, not
-// found, a folder in the way, a full disk or quota, a file in use) have a sentence of their
-// own, whatever category the code comes in; any other cause gets the general sentence of the
-// operation ("No se ha podido escribir en el disco (Input/output error)").
+// The cause of a failed file or system operation as the notices tell it to the user: a Spanish
+// sentence, without a final stop. The common causes (no permission, not found, read-only disk,
+// a folder or a file in the way, a full disk or quota, a file in use, a disk or network error,
+// a name too long…) have a sentence of their own, whatever category the code comes in; any
+// other cause gets the general sentence of the operation followed by the system's own text in
+// brackets, the only clue there is ("No se ha podido escribir en el disco (Stale file handle)").
 QString CausaError(const std::error_code& Codigo,
                    OperacionSistema Operacion = OperacionSistema::Escribir);
 // The same for a refused file operation, read or write as the error says; without an error
