@@ -508,45 +508,41 @@ TEST_F(RemesasVentanaTest, TheGridShowsTheDocumentNumberAsAWholeNumber)
 // total in the window, and the totals its search window lists.
 TEST_F(RemesasVentanaTest, TheChosenTotalAndTheSearchListShowTwoDecimals)
 {
-    const auto importesBuscados = [](TFormTraspasoContableRemesaBase& ventana) {
-        QStringList importes;
-        ui::GuionDialogos guion;
-        guion.ventana(QStringLiteral("vxScan"))
-            .alMostrar([&importes](QDialog& d) {
+    // What the window shows of the chosen one (id) and what its search window lists.
+    const auto comprobar = [](TFormTraspasoContableRemesaBase& ventana, int id, const QString& esperado) {
+        ventana.show();
+        ASSERT_TRUE(ventana.ElegirRemesa(id));
+        EXPECT_EQ(ventana.EditImporte->text(), esperado);
+        QStringList buscados;
+        ui::GuionDialogos busqueda;
+        busqueda.ventana(QStringLiteral("vxScan"))
+            .alMostrar([&buscados](QDialog& d) {
                 const QAbstractItemModel& m = *static_cast<TvxScan&>(d).vxDBGridScan().model();
                 for (int c = 0; c < m.columnCount(); ++c)
                     if (m.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Importe"))
                         for (int fila = 0; fila < m.rowCount(); ++fila)
-                            importes << m.index(fila, c).data().toString();
+                            buscados << m.index(fila, c).data().toString();
             })
             .pulsar(QStringLiteral("BitBtnCancelar"));
         ventana.vxDBEditLookupRemesa->clear();
         ventana.vxDBEditLookupRemesa->setFocus();
         QTest::keyClick(ventana.vxDBEditLookupRemesa, Qt::Key_F2);
-        return importes;
+        EXPECT_TRUE(buscados.contains(esperado)) << buscados.join(QLatin1Char('|')).toStdString();
     };
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
     {
-        const int remesa = remesaDeCobros();   // 100 + 50,50
         TFormTraspasoContableRemesas ventana;
-        ventana.show();
-        ASSERT_TRUE(ventana.ElegirRemesa(remesa));
-        EXPECT_EQ(ventana.EditImporte->text(), QStringLiteral("150,50"));
-        const QStringList buscados = importesBuscados(ventana);
-        EXPECT_TRUE(buscados.contains(QStringLiteral("150,50"))) << buscados.join(QLatin1Char('|')).toStdString();
+        comprobar(ventana, remesaDeCobros(), QStringLiteral("150,50"));   // 100 + 50,50
     }
-    {
-        test::ParteCobroData p;
-        p.total = 1070.0;
-        const int parte = m_fx->parteCobro(p);
-        TFormTraspasoContablePartesCobro ventana;
-        ventana.show();
-        ASSERT_TRUE(ventana.ElegirRemesa(parte));
-        EXPECT_EQ(ventana.EditImporte->text(), QStringLiteral("1.070,00"));
-        const QStringList buscados = importesBuscados(ventana);
-        EXPECT_TRUE(buscados.contains(QStringLiteral("1.070,00"))) << buscados.join(QLatin1Char('|')).toStdString();
-    }
+    test::ParteCobroData p;
+    p.total = 1070.0;
+    test::MovimientoCobroData m;
+    m.parteCobro = m_fx->parteCobro(p);
+    m.documentoOrigen = m_fx->documentoCobro(test::DocumentoCobroData{});
+    m_fx->movimientoCobro(m);
+    TFormTraspasoContablePartesCobro ventana;
+    comprobar(ventana, m.parteCobro, QStringLiteral("1.070,00"));
 }
 
 TEST_F(RemesasVentanaTest, RepetitionTakesTheRemittanceOfThePositionedTransferAndNeedsAReason)
