@@ -208,9 +208,9 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoNoEntregaNiMarca)
         const QString texto = m_avisos->vistas.front().texto;
         EXPECT_TRUE(texto.contains(QStringLiteral("No se ha podido entregar la tabla ") + c.tabla))
             << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("No queda espacio libre en el disco (")
-                                   + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        EXPECT_TRUE(texto.contains(QStringLiteral(": No queda espacio libre en el disco.")))
             << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
         EXPECT_EQ(Pendientes(m_traspaso), 3);
         const QDir lleno(disco.Carpeta());
         EXPECT_EQ(lleno.entryList(QDir::Files | QDir::Hidden),
@@ -249,7 +249,8 @@ TEST_F(ContaPlusEscritor, UnDiscoLlenoParaLasCopiasDeTrabajoNoEntregaNiMarca)
     EXPECT_TRUE(texto.contains("No se ha podido escribir la tabla de trabajo de Conta Plus "
                                + disco.Carpeta()))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral(": No queda espacio libre en el disco."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << texto.toStdString();
     EXPECT_EQ(Pendientes(m_traspaso), 33);
     EXPECT_EQ(FicherosEnlace(), QStringList{"XDiario.dbf"});
     EXPECT_EQ(Contenido("XDiario.dbf"), "anterior");

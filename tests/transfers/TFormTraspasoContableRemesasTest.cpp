@@ -290,8 +290,9 @@ TEST_F(RemesasVentanaTest, ASecondRunInOneWindowLeavesBothJournals)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(ventana.ElegirRemesa(remesaDeCobros()));
-        traspasar(ventana);
+        // The name the window shows before a run is the one the run writes.
         ficheros << ventana.FicheroTraspaso();
+        traspasar(ventana);
         const QString sql = QStringLiteral("SELECT %1 FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = "
                                            "(SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE)");
         const int contador = Valor(sql.arg(QStringLiteral("CONTADOR"))).toInt();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcessEnvironment>
 
+#include <cerrno>
+
 namespace {
 
 using test::FbFixture;
@@ -135,15 +137,18 @@ TEST_F(DatabaseTest, ScriptErrorNamesTheLineAndKeepsTheCode)
     }
 }
 
-TEST_F(DatabaseTest, MissingDatabaseGivesItsCode)
+// The code, the operation and file it names, and the system's own number behind it.
+TEST_F(DatabaseTest, MissingDatabaseGivesItsCodeFileAndSystemError)
 {
+    const QString falta = m_folder.file(QStringLiteral("no/existe.fdb"));
     try {
-        fb::Database::attach(m_folder.file(QStringLiteral("no/existe.fdb")),
-                             test::embeddedParams());
+        fb::Database::attach(falta, test::embeddedParams());
         FAIL() << "no error";
     } catch (const fb::Error& e) {
         EXPECT_EQ(e.code(), kMissingDatabase);
         EXPECT_TRUE(e.message().contains(QLatin1String("existe.fdb"))) << e.what();
+        EXPECT_EQ(e.arguments(), (QStringList{QStringLiteral("open"), falta}));
+        EXPECT_EQ(e.systemError(), ENOENT);
     }
 }
 
