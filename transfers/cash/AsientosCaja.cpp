@@ -78,7 +78,7 @@ namespace {
 
 LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
 {
-    return LineaCaja(
+    return LineaCajaTraspaso(
         a, QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable),
         {{QStringLiteral("RETENCION"), 0},
          {QStringLiteral("APLICARIVASN"), 0},

@@ -89,7 +89,7 @@ namespace {
 // A line of the remittance or part as the shared run stores it.
 LineaApunte linea(const ApunteRemesa& a)
 {
-    return LineaCaja(
+    return LineaCajaTraspaso(
         a, a.NombreCuentaContable,
         {{QStringLiteral("NUMEROFACTURA"),
           int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
