@@ -28,26 +28,22 @@ struct CasoDosPuestos {
 
 void PrintTo(const CasoDosPuestos& c, std::ostream* os) { *os << c.ventana; }
 
+// Two invoices of the window's side, numbered 1 and 2.
+template <auto Crear>
+int DosFacturas(test::GestionFixtures& fx)
+{
+    for (const int numero : {1, 2}) {
+        test::FacturaData f;
+        f.numero = numero;
+        (fx.*Crear)(f);
+    }
+    return 0;
+}
+
 const CasoDosPuestos kCasos[] = {
-    {"ventas",
-     [](test::GestionFixtures& fx) {
-         for (const int numero : {1, 2}) {
-             test::FacturaData f;
-             f.numero = numero;
-             fx.facturaVenta(f);
-         }
-         return 0;
-     },
+    {"ventas", DosFacturas<&test::GestionFixtures::facturaVenta>,
      "select count(*) from FACTURASVENTA where CONTABILIZADO = 1", 2},
-    {"compras",
-     [](test::GestionFixtures& fx) {
-         for (const int numero : {1, 2}) {
-             test::FacturaData f;
-             f.numero = numero;
-             fx.facturaCompra(f);
-         }
-         return 0;
-     },
+    {"compras", DosFacturas<&test::GestionFixtures::facturaCompra>,
      "select count(*) from FACTURASCOMPRA where CONTABILIZADO = 1", 2},
     {"cobros",
      [](test::GestionFixtures& fx) {

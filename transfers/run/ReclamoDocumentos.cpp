@@ -6,6 +6,7 @@
 #include "ui/LockWait.h"
 
 #include <chrono>
+#include <tuple>
 
 namespace {
 
@@ -129,20 +130,19 @@ void ReclamoDocumentos::Deshacer() noexcept
 
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso)
 {
+    const std::tuple<const QStringList*, QString, QString> parrafos[] = {
+        {&Contabilizados,
+         QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:"),
+         QStringLiteral("No se han traspasado, porque otro puesto los ha contabilizado mientras tanto:")},
+        {&EnUso,
+         QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; quedará para el "
+                        "próximo traspaso:"),
+         QStringLiteral("No se han traspasado, porque otro usuario los tenía en uso; quedarán para "
+                        "el próximo traspaso:")}};
     QStringList partes;
-    if (!Contabilizados.isEmpty())
-        partes << (Contabilizados.size() == 1
-                       ? QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado "
-                                        "mientras tanto:")
-                       : QStringLiteral("No se han traspasado, porque otro puesto los ha contabilizado "
-                                        "mientras tanto:"))
-                          + kFinLineaReclamo + kFinLineaReclamo + listaDocumentos(Contabilizados);
-    if (!EnUso.isEmpty())
-        partes << (EnUso.size() == 1
-                       ? QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; "
-                                        "quedará para el próximo traspaso:")
-                       : QStringLiteral("No se han traspasado, porque otro usuario los tenía en uso; "
-                                        "quedarán para el próximo traspaso:"))
-                          + kFinLineaReclamo + kFinLineaReclamo + listaDocumentos(EnUso);
+    for (const auto& [documentos, uno, varios] : parrafos)
+        if (!documentos->isEmpty())
+            partes << (documentos->size() == 1 ? uno : varios) + kFinLineaReclamo + kFinLineaReclamo
+                          + listaDocumentos(*documentos);
     return partes.join(kFinLineaReclamo + kFinLineaReclamo);
 }
