@@ -123,8 +123,9 @@ TEST_F(FicherosConsecutivosTest, EveryRunInAWindowKeptOpenWritesJournalsOfItsOwn
                 // Between runs the window shows the names the next run writes, not the last run's.
                 const QStringList siguientes = ficherosEsperados(c, base, contador(traspasos.front()) + 1);
                 EXPECT_EQ(ventana->FicheroTraspaso(), siguientes.front());
-                if (c.programa == ProgramaEntrega::ContaPlus)
+                if (c.programa == ProgramaEntrega::ContaPlus) {
                     EXPECT_EQ(ventana->FicheroSubcuentas(), siguientes.back());
+                }
             }
             lanzar(guion, *ventana, false);
             const int id = columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0).toInt();
