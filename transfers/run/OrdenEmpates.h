@@ -7,7 +7,6 @@
 #include <vector>
 
 namespace db {
-class DataSet;
 class Field;
 class MemoryData;
 }
@@ -40,7 +39,8 @@ struct OrdenEmpates {
 OrdenEmpates EmpatesPorSerieYNumero(const char* Fecha, bool PorDia, const char* Id);
 
 // Reads a select's rows a group of ties at a time and appends them to a table in the full
-// order. Built once the select is open (its fields are bound by name then; an unknown name
+// order: a group is held whole before its first row is appended (a year of invoices of one
+// date would be read whole). Built once the select is open (its fields are bound by name then; an unknown name
 // throws db::FieldNotFound); the select and the table must outlive it.
 class LectorEmpates {
 public:
