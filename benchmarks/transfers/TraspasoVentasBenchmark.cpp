@@ -137,7 +137,7 @@ const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {100
 // The same invoices through the window: "&Traspasar" to the confirmation dialog shown with its
 // grid painted, on a company with the indexes the program relies on and without them. Goals:
 // within 3 s at 100,000, and 100,000 invoices within 2x of 10,000 (in instructions, under
-// callgrind, the company being the same).
+// callgrind) with the indexes.
 const bench::TipoTraspaso& VentasPorVentana()
 {
     static const bench::TipoTraspaso tipo{
