@@ -93,6 +93,7 @@ TFormEditorRTF::TFormEditorRTF(QWidget* parent, const QString& carpeta)
 
 TFormEditorRTF::~TFormEditorRTF() = default;
 
+// The controls are made in the order the keyboard visits them.
 void TFormEditorRTF::crearControles()
 {
     auto* raiz = new QVBoxLayout(this);
@@ -109,10 +110,36 @@ void TFormEditorRTF::crearControles()
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
     auto* barra = new QHBoxLayout(m_toolbar2);
     barra->setContentsMargins(4, 2, 4, 2);
+    crearOrdenesEdicion(*barra);
+    crearLetraPorDefecto(*barra);
+    barra->addStretch();
+    raiz->addWidget(m_toolbar2);
+
+    // FormatBar2: the format of the selection.
+    m_formatBar2 = new QWidget(this);
+    m_formatBar2->setObjectName(QStringLiteral("FormatBar2"));
+    auto* formato = new QHBoxLayout(m_formatBar2);
+    formato->setContentsMargins(4, 2, 4, 2);
+    crearLetraSeleccion(*formato);
+    crearParrafoYColor(*formato);
+    formato->addStretch();
+    raiz->addWidget(m_formatBar2);
+    connect(m_texto, &QTextEdit::currentCharFormatChanged, this, &TFormEditorRTF::formatoCambiado);
+
+    raiz->addWidget(m_texto, 1);
+    raiz->addLayout(crearPie());
+    crearMenus();
+
+    resize(760, 480);
+}
+
+// New, print, find, cut, copy, paste, undo and redo.
+void TFormEditorRTF::crearOrdenesEdicion(QHBoxLayout& barra)
+{
     const auto orden = [&](const QString& nombre, const QString& texto, auto accion) {
         QToolButton* b = boton(nombre, texto, m_toolbar2);
         connect(b, &QToolButton::clicked, this, ui::guarded(accion));
-        barra->addWidget(b);
+        barra.addWidget(b);
         return b;
     };
     orden(QStringLiteral("NewButton"), QStringLiteral("Nuevo"), [this] { m_texto->clear(); });
@@ -140,7 +167,11 @@ void TFormEditorRTF::crearControles()
     orden(QStringLiteral("PasteButton"), QStringLiteral("Pegar"), [this] { m_texto->paste(); });
     orden(QStringLiteral("UndoButton"), QStringLiteral("Deshacer"), [this] { m_texto->undo(); });
     orden(QStringLiteral("RedoButton"), QStringLiteral("Rehacer"), [this] { m_texto->redo(); });
+}
 
+// Help, and the default font: saved from the selection, chosen, and applied to the selection.
+void TFormEditorRTF::crearLetraPorDefecto(QHBoxLayout& barra)
+{
     const auto vxBoton = [&](const QString& nombre, const QString& texto, const QString& pista,
                              auto accion) {
         auto* b = new TvxBoton(m_toolbar2);
@@ -153,7 +184,7 @@ void TFormEditorRTF::crearControles()
         b->SetAutoSize(true);
         b->setMinimumSize(b->sizeHint().width() + 12, 23);
         connect(b, &TvxBoton::OnClick, this, ui::guarded(accion));
-        barra->addWidget(b);
+        barra.addWidget(b);
         return b;
     };
     vxBoton(QStringLiteral("vxBotonAydaFormaCobro"), QStringLiteral(" ? "), QString(),
@@ -166,31 +197,28 @@ void TFormEditorRTF::crearControles()
     m_fontNameComboDefecto->setObjectName(QStringLiteral("FontNameComboDefecto"));
     m_fontNameComboDefecto->setMaxVisibleItems(20);
     m_fontNameComboDefecto->setMaximumWidth(170);
-    barra->addWidget(m_fontNameComboDefecto);
+    barra.addWidget(m_fontNameComboDefecto);
     m_fontSizeComboDefecto = comboTamanos(QStringLiteral("FontSizeComboDefecto"), m_toolbar2);
-    barra->addWidget(m_fontSizeComboDefecto);
+    barra.addWidget(m_fontSizeComboDefecto);
     vxBoton(QStringLiteral("vxBoton1"), QStringLiteral("Aplicar"),
             QStringLiteral("Cambia el Tipo de Letra por defecto al texto seleccionado."),
             [this] { Aplicar(); });
-    barra->addStretch();
-    raiz->addWidget(m_toolbar2);
+}
 
-    // FormatBar2: the format of the selection.
-    m_formatBar2 = new QWidget(this);
-    m_formatBar2->setObjectName(QStringLiteral("FormatBar2"));
-    auto* formato = new QHBoxLayout(m_formatBar2);
-    formato->setContentsMargins(4, 2, 4, 2);
+// The font, size, bold, underline and italic of the selection.
+void TFormEditorRTF::crearLetraSeleccion(QHBoxLayout& formato)
+{
     m_fontNameCombo = new QFontComboBox(m_formatBar2);
     m_fontNameCombo->setObjectName(QStringLiteral("FontNameCombo"));
     m_fontNameCombo->setMaximumWidth(170);
-    formato->addWidget(m_fontNameCombo);
+    formato.addWidget(m_fontNameCombo);
     m_fontSizeCombo = comboTamanos(QStringLiteral("FontSizeCombo"), m_formatBar2);
-    formato->addWidget(m_fontSizeCombo);
+    formato.addWidget(m_fontSizeCombo);
     m_negrita = boton(QStringLiteral("BoldButton"), QStringLiteral("B"), m_formatBar2, true);
     m_subrayado = boton(QStringLiteral("UnderlineButton"), QStringLiteral("U"), m_formatBar2, true);
     m_cursiva = boton(QStringLiteral("ItalicButton"), QStringLiteral(" I"), m_formatBar2, true);
     for (QToolButton* b : {m_negrita, m_subrayado, m_cursiva})
-        formato->addWidget(b);
+        formato.addWidget(b);
     connect(m_negrita, &QToolButton::clicked, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -206,45 +234,6 @@ void TFormEditorRTF::crearControles()
         f.setFontItalic(on);
         aplicarFormato(f);
     });
-    const std::pair<const char*, Qt::Alignment> alineaciones[] = {
-        {"LeftAlign", Qt::AlignLeft}, {"CenterAlign", Qt::AlignHCenter},
-        {"RightAlign", Qt::AlignRight}, {"JustifyAlign", Qt::AlignJustify}};
-    const char* textosAlineacion[] = {"Izquierda", "Centro", "Derecha", "Justificar"};
-    for (int i = 0; i < 4; ++i) {
-        const Qt::Alignment a = alineaciones[i].second;
-        QToolButton* b = boton(QLatin1String(alineaciones[i].first),
-                               QString::fromUtf8(textosAlineacion[i]), m_formatBar2);
-        connect(b, &QToolButton::clicked, this, [this, a] { m_texto->setAlignment(a); });
-        formato->addWidget(b);
-    }
-    QToolButton* vinetas = boton(QStringLiteral("BulletsButton"), QStringLiteral("Viñetas"), m_formatBar2);
-    connect(vinetas, &QToolButton::clicked, this, [this] {
-        QTextCursor c = m_texto->textCursor();
-        if (QTextList* lista = c.currentList())
-            lista->remove(c.block());
-        else
-            c.createList(QTextListFormat::ListDisc);
-    });
-    formato->addWidget(vinetas);
-    QToolButton* color = boton(QStringLiteral("ColorButton"), QStringLiteral("Color"), m_formatBar2);
-    connect(color, &QToolButton::clicked, this, [this] {
-        QColorDialog dialogo(m_texto->textColor(), this);
-        if (ui::ejecutarModal(dialogo) == QDialog::Accepted) {
-            QTextCharFormat f;
-            f.setForeground(dialogo.selectedColor());
-            aplicarFormato(f);
-        }
-    });
-    formato->addWidget(color);
-    QToolButton* resaltar = boton(QStringLiteral("HighlightButton"), QStringLiteral("Resaltar"), m_formatBar2);
-    connect(resaltar, &QToolButton::clicked, this, [this] {
-        QTextCharFormat f;
-        f.setBackground(QColor(Qt::yellow));
-        aplicarFormato(f);
-    });
-    formato->addWidget(resaltar);
-    formato->addStretch();
-    raiz->addWidget(m_formatBar2);
     connect(m_fontNameCombo, &QFontComboBox::textActivated, this, [this](const QString& familia) {
         QTextCharFormat f;
         f.setFontFamilies({familia});
@@ -259,11 +248,53 @@ void TFormEditorRTF::crearControles()
             aplicarFormato(f);
         }
     });
-    connect(m_texto, &QTextEdit::currentCharFormatChanged, this, &TFormEditorRTF::formatoCambiado);
+}
 
-    raiz->addWidget(m_texto, 1);
+// Alignment, bullets, colour and highlight.
+void TFormEditorRTF::crearParrafoYColor(QHBoxLayout& formato)
+{
+    const std::pair<const char*, Qt::Alignment> alineaciones[] = {
+        {"LeftAlign", Qt::AlignLeft}, {"CenterAlign", Qt::AlignHCenter},
+        {"RightAlign", Qt::AlignRight}, {"JustifyAlign", Qt::AlignJustify}};
+    const char* textosAlineacion[] = {"Izquierda", "Centro", "Derecha", "Justificar"};
+    for (int i = 0; i < 4; ++i) {
+        const Qt::Alignment a = alineaciones[i].second;
+        QToolButton* b = boton(QLatin1String(alineaciones[i].first),
+                               QString::fromUtf8(textosAlineacion[i]), m_formatBar2);
+        connect(b, &QToolButton::clicked, this, [this, a] { m_texto->setAlignment(a); });
+        formato.addWidget(b);
+    }
+    QToolButton* vinetas = boton(QStringLiteral("BulletsButton"), QStringLiteral("Viñetas"), m_formatBar2);
+    connect(vinetas, &QToolButton::clicked, this, [this] {
+        QTextCursor c = m_texto->textCursor();
+        if (QTextList* lista = c.currentList())
+            lista->remove(c.block());
+        else
+            c.createList(QTextListFormat::ListDisc);
+    });
+    formato.addWidget(vinetas);
+    QToolButton* color = boton(QStringLiteral("ColorButton"), QStringLiteral("Color"), m_formatBar2);
+    connect(color, &QToolButton::clicked, this, [this] {
+        QColorDialog dialogo(m_texto->textColor(), this);
+        if (ui::ejecutarModal(dialogo) == QDialog::Accepted) {
+            QTextCharFormat f;
+            f.setForeground(dialogo.selectedColor());
+            aplicarFormato(f);
+        }
+    });
+    formato.addWidget(color);
+    QToolButton* resaltar = boton(QStringLiteral("HighlightButton"), QStringLiteral("Resaltar"), m_formatBar2);
+    connect(resaltar, &QToolButton::clicked, this, [this] {
+        QTextCharFormat f;
+        f.setBackground(QColor(Qt::yellow));
+        aplicarFormato(f);
+    });
+    formato.addWidget(resaltar);
+}
 
-    // Bottom: OK, Cancel and the zoom.
+// OK, Cancel and the zoom.
+QHBoxLayout* TFormEditorRTF::crearPie()
+{
     auto* abajo = new QHBoxLayout;
     abajo->setContentsMargins(6, 0, 6, 0);
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -284,8 +315,11 @@ void TFormEditorRTF::crearControles()
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     abajo->addWidget(aceptar);
     abajo->addWidget(cancelar);
-    raiz->addLayout(abajo);
+    return abajo;
+}
 
+void TFormEditorRTF::crearMenus()
+{
     QMenu* archivo = m_menu->addMenu(QStringLiteral("&Archivo"));
     QAction* guardarYSalir = archivo->addAction(QStringLiteral("&Guardar y Salir"));
     guardarYSalir->setObjectName(QStringLiteral("GuardarySalir1"));
@@ -301,7 +335,6 @@ void TFormEditorRTF::crearControles()
     barraVisible(QStringLiteral("Barra de &Heramientas"), QStringLiteral("ViewToolbarItem"), m_toolbar2);
     barraVisible(QStringLiteral("Barra de &Formato"), QStringLiteral("ViewFormatBarItem"), m_formatBar2);
 
-    resize(760, 480);
 }
 
 void TFormEditorRTF::SetRTF(const QString& rtf)

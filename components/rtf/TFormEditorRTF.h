@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
+class QHBoxLayout;
 class QMenuBar;
 class QPushButton;
 class QSlider;
@@ -64,6 +65,12 @@ protected:
 
 private:
     void crearControles();
+    void crearOrdenesEdicion(QHBoxLayout& barra);
+    void crearLetraPorDefecto(QHBoxLayout& barra);
+    void crearLetraSeleccion(QHBoxLayout& formato);
+    void crearParrafoYColor(QHBoxLayout& formato);
+    QHBoxLayout* crearPie();
+    void crearMenus();
     void alMostrarPrimeraVez();
     void formatoCambiado(const QTextCharFormat& formato);
     void aplicarFormato(const QTextCharFormat& formato);

@@ -9,4 +9,9 @@ FieldNotFound::FieldNotFound(const QString& fieldName)
 {
 }
 
+ReadCutOff::ReadCutOff(const QString& select)
+    : Error(QStringLiteral("The select '%1' was closed while it was being read").arg(select))
+{
+}
+
 } // namespace db

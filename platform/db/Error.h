@@ -28,4 +28,12 @@ private:
     QString m_fieldName;
 };
 
+// A select read forward whose transaction ended hard (commit, rollback, a lost connection)
+// before its last row: the rows not read are lost to it. Its own type so that a caller can tell
+// it from the end of the rows.
+class ReadCutOff : public Error {
+public:
+    explicit ReadCutOff(const QString& select);
+};
+
 } // namespace db

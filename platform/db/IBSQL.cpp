@@ -69,6 +69,7 @@ bool IBSQL::Prepared() const
 void IBSQL::ExecQuery()
 {
     Close();
+    m_read.restart();
     Prepare();
     IBTransaction* transaction = activeTransaction();
     bindParameters(m_params, *m_statement);
@@ -101,8 +102,20 @@ void IBSQL::readRow()
     }
 }
 
+QString IBSQL::selectName() const
+{
+    return m_sql.Text().section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+bool IBSQL::Eof() const
+{
+    m_read.check([this] { return selectName(); });
+    return m_eof;
+}
+
 bool IBSQL::Next()
 {
+    m_read.check([this] { return selectName(); });
     if (m_eof || !m_statement || !m_statement->hasOpenCursor()) {
         m_eof = true;
         return false;
@@ -140,11 +153,13 @@ const Param& IBSQL::FieldByName(const QString& name) const
 
 void IBSQL::transactionEnding()
 {
+    m_read.transactionEnded(!m_eof && Open());
     Close();
 }
 
 void IBSQL::transactionLost()
 {
+    m_read.transactionEnded(!m_eof && Open());
     Close();
     // The statement can no longer be asked: the count of its last execution is unknown.
     m_rowsAffectedPending = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ForwardRead.h"
 #include "db/Param.h"
 #include "db/SqlText.h"
 #include "db/TransactionBinding.h"
@@ -15,6 +16,8 @@ namespace db {
 // A statement without a dataset. ExecQuery runs it in the transaction (started when needed);
 // for a select the first row is current at once (Eof when there is none) and Next moves on;
 // FieldByName reads the current row (unknown name: FieldNotFound). Close ends the cursor.
+// A select read forward is a ForwardRead: once a hard end of the transaction has closed it
+// with rows still to come, Eof and Next throw ReadCutOff until it is executed again.
 class IBSQL : public TransactionBinding {
 public:
     IBSQL();
@@ -31,7 +34,7 @@ public:
     bool Prepared() const;
     void ExecQuery();
     bool Next();                 // false (and Eof) when there is no further row
-    bool Eof() const { return m_eof; }
+    bool Eof() const;
     bool Open() const;           // a cursor is open
     void Close();
     // Rows the last ExecQuery of an insert, update, delete or procedure changed; asked of the
@@ -50,6 +53,8 @@ protected:
 
 private:
     void readRow();
+    // How the cut-off error names the select: the first line of its text.
+    QString selectName() const;
     // Takes the count of the last execution from its statement before the statement goes.
     void keepRowsAffected() noexcept;
 
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<fb::Statement> m_statement;
     std::vector<std::unique_ptr<Param>> m_fields;
     bool m_eof = true;
+    ForwardRead m_read;
     mutable long m_rowsAffected = -1;
     mutable bool m_rowsAffectedPending = false;   // m_statement holds the count
 };

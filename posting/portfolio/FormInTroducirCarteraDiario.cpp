@@ -73,6 +73,7 @@ TFormInTroducirCarteraDiario::TFormInTroducirCarteraDiario(TDatos& datos, Vencim
     }
 }
 
+// The controls are made in the order the keyboard visits them.
 void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera)
 {
     const bool pendiente = Tipo == 1;
@@ -84,7 +85,39 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     setMinimumSize(849, 386);
     setStyleSheet(QStringLiteral("QDialog#FormInTroducirCarteraDiario { background: rgb(245,245,245); }"));
 
-    // Title and the blinking warning.
+    QHBoxLayout* titulo = CrearTitulo(cobros, color);
+    QWidget* barra = CrearBarraCuenta(cobros, importeCabecera);
+    QHeaderView* cabecera = CrearRejilla(cobros);
+    QHBoxLayout* pie = CrearPie(cobros);
+    QHBoxLayout* botones = CrearBotones(cobros, color);
+    m_estado = new QStatusBar(this);
+    m_estado->setObjectName(QStringLiteral("StatusBar1"));
+    m_estado->setSizeGripEnabled(false);
+    m_estado->showMessage(QStringLiteral("     Estado en que se encuentra el Vencimiento, (F4) Despliega las opciones: "
+                                         "Inicial(Pendiente), Cobrado, Pagado y Devuelto."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(titulo);
+    layout->addWidget(barra);
+    layout->addWidget(vxDBGridCarteraVtos, 1);
+    layout->addLayout(pie);
+    layout->addLayout(botones);
+    layout->addWidget(m_estado);
+
+    Conectar();
+    CrearMenuOrdenar(*cabecera);
+
+    MostrarCabecera();
+    ActualizarPie();
+    vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, m_modelo->ColumnaInicial()));
+    vxDBGridCarteraVtos->setFocus();
+    Timer1->start();
+}
+
+// The title and the blinking warning.
+QHBoxLayout* TFormInTroducirCarteraDiario::CrearTitulo(bool cobros, const QString& color)
+{
+    const bool pendiente = Tipo == 1;
     auto* titulo = new QHBoxLayout;
     titulo->addWidget(etiqueta(QStringLiteral("Cartera de"), this, color));
     auto* tipo = etiqueta(cobros ? QStringLiteral("COBROS") : QStringLiteral("PAGOS"), this, color);
@@ -107,8 +140,13 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
                           this, QStringLiteral("red"));
     LabelAviso->setObjectName(QStringLiteral("LabelAviso"));
     titulo->addWidget(LabelAviso);
+    return titulo;
+}
 
-    // The account bar over the heading portfolio row.
+// The account bar over the heading portfolio row.
+QWidget* TFormInTroducirCarteraDiario::CrearBarraCuenta(bool cobros, double importeCabecera)
+{
+    const bool pendiente = Tipo == 1;
     auto* barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("PanelCuenta"));
     barra->setStyleSheet(cobros ? QStringLiteral("#PanelCuenta { background: rgb(0,128,192); } QLabel { color: white; }")
@@ -142,8 +180,14 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     vxBotonEliminarApunte = new QPushButton(QStringLiteral("Eliminar Apunte"), barra);
     vxBotonEliminarApunte->setObjectName(QStringLiteral("vxBotonEliminarApunte"));
     rejilla->addWidget(vxBotonEliminarApunte, 1, 7);
+    return barra;
+}
 
-    // The maturities with the footers of the amount and settled columns.
+// The maturities: two centred title lines in the kind's colours, rows 115 % high, and the row
+// numbers as the fixed column that stays in place when the grid scrolls sideways.
+QHeaderView* TFormInTroducirCarteraDiario::CrearRejilla(bool cobros)
+{
+    const bool pendiente = Tipo == 1;
     vxDBGridCarteraVtos = new QTableView(this);
     vxDBGridCarteraVtos->setObjectName(QStringLiteral("vxDBGridCarteraVtos"));
     vxDBGridCarteraVtos->setModel(m_modelo);
@@ -151,8 +195,6 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     vxDBGridCarteraVtos->setAlternatingRowColors(true);
     vxDBGridCarteraVtos->setStyleSheet(cobros ? QStringLiteral("QTableView { alternate-background-color: rgb(225,250,255); }")
                                               : QStringLiteral("QTableView { alternate-background-color: rgb(226,254,239); }"));
-    // Two centred title lines in the kind's colours, rows 115 % high, and the row numbers as
-    // the fixed column that stays in place when the grid scrolls sideways.
     auto* cabecera = new CabeceraRejilla(vxDBGridCarteraVtos);
     cabecera->setObjectName(QStringLiteral("CabeceraCarteraVtos"));
     vxDBGridCarteraVtos->setHorizontalHeader(cabecera);
@@ -170,6 +212,13 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
                                         : QList<int>{3, 6, 24, 12, 12, 24, 12, 10, 9};
     for (int c = 0; c < anchos.size(); ++c)
         vxDBGridCarteraVtos->setColumnWidth(c, anchos[c] * fontMetrics().averageCharWidth() + 12);
+    return cabecera;
+}
+
+// The footers of the amount and settled columns.
+QHBoxLayout* TFormInTroducirCarteraDiario::CrearPie(bool cobros)
+{
+    const bool pendiente = Tipo == 1;
     auto* pie = new QHBoxLayout;
     pie->addWidget(new QLabel(QStringLiteral("F8 Borrar Línea"), this));
     pie->addStretch();
@@ -185,8 +234,12 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     pie->addWidget(LabelImporteACobrar);
     cobrado->setVisible(pendiente);
     LabelImporteACobrar->setVisible(pendiente);
+    return pie;
+}
 
-    // Explanation and buttons.
+// The explanation and the buttons.
+QHBoxLayout* TFormInTroducirCarteraDiario::CrearBotones(bool cobros, const QString& color)
+{
     LabelInformacion = etiqueta(
         cobros ? QStringLiteral("Esta venana sólamente se mostrará en el caso que el Importe a Cobrar, no corresponda\t\n"
                                 "con ningún vencimiento del Cliente, debiendo marcar la columna Cobrar e indicar\t\n"
@@ -204,21 +257,12 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     botones->addWidget(LabelInformacion, 1);
     botones->addWidget(suitempBitBtnAceptar);
     botones->addWidget(suitempBitBtnCancelar);
+    return botones;
+}
 
-    m_estado = new QStatusBar(this);
-    m_estado->setObjectName(QStringLiteral("StatusBar1"));
-    m_estado->setSizeGripEnabled(false);
-    m_estado->showMessage(QStringLiteral("     Estado en que se encuentra el Vencimiento, (F4) Despliega las opciones: "
-                                         "Inicial(Pendiente), Cobrado, Pagado y Devuelto."));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(titulo);
-    layout->addWidget(barra);
-    layout->addWidget(vxDBGridCarteraVtos, 1);
-    layout->addLayout(pie);
-    layout->addLayout(botones);
-    layout->addWidget(m_estado);
-
+void TFormInTroducirCarteraDiario::Conectar()
+{
+    const bool pendiente = Tipo == 1;
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { LabelAviso->setVisible(!LabelAviso->isVisible()); });
@@ -237,8 +281,11 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
     connect(suitempBitBtnAceptar, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::suitempBitBtnAceptarClick);
     connect(suitempBitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(vxBotonEliminarApunte, &QPushButton::clicked, this, &TFormInTroducirCarteraDiario::vxBotonEliminarApunteClick);
+}
 
-    // A click on a title offers to sort the rows by that column.
+// A click on a title offers to sort the rows by that column.
+void TFormInTroducirCarteraDiario::CrearMenuOrdenar(QHeaderView& cabecera)
+{
     PopupMenuOrdenar = new QMenu(this);
     PopupMenuOrdenar->setObjectName(QStringLiteral("PopupMenuOrdenar"));
     const auto ordenar = [this](bool ascendente) {
@@ -249,16 +296,11 @@ void TFormInTroducirCarteraDiario::Construir(bool cobros, double importeCabecera
                                                           this, [ordenar] { ordenar(true); });
     OrdenarelCampoDescendente = PopupMenuOrdenar->addAction(QStringLiteral("    Ordenar el Campo:  Descendentemente"),
                                                            this, [ordenar] { ordenar(false); });
-    connect(cabecera, &QHeaderView::sectionClicked, this, [this](int columna) {
+    connect(&cabecera, &QHeaderView::sectionClicked, this, [this](int columna) {
         m_columnaOrden = columna;
         PopupMenuOrdenar->popup(QCursor::pos());
     });
 
-    MostrarCabecera();
-    ActualizarPie();
-    vxDBGridCarteraVtos->setCurrentIndex(m_modelo->index(0, m_modelo->ColumnaInicial()));
-    vxDBGridCarteraVtos->setFocus();
-    Timer1->start();
 }
 
 TFormInTroducirCarteraDiario::~TFormInTroducirCarteraDiario() = default;

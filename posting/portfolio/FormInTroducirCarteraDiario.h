@@ -8,6 +8,8 @@
 #include <optional>
 
 class QAction;
+class QHBoxLayout;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -62,6 +64,13 @@ private:
     TFormInTroducirCarteraDiario(TDatos& datos, VencimientosPendientes* pendientes, EntradaCartera* entrada,
                                  QWidget* parent);
     void Construir(bool cobros, double importe);
+    QHBoxLayout* CrearTitulo(bool cobros, const QString& color);
+    QWidget* CrearBarraCuenta(bool cobros, double importeCabecera);
+    QHeaderView* CrearRejilla(bool cobros);
+    QHBoxLayout* CrearPie(bool cobros);
+    QHBoxLayout* CrearBotones(bool cobros, const QString& color);
+    void Conectar();
+    void CrearMenuOrdenar(QHeaderView& cabecera);
     void suitempBitBtnAceptarClick();
     void vxBotonEliminarApunteClick();
     const CabeceraCartera& Cabecera() const;

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace Asentra {
 
 namespace {
@@ -102,9 +104,11 @@ int ObtenerNumeroLibroIva(TDatos& datos, const QString& tipo, bool actualizar)
     return numero;
 }
 
-void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
+namespace {
+
+// Whether the company declares VAT (model 300) and withholdings (model 111) monthly.
+void LeerDeclaracionesMensuales(TDatos& datos)
 {
-    datos.Abono_SN = false;
     const TDatos::Fila* empresa = datos.LeerFila(QStringLiteral(
         "SELECT FIRST 1 MODELO300_EMP, MODELO111_EMP FROM EMPRESAS "
         "WHERE (ID_USUARIOALTA_EMP IS NULL) OR (ID_USUARIOALTA_EMP <> -100) ORDER BY NOMBRE_EMP"));
@@ -113,8 +117,23 @@ void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const L
     };
     datos.DevolucionMensual = declaraMensual("MODELO300_EMP");
     datos.DevolucionMensualIRPF = declaraMensual("MODELO111_EMP");
+}
 
-    // The journal row, limited to the accounts the active user may see.
+// The journal row a record is written for, with its account and that account's party data.
+struct ApunteIva {
+    int idDiario = 0;
+    QDate fechaAsiento;
+    QString cuenta;
+    int idCuenta = 0;
+    int recargo = 0;
+    QString nombreCuenta;
+    Tercero tercero;
+};
+
+// The journal row (Linea, Asiento), limited to the accounts the active user may see, and what
+// the record takes of it; nothing (after a notice) when the user cannot see it.
+std::optional<ApunteIva> LeerApunteIva(TDatos& datos, int Linea, int Asiento, RegistroIva& registro)
+{
     db::IBSQL& d = datos.contabilidad(SqlDiarioImp, {{QStringLiteral("ParNumeroAsiento"), Asiento},
                                                      {QStringLiteral("ParLinea"), Linea},
                                                      {QStringLiteral("ParIdUsuario"), datos.UsuarioActivo}});
@@ -124,48 +143,66 @@ void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const L
                     + QString::number(Asiento)
                     + QStringLiteral(" no se ha anotado en el Libro de I.V.A.: su cuenta no existe o el "
                                      "usuario no tiene permiso sobre ella."));
-        return;
+        return std::nullopt;
     }
     const auto cd = [&](const char* c) { return d.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
-    const int idDiario = d.FieldByName(QStringLiteral("IDDIARIO_DIA")).AsInteger();
-    const QDate fechaAsiento = d.FieldByName(QStringLiteral("FECHAASIENTO_DIA")).AsDate();
-    const QString cuenta = cd("CUENTA_DIA");
+    ApunteIva a;
+    a.idDiario = d.FieldByName(QStringLiteral("IDDIARIO_DIA")).AsInteger();
+    a.fechaAsiento = d.FieldByName(QStringLiteral("FECHAASIENTO_DIA")).AsDate();
+    a.cuenta = cd("CUENTA_DIA");
     const double debe = d.FieldByName(QStringLiteral("IMPORTEDEBE_DIA")).AsFloat();
     const double haber = d.FieldByName(QStringLiteral("IMPORTEHABER_DIA")).AsFloat();
-    const int idCuenta = d.FieldByName(QStringLiteral("IDCUENTASAUXILIARES_CTA")).AsInteger();
-    const int recargo = d.FieldByName(QStringLiteral("RECARGOSN_CTA")).AsInteger();
-    const QString nombreCta = cd("NOMBRE_CTA");
-    Tercero cuentaTercero;
+    a.idCuenta = d.FieldByName(QStringLiteral("IDCUENTASAUXILIARES_CTA")).AsInteger();
+    a.recargo = d.FieldByName(QStringLiteral("RECARGOSN_CTA")).AsInteger();
+    a.nombreCuenta = cd("NOMBRE_CTA");
     for (const char* c : {"DOMICILIO_SG_DAT", "DOMICILIO_VIAPUBLICA_DAT", "DOMICILIO_NUMERO_DAT",
                           "DOMICILIO_ESCALERA_DAT", "DOMICILIO_PISO_DAT", "DOMICILIO_PUERTA_DAT",
                           "TELEFONO1_DAT", "CODIGOPOSTAL_DAT", "POBLACION_DAT", "PROVINCIA_DAT"})
-        cuentaTercero.direccion << cd(c);
-    cuentaTercero.nif = cd("NIF_DAT");
-    cuentaTercero.nombre = nombreCta;
-    cuentaTercero.razonSocial = cd("NOMBRE_DAT");
-    cuentaTercero.clavePais = cd("CLAVE_IDENT_PAIS_RESI_DAT");
-    cuentaTercero.codigoPais = cd("CODIGOPAIS_DAT");
-    cuentaTercero.numPais = cd("NUM_IDENT_PAIS_RESI_DAT");
-    cuentaTercero.email = cd("EMAIL_DAT");
-    RegistroIva registro;
+        a.tercero.direccion << cd(c);
+    a.tercero.nif = cd("NIF_DAT");
+    a.tercero.nombre = a.nombreCuenta;
+    a.tercero.razonSocial = cd("NOMBRE_DAT");
+    a.tercero.clavePais = cd("CLAVE_IDENT_PAIS_RESI_DAT");
+    a.tercero.codigoPais = cd("CODIGOPAIS_DAT");
+    a.tercero.numPais = cd("NUM_IDENT_PAIS_RESI_DAT");
+    a.tercero.email = cd("EMAIL_DAT");
     registro.soporRepercutido = datos.OrigenDeDatos == u"V" ? QStringLiteral("R") : QStringLiteral("S");
     registro.total = TDatos::Redondear(debe != 0.0 ? debe : haber, 2);
     registro.contrapartida = cd("CUENTACONTRAPARTIDA_DIA");
     registro.arrendamiento = d.FieldByName(QStringLiteral("SITUACION_INMUEBLE_DAT")).AsInteger() > 0
                              && !cd("REFERENCIA_CATASTRAL_DAT").isEmpty();
     d.Close();
+    return a;
+}
 
-    // A record exists at most once per journal row.
+// A record exists at most once per journal row.
+bool RegistroExiste(TDatos& datos, int idDiario)
+{
     db::IBSQL& existe = datos.contabilidad(QStringLiteral("SELECT FIRST 1 ID_DIARIO_LIVA FROM LIBROIVA "
                                                           "WHERE (ID_DIARIO_LIVA = :ParIdDiario)"),
                                            {{QStringLiteral("ParIdDiario"), idDiario}});
     const bool yaExiste = !existe.Eof();
     existe.Close();
-    if (yaExiste)
-        return;
+    return yaExiste;
+}
 
+// The management invoice of a record: its party, numbers and withholding.
+struct FacturaIva {
+    Tercero tercero;
+    bool extranjero = false;
+    QString serie;
+    QString numero;
+    QString numeroProveedor;
+    double importeRetencion = 0.0;
+    double porcentajeRetencion = 0.0;
+    QString tipoRetencion;
+};
+
+// The invoice IdDocumento in the management database, and the flags the record takes of it;
+// nothing when it is not there.
+std::optional<FacturaIva> LeerFacturaIva(TDatos& datos, int IdDocumento, RegistroIva& registro)
+{
     db::IBSQL& f = datos.gestion(SqlFactura(datos.OrigenDeDatos), {{QStringLiteral("ParIdDocumento"), IdDocumento}});
-    const bool facturaVentasCompras = datos.OrigenDeDatos == u"V" || datos.OrigenDeDatos == u"C";
     const auto cf = [&](const char* c) -> QString {
         const db::Param* p = nullptr;
         try {
@@ -176,87 +213,107 @@ void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const L
         return p->AsString().trimmed();
     };
     const auto nf = [&](const char* c) { return cf(c).isEmpty() ? 0.0 : f.FieldByName(QString::fromLatin1(c)).AsFloat(); };
-    Tercero facturaTercero;
-    facturaTercero.nif = cf("NIF");
-    facturaTercero.numPais = cf("NIF_NUM_IDENT_PAIS_RESI");
-    facturaTercero.clavePais = cf("NIF_CLAVE_IDENT_PAIS_RESI");
-    facturaTercero.codigoPais = cf("NIF_CODIGOPAIS");
-    facturaTercero.nombre = cf("NOMBRE");
-    facturaTercero.razonSocial = cf("RAZONSOCIAL");
-    facturaTercero.direccion = {QString(), cf("DOMICILIO"), QString(), QString(), QString(), QString(),
-                                QString(), cf("CODIGOPOSTAL"), cf("LOCALIDAD"), cf("PROVINCIA")};
-    facturaTercero.email = cf("EMAIL1");
-    const bool extranjero = cf("NIF_EXTRANJERO").toInt() == 1;
-    const QString serieFactura = cf("CODIGOSERIEFACTURA");
-    const QString numeroFactura = cf("NUMEROFACTURAIVA");
-    const QString numeroProveedor = cf("NUMEROFACTURAPROVEEDOR");
+    FacturaIva factura;
+    factura.tercero.nif = cf("NIF");
+    factura.tercero.numPais = cf("NIF_NUM_IDENT_PAIS_RESI");
+    factura.tercero.clavePais = cf("NIF_CLAVE_IDENT_PAIS_RESI");
+    factura.tercero.codigoPais = cf("NIF_CODIGOPAIS");
+    factura.tercero.nombre = cf("NOMBRE");
+    factura.tercero.razonSocial = cf("RAZONSOCIAL");
+    factura.tercero.direccion = {QString(), cf("DOMICILIO"), QString(), QString(), QString(), QString(),
+                                 QString(), cf("CODIGOPOSTAL"), cf("LOCALIDAD"), cf("PROVINCIA")};
+    factura.tercero.email = cf("EMAIL1");
+    factura.extranjero = cf("NIF_EXTRANJERO").toInt() == 1;
+    factura.serie = cf("CODIGOSERIEFACTURA");
+    factura.numero = cf("NUMEROFACTURAIVA");
+    factura.numeroProveedor = cf("NUMEROFACTURAPROVEEDOR");
     registro.rectificativa = cf("FACTURARECTIFICATIVASN").toInt() == 1;
     registro.criterioCaja = cf("REGIMENCRITERIOCAJA_SN").toInt();
-    const double importeRetencion = nf("IMPORTERETENCION");
-    const double porcentajeRetencion = nf("PORCENTAJERETENCION");
-    const QString tipoRetencion = cf("TIPORETENCIONIRPF");
+    factura.importeRetencion = nf("IMPORTERETENCION");
+    factura.porcentajeRetencion = nf("PORCENTAJERETENCION");
+    factura.tipoRetencion = cf("TIPORETENCIONIRPF");
     const bool hayFactura = !f.Eof();
     f.Close();
     if (!hayFactura)
-        return;
+        return std::nullopt;
+    return factura;
+}
 
-    // Operation description: the article families of the invoice's delivery notes.
-    QString descripcion;
-    QDate fechaOperacion;
-    if (facturaVentasCompras) {
-        const bool ventas = datos.OrigenDeDatos == u"V";
-        db::IBSQL& s = datos.gestion(
-            ventas ? QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
-                                    "FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
-                                    "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) "
-                                    "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
-                                    "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
-                                    "WHERE (A.FACTURAVENTA = :ParIdDocumento) "
-                                    "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
-                                    "GROUP BY FA.NOMBRE")
-                   : QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
-                                    "FROM LINEASALBARANCOMPRA L INNER JOIN ALBARANESCOMPRA A "
-                                    "ON (L.ALBARANCOMPRA = A.IDALBARANESCOMPRA) "
-                                    "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
-                                    "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
-                                    "WHERE (A.FACTURACOMPRA = :ParIdDocumento) "
-                                    "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
-                                    "GROUP BY FA.NOMBRE"),
-            {{QStringLiteral("ParIdDocumento"), IdDocumento}});
-        for (bool primera = true; !s.Eof(); s.Next(), primera = false) {
-            const QString familia = s.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed();
-            if (primera) {
-                fechaOperacion = s.FieldByName(QStringLiteral("FECHAOPERACION")).AsDate();
-                descripcion = (ventas ? QStringLiteral("Venta de: ") : QStringLiteral("Compra de: ")) + familia;
-            } else {
-                descripcion += QStringLiteral(", ") + familia;
-            }
+// The operation's description: the article families of the invoice's delivery notes, and the
+// date of the first of them.
+struct DescripcionOperacion {
+    QString texto;
+    QDate fecha;
+};
+
+DescripcionOperacion LeerDescripcionOperacion(TDatos& datos, int IdDocumento)
+{
+    const bool ventas = datos.OrigenDeDatos == u"V";
+    db::IBSQL& s = datos.gestion(
+        ventas ? QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
+                                "FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
+                                "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) "
+                                "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
+                                "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
+                                "WHERE (A.FACTURAVENTA = :ParIdDocumento) "
+                                "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
+                                "GROUP BY FA.NOMBRE")
+               : QStringLiteral("SELECT FA.NOMBRE, MIN(A.FECHAALBARAN) AS FECHAOPERACION "
+                                "FROM LINEASALBARANCOMPRA L INNER JOIN ALBARANESCOMPRA A "
+                                "ON (L.ALBARANCOMPRA = A.IDALBARANESCOMPRA) "
+                                "LEFT JOIN ARTICULOS AR ON (L.ARTICULO = AR.IDARTICULOS) "
+                                "LEFT JOIN FAMILIASARTICULOS FA ON (AR.FAMILIA = FA.IDFAMILIASARTICULOS) "
+                                "WHERE (A.FACTURACOMPRA = :ParIdDocumento) "
+                                "AND ((AR.TIPOARTICULO IS NULL) OR (AR.TIPOARTICULO = '')) "
+                                "GROUP BY FA.NOMBRE"),
+        {{QStringLiteral("ParIdDocumento"), IdDocumento}});
+    DescripcionOperacion d;
+    for (bool primera = true; !s.Eof(); s.Next(), primera = false) {
+        const QString familia = s.FieldByName(QStringLiteral("NOMBRE")).AsString().trimmed();
+        if (primera) {
+            d.fecha = s.FieldByName(QStringLiteral("FECHAOPERACION")).AsDate();
+            d.texto = (ventas ? QStringLiteral("Venta de: ") : QStringLiteral("Compra de: ")) + familia;
+        } else {
+            d.texto += QStringLiteral(", ") + familia;
         }
-        s.Close();
     }
+    s.Close();
+    return d;
+}
 
-    const TerceroLibroIva tercero = DatosTerceroLibroIva(facturaTercero, extranjero, cuentaTercero,
-                                                         facturaVentasCompras, datos.RazonSocialComoNombreSN);
-    registro.sinIdentificacion = tercero.sinIdentificacion;
-    Parametros valoresRegistro = tercero.parametros;
-    const auto p = [&](const char* n, const QVariant& v) { valoresRegistro.emplace_back(QString::fromLatin1(n), v); };
-
-    // Invoice numbering: ours for charged VAT, the supplier's (split) for supported VAT.
+// Invoice numbering: ours for charged VAT, the supplier's (split) for supported VAT; then the
+// settlement period.
+void AgregarNumeracion(Parametros& valores, const TDatos& datos, const RegistroIva& registro,
+                       const FacturaIva& factura, const ApunteIva& apunte, const LineaTraspaso& linea)
+{
+    const auto p = [&](const char* n, const QVariant& v) { valores.emplace_back(QString::fromLatin1(n), v); };
     if (registro.soporRepercutido == u"R") {
-        p("SERIE", textoONulo(serieFactura));
-        p("NUMERO", textoONulo(RellenarCerosSeisDigitos(numeroFactura)));
+        p("SERIE", textoONulo(factura.serie));
+        p("NUMERO", textoONulo(RellenarCerosSeisDigitos(factura.numero)));
         p("SERIEINTERNA", QVariant());
         p("NUMEROINTERNO", QVariant());
     } else {
-        const NumeroFacturaProveedor n = DividirNumeroFacturaProveedor(numeroProveedor);
+        const NumeroFacturaProveedor n = DividirNumeroFacturaProveedor(factura.numeroProveedor);
         p("SERIE", textoONulo(n.serie));
         p("NUMERO", textoONulo(n.numero));
         p("SERIEINTERNA", textoONulo(linea.Serie));
         p("NUMEROINTERNO", textoONulo(RellenarCerosSeisDigitos(linea.NumeroFacturaIva)));
     }
     const bool mensual = datos.AcogidaAlSII == 1 || datos.DevolucionMensual == 1;
-    p("PERIODO", PeriodoLiquidacion(registro.soporRepercutido, fechaAsiento, os::hoy(), mensual));
+    p("PERIODO", PeriodoLiquidacion(registro.soporRepercutido, apunte.fechaAsiento, os::hoy(), mensual));
+}
 
+QString TipoFactura(const RegistroIva& registro)
+{
+    return registro.rectificativa       ? QStringLiteral("R1")
+           : registro.sinIdentificacion ? QStringLiteral("F2")
+                                        : QStringLiteral("F1");
+}
+
+// Writes the record with a new id and VAT-book number (registro.idLibroIva).
+void GrabarRegistro(TDatos& datos, RegistroIva& registro, const Parametros& valoresRegistro,
+                    const ApunteIva& apunte, int IdDocumento, const DescripcionOperacion& descripcion)
+{
     Reintentar(datos, kIntentosLibroIva, [&] {
         db::IBSQL& g = datos.contabilidad(QStringLiteral("SELECT GEN_ID(GENIDLIBROIVA, 1) AS ID FROM RDB$DATABASE"));
         registro.idLibroIva = g.FieldByName(QStringLiteral("ID")).AsInteger();
@@ -269,58 +326,55 @@ void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const L
         v("CONTADOR", contador);
         v("CONTRAPARTIDA", textoONulo(registro.contrapartida));
         v("FECHAALTA", QDateTime::currentDateTime());
-        v("FECHAFACTURA", fechaAsiento);
-        v("IDCUENTA", idCuenta);
-        v("IDDIARIO", idDiario > 0 ? QVariant(idDiario) : QVariant());
+        v("FECHAFACTURA", apunte.fechaAsiento);
+        v("IDCUENTA", apunte.idCuenta);
+        v("IDDIARIO", apunte.idDiario > 0 ? QVariant(apunte.idDiario) : QVariant());
         v("USUARIO", datos.UsuarioActivo);
-        v("MODELO347", cuenta.startsWith(QLatin1Char('4')) ? 1 : 0);
-        v("RECARGO", recargo);
+        v("MODELO347", apunte.cuenta.startsWith(QLatin1Char('4')) ? 1 : 0);
+        v("RECARGO", apunte.recargo);
         v("SOPORREPER", registro.soporRepercutido);
         v("TOTAL", registro.total);
         v("CATASTRAL", QVariant());
         v("IDDOCUMENTO", IdDocumento);
         v("CRITERIOCAJA", registro.criterioCaja);
         v("REFERENCIA", textoONulo(datos.Referencia_Factura.left(35)));
-        v("TIPOFACTURA", registro.rectificativa ? QStringLiteral("R1")
-                         : registro.sinIdentificacion ? QStringLiteral("F2") : QStringLiteral("F1"));
-        v("DESCRIPCION", textoONulo(descripcion.left(500)));
-        v("FECHAOPERACION", fechaOperacion.isValid() ? QVariant(fechaOperacion) : QVariant());
+        v("TIPOFACTURA", TipoFactura(registro));
+        v("DESCRIPCION", textoONulo(descripcion.texto.left(500)));
+        v("FECHAOPERACION", descripcion.fecha.isValid() ? QVariant(descripcion.fecha) : QVariant());
         datos.contabilidad(SqlInsertarLibroIva, valores);
     });
-    datos.IdLibroIva = registro.idLibroIva;
+}
 
-    if (registro.rectificativa && facturaVentasCompras)
-        InsertarRectificativas(datos, datos.OrigenDeDatos, IdDocumento);
+// The invoice's withholding: its base, rate, amount and kind in the record, and its own row.
+void AnotarRetencion(TDatos& datos, RegistroIva& registro, const FacturaIva& factura,
+                     const ApunteIva& apunte, int IdDocumento)
+{
+    registro.baseRetencion = factura.porcentajeRetencion == 0.0
+                                 ? 0.0
+                                 : TDatos::Redondear(factura.importeRetencion * 100.0 / factura.porcentajeRetencion, 2);
+    registro.porcentajeRetencion = TDatos::Redondear(factura.porcentajeRetencion, datos.Decimales);
+    registro.importeRetencion = TDatos::Redondear(factura.importeRetencion, datos.Decimales);
+    registro.tipoRetencion = factura.tipoRetencion;
+    // Sales carry their withholding on a 473 line, purchases on a 4751 line.
+    const bool ventas = datos.OrigenDeDatos == u"V";
+    db::IBSQL& c = datos.gestion(
+        QStringLiteral("SELECT FIRST 1 CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
+                       "WHERE (TRASPASOCONTABLE = :ParIdTraspaso) AND (CUENTACONTABLE STARTING WITH :ParPrefijo) "
+                       "AND (IIF(:ParVentas = 1, FACTURAVENTA, FACTURACOMPRA) = :ParIdDocumento) "
+                       "ORDER BY NUMEROLINEA"),
+        {{QStringLiteral("ParIdTraspaso"), datos.Id_Traspaso},
+         {QStringLiteral("ParPrefijo"), ventas ? QStringLiteral("473") : QStringLiteral("4751")},
+         {QStringLiteral("ParVentas"), ventas ? 1 : 0},
+         {QStringLiteral("ParIdDocumento"), IdDocumento}});
+    registro.cuentaRetencion = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString().trimmed();
+    c.Close();
+    InsertarRetencion(datos, registro, apunte.idDiario, apunte.idCuenta, apunte.cuenta, apunte.nombreCuenta,
+                      apunte.tercero.nif, apunte.fechaAsiento, IdDocumento);
+}
 
-    if (!facturaVentasCompras) {
-        InsertarBasesLibroIva(datos, registro, IdDocumento);
-        return;
-    }
-
-    // Withholding of the invoice.
-    if (importeRetencion != 0.0) {
-        registro.baseRetencion =
-            porcentajeRetencion == 0.0 ? 0.0 : TDatos::Redondear(importeRetencion * 100.0 / porcentajeRetencion, 2);
-        registro.porcentajeRetencion = TDatos::Redondear(porcentajeRetencion, datos.Decimales);
-        registro.importeRetencion = TDatos::Redondear(importeRetencion, datos.Decimales);
-        registro.tipoRetencion = tipoRetencion;
-        // Sales carry their withholding on a 473 line, purchases on a 4751 line.
-        const bool ventas = datos.OrigenDeDatos == u"V";
-        db::IBSQL& c = datos.gestion(
-            QStringLiteral("SELECT FIRST 1 CUENTACONTABLE FROM LINEASTRASPASOCONTABLE "
-                           "WHERE (TRASPASOCONTABLE = :ParIdTraspaso) AND (CUENTACONTABLE STARTING WITH :ParPrefijo) "
-                           "AND (IIF(:ParVentas = 1, FACTURAVENTA, FACTURACOMPRA) = :ParIdDocumento) "
-                           "ORDER BY NUMEROLINEA"),
-            {{QStringLiteral("ParIdTraspaso"), datos.Id_Traspaso},
-             {QStringLiteral("ParPrefijo"), ventas ? QStringLiteral("473") : QStringLiteral("4751")},
-             {QStringLiteral("ParVentas"), ventas ? 1 : 0},
-             {QStringLiteral("ParIdDocumento"), IdDocumento}});
-        registro.cuentaRetencion = c.Eof() ? QString() : c.FieldByName(QStringLiteral("CUENTACONTABLE")).AsString().trimmed();
-        c.Close();
-        InsertarRetencion(datos, registro, idDiario, idCuenta, cuenta, nombreCta, cuentaTercero.nif, fechaAsiento,
-                          IdDocumento);
-    }
-
+// The record's total, withholding and keys, before its bases are written.
+void ActualizarRegistro(TDatos& datos, const RegistroIva& registro)
+{
     Reintentar(datos, kIntentosLibroIva, [&] {
         datos.contabilidad(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = :TOTAL, SUMBASEIMPONIBLE_LIVA = 0, "
                                           "SUMIMPORTEIVA_LIVA = 0, SUMIMPORTERECARGO_LIVA = 0, "
@@ -335,11 +389,45 @@ void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const L
                             {QStringLiteral("TIPO"), textoONulo(registro.tipoRetencion)},
                             {QStringLiteral("CUENTA"), textoONulo(registro.cuentaRetencion)},
                             {QStringLiteral("CLAVE"), registro.arrendamiento ? QStringLiteral("R") : QStringLiteral("C")},
-                            {QStringLiteral("TIPOFACTURA"), registro.rectificativa ? QStringLiteral("R1")
-                                                            : registro.sinIdentificacion ? QStringLiteral("F2")
-                                                                                         : QStringLiteral("F1")},
+                            {QStringLiteral("TIPOFACTURA"), TipoFactura(registro)},
                             {QStringLiteral("ID"), registro.idLibroIva}});
     });
+}
+
+} // namespace
+
+void InsertarIva(TDatos& datos, int Linea, int Asiento, int IdDocumento, const LineaTraspaso& linea)
+{
+    datos.Abono_SN = false;
+    LeerDeclaracionesMensuales(datos);
+    RegistroIva registro;
+    const std::optional<ApunteIva> apunte = LeerApunteIva(datos, Linea, Asiento, registro);
+    if (!apunte || RegistroExiste(datos, apunte->idDiario))
+        return;
+    const std::optional<FacturaIva> factura = LeerFacturaIva(datos, IdDocumento, registro);
+    if (!factura)
+        return;
+    const bool facturaVentasCompras = datos.OrigenDeDatos == u"V" || datos.OrigenDeDatos == u"C";
+    const DescripcionOperacion descripcion =
+        facturaVentasCompras ? LeerDescripcionOperacion(datos, IdDocumento) : DescripcionOperacion{};
+
+    const TerceroLibroIva tercero = DatosTerceroLibroIva(factura->tercero, factura->extranjero, apunte->tercero,
+                                                         facturaVentasCompras, datos.RazonSocialComoNombreSN);
+    registro.sinIdentificacion = tercero.sinIdentificacion;
+    Parametros valoresRegistro = tercero.parametros;
+    AgregarNumeracion(valoresRegistro, datos, registro, *factura, *apunte, linea);
+    GrabarRegistro(datos, registro, valoresRegistro, *apunte, IdDocumento, descripcion);
+    datos.IdLibroIva = registro.idLibroIva;
+
+    if (registro.rectificativa && facturaVentasCompras)
+        InsertarRectificativas(datos, datos.OrigenDeDatos, IdDocumento);
+    if (!facturaVentasCompras) {
+        InsertarBasesLibroIva(datos, registro, IdDocumento);
+        return;
+    }
+    if (factura->importeRetencion != 0.0)
+        AnotarRetencion(datos, registro, *factura, *apunte, IdDocumento);
+    ActualizarRegistro(datos, registro);
     InsertarBasesFactura(datos, registro, IdDocumento);
 }
 

@@ -1,22 +1,32 @@
 #include "run/ConsultaAdelante.h"
 
-#include "db/Error.h"
-
 bool ConsultaAdelante::Fin() const
 {
-    exigirAbierta();
-    return Eof();
+    m_lectura.check([this] { return Name(); });
+    return !Active() || Eof();
 }
 
 void ConsultaAdelante::Avanzar()
 {
-    exigirAbierta();
+    m_lectura.check([this] { return Name(); });
     ClearRows();
     First();
 }
 
-void ConsultaAdelante::exigirAbierta() const
+void ConsultaAdelante::InternalOpen()
 {
-    if (!Active())
-        throw db::Error(QStringLiteral("The select '%1' was closed while it was being read").arg(Name()));
+    m_lectura.restart();
+    db::IBQuery::InternalOpen();
+}
+
+void ConsultaAdelante::transactionEnding()
+{
+    m_lectura.transactionEnded(Active() && !Eof());
+    db::IBQuery::transactionEnding();
+}
+
+void ConsultaAdelante::transactionLost()
+{
+    m_lectura.transactionEnded(Active() && !Eof());
+    db::IBQuery::transactionLost();
 }

@@ -401,6 +401,52 @@ TEST_F(IBDataSetTest, ExecSqlAndIbSql)
     sql.Close();
 }
 
+// A select read forward and cut off by a hard end of its transaction with rows still to come
+// fails to read on, rather than look as if its last row was read; a retaining end keeps it,
+// a select read to its end loses nothing, and running it again reads every row.
+TEST_F(IBDataSetTest, IbSqlCutOffByItsTransactionFailsToReadOn)
+{
+    db::IBSQL sql;
+    sql.SetDatabase(&database);
+    sql.SQL().SetText(QStringLiteral("select ID from CLIENTES\norder by ID"));
+    const auto leerTodo = [&sql] {
+        QList<int> ids;
+        for (sql.ExecQuery(); !sql.Eof(); sql.Next())
+            ids << sql.Fields(0).AsInteger();
+        return ids;
+    };
+    const struct {
+        const char* fin;
+        void (db::IBTransaction::*terminar)();
+        bool corta;
+    } casos[] = {{"Commit", &db::IBTransaction::Commit, true},
+                 {"Rollback", &db::IBTransaction::Rollback, true},
+                 {"CommitRetaining", &db::IBTransaction::CommitRetaining, false},
+                 {"RollbackRetaining", &db::IBTransaction::RollbackRetaining, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.fin);
+        sql.ExecQuery();
+        ASSERT_EQ(sql.Fields(0).AsInteger(), 1);
+        (transaction.*caso.terminar)();
+        if (caso.corta) {
+            try {
+                sql.Next();
+                ADD_FAILURE() << "Next read on after the cut";
+            } catch (const db::ReadCutOff& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("The select 'select ID from CLIENTES' was closed while it was being read"));
+            }
+            EXPECT_THROW(sql.Eof(), db::ReadCutOff);
+        } else {
+            ASSERT_TRUE(sql.Next());
+            EXPECT_EQ(sql.Fields(0).AsInteger(), 2);
+        }
+        EXPECT_EQ(leerTodo(), (QList<int>{1, 2, 3}));
+    }
+    transaction.Commit();
+    EXPECT_TRUE(sql.Eof());
+}
+
 TEST_F(IBDataSetTest, ClosingTheConnectionRollsBackAndClosesDatasets)
 {
     db::IBDataSet ds;
