@@ -1,6 +1,7 @@
 #include "ModuloDatos.h"
-#include "SentenciasTabla.h"
 
+#include "ContadorTraspaso.h"
+#include "SentenciasTabla.h"
 
 // The transfer model: one header row per transfer run, one line per journal line, and the side
 // tables of the invoice windows. Every dataset here commits each post, delete and scroll at
@@ -263,12 +264,8 @@ void TDatos::crearTablasLaterales()
 void TDatos::NuevaCabecera(TvxIBDataSet& Cabecera)
 {
     Cabecera.FieldByName(QStringLiteral("USUARIOALTA")).SetAsInteger(IdUsuario);
-    qContador.Close();
-    qContador.Open();
-    // MAX of no rows is null, read as 0: the first run gets 1.
-    Cabecera.FieldByName(QStringLiteral("CONTADOR"))
-        .SetAsInteger(qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-    qContador.Close();
+    // Taken under a lock that the header's post commits: no other run takes the same number.
+    Cabecera.FieldByName(QStringLiteral("CONTADOR")).SetAsInteger(TomarContadorTraspaso(IBDatabase, Transaccion));
 }
 
 void TDatos::AbrirLineas(TvxIBDataSet& Lineas, TvxIBDataSet& Cabecera)
