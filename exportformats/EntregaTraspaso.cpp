@@ -1,6 +1,7 @@
 #include "EntregaTraspaso.h"
 
 #include "CausaError.h"
+#include "ConjuntoAnterior.h"
 #include "EntregasInterrumpidas.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
@@ -10,6 +11,7 @@
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
+#include "os/KeptSet.h"
 #include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 
@@ -140,13 +142,25 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             // The files are written under their temporary names first; the folder is taken only
             // when the set is put in place (recovery, renames, sync) and let go once the writer
             // returns.
+            std::unique_ptr<os::KeptSet> anterior;
             const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
                 std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
                 interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
                 exigirNumeradosLibres(Opciones);
+                if (!Opciones.Fijos.isEmpty())
+                    anterior = GuardarConjuntoAnterior(Opciones.Carpeta, Opciones.Fijos,
+                                                       Anfitrion.IdTraspasoContable());
                 return bloqueo;
             });
-            entregar(lineas);
+            try {
+                entregar(lineas);
+            } catch (...) {
+                if (anterior)
+                    anterior->putBack();
+                throw;
+            }
+            if (anterior)
+                ConjuntoEntregado(*anterior, Anfitrion.IdTraspasoContable());
         }
     } catch (const ui::SilentAbort&) {
         Anfitrion.FinProgreso();

@@ -36,6 +36,11 @@ struct OpcionesEntrega {
     // repeats a transfer, a file standing at one of them is another run's, and the delivery
     // refuses to replace it (one notice naming it; nothing written or marked).
     QStringList Numerados;
+    // The fixed names of the set this delivery puts in `Carpeta` (Golden's four files, Conta
+    // Plus's fixed pair), all of them, also those this run does not write: the set standing there
+    // is kept whole in a subfolder named after its run, unless this run delivered it
+    // (GuardarConjuntoAnterior), and the run's closing notice says where.
+    QStringList Fijos;
     bool Repeticion = false;
     bool OcultarAntesDeMarcar = false;
     // A link folder nothing can be written into shows already when it is taken for the
