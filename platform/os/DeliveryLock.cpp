@@ -79,7 +79,7 @@ struct Try {
 // leave this user out (its creator may be about to open it to everyone, or a program that does
 // not may hold it): the holder it stands for. Nothing when the name holds no file any more.
 // Something that can never serve as the lock (a link, a folder, a pipe) throws.
-std::optional<Try> refused(const QString& folder, const QByteArray& path, int error)
+std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path, int error)
 {
     if (error == ELOOP || error == EISDIR || error == ENXIO || error == ETXTBSY)
         throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
@@ -110,7 +110,7 @@ Try tryTake(const QString& folder, const QByteArray& path)
         } else if (fd < 0) {
             if (errno == EINTR)
                 continue;
-            if (const std::optional<Try> t = refused(folder, path, errno))
+            if (const std::optional<Try> t = refusedLockFile(folder, path, errno))
                 return *t;
             continue;
         }

@@ -16,35 +16,35 @@ namespace os {
 
 namespace {
 
-constexpr char kAttribute[] = "user.travesan.traspaso";
+constexpr char kRunAttribute[] = "user.travesan.traspaso";
 // A record is a run's key and its label, a line each; anything longer is no record of ours.
-constexpr size_t kLargestRecord = 4096;
+constexpr size_t kLargestRunRecord = 4096;
 
-QByteArray encoded(const QString& folder, const QString& name)
+QByteArray pathIn(const QString& folder, const QString& name)
 {
     return QFile::encodeName(QDir(folder).filePath(name));
 }
 
-[[noreturn]] void fail(const QString& path, int error)
+[[noreturn]] void keepFailed(const QString& path, int error)
 {
     throw FileError(path, std::error_code(error, std::generic_category()));
 }
 
-struct Record {
+struct RunRecord {
     QString run;
     QString label;
 };
 
-std::optional<Record> recordOf(const QByteArray& path)
+std::optional<RunRecord> recordOf(const QByteArray& path)
 {
-    char buffer[kLargestRecord];
-    const ssize_t size = ::lgetxattr(path.constData(), kAttribute, buffer, sizeof buffer);
+    char buffer[kLargestRunRecord];
+    const ssize_t size = ::lgetxattr(path.constData(), kRunAttribute, buffer, sizeof buffer);
     if (size <= 0)
         return std::nullopt;
     const QStringList lines = QString::fromUtf8(buffer, static_cast<qsizetype>(size)).split(QLatin1Char('\n'));
     if (lines.size() != 2 || lines[0].isEmpty() || lines[1].isEmpty() || lines[1].contains(QLatin1Char('/')))
         return std::nullopt;
-    return Record{lines[0], lines[1]};
+    return RunRecord{lines[0], lines[1]};
 }
 
 // A name no entry of the folder has yet: `label`, else `label (2)`, `label (3)`...
@@ -52,7 +52,7 @@ QString freeSubfolder(const QString& folder, const QString& label)
 {
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? label : QStringLiteral("%1 (%2)").arg(label).arg(n);
-        if (!identityAt(encoded(folder, name)))
+        if (!identityAt(pathIn(folder, name)))
             return QDir(folder).filePath(name);
     }
 }
@@ -63,15 +63,15 @@ KeptSet::KeptSet(const QString& folder, const QStringList& names, const QString&
     : m_folder(folder), m_names(names), m_run(run)
 {
     std::vector<Kept> standing;
-    std::optional<Record> earlier;
+    std::optional<RunRecord> earlier;
     bool ownSet = true;
     for (const QString& name : names) {
-        const QByteArray path = encoded(folder, name);
+        const QByteArray path = pathIn(folder, name);
         struct stat s {};
         if (::lstat(path.constData(), &s) != 0 || S_ISDIR(s.st_mode))
             continue;
         standing.push_back({name, FileIdentity{s.st_dev, s.st_ino}});
-        const std::optional<Record> r = recordOf(path);
+        const std::optional<RunRecord> r = recordOf(path);
         ownSet = ownSet && r && r->run == run;
         if (r && !earlier)
             earlier = r;
@@ -80,16 +80,16 @@ KeptSet::KeptSet(const QString& folder, const QStringList& names, const QString&
         return;
     const QString where = freeSubfolder(folder, earlier ? earlier->label : unknownRun);
     if (::mkdir(QFile::encodeName(where).constData(), 0777) != 0)
-        fail(where, errno);
+        keepFailed(where, errno);
     m_where = where;
     for (Kept& k : standing) {
-        const QByteArray from = encoded(folder, k.name);
-        const QByteArray to = encoded(where, k.name);
+        const QByteArray from = pathIn(folder, k.name);
+        const QByteArray to = pathIn(where, k.name);
         k.linked = ::link(from.constData(), to.constData()) == 0;
         if (!k.linked && ::rename(from.constData(), to.constData()) != 0) {
             const int error = errno;
             putBack();
-            fail(QDir(folder).filePath(k.name), error);
+            keepFailed(QDir(folder).filePath(k.name), error);
         }
         m_files.push_back(k);
         m_kept << k.name;
@@ -104,9 +104,9 @@ void KeptSet::putBack() noexcept
         return;
     for (const Kept& k : m_files) {
         if (k.linked)
-            ::unlink(encoded(m_where, k.name).constData());
+            ::unlink(pathIn(m_where, k.name).constData());
         else
-            ::rename(encoded(m_where, k.name).constData(), encoded(m_folder, k.name).constData());
+            ::rename(pathIn(m_where, k.name).constData(), pathIn(m_folder, k.name).constData());
     }
     ::rmdir(QFile::encodeName(m_where).constData());
     m_files.clear();
@@ -117,11 +117,11 @@ void KeptSet::putBack() noexcept
 void KeptSet::finish(const QString& label) noexcept
 {
     for (const Kept& k : m_files)
-        if (k.linked && identityAt(encoded(m_folder, k.name)) == k.identity)
-            ::unlink(encoded(m_folder, k.name).constData());
+        if (k.linked && identityAt(pathIn(m_folder, k.name)) == k.identity)
+            ::unlink(pathIn(m_folder, k.name).constData());
     const QByteArray record = (m_run + QLatin1Char('\n') + label).toUtf8();
     for (const QString& name : m_names)
-        ::lsetxattr(encoded(m_folder, name).constData(), kAttribute, record.constData(),
+        ::lsetxattr(pathIn(m_folder, name).constData(), kRunAttribute, record.constData(),
                     static_cast<size_t>(record.size()), 0);
     try {
         syncFolder(m_folder);

@@ -222,7 +222,10 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 }
                 soltar(*hija);
                 delRetenido = identidades(e);
-                trasElRetenido = entradasEnlace();
+                // This delivery's own files wait under their temporary names meanwhile.
+                for (const QString& entrada : entradasEnlace())
+                    if (!os::isUnpredictableName(QFile::encodeName(entrada)))
+                        trasElRetenido << entrada;
             });
             m_avisos->vistas.clear();
             if (detener) {
@@ -253,7 +256,9 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 const QString suyo = QStringLiteral("Traspaso ")
                                      + Valor("SELECT CONTADOR FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
                                              {{"I", retenido}}).toString();
-                EXPECT_EQ(guardados(), (QStringList{QStringLiteral("Traspaso anterior"), suyo}));
+                QStringList subcarpetas{QStringLiteral("Traspaso anterior"), suyo};
+                subcarpetas.sort();
+                EXPECT_EQ(guardados(), subcarpetas);
                 for (const QString& f : e.ficheros)
                     EXPECT_EQ(os::identityAt(QFile::encodeName(QDir(m_enlace).filePath(suyo + QLatin1Char('/') + f))),
                               delRetenido[f]) << f.toStdString();
