@@ -140,6 +140,8 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
         if (opciones->NumerarCabecera)
             opciones->NumerarCabecera(cabecera, *opciones);
     };
+    d.FuentesReclamo = ReclamoPorId(QStringLiteral(
+        "select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id with lock"));
     d.AvisoFinal = [opciones] { return AvisoFinal(*opciones, false); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
