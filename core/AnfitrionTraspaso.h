@@ -3,6 +3,7 @@
 #include "LineasEntregadas.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataSet;
@@ -48,6 +49,9 @@ public:
     virtual int VersionContaPlus() const = 0;
     virtual bool FicheroFijo() const = 0;
     virtual QString FicheroSubcuentas() const = 0;
+    // The file names of the run that carry its counter ("COBROS.7", "COBROS7.dbf" and
+    // "XSubC7.dbf"): the run's own, which a first delivery never takes from another run.
+    virtual QStringList FicherosNumerados() const = 0;
 
     // The rows with the parties' data of the run (tax id, address) that the account records of
     // the writers read; nullptr when the window has none.

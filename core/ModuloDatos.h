@@ -176,6 +176,8 @@ private:
 
     void TEmpresasBeforeOpen();
     void NuevaCabecera(TvxIBDataSet& Cabecera);
+    // A new header abandoned before its post lets the counter it took go.
+    void SoltarContador();
     void AbrirLineas(TvxIBDataSet& Lineas, TvxIBDataSet& Cabecera);
     void TLineasTraspasoContableNewRecord();
     void tLineasTraspasocontableVentasNewRecord();

@@ -1,6 +1,7 @@
 #include "ModuloDatos.h"
-#include "SentenciasTabla.h"
 
+#include "ContadorTraspaso.h"
+#include "SentenciasTabla.h"
 
 // The transfer model: one header row per transfer run, one line per journal line, and the side
 // tables of the invoice windows. Every dataset here commits each post, delete and scroll at
@@ -148,6 +149,7 @@ void TDatos::crearTraspasos()
                                 ColumnasCabecera, Sin(ColumnasCabecera, {ClaveCabecera}));
     CommitInmediato(TTraspasoContable);
     TTraspasoContable.OnNewRecord = [this](db::DataSet&) { NuevaCabecera(TTraspasoContable); };
+    TTraspasoContable.AfterCancel = [this](db::DataSet&) { SoltarContador(); };
 
     TLineasTraspasoContable.SetDatabase(&IBDatabase);
     SentenciasTabla::Configurar(TLineasTraspasoContable, Lineas, ClaveLineas, GeneradorLineas,
@@ -202,6 +204,7 @@ void TDatos::crearTraspasos()
             .SetAsInteger(IdGrupoEmpresas);
         NuevaCabecera(tTraspasoContableVentas);
     };
+    tTraspasoContableVentas.AfterCancel = [this](db::DataSet&) { SoltarContador(); };
 
     tLineasTraspasocontableVentas.SetDatabase(&IBDatabase);
     SentenciasTabla::Configurar(tLineasTraspasocontableVentas, Lineas, ClaveLineas,
@@ -263,12 +266,21 @@ void TDatos::crearTablasLaterales()
 void TDatos::NuevaCabecera(TvxIBDataSet& Cabecera)
 {
     Cabecera.FieldByName(QStringLiteral("USUARIOALTA")).SetAsInteger(IdUsuario);
-    qContador.Close();
-    qContador.Open();
-    // MAX of no rows is null, read as 0: the first run gets 1.
-    Cabecera.FieldByName(QStringLiteral("CONTADOR"))
-        .SetAsInteger(qContador.FieldByName(QStringLiteral("CONTADOR")).AsInteger() + 1);
-    qContador.Close();
+    // Taken under a lock that the header's post commits: no other run takes the same number.
+    Cabecera.FieldByName(QStringLiteral("CONTADOR")).SetAsInteger(TomarContadorTraspaso(IBDatabase, Transaccion));
+}
+
+void TDatos::SoltarContador()
+{
+    // The counter's lock would otherwise stay until the next commit of the shared transaction,
+    // and every other run would wait for it; the datasets commit each change at once, so
+    // nothing else is pending there.
+    try {
+        if (Transaccion.InTransaction())
+            Transaccion.CommitRetaining();
+    } catch (const std::exception&) {
+        // A lost connection ends the transaction, and its lock, anyway.
+    }
 }
 
 void TDatos::AbrirLineas(TvxIBDataSet& Lineas, TvxIBDataSet& Cabecera)

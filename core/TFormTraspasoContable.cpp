@@ -2,6 +2,7 @@
 
 #include "NombresContaPlus.h"
 
+#include "AvisoEntrega.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
@@ -436,8 +437,9 @@ QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) cons
 void TFormTraspasoContable::AvisoTraspasoTerminado()
 {
     const QString texto = TextoAvisoTerminado(ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")));
+    const QString entrega = TomarAvisoEntrega(IdTraspasoContable());
     if (!texto.isEmpty())
-        Varios::Aviso(texto);
+        Varios::Aviso(texto + entrega);
 }
 
 void TFormTraspasoContable::CerrarDataset()

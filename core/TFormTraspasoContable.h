@@ -115,6 +115,7 @@ public:
     bool TraspasoDirecto() const override { return Traspaso_Directo_Tevla5; }
     ParTraspaso Par() const override { return m_descripcion.Par; }
     int ExtensionFichero() const override { return m_extensionFichero; }
+    QStringList FicherosNumerados() const override;
     int VersionContaPlus() const override;
     bool FicheroFijo() const override;
     QString FicheroSubcuentas() const override;

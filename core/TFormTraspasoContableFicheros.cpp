@@ -100,6 +100,16 @@ void TFormTraspasoContable::NumerarFicherosConsecutivos(int Contador)
     m_extensionFichero = Contador;
 }
 
+QStringList TFormTraspasoContable::FicherosNumerados() const
+{
+    QStringList numerados;
+    if (m_ficheroConsecutivo && FicheroTraspaso() == m_ficheroConsecutivo->Con(m_extensionFichero))
+        numerados << FicheroTraspaso();
+    if (m_subcuentasConsecutivas && FicheroSubcuentas() == m_subcuentasConsecutivas->Con(m_extensionFichero))
+        numerados << FicheroSubcuentas();
+    return numerados;
+}
+
 void TFormTraspasoContable::NumerarConSiguienteContador()
 {
     if (const std::optional<int> siguiente = siguienteContador())

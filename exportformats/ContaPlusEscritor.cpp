@@ -65,6 +65,11 @@ void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso 
     // The failure may be either table's: the notice's text names it.
     entrega.AvisoFallo = QStringLiteral("Error al generar las tablas de Conta Plus");
     entrega.Repeticion = Ajustes.Repeticion;
+    entrega.Numerados =
+        NumeradosEntregados(Anfitrion, {Anfitrion.FicheroTraspaso(), Anfitrion.FicheroSubcuentas()});
+    for (const QString& tabla : {Anfitrion.FicheroSubcuentas(), Anfitrion.FicheroTraspaso()})
+        if (!entrega.Numerados.contains(tabla))
+            entrega.Fijos << tabla;
     // The subaccounts are the first table delivered.
     entrega.FalloCarpeta = [&Anfitrion](const os::FileError& e) {
         throw ErrorTablaNoEntregada(Anfitrion.DirectorioEnlace(), Anfitrion.FicheroSubcuentas(), CausaError(e));

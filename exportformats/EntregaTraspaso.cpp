@@ -1,17 +1,22 @@
 #include "EntregaTraspaso.h"
 
 #include "CausaError.h"
+#include "ConjuntoAnterior.h"
 #include "EntregasInterrumpidas.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
 #include "Varios.h"
 
+#include "os/DeferredDeliveryLock.h"
 #include "os/DeliveryLock.h"
+#include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
+#include "os/KeptSet.h"
 #include "os/Lanzador.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <chrono>
@@ -48,6 +53,24 @@ std::unique_ptr<os::DeliveryLock> bloquearCarpeta(AnfitrionTraspaso& Anfitrion, 
     }
 }
 
+// Under the folder's lock, before anything is put in place: a numbered name another run's file
+// stands at is refused.
+void exigirNumeradosLibres(const OpcionesEntrega& Opciones)
+{
+    if (Opciones.Repeticion)
+        return;
+    const QDir carpeta(Opciones.Carpeta);
+    for (const QString& nombre : Opciones.Numerados) {
+        const QString ruta = carpeta.filePath(nombre);
+        if (os::identityAt(QFile::encodeName(ruta)))
+            throw ErrorEntrega(ruta, QStringLiteral("Ya hay en la carpeta de enlace un fichero con ese nombre, "
+                                                    "de otro traspaso, y no se sustituye.\r\n"
+                                                    "No se ha entregado ningún fichero ni se ha marcado nada "
+                                                    "como contabilizado. Compruebe si ese fichero ya se ha "
+                                                    "importado, apártelo y vuelva a intentarlo."));
+    }
+}
+
 QString avisoCarpetaOcupada(const os::FolderBusy& e)
 {
     const QString carpeta = QDir::toNativeSeparators(e.folder());
@@ -58,6 +81,17 @@ QString avisoCarpetaOcupada(const os::FolderBusy& e)
     return motivo.arg(carpeta) + QStringLiteral("\r\n")
            + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como "
                             "contabilizado. Vuelva a intentarlo cuando termine la otra entrega.");
+}
+
+QString avisoBloqueoInutilizable(const os::DeliveryLockUnusable& e)
+{
+    return QStringLiteral("No se puede usar el fichero de bloqueo %1: %2.")
+               .arg(QDir::toNativeSeparators(e.path()), CausaError(e.code()))
+           + QStringLiteral("\r\n")
+           + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como contabilizado. "
+                            "Ese fichero solo sirve para que dos entregas no coincidan en la carpeta de "
+                            "enlace: cuando no haya ninguna otra entrega en curso, bórrelo (o pida que lo "
+                            "borre a quien lo creó) y vuelva a intentarlo.");
 }
 
 QString causa(std::exception_ptr error)
@@ -81,6 +115,15 @@ QString causa(std::exception_ptr error)
 
 } // namespace
 
+QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStringList& Ficheros)
+{
+    QStringList numerados;
+    for (const QString& f : Anfitrion.FicherosNumerados())
+        if (Ficheros.contains(f))
+            numerados << f;
+    return numerados;
+}
+
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar)
 {
@@ -96,9 +139,28 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         if (Opciones.Carpeta.isEmpty()) {
             entregar(lineas);
         } else {
-            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
-            interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
-            entregar(lineas);
+            // The files are written under their temporary names first; the folder is taken only
+            // when the set is put in place (recovery, renames, sync) and let go once the writer
+            // returns.
+            std::unique_ptr<os::KeptSet> anterior;
+            const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
+                std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
+                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
+                exigirNumeradosLibres(Opciones);
+                if (!Opciones.Fijos.isEmpty())
+                    anterior = GuardarConjuntoAnterior(Opciones.Carpeta, Opciones.Fijos,
+                                                       Anfitrion.IdTraspasoContable());
+                return bloqueo;
+            });
+            try {
+                entregar(lineas);
+            } catch (...) {
+                if (anterior)
+                    anterior->putBack();
+                throw;
+            }
+            if (anterior)
+                ConjuntoEntregado(*anterior, Anfitrion.IdTraspasoContable());
         }
     } catch (const ui::SilentAbort&) {
         Anfitrion.FinProgreso();
@@ -107,6 +169,10 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
     } catch (const os::FolderBusy& e) {
         Anfitrion.FinProgreso();
         Varios::Aviso(QStringLiteral("Aviso"), avisoCarpetaOcupada(e));
+        throw ui::SilentAbort();
+    } catch (const os::DeliveryLockUnusable& e) {
+        Anfitrion.FinProgreso();
+        Varios::Aviso(QStringLiteral("Aviso"), avisoBloqueoInutilizable(e));
         throw ui::SilentAbort();
     } catch (const ErrorEntrega& e) {
         Anfitrion.FinProgreso();

@@ -3,6 +3,7 @@
 #include "AnfitrionTraspaso.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,12 +11,15 @@ namespace os {
 class FileError;
 }
 
-// The frame every writer runs in: first the folder `Carpeta` is taken for this delivery alone
-// (os::DeliveryLock: while another delivery holds it, the progress window says "Esperando a que
-// termine otra entrega en la carpeta …" and offers "Detener"; after a minute, or when stopped,
-// the run ends with a notice, nothing written or marked); under that lock what interrupted
-// deliveries left there is finished and `entregar` writes and delivers, adding the lines it
-// delivered; the folder is let go before any notice is shown;
+// The frame every writer runs in: `entregar` writes its files under their temporary names and
+// puts them in place (os::commitAll), adding the lines it delivered. The folder `Carpeta` is
+// taken for this delivery alone only then, when the set is ready (os::DeferredDeliveryLock), so
+// another delivery is never kept waiting while a large file is written: while another delivery
+// holds it, the progress window says "Esperando a que termine otra entrega en la carpeta …" and
+// offers "Detener"; when one delivery held it for a minute, or when stopped, the run ends with a
+// notice, nothing delivered or marked; a lock file that cannot be used is one notice naming it
+// and what to do. Under that lock what interrupted deliveries left there is finished first; the
+// folder is let go once `entregar` returns, before any notice is shown;
 // then, unless the run repeats a transfer, the host marks them, and the host closes its
 // datasets. Any exception out of `entregar` ends the progress, becomes one notice ("Aviso")
 // naming `Destino` and the cause, and is rethrown as ui::SilentAbort; nothing is marked. A
@@ -28,6 +32,15 @@ struct OpcionesEntrega {
     // First line of the notice of a failure other than a file's ("Error al generar " + Destino
     // when empty).
     QString AvisoFallo;
+    // The names in `Carpeta` this delivery writes that carry the run's counter: unless the run
+    // repeats a transfer, a file standing at one of them is another run's, and the delivery
+    // refuses to replace it (one notice naming it; nothing written or marked).
+    QStringList Numerados;
+    // The fixed names of the set this delivery puts in `Carpeta` (Golden's four files, Conta
+    // Plus's fixed pair), all of them, also those this run does not write: the set standing there
+    // is kept whole in a subfolder named after its run, unless this run delivered it
+    // (GuardarConjuntoAnterior), and the run's closing notice says where.
+    QStringList Fijos;
     bool Repeticion = false;
     bool OcultarAntesDeMarcar = false;
     // A link folder nothing can be written into shows already when it is taken for the
@@ -35,5 +48,8 @@ struct OpcionesEntrega {
     // Empty: ErrorEntrega naming `Destino`.
     std::function<void(const os::FileError&)> FalloCarpeta;
 };
+// Of `Ficheros` (names a writer delivers into the link folder), those that carry the run's counter.
+QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStringList& Ficheros);
+
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar);

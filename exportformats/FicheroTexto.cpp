@@ -58,7 +58,8 @@ void FicheroTexto::Escribir(const QString& registro)
 
 void FicheroTexto::Entregar()
 {
-    paso(m_destino, [&] { m_fichero->commit(); });
+    // As a set of one: put in place under the folder's lock, like every delivered file.
+    EntregarJuntos({this});
 }
 
 void FicheroTexto::EntregarJuntos(const std::vector<FicheroTexto*>& ficheros)

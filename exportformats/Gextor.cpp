@@ -236,6 +236,7 @@ void GenerarFicheroAsciiGextor(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
     opciones.Destino = destino;
     opciones.Carpeta = Anfitrion.DirectorioEnlace();
     opciones.Repeticion = Ajustes.Repeticion;
+    opciones.Numerados = NumeradosEntregados(Anfitrion, {Anfitrion.FicheroTraspaso()});
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
         RegistroGextor registro(compras, proveedor,

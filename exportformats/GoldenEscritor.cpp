@@ -15,6 +15,7 @@
 #include "db/DataSet.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -203,6 +204,8 @@ void GenerarFicheroAsciiGolden(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
     entrega.Destino = FicheroGolden(ajustes, ".ASI");
     entrega.Carpeta = Anfitrion.DirectorioEnlace();
     entrega.AvisoFallo = QStringLiteral("Error al generar los ficheros Golden");
+    for (const char* extension : {".FAC", ".ASI", ".CUE", ".VEN"})
+        entrega.Fijos << QFileInfo(FicheroGolden(ajustes, extension)).fileName();
     entrega.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
         ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);

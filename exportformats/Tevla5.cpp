@@ -393,6 +393,7 @@ void GenerarFicheroAscii(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso Venta
     opciones.Carpeta = Anfitrion.DirectorioEnlace();
     opciones.Repeticion = Ajustes.Repeticion;
     opciones.OcultarAntesDeMarcar = variante.Tevla5.OcultarAntesDeMarcar;
+    opciones.Numerados = NumeradosEntregados(Anfitrion, {Anfitrion.FicheroTraspaso()});
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
         ProveedorFilas proveedor(Datos->IBDatabase, Datos->Transaccion);
         const bool carteraActiva = proveedor.CarteraActiva(

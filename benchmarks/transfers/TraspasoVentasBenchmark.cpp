@@ -37,6 +37,7 @@ public:
     int VersionContaPlus() const override { return 3; }
     bool FicheroFijo() const override { return true; }
     QString FicheroSubcuentas() const override { return {}; }
+    QStringList FicherosNumerados() const override { return {}; }
     db::DataSet* DatosTerceros() override { return nullptr; }
     void ActualizarContabilizado(const LineasEntregadas& l) override { m_traspaso.Ejecucion()->Marcar(l); }
     void CerrarDataset() override {}

@@ -1,6 +1,7 @@
 #include "os/AtomicFileSet.h"
 
 #include "os/AtomicFile.h"
+#include "os/DeferredDeliveryLock.h"
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/SetRecord.h"
@@ -163,9 +164,7 @@ void commitAll(const std::vector<AtomicFile*>& files)
     const QString folder = QFileInfo(files.front()->target()).absolutePath();
     // Never two sets of ours in one folder at once: without this one set's setting aside would
     // move another's new files.
-    std::optional<DeliveryLock> lock;
-    if (!holdsDeliveryLock(folder))
-        lock.emplace(folder, kPatience);
+    const std::unique_ptr<DeliveryLock> lock = holdFolderForPlacing(folder, kPatience);
 
     std::vector<std::unique_ptr<EarlierFile>> earlier;
     std::vector<SetEntry> entries;

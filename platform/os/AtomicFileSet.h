@@ -17,9 +17,10 @@ class AtomicFile;
 // is removed again) and the rest were never touched: the folder holds the earlier set and no
 // new or temporary file. A crash between the renames leaves the record, and the next delivery
 // into the folder puts the earlier set back (recoverInterruptedDeliveries).
-// The set is put in place under the folder's DeliveryLock: the caller's, when this process holds
-// it (a delivery takes it before writing its files), else one taken for the set alone (waiting up
-// to a minute; FolderBusy when another delivery keeps the folder longer).
+// The set is put in place under the folder's DeliveryLock (holdFolderForPlacing): the one this
+// process holds, or the delivery's DeferredDeliveryLock taken now (its files are written by
+// then), else one taken for the set alone (waiting up to a minute; FolderBusy when another
+// delivery keeps the folder longer).
 // Throws FileError naming the target that failed, or SetNotRestored when the earlier set could
 // not be put back whole. Two targets that name one file (also when they differ only in case) are
 // a caller's mistake: std::invalid_argument, before anything is written.

@@ -5,13 +5,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +24,8 @@ namespace {
 // the waiting caller is told (its window answers) at most this often.
 constexpr std::chrono::milliseconds kPoll{10};
 constexpr std::chrono::milliseconds kTell{100};
+// Everyone who may write the folder may lock the file: it holds nothing.
+constexpr mode_t kEveryone = 0666;
 
 // The locks this process holds now, for holdsDeliveryLock.
 struct HeldLocks {
@@ -51,16 +53,94 @@ std::optional<FileIdentity> folderIdentity(const QString& folder)
     throw FileError(folder, std::error_code(error, std::generic_category()));
 }
 
-// The lock file, opened without following a link or waiting on a pipe planted at its name.
-// Created readable by the users who may deliver into the folder too: another workstation's user
-// locks the same file, read-only when the file is not theirs to write.
-int openLockFile(const QByteArray& path)
+// Which holder a lock file stands for. Every holder makes a file of its own (the one before
+// removed its file), or, where the file could not be removed, stamps it when it takes it: a
+// file with another identity or time is another delivery's turn.
+struct Holder {
+    FileIdentity file;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    friend bool operator==(const Holder&, const Holder&) = default;
+};
+
+Holder holderOf(const struct stat& s)
 {
-    constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.constData(), O_RDWR | kFlags, 0666);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_RDONLY | kFlags, 0666);
-    return fd;
+    return Holder{FileIdentity{s.st_dev, s.st_ino}, s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
+}
+
+// One try at the lock: taken (fd), or held by another delivery, or refused to this user.
+struct Try {
+    int fd = -1;
+    std::optional<Holder> holder;
+    int refusal = 0;
+};
+
+// The file at the name could not be opened for writing: another user's file whose rights
+// leave this user out (its creator may be about to open it to everyone, or a program that does
+// not may hold it): the holder it stands for. Nothing when the name holds no file any more.
+// Something that can never serve as the lock (a link, a folder, a pipe) throws.
+std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path, int error)
+{
+    if (error == ELOOP || error == EISDIR || error == ENXIO || error == ETXTBSY)
+        throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+    if (error != EACCES && error != EPERM)
+        fail(folder, error);
+    struct stat s {};
+    if (::lstat(path.constData(), &s) != 0) {
+        if (errno != ENOENT)
+            fail(folder, errno);
+        return std::nullopt;
+    }
+    return Try{-1, holderOf(s), error};
+}
+
+Try tryTake(const QString& folder, const QByteArray& path)
+{
+    constexpr int kOpen = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    for (;;) {
+        // An existing file is opened without O_CREAT: where the folder is world-writable and
+        // sticky the system refuses O_CREAT on a file another user made, rights or not.
+        int fd = ::open(path.constData(), kOpen);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(path.constData(), kOpen | O_CREAT | O_EXCL, kEveryone);
+            if (fd < 0 && (errno == EEXIST || errno == EINTR))
+                continue;
+            if (fd < 0)
+                fail(folder, errno);
+        } else if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            if (const std::optional<Try> t = refusedLockFile(folder, path, errno))
+                return *t;
+            continue;
+        }
+        struct stat file {};
+        const bool stated = ::fstat(fd, &file) == 0;
+        if (!stated || !S_ISREG(file.st_mode)) {
+            const int error = stated ? EEXIST : errno;
+            ::close(fd);
+            throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+        }
+        // Made by this user, whatever its umask, the file is everyone's to lock.
+        if (file.st_uid == ::geteuid() && (file.st_mode & kEveryone) != kEveryone)
+            ::fchmod(fd, kEveryone);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK || error == EINTR)
+                return Try{-1, holderOf(file), 0};
+            throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+        }
+        // The holder before us removed the file it held before letting go: a file no longer at
+        // the name is no lock of the folder's; the name is tried again.
+        if (identityAt(path) == FileIdentity{file.st_dev, file.st_ino}) {
+            // A file left at the name (its holder died, or could not remove it) is stamped, so
+            // that waiting deliveries see that its holder changed.
+            ::futimens(fd, nullptr);
+            return Try{fd, std::nullopt, 0};
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -69,6 +149,12 @@ FolderBusy::FolderBusy(const QString& folder, Reason reason)
     : std::runtime_error(reason == Reason::Stopped ? "gave up waiting for another delivery"
                                                    : "another delivery held the folder too long"),
       m_folder(folder), m_reason(reason)
+{
+}
+
+DeliveryLockUnusable::DeliveryLockUnusable(const QString& lockFile, const std::error_code& code)
+    : std::runtime_error("the folder's lock file cannot be used: " + code.message()), m_path(lockFile),
+      m_code(code)
 {
 }
 
@@ -83,17 +169,32 @@ DeliveryLock::DeliveryLock(const QString& folder, std::chrono::milliseconds pati
     : m_folder(folder), m_path(QFile::encodeName(folder) + '/' + deliveryLockName())
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + patience;
+    Clock::time_point deadline = Clock::now() + patience;
+    std::optional<Holder> seen;
     std::optional<Clock::time_point> told;
-    while (!tryTake()) {
+    for (;;) {
+        const Try attempt = tryTake(folder, m_path);
+        if (attempt.fd >= 0) {
+            m_fd = attempt.fd;
+            break;
+        }
         const Clock::time_point now = Clock::now();
+        // Another delivery's turn: the patience is for one delivery's hold, not for all of them.
+        if (attempt.holder != seen) {
+            seen = attempt.holder;
+            deadline = now + patience;
+        }
         if (keepWaiting && (!told || now - *told >= kTell)) {
             told = now;
             if (!keepWaiting())
                 throw FolderBusy(folder, FolderBusy::Reason::Stopped);
         }
-        if (now >= deadline)
+        if (now >= deadline) {
+            if (attempt.refusal != 0)
+                throw DeliveryLockUnusable(QFile::decodeName(m_path),
+                                           std::error_code(attempt.refusal, std::generic_category()));
             throw FolderBusy(folder, FolderBusy::Reason::TimedOut);
+        }
         std::this_thread::sleep_for(std::min<Clock::duration>(kPoll, deadline - now));
     }
     const std::optional<FileIdentity> identity = folderIdentity(folder);
@@ -123,40 +224,6 @@ DeliveryLock::~DeliveryLock()
     if (::fstat(m_fd, &locked) == 0 && identityAt(m_path) == FileIdentity{locked.st_dev, locked.st_ino})
         ::unlink(m_path.constData());
     ::close(m_fd);
-}
-
-bool DeliveryLock::tryTake()
-{
-    for (;;) {
-        const int fd = openLockFile(m_path);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(m_folder, errno);
-        }
-        struct stat file {};
-        const bool stated = ::fstat(fd, &file) == 0;
-        if (!stated || !S_ISREG(file.st_mode)) {
-            // Something else planted at the name (a pipe, a device) is nobody's lock.
-            const int error = stated ? EEXIST : errno;
-            ::close(fd);
-            fail(m_folder, error);
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK || error == EINTR)
-                return false;
-            fail(m_folder, error);
-        }
-        // The holder before us removed the file it held before letting go: a file no longer at
-        // the name is no lock of the folder's; the name is tried again.
-        if (identityAt(m_path) == FileIdentity{file.st_dev, file.st_ino}) {
-            m_fd = fd;
-            return true;
-        }
-        ::close(fd);
-    }
 }
 
 bool DeliveryLock::covers(const QString& path) const

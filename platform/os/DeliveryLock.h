@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace os {
 
@@ -25,22 +27,45 @@ private:
     Reason m_reason;
 };
 
-// The program's right to deliver into one folder: one delivery at a time, whichever process
-// or workstation runs it. A delivery holds it from the recovery of interrupted sets, through
-// the writing under temporary names and the renames, to the folder's sync, so that two sets
-// never mix and no recovery takes a running delivery's files for leftovers.
+// The folder's lock file is there but cannot serve as one: another user's file this user may
+// not write (a program that did not open it to everyone), something that is no plain file, or
+// a file system that refuses file locks. path() is the lock file. Not a FileError on purpose:
+// no writer takes it for a failure of its own file.
+class DeliveryLockUnusable : public std::runtime_error {
+public:
+    DeliveryLockUnusable(const QString& lockFile, const std::error_code& code);
+    const QString& path() const { return m_path; }
+    const std::error_code& code() const { return m_code; }
+
+private:
+    QString m_path;
+    std::error_code m_code;
+};
+
+// The program's right to deliver into one folder: one delivery at a time, whichever process,
+// user or workstation runs it. A delivery holds it from the recovery of interrupted sets
+// through the renames of its set to the folder's sync, so that two sets never mix and no
+// recovery takes a running delivery's files for leftovers; its files are written before, under
+// their locked temporary names, which no recovery touches.
 // The lock is an exclusive file lock (flock) on a file of ours in the folder (".travesan.entrega",
-// a name no temporary file or record has, so a recovery never takes it for one). The holder
+// a name no temporary file or record has, so a recovery never takes it for one). The file
+// holds nothing and is made readable and writable by everyone, whatever the creator's umask:
+// every user who may deliver into the folder opens it for writing (a file system shared over
+// the network grants an exclusive lock only on a descriptor open for writing). The holder
 // removes the file before it lets the lock go, and a taker checks that the name still holds
 // the file it locked, so the lock stays exclusive although its file comes and goes and a
-// delivery leaves nothing behind. It works between workstations only where the folder's file
-// system carries file locks between them.
+// delivery leaves nothing behind; a holder that died leaves the file, which the next taker
+// simply locks. It works between workstations only where the folder's file system carries
+// file locks between them.
 class DeliveryLock {
 public:
     // Takes the lock of `folder`. While another delivery holds it, `keepWaiting` (when given) is
     // called at once and then about every tenth of a second; the wait ends with FolderBusy
-    // (Stopped) when it returns false, or (TimedOut) once `patience` has passed. Throws
-    // FileError naming the folder when the lock file cannot be opened or locked at all.
+    // (Stopped) when it returns false, or (TimedOut) once one and the same delivery has held
+    // the folder for the whole `patience`: deliveries that take turns meanwhile start the
+    // patience again. Throws DeliveryLockUnusable when the lock file stayed unusable for the
+    // whole patience (an unusable file that cannot change: at once), FileError naming the folder
+    // when no lock file can be made there.
     DeliveryLock(const QString& folder, std::chrono::milliseconds patience,
                  const std::function<bool()>& keepWaiting = {});
     ~DeliveryLock();
@@ -52,8 +77,6 @@ public:
     bool covers(const QString& path) const;
 
 private:
-    bool tryTake();
-
     QString m_folder;
     QByteArray m_path;
     FileIdentity m_folderIdentity;

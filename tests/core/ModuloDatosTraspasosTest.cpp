@@ -1,8 +1,17 @@
 #include "DatosPrueba.h"
 
+#include "ContadorTraspaso.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -74,6 +83,84 @@ TEST_F(Traspasos, CabeceraDeVentasConSusValoresPorDefectoYSuContador)
     C.Append();
     EXPECT_EQ(C.FieldByName("CONTADOR").AsInteger(), 2);
     C.Cancel();
+}
+
+// Another workstation's run taking the counter on a connection of its own, in a thread, while
+// this one holds it: whether it was ever kept waiting, and the number it took once it got it.
+class OtraEjecucion {
+public:
+    explicit OtraEjecucion(const QString& ruta)
+    {
+        SetEsperaContadorParaPruebas([this] {
+            const std::lock_guard guardia(m_mutex);
+            m_esperando = true;
+            m_cambio.notify_all();
+        });
+        m_hilo = std::thread([this, ruta] {
+            db::IBDatabase base;
+            db::IBTransaction transaccion(&base);
+            base.SetDefaultTransaction(&transaccion);
+            base.SetDatabaseName(ruta);
+            base.SetParams({"USER_NAME=SYSDBA", "PASSWORD=masterkey", "lc_ctype=ISO8859_1"});
+            base.Open();
+            transaccion.StartTransaction();
+            const int contador = TomarContadorTraspaso(base, transaccion);
+            transaccion.Commit();
+            const std::lock_guard guardia(m_mutex);
+            m_contador = contador;
+            m_cambio.notify_all();
+        });
+    }
+    ~OtraEjecucion()
+    {
+        if (m_hilo.joinable())
+            m_hilo.join();
+        SetEsperaContadorParaPruebas({});
+    }
+    // Until it waits for the counter, or took one without waiting; whether it waits.
+    bool Espera()
+    {
+        std::unique_lock guardia(m_mutex);
+        m_cambio.wait(guardia, [this] { return m_esperando || m_contador != 0; });
+        return m_esperando;
+    }
+    int Contador()
+    {
+        m_hilo.join();
+        return m_contador;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    bool m_esperando = false;
+    int m_contador = 0;
+    std::thread m_hilo;
+};
+
+// Two runs taking a counter at once, on two connections: the one that comes second finds the
+// counter held by the first one's new header, waits until that header is committed, and takes
+// the next number; also for the very first header of the database, when no header can be held.
+TEST_F(Traspasos, DosEjecucionesALaVezNoTomanElMismoContador)
+{
+    TvxIBDataSet& C = m_datos->tTraspasoContableVentas;
+    C.Open();
+    ASSERT_TRUE(C.IsEmpty());
+    for (const int primero : {1, 2}) {
+        SCOPED_TRACE(primero);
+        C.Append();
+        EXPECT_EQ(C.FieldByName("CONTADOR").AsInteger(), primero);
+        OtraEjecucion otra(m_ruta);
+        ASSERT_TRUE(otra.Espera());
+        C.FieldByName("TIPOTRASPASO").SetAsString("Cobros-Directos");
+        C.Post();
+        EXPECT_EQ(otra.Contador(), primero + 1);
+    }
+    // A header abandoned before its post lets its counter go at once.
+    C.Append();
+    C.Cancel();
+    OtraEjecucion otra(m_ruta);
+    EXPECT_EQ(otra.Contador(), 3);
 }
 
 TEST_F(Traspasos, CabeceraDeVentasSoloGuardaElUsuarioQueLaModifica)

@@ -50,6 +50,24 @@ protected:
         for (const QString& f : e.ficheros)
             test::writeFile(QDir(m_enlace).filePath(f), "anterior " + f.toLatin1());
     }
+    // The files of the link folder, hidden ones included, and apart from them the subfolders
+    // where earlier sets were kept.
+    QStringList ficherosEnlace() const
+    {
+        return QDir(m_enlace).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    QStringList guardados() const { return QDir(m_enlace).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // Whether the subfolder `guardado` holds the planted earlier set of `e`, whole.
+    bool guardaElAnterior(const test::Entrega& e, const QString& guardado) const
+    {
+        const QDir d(QDir(m_enlace).filePath(guardado));
+        QStringList esperados = e.ficheros;
+        esperados.sort();
+        bool entero = d.entryList(QDir::Files | QDir::Hidden) == esperados;
+        for (const QString& f : e.ficheros)
+            entero = entero && test::readFile(d.filePath(f)) == "anterior " + f.toLatin1();
+        return entero;
+    }
     // How many of the set's names hold their earlier file, and how many another (new) one.
     std::pair<int, int> anterioresYNuevos(const test::Entrega& e) const
     {
@@ -92,7 +110,10 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));
-            EXPECT_EQ(entradasEnlace(), finales);
+            EXPECT_EQ(ficherosEnlace(), finales);
+            // The delivery kept the earlier set before it began to replace it.
+            EXPECT_EQ(guardados(), QStringList{QStringLiteral("Traspaso anterior")});
+            EXPECT_TRUE(guardaElAnterior(e, QStringLiteral("Traspaso anterior")));
             ASSERT_EQ(avisos.size(), 1);
             EXPECT_EQ(avisos.front(),
                       QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior "
@@ -112,7 +133,11 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             m_avisos->vistas.clear();
             generar(e, traspaso);
             EXPECT_EQ(anterioresYNuevos(e), std::pair(0, n));
-            EXPECT_EQ(entradasEnlace(), finales);
+            EXPECT_EQ(ficherosEnlace(), finales);
+            // What stood at the names (the earlier set, or the interrupted run's whole set) is kept
+            // too: nothing delivered is ever lost.
+            EXPECT_EQ(guardados(), (QStringList{QStringLiteral("Traspaso anterior"), QStringLiteral("Traspaso anterior (2)")}));
+            EXPECT_EQ(guardaElAnterior(e, QStringLiteral("Traspaso anterior (2)")), !completo);
             EXPECT_EQ(Pendientes(traspaso), 0);
             // The set found, when the delivery found it; then the closing notice.
             ASSERT_EQ(m_avisos->vistas.size(), k == n ? 2 : 1);
@@ -197,7 +222,10 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 }
                 soltar(*hija);
                 delRetenido = identidades(e);
-                trasElRetenido = entradasEnlace();
+                // This delivery's own files wait under their temporary names meanwhile.
+                for (const QString& entrada : entradasEnlace())
+                    if (!os::isUnpredictableName(QFile::encodeName(entrada)))
+                        trasElRetenido << entrada;
             });
             m_avisos->vistas.clear();
             if (detener) {
@@ -211,18 +239,40 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 EXPECT_EQ(Pendientes(otro), 2);
                 soltar(*hija);
                 EXPECT_EQ(anterioresYNuevos(e), std::pair(0, static_cast<int>(e.ficheros.size())));
+                EXPECT_EQ(guardados(), QStringList{QStringLiteral("Traspaso anterior")});
             } else {
                 generar(e, otro);
                 EXPECT_EQ(Pendientes(otro), 0);
-                EXPECT_EQ(trasElRetenido, finales);
+                QStringList conAnterior = finales + QStringList{QStringLiteral("Traspaso anterior")};
+                conAnterior.sort();
+                trasElRetenido.sort();
+                EXPECT_EQ(trasElRetenido, conAnterior);
                 for (const auto& [fichero, identidad] : identidades(e)) {
                     EXPECT_TRUE(identidad.has_value()) << fichero.toStdString();
                     EXPECT_NE(identidad, delRetenido[fichero]) << fichero.toStdString();
                 }
+                // The held run's set, delivered a moment earlier, is kept whole under its own
+                // counter, and the later run's closing notice says where.
+                const QString suyo = QStringLiteral("Traspaso ")
+                                     + Valor("SELECT CONTADOR FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :I",
+                                             {{"I", retenido}}).toString();
+                QStringList subcarpetas{QStringLiteral("Traspaso anterior"), suyo};
+                subcarpetas.sort();
+                EXPECT_EQ(guardados(), subcarpetas);
+                for (const QString& f : e.ficheros)
+                    EXPECT_EQ(os::identityAt(QFile::encodeName(QDir(m_enlace).filePath(suyo + QLatin1Char('/') + f))),
+                              delRetenido[f]) << f.toStdString();
+                ASSERT_FALSE(m_avisos->vistas.empty());
+                const QString cierre = m_avisos->vistas.back().texto;
+                EXPECT_TRUE(cierre.startsWith(QStringLiteral("Proceso de traspaso terminado"))) << cierre.toStdString();
+                EXPECT_TRUE(cierre.endsWith(QStringLiteral("se han guardado en ")
+                                            + QDir::toNativeSeparators(QDir(m_enlace).filePath(suyo)) + QLatin1Char('.')))
+                    << cierre.toStdString();
             }
             EXPECT_EQ(texto, espera);
             EXPECT_EQ(Pendientes(retenido), 0);
-            EXPECT_EQ(entradasEnlace(), finales);
+            EXPECT_EQ(ficherosEnlace(), finales);
+            EXPECT_TRUE(guardaElAnterior(e, QStringLiteral("Traspaso anterior")));
         }
     }
 }

@@ -236,6 +236,10 @@ TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
         m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
         m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P"),
                        {{QStringLiteral("P"), QString::fromLatin1(c.programa)}});
+        // The counters start again with the transfers gone: so do the link folder's journals
+        // (a numbered journal of another run is never replaced).
+        for (const QString& f : QDir(m_enlace.path()).entryList(QDir::Files))
+            QFile::remove(m_enlace.file(f));
         m_datos->AbrirEmpresas();
         m_datos->AbrirDsTraspasos();
         const int remesa = remesaDeCobros();

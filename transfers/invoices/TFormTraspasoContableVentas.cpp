@@ -520,10 +520,15 @@ void TFormTraspasoContableVentas::ejecutar()
         return;
     Traspaso_Directo_Tevla5 = dialogo.TraspasoDirecto;
     // Another run may have taken the counter while the list was open: the numbered names take
-    // the one this run's header is about to get.
+    // the one this run's header is about to get, and the one it gets once it is written.
     NumerarConSiguienteContador();
     o.FicheroTraspaso = FicheroTraspaso();
     o.FicheroSubcuentas = FicheroSubcuentas();
+    o.NumerarCabecera = [this](db::DataSet& Cabecera, TraspasoVentas::Opciones& Numeradas) {
+        NumerarFicheroConsecutivo(Cabecera);
+        Numeradas.FicheroTraspaso = FicheroTraspaso();
+        Numeradas.FicheroSubcuentas = FicheroSubcuentas();
+    };
     m_traspaso.Ejecutar(o, Traspaso_Directo_Tevla5,
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())

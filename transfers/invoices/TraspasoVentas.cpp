@@ -92,6 +92,8 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
 {
     const ExtremosVentas extremos = ExtremosRangoVentas(O.Filtro);
     auto apuntes = std::make_shared<ApuntesVentas>(O.Configuracion);
+    // The names the header's counter gives the files, for the closing notice too.
+    auto opciones = std::make_shared<Opciones>(O);
     DatosEjecucion d;
     d.Cabecera = &Datos->tTraspasoContableVentas;
     d.ColumnasCabecera = {
@@ -134,9 +136,13 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.TipoVerificacion = QStringLiteral("V");
     d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
                                       "where IDFACTURASVENTA between :Desde and :Hasta");
+    d.CompletarCabecera = [opciones](db::DataSet& cabecera) {
+        if (opciones->NumerarCabecera)
+            opciones->NumerarCabecera(cabecera, *opciones);
+    };
     d.FuentesReclamo = ReclamoPorId(QStringLiteral(
         "select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id with lock"));
-    d.AvisoFinal = [O] { return AvisoFinal(O, false); };
+    d.AvisoFinal = [opciones] { return AvisoFinal(*opciones, false); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();
 }

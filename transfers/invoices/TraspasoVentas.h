@@ -31,6 +31,9 @@ public:
         QString Referencia;          // of a repetition
         bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
         int IdUsuarioGestion = 0;
+        // Called with the run's new header once its counter is taken, before it is posted: the
+        // numbered file names take that counter (the window's and these Opciones'). Optional.
+        std::function<void(db::DataSet& Cabecera, Opciones& O)> NumerarCabecera;
     };
 
     // Deliveries by program ("Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",

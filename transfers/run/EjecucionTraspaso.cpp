@@ -1,6 +1,7 @@
 #include "EjecucionTraspaso.h"
 
 #include "AlmacenApuntes.h"
+#include "AvisoEntrega.h"
 #include "TraspasoDirecto.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -332,10 +333,12 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
     // run: it marks none of them.
     if (!m_repeticion)
         marcar(Lineas);
+    // Where the delivery kept a set its files replaced, told at the end of the closing notice.
+    const QString entrega = TomarAvisoEntrega(m_idCabecera);
     if (m_datos.AvisoFinal) {
         const QString aviso = m_datos.AvisoFinal();
         if (!aviso.isEmpty())
-            Varios::Aviso(aviso);
+            Varios::Aviso(aviso + entrega);
     }
 }
 

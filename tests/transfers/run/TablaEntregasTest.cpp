@@ -18,6 +18,7 @@ public:
     int VersionContaPlus() const override { return 0; }
     bool FicheroFijo() const override { return true; }
     QString FicheroSubcuentas() const override { return {}; }
+    QStringList FicherosNumerados() const override { return {}; }
     db::DataSet* DatosTerceros() override { return nullptr; }
     void ActualizarContabilizado(const LineasEntregadas&) override {}
     void CerrarDataset() override {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace os {
+class KeptSet;
+}
+
+// The set of files standing at a delivery's fixed names (Golden's four, Conta Plus's fixed
+// pair), kept whole before the delivery's own set takes those names: moved into a subfolder of
+// the link folder named after the run that delivered it ("Traspaso 7"; "Traspaso anterior" when
+// no run is recorded on its files), unless it is the set this same run delivered there before.
+// Only under the folder's lock. Throws ErrorEntrega naming the file that could not be moved
+// (the earlier set is back at its names then).
+std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, const QStringList& Fijos,
+                                                     int IdTraspaso);
+
+// Once the new set stands: an earlier file at a name this run did not deliver leaves it (it is
+// kept), the set's files are recorded as this run's, and the closing notice is told where the
+// earlier set was kept (AnotarAvisoEntrega). Never fails.
+void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso);
