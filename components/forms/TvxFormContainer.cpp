@@ -6,6 +6,14 @@
 
 namespace {
 
+// A control of `form` that Tab stops at: it takes the focus by Tab, is shown and enabled, and is
+// no inner part of a compound control (a date field's line: the field itself stops).
+bool tabStop(QWidget* w, QWidget* form)
+{
+    return form->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+           && w->isEnabled() && w->isVisibleTo(form);
+}
+
 // The control a window would give the focus to: the one it had last, else the first control in
 // its tab order that takes the focus.
 QWidget* focusTarget(QWidget* form)
@@ -13,8 +21,7 @@ QWidget* focusTarget(QWidget* form)
     if (QWidget* last = form->focusWidget(); last && form->isAncestorOf(last))
         return last;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-            && w->isVisibleTo(form))
+        if (tabStop(w, form))
             return w;
     }
     return form;
@@ -41,6 +48,21 @@ void TvxFormContainer::ShowFormEx(QWidget* AForm, bool DestroyCurrent, FormAlign
     QWidget* focus = window()->focusWidget();
     if (!focus || (focus != AForm && !AForm->isAncestorOf(focus)))
         focusTarget(AForm)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TvxFormContainer::focusNextPrevChild(bool next)
+{
+    QWidget* focus = window()->focusWidget();
+    if (!m_active || !focus || !m_active->isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(focus); w && w != focus; w = step(w)) {
+        if (tabStop(w, m_active)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void TvxFormContainer::ShowForm(QWidget* AForm, bool DestroyCurrent)

@@ -241,8 +241,8 @@ TEST_F(FechasTecleadasTest, TheWorkingDateEndsByTabAndByAClickOnTheMenu)
     }
 }
 
-// A prefix retyped in payments and answered No to the question: the focus goes on where the
-// bookkeeper was going, and the company's stored prefix is what the field shows and the run
+// A prefix retyped in payments and answered No to the question: the focus stays in the window,
+// where Tab goes from there, and the company's stored prefix is what the field shows and the run
 // reads.
 TEST_F(FechasTecleadasTest, AfterTheQuestionTheFocusStaysInTheWindowAndNoPutsTheStoredValueBack)
 {
@@ -258,11 +258,14 @@ TEST_F(FechasTecleadasTest, AfterTheQuestionTheFocusStaysInTheWindowAndNoPutsThe
     ASSERT_FALSE(guardado.isEmpty());
     test::traerAlFrente(prefijo);
 
-    // Where Tab goes from the prefix when nothing is asked.
+    // Where Tab goes from the prefix, the window's last control, when nothing is asked: round
+    // to a control of the same window, never out to the main window's working date.
     prefijo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(prefijo, Qt::Key_Tab);
     QWidget* siguiente = QApplication::focusWidget();
-    ASSERT_NE(siguiente, prefijo);
+    ASSERT_NE(siguiente, nullptr);
+    EXPECT_NE(siguiente, prefijo);
+    EXPECT_TRUE(pagos->isAncestorOf(siguiente)) << siguiente->objectName().toStdString();
 
     // The question shown as a real message box, so that it takes the focus as it does for
     // the bookkeeper.
