@@ -6,12 +6,18 @@
 
 namespace {
 
-// A control of `form` that Tab stops at: it takes the focus by Tab, is shown and enabled, and is
-// no inner part of a compound control (a date field's line: the field itself stops).
-bool tabStop(QWidget* w, QWidget* form)
+// A control of `form` that Tab, going forward (`next`) or back from `from`, stops at: it takes
+// the focus by Tab (through its focus proxy when it has one), is shown and enabled, and is no
+// inner part of a compound control whose outer part stops instead (a date field's line).
+bool tabStop(QWidget* w, QWidget* form, const QWidget* from, bool next)
 {
-    return form->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-           && w->isEnabled() && w->isVisibleTo(form);
+    QWidget* proxy = w->focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    const QWidget* target = proxy ? proxy : w;
+    const bool inner = proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy));
+    return form->isAncestorOf(w) && !inner && target != from
+           && (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(form);
 }
 
 // The control a window would give the focus to: the one it had last, else the first control in
@@ -21,7 +27,7 @@ QWidget* focusTarget(QWidget* form)
     if (QWidget* last = form->focusWidget(); last && form->isAncestorOf(last))
         return last;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (tabStop(w, form))
+        if (tabStop(w, form, nullptr, true))
             return w;
     }
     return form;
@@ -57,7 +63,7 @@ bool TvxFormContainer::focusNextPrevChild(bool next)
         return QWidget::focusNextPrevChild(next);
     const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget* w = step(focus); w && w != focus; w = step(w)) {
-        if (tabStop(w, m_active)) {
+        if (tabStop(w, m_active, focus, next)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
