@@ -1,8 +1,13 @@
 #include "PanelMenu.h"
 
+#include "EditFecha.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <utility>
 
 PanelMenu::PanelMenu(const QString& Caption, const QString& Nombre, QWidget* parent)
     : QFrame(parent)
@@ -37,9 +42,18 @@ void PanelMenu::SetColor(const QColor& color)
     m_label->setPalette(p);
 }
 
+void PanelMenu::mousePressEvent(QMouseEvent* event)
+{
+    m_pulsado = event->button() == Qt::LeftButton;
+    if (auto* fecha = qobject_cast<EditFecha*>(QApplication::focusWidget()); fecha && m_pulsado)
+        m_pulsado = fecha->Confirmar();
+    QFrame::mousePressEvent(event);
+}
+
 void PanelMenu::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const bool pulsado = std::exchange(m_pulsado, false);
+    if (pulsado && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
     QFrame::mouseReleaseEvent(event);
 }

@@ -57,11 +57,14 @@ bool TvxIBDataSet::deshacerTransaccion()
         cursorPorDefecto();
         m_modificado = false;
         // The inserted row is gone from the database; take it out of the dataset too. A rolled
-        // back modification keeps the posted values in the record buffer.
-        const bool insercion = m_estadoAnterior == 1;
+        // back modification is read again: what the controls show and the runs read is what
+        // the database keeps.
+        const int deshecho = m_estadoAnterior;
         m_estadoAnterior = 0;
-        if (insercion && !IsEmpty())
+        if (deshecho == 1 && !IsEmpty())
             Delete();
+        else if (deshecho == 2 && State() == db::DataSetState::Browse)
+            Refresh();
     } catch (const std::exception& error) {
         vx::MostrarError(error);
         return false;

@@ -16,7 +16,9 @@
 // Commit and Rollback act on the dataset's transaction, which the data module shares among its
 // datasets: a commit-retaining commits the pending work of all of them. A failed commit or
 // rollback shows the Firebird message (ui::mensaje) and returns false; the changes stay
-// pending. Errors of the platform steps (prepare, post, delete) reach the caller.
+// pending. A rollback (No to the question included) takes a posted insertion out of the dataset
+// and reads a posted modification again, so the record shows what the database keeps. Errors of
+// the platform steps (prepare, post, delete) reach the caller.
 class TvxIBDataSet : public db::IBDataSet,
                      public TvxTransaccionesDataSet,
                      public TvxDescriptoresDataSet {

@@ -125,7 +125,7 @@ bool EditFecha::Confirmar()
     QString aviso;
     switch (leido.lectura) {
     case Lectura::Fecha:
-        if (leido.fecha >= minimumDate() && leido.fecha <= maximumDate()) {
+        if (leido.fecha >= minimumDate() && leido.fecha <= maximumDate() && tecleo_fecha::AnioAdmitido(leido.fecha)) {
             setDate(leido.fecha);
             seguirSecciones();
             return true;
@@ -195,7 +195,7 @@ void EditFecha::keyPressEvent(QKeyEvent* evento)
     const QString texto = evento->text();
     const bool mando = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (texto.size() == 1 && texto[0].isPrint() && !mando) {
-        // A key with no place in a date (a letter, a fifth year digit) changes nothing.
+        // A key with no place in a date (a letter, a third separator) changes nothing.
         if (const std::optional<Linea> l = tecleo_fecha::Teclear(linea(), texto[0]))
             mostrar(*l);
         return;
@@ -213,8 +213,22 @@ void EditFecha::contextMenuEvent(QContextMenuEvent* evento)
     seguirSecciones();
 }
 
+bool EditFecha::SalidaPasajera(const QFocusEvent& Evento)
+{
+    return Evento.reason() == Qt::PopupFocusReason || Evento.reason() == Qt::ActiveWindowFocusReason;
+}
+
 void EditFecha::focusOutEvent(QFocusEvent* evento)
 {
+    if (SalidaPasajera(*evento) && hayTecleo()) {
+        // The base would write the date's text over the typed one.
+        {
+            const QSignalBlocker bloqueo(lineEdit());
+            lineEdit()->event(evento);
+        }
+        QWidget::focusOutEvent(evento);
+        return;
+    }
     Confirmar();
     QDateEdit::focusOutEvent(evento);
 }
@@ -242,7 +256,12 @@ void EditFecha::stepBy(int pasos)
     QDateEdit::stepBy(pasos);
 }
 
-bool EditFecha::focusNextPrevChild(bool siguiente) { return QWidget::focusNextPrevChild(siguiente); }
+bool EditFecha::focusNextPrevChild(bool siguiente)
+{
+    // Tab ends the edit even where no other control takes the focus.
+    Confirmar();
+    return QWidget::focusNextPrevChild(siguiente);
+}
 
 void ExigirFechasTecleadas(const QWidget& Ventana)
 {

@@ -15,7 +15,8 @@ struct Linea;
 // month and year are taken, so a run could go on a date nobody typed. Here the keys only edit
 // the text (tecleo_fecha: whole or section by section, with or without separators, pasted,
 // emptied), and the date stays the one shown before the typing began until the edit ends (the
-// field left, Enter, a step, the calendar, or a run that confirms it). Then the text is read
+// field left, Tab, Enter, a step, the calendar, or a run that confirms it; the context menu
+// opening or another program coming forward does not end it). Then the text is read
 // once: exactly the typed date is taken, or a notice names the text and the field shows its
 // earlier date again. A field with a special value text (a date that may be blank) takes an
 // emptied text as that blank.
@@ -30,6 +31,10 @@ public:
     bool Confirmar();
 
 protected:
+    // The focus leaves only for a while (the context menu, another program brought forward):
+    // a text being typed stays as it is.
+    static bool SalidaPasajera(const QFocusEvent& Evento);
+
     QValidator::State validate(QString& texto, int& posicion) const override;
     void fixup(QString& texto) const override;
     void keyPressEvent(QKeyEvent* evento) override;

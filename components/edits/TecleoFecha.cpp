@@ -50,8 +50,18 @@ Linea SeleccionarSiguiente(const Linea& Antes, int Separador)
     return l;
 }
 
-std::optional<Linea> TeclearDigito(const Linea& Antes, QChar Digito)
+bool EsSeparadorSolo(const Linea& Antes)
 {
+    return Antes.fin - Antes.inicio == 1 && EsSeparador(Antes.texto[Antes.inicio]);
+}
+
+Linea TeclearDigito(const Linea& Antes, QChar Digito)
+{
+    if (EsSeparadorSolo(Antes)) {
+        // A digit typed over a separator goes into the section after it, never joins two.
+        const Linea siguiente = SeleccionarSiguiente(Antes, Antes.inicio);
+        return Reemplazar(siguiente, siguiente.inicio, siguiente.fin, Digito);
+    }
     if (Antes.HaySeleccion())
         return Reemplazar(Antes, Antes.inicio, Antes.fin, Digito);
     const QString& t = Antes.texto;
@@ -60,17 +70,21 @@ std::optional<Linea> TeclearDigito(const Linea& Antes, QChar Digito)
     const int seccion = Separadores(t, inicio);
     if (fin - inicio < DigitosSeccion(seccion))
         return Reemplazar(Antes, c, c, Digito);
-    // A full section: typing inside it starts it again, typing after it starts the next one.
+    // A full section: typed inside it, the digit takes the place of the one after the cursor.
     if (c < fin)
-        return Reemplazar(Antes, inicio, fin, Digito);
-    if (seccion >= 2)
-        return std::nullopt;
-    if (fin == t.size())
-        return Reemplazar(Antes, c, c, QStringLiteral("/") + Digito);
-    if (!EsSeparador(t[fin]))
-        return std::nullopt;
-    const Linea siguiente = SeleccionarSiguiente(Antes, fin);
-    return Reemplazar(siguiente, siguiente.inicio, siguiente.fin, Digito);
+        return Reemplazar(Antes, c, c + 1, Digito);
+    // At the end of a full day or month, the digit starts the next section.
+    if (seccion < 2 && fin - inicio == DigitosSeccion(seccion)) {
+        if (fin == t.size())
+            return Reemplazar(Antes, c, c, QStringLiteral("/") + Digito);
+        if (EsSeparador(t[fin])) {
+            const Linea siguiente = SeleccionarSiguiente(Antes, fin);
+            return Reemplazar(siguiente, siguiente.inicio, siguiente.fin, Digito);
+        }
+    }
+    // No room left (past a full year): the digit stays in the text, which then names no date
+    // and is refused when the edit ends, instead of vanishing unseen.
+    return Reemplazar(Antes, c, c, Digito);
 }
 
 std::optional<Linea> TeclearSeparador(const Linea& Antes)
@@ -104,6 +118,11 @@ int Anio(const QString& Digitos)
 } // namespace
 
 bool EsSeparador(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
+
+bool AnioAdmitido(const QDate& Fecha)
+{
+    return Fecha.year() >= kPrimerAnioAdmitido && Fecha.year() <= kUltimoAnioAdmitido;
+}
 
 TextoLeido Leer(const QString& Texto)
 {

@@ -25,6 +25,13 @@ struct TextoLeido {
     QDate fecha; // valid only for Lectura::Fecha
 };
 
+// The years a company's fiscal years can have. A date of the calendar outside them is a slip
+// ("3102" for "2031") that no run could use: it is refused as typed.
+inline constexpr int kPrimerAnioAdmitido = 1900;
+inline constexpr int kUltimoAnioAdmitido = 2099;
+
+bool AnioAdmitido(const QDate& Fecha);
+
 // Reads "d/m/y" (separators "/", "-" or "."; day and month of one or two digits) or the digits
 // alone, "ddmmyyyy" or "ddmmyy". A year of one or two digits is of the century that starts in
 // 2000 ("26" is 2026); a year of three digits is not a year.
@@ -41,11 +48,15 @@ struct Linea {
 };
 
 // The line after typing a digit or a separator ("/", "-", "."), or nullopt when the key has no
-// place there (the year is full, a fourth section). The text is a date typed section by
-// section: a digit replaces the selection or goes in at the cursor; in a day or a month of two
-// digits, the next digit starts the next section (typed over it, or after a "/" it adds), so
-// "15032026" typed from an empty field, or over a selected day, reads "15/03/2026"; a separator
-// where one stands selects the next section, as a date field's "/" always did.
+// place there (a third separator). The text is a date typed section by section: a digit
+// replaces the selection or goes in at the cursor; in a day or a month of two digits, the next
+// digit starts the next section (typed over it, or after a "/" it adds), so "15032026" typed
+// from an empty field, or over a selected day, reads "15/03/2026"; inside a full section a digit
+// takes the place of the one after the cursor ("1" between the 1 and the 6 of "16" gives "11");
+// a digit typed over a selected separator goes into the section after it. A digit is never
+// dropped: one with no room (past a full year) stays in the text, which then names no date and
+// is refused when the edit ends. A separator where one stands selects the next section, as a
+// date field's "/" always did.
 std::optional<Linea> Teclear(const Linea& Antes, QChar Tecla);
 
 // The line after pasting Texto over the selection (the clipboard's text, trimmed, as it is:

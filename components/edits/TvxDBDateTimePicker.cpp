@@ -184,7 +184,8 @@ void TvxDBDateTimePicker::focusInEvent(QFocusEvent* event)
 
 void TvxDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
-    Confirmar();
+    if (!SalidaPasajera(*event))
+        Confirmar();
     try {
         m_link.UpdateRecord();
     } catch (...) {

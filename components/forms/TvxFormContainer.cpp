@@ -6,6 +6,20 @@
 
 namespace {
 
+// A control of `form` that Tab, going forward (`next`) or back from `from`, stops at: it takes
+// the focus by Tab (through its focus proxy when it has one), is shown and enabled, and is no
+// inner part of a compound control whose outer part stops instead (a date field's line).
+bool tabStop(QWidget* w, QWidget* form, const QWidget* from, bool next)
+{
+    QWidget* proxy = w->focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    const QWidget* target = proxy ? proxy : w;
+    const bool inner = proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy));
+    return form->isAncestorOf(w) && !inner && target != from
+           && (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(form);
+}
+
 // The control a window would give the focus to: the one it had last, else the first control in
 // its tab order that takes the focus.
 QWidget* focusTarget(QWidget* form)
@@ -13,8 +27,7 @@ QWidget* focusTarget(QWidget* form)
     if (QWidget* last = form->focusWidget(); last && form->isAncestorOf(last))
         return last;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (form->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-            && w->isVisibleTo(form))
+        if (tabStop(w, form, nullptr, true))
             return w;
     }
     return form;
@@ -41,6 +54,21 @@ void TvxFormContainer::ShowFormEx(QWidget* AForm, bool DestroyCurrent, FormAlign
     QWidget* focus = window()->focusWidget();
     if (!focus || (focus != AForm && !AForm->isAncestorOf(focus)))
         focusTarget(AForm)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TvxFormContainer::focusNextPrevChild(bool next)
+{
+    QWidget* focus = window()->focusWidget();
+    if (!m_active || !focus || !m_active->isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(focus); w && w != focus; w = step(w)) {
+        if (tabStop(w, m_active, focus, next)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void TvxFormContainer::ShowForm(QWidget* AForm, bool DestroyCurrent)

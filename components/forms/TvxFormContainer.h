@@ -45,6 +45,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab go round the controls of the window on display and never leave it for
+    // the host's own controls: keys typed on after them would change what lies there.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void host(QWidget* form);

@@ -7,12 +7,21 @@
 #include "EditFecha.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
+#include "PanelMenu.h"
+#include "cash/TFormTraspasoContablePagos.h"
 #include "invoices/TFormTraspasoContableVentas.h"
 
+#include "SecuenciasFecha.h"
+#include "Teclado.h"
+
+#include "db/Field.h"
 #include "ui/GuionDialogos.h"
+#include "ui/MessageBoxHandler.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
@@ -176,6 +185,106 @@ TEST_F(FechasTecleadasTest, ARangeTypedWholeSelectsTheInvoicesOfTheTypedDays)
                                            .arg(primero.toString(QStringLiteral("dd/MM/yyyy")))});
         EXPECT_EQ(desde->date(), primero);
     }
+}
+
+// The same sequences as on a bare field, on a window's date field, the other one clicked
+// as the control elsewhere.
+TEST_F(FechasTecleadasTest, DigitsOverAPartOfAWindowsDateGiveTheTypedDateOrTheNotice)
+{
+    TFormTraspasoContable& v = abrirSeleccion(T::Ventas, false, "");
+    v.findChild<QCheckBox*>(QStringLiteral("FechasTodas"))->setChecked(false);
+    auto* desde = v.findChild<QDateEdit*>(QStringLiteral("DateTimePickerFechaInicial"));
+    auto* hasta = v.findChild<QDateEdit*>(QStringLiteral("DateTimePickerFechaFinal"));
+    ASSERT_TRUE(desde && hasta);
+    v.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.window()));
+    test::ComprobarSecuenciasFecha(*desde, *hasta);
+    test::ComprobarSalidasPasajeras(*desde);
+}
+
+// The main window's working date ends its edit by Tab and by a click on a menu item, as every
+// date field does: the day's name follows. A date refused there ends the click too.
+TEST_F(FechasTecleadasTest, TheWorkingDateEndsByTabAndByAClickOnTheMenu)
+{
+    restaurar();
+    TFormPrincipalTraspasos& principal = abrirPrincipal();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    auto* campo = principal.findChild<EditFecha*>(QStringLiteral("vxDBDateTimePickerFechaTrabajo"));
+    ASSERT_NE(campo, nullptr);
+    const std::pair<const char*, std::function<void()>> finales[] = {
+        {"Tab", [campo] { QTest::keyClick(campo, Qt::Key_Tab); }},
+        {"a click on a menu item", [&principal] { QTest::mouseClick(principal.PanelPagos, Qt::LeftButton); }},
+    };
+    for (const auto& [final, terminar] : finales) {
+        SCOPED_TRACE(final);
+        campo->setDate(QDate(2026, 12, 16));
+        campo->setFocus(Qt::TabFocusReason);
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        test::TrabajarFecha(*campo, QStringLiteral("^A 15/03/2026"));
+        terminar();
+        EXPECT_EQ(campo->date(), QDate(2026, 3, 15));
+        EXPECT_EQ(principal.PanelFecha->text(), QStringLiteral("   Domingo"));
+        EXPECT_EQ(guion.textos(), QStringList());
+
+        // The menu item's sub-items show or hide on a click that goes through, not this one.
+        const bool desplegado = principal.PanelDePagos->isVisible();
+        campo->setFocus(Qt::TabFocusReason);
+        test::TrabajarFecha(*campo, QStringLiteral("^A 31/02/2026"));
+        terminar();
+        EXPECT_EQ(campo->date(), QDate(2026, 3, 15));
+        EXPECT_EQ(campo->findChild<QLineEdit*>()->text(), QStringLiteral("15/03/2026"));
+        EXPECT_EQ(guion.textos(), QStringList{QStringLiteral("\"31/02/2026\" no es una fecha válida: ese día no "
+                                                             "existe.\r\nLa fecha sigue siendo 15/03/2026.")});
+        EXPECT_EQ(principal.PanelDePagos->isVisible(), desplegado);
+    }
+}
+
+// A prefix retyped in payments and answered No to the question: the focus stays in the window,
+// where Tab goes from there, and the company's stored prefix is what the field shows and the run
+// reads.
+TEST_F(FechasTecleadasTest, AfterTheQuestionTheFocusStaysInTheWindowAndNoPutsTheStoredValueBack)
+{
+    restaurar();
+    auto* pagos = dynamic_cast<TFormTraspasoContablePagos*>(abrirVentana(T::Pagos, false));
+    ASSERT_NE(pagos, nullptr);
+    QWidget* principal = pagos->window();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+    auto* prefijo = pagos->findChild<QLineEdit*>(QStringLiteral("vxDBEditPrefijoProveedores"));
+    ASSERT_NE(prefijo, nullptr);
+    const QString guardado = Datos->TEmpresas.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString();
+    ASSERT_FALSE(guardado.isEmpty());
+    test::traerAlFrente(prefijo);
+
+    // Where Tab goes from the prefix, the window's last control, when nothing is asked: round
+    // to a control of the same window, never out to the main window's working date.
+    prefijo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(prefijo, Qt::Key_Tab);
+    QWidget* siguiente = QApplication::focusWidget();
+    ASSERT_NE(siguiente, nullptr);
+    EXPECT_NE(siguiente, prefijo);
+    EXPECT_TRUE(pagos->isAncestorOf(siguiente)) << siguiente->objectName().toStdString();
+
+    // The question shown as a real message box, so that it takes the focus as it does for
+    // the bookkeeper.
+    ui::GuionDialogos guion;
+    guion.ventana(QStringLiteral("mensaje")).pulsar(QStringLiteral("No"));
+    ui::MessageBoxHandler cajas;
+    ui::setMessageHandler(&cajas);
+    prefijo->setFocus(Qt::TabFocusReason);
+    prefijo->selectAll();
+    test::teclear(prefijo, QStringLiteral("401"));
+    QTest::keyClick(prefijo, Qt::Key_Tab);
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+    EXPECT_EQ(QApplication::focusWidget(), siguiente);
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_EQ(prefijo->text(), guardado);
+    EXPECT_EQ(Datos->TEmpresas.FieldByName(QStringLiteral("PREFIJOPROVEEDORES")).AsString(), guardado);
+    EXPECT_EQ(pagos->Criterios().PrefijoProveedores, guardado);
+    EXPECT_EQ(columna(QStringLiteral("SELECT PREFIJOPROVEEDORES FROM EMPRESAS")).value(0).toString(), guardado);
 }
 
 } // namespace

@@ -95,13 +95,14 @@ TEST_F(TvxIBDataSetTest, AnsweringNoRollsTheInsertionBackAndDropsTheRow)
     EXPECT_EQ(filasFuera(), 3);
     EXPECT_EQ(mensajes.textos.size(), 1);
 
-    // A modification answered No is rolled back but the dataset keeps showing it.
+    // A modification answered No is rolled back, and the dataset shows the stored value again.
     ASSERT_EQ(lineas.Locate(QStringLiteral("ID"), 2), true);
     mensajes.respuestas = {ui::Boton::No};
     lineas.Edit();
     lineas.FieldByName(QStringLiteral("CONCEPTO")).SetAsString(QStringLiteral("Cambiada"));
     lineas.Post();
-    EXPECT_EQ(lineas.FieldByName(QStringLiteral("CONCEPTO")).AsString(), QStringLiteral("Cambiada"));
+    EXPECT_EQ(lineas.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(lineas.FieldByName(QStringLiteral("CONCEPTO")).AsString(), QStringLiteral("Factura 1"));
     EXPECT_EQ(desdeFuera(QStringLiteral("select CONCEPTO from LINEAS where ID = 2")).toString(),
               QStringLiteral("Factura 1"));
 }

@@ -6,6 +6,8 @@
 
 #include "preview/QtPrinters.h"
 
+#include "SecuenciasFecha.h"
+
 #include "ui/GuionDialogos.h"
 
 #include <QApplication>
@@ -165,6 +167,18 @@ TEST_F(EditFechaTest, TheEditEndsWithTheTypedDateOrTheNoticeAndTheEarlierDate)
                     ADD_FAILURE() << "no date and no notice in the case";
             }
     }
+}
+
+// Digits over a double-clicked year or separator, with the caret inside the day, past a full
+// year: the typed date or the notice, never a date made of some of the digits.
+TEST_F(EditFechaTest, DigitsOverAPartOfTheDateGiveTheTypedDateOrTheNotice)
+{
+    test::ComprobarSecuenciasFecha(*campo, *siguiente);
+}
+
+TEST_F(EditFechaTest, TheContextMenuAndAnotherProgramLeaveAHalfTypedDateAlone)
+{
+    test::ComprobarSalidasPasajeras(*campo);
 }
 
 // Up and Down end the typing as leaving does, and step the section the cursor is in from the
