@@ -1,5 +1,7 @@
 #include "FormProgreso.h"
 
+#include "AvisosEnUso.h"
+
 #include "ui/EventLoop.h"
 #include "ui/StoppableWait.h"
 
@@ -68,7 +70,7 @@ bool TFormProgreso::stopRequested() const
 void TFormProgreso::showLockWait(bool waiting)
 {
     if (waiting)
-        m_espera->show(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+        m_espera->show(TextoEsperaEnUso());
     else
         m_espera->end();
 }

@@ -147,7 +147,8 @@ int TDatos::ObtenerNumeroAsiento()
                                         {{QStringLiteral("PARACTUALIZARSN"), 1}});
             numero = p.FieldByName(QStringLiteral("NUMEROASIENTO")).AsInteger();
         } catch (const fb::Error& e) {
-            if (EsConflicto(e.code()))
+            // A database gone ends the run, told once by the call.
+            if (EsConflicto(e.code()) || e.attachmentGone())
                 throw;
             throw SinNumeroAsiento(e.message());
         }

@@ -108,7 +108,8 @@ public:
     // back. Taking it updates the company row, which every posting process does first for each
     // entry: during a posting run (EsperarBloqueos) a second process waits there a moment for
     // the first to commit its entry. Throws fb::Error on a lock conflict (the caller decides
-    // whether the entry waits on), SinNumeroAsiento when no number could be had.
+    // whether the entry waits on) or a connection gone, SinNumeroAsiento when no number could
+    // be had.
     int ObtenerNumeroAsiento();
     // True when DIARIO holds the number; the counters are then brought past the journal.
     bool VerificarNumeroAsiento(int numero);

@@ -1,5 +1,7 @@
 #include "FormProgreso.h"
 
+#include "AvisosEnUso.h"
+
 #include "ui/EventLoop.h"
 #include "ui/StoppableWait.h"
 
@@ -70,7 +72,7 @@ bool TFormProgreso::Detenido() const
 void TFormProgreso::EsperandoOtroPuesto(bool esperando)
 {
     if (esperando)
-        m_espera->show(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+        m_espera->show(TextoEsperaEnUso());
     else
         m_espera->end();
 }

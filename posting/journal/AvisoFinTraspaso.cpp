@@ -35,25 +35,4 @@ QString AvisoDetenido(const QStringList& pendientes)
                                   "lo ya contabilizado no se duplicará.");
 }
 
-QString AvisoSinMarcar(const QStringList& documentos)
-{
-    const bool uno = documentos.size() == 1;
-    return (uno ? QStringLiteral("Este documento está contabilizado, pero no se ha podido marcar como "
-                                 "contabilizado en la gestión porque otro usuario lo tenía en uso:")
-                : QStringLiteral("Estos documentos están contabilizados, pero no se han podido marcar como "
-                                 "contabilizados en la gestión porque otro usuario los tenía en uso:"))
-           + QStringLiteral("\r\n\r\n  ") + documentos.join(QStringLiteral("\r\n  "))
-           + (uno ? QStringLiteral("\r\n\r\nSe reconocerá como contabilizado en el próximo traspaso.")
-                  : QStringLiteral("\r\n\r\nSe reconocerán como contabilizados en el próximo traspaso."));
-}
-
-QString NombreRemesa(const QString& tipoTraspaso)
-{
-    if (tipoTraspaso == u"RP")
-        return QStringLiteral("la remesa de pagos del traspaso");
-    if (tipoTraspaso == u"PC")
-        return QStringLiteral("el parte de cobro del traspaso");
-    return QStringLiteral("la remesa de cobros del traspaso");
-}
-
 } // namespace Asentra

@@ -14,11 +14,4 @@ QString AvisoFinTraspaso(std::vector<int> asientos);
 // What the closing notice adds when the user stopped the run: that it stopped, the documents it
 // left unposted (`pendientes`, as the window names them), and that it can be repeated.
 QString AvisoDetenido(const QStringList& pendientes);
-// The one notice of the documents a run posted but could not mark in the management database
-// (another user held them past the wait): they are posted, and the next run recognises them.
-QString AvisoSinMarcar(const QStringList& documentos);
-// The remittance, collection part or payment remittance of a transfer of that kind, as that
-// notice names it.
-QString NombreRemesa(const QString& tipoTraspaso);
-
 } // namespace Asentra

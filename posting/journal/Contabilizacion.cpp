@@ -1,6 +1,7 @@
 #include "Contabilizacion.h"
 
 #include "AvisoFinTraspaso.h"
+#include "AvisosEnUso.h"
 #include "Cuentas.h"
 #include "FormProgreso.h"
 #include "Marcado.h"
@@ -108,7 +109,7 @@ void Contabilizacion::Ejecutar()
             progreso.Avanzar(pasos);
         }
         if (m_todoContabilizado && !MarcarRemesaContabilizada(m_datos))
-            m_sinMarcar << NombreRemesa(m_datos.Tipo_Traspaso);
+            m_sinMarcar << NombreRemesa(m_datos);
         if (m_datos.AnaliticaSN == 1) {
             m_datos.contabilidad(QStringLiteral("EXECUTE PROCEDURE PRVERIFICARDIARIOCOSTES (:ParUsuario)"),
                                  {{QStringLiteral("ParUsuario"), m_datos.UsuarioActivo}});
@@ -352,8 +353,13 @@ std::optional<Contabilizacion::AsientoPrevio> Contabilizacion::BuscarAsientoPrev
 bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
 {
     for (const LineaTraspaso* linea : documento.lineas) {
+        if (!linea->Fecha.isValid()) {
+            m_datos.Aviso(QStringLiteral("El Documento nº ") + EtiquetaDocumento(*linea)
+                          + QStringLiteral(" no tiene fecha y no será Importado."));
+            return false;
+        }
         const QString fecha = fmt::DateToStr(linea->Fecha);
-        if (!linea->Fecha.isValid() || linea->Fecha < m_datos.FechaInicio
+        if (linea->Fecha < m_datos.FechaInicio
             || linea->Fecha > m_datos.FechaFin) {
             m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
                           + EtiquetaDocumento(*linea)

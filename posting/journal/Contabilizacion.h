@@ -65,14 +65,14 @@ private:
     // written: every document was posted meanwhile (the number is given back), or after its
     // notice (nothing of the entry is left, the number given back) a write failed, or another
     // workstation held what the entry needs past one bounded wait, or the user stopped that wait.
+    // Throws the engine's error when a database went away: the run ends there.
     int EscribirAsiento(AsientoTraspaso& asiento);
     // One attempt at the entry in a transaction of its own, which it commits: the number (the
     // company's counter row, held until the commit, is the turn of the posting processes), the
     // look again for what others posted meanwhile, the accounts, then the rows. Leaves the
-    // number taken in `numero` (0 when it failed before taking one) and the count of notices
-    // that stand whatever becomes of the attempt in `avisos`. Throws when the attempt failed:
-    // nothing of it is left.
-    int IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos);
+    // count of notices that stand whatever becomes of the attempt in `avisos`. Throws when the
+    // attempt failed: nothing of it is left, its number included.
+    int IntentarAsiento(AsientoTraspaso& asiento, qsizetype& avisos);
     void RecomprobarContabilizados(AsientoTraspaso& asiento);
     // The auxiliary accounts of the entry's rows, created or brought up to date.
     void PrepararCuentas(AsientoTraspaso& asiento);
@@ -81,8 +81,9 @@ private:
     void RechazarAceptados(AsientoTraspaso& asiento);
     // The names of the entry's accepted documents, each once, as the notices give them.
     QStringList NombresDocumentos(const AsientoTraspaso& asiento) const;
-    // The notice of an entry given up after waiting for another workstation: its documents,
-    // why, that the run can be repeated, and the engine's text as detail.
+    // The notice of an entry given up when the wait for another workstation ran out (a wait the
+    // user stopped is told by the closing notice): its documents, why, that the run can be
+    // repeated, and the engine's text as detail.
     QString AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle);
     void EscribirApunte(DocumentoTraspaso& documento, Apunte& apunte, int numero,
                         int lineaInicio, int& idDiarioIva);

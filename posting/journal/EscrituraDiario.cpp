@@ -52,6 +52,8 @@ void Guardado(const QString& aviso, Paso paso)
     try {
         paso();
     } catch (const fb::Error& e) {
+        if (e.attachmentGone())
+            throw;
         throw PasoFallido(aviso + QStringLiteral("\r\n") + e.message(), e.code());
     } catch (const PasoFallido&) {
         throw;
@@ -81,14 +83,13 @@ const QString SqlInsertarDiario = QStringLiteral(
 int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
 {
     QString error;
-    int numero = 0;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
     ui::LockWait espera(m_datos.Progreso, kEsperaOtroPuesto);
     for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;
         try {
-            const int escrito = IntentarAsiento(asiento, numero, avisos);
+            const int escrito = IntentarAsiento(asiento, avisos);
             espera.end();
             return escrito;
         } catch (const PreguntaPendiente& p) {
@@ -105,6 +106,13 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
             error = QString::fromStdString(e.what());
             codigo = e.codigo();
         } catch (const fb::Error& e) {
+            // With a database gone every later entry would fail the same way: the run ends,
+            // told once by the call.
+            if (e.attachmentGone()) {
+                espera.end();
+                RechazarAceptados(asiento);
+                throw;
+            }
             error = e.message();
             codigo = e.code();
         } catch (const std::exception& e) {
@@ -130,8 +138,12 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         m_datos.OlvidarAusentes();
         if (!espera.keepWaiting()) {
             espera.end();
-            if (m_datos.Progreso && m_datos.Progreso->Detenido())
+            if (m_datos.Progreso && m_datos.Progreso->Detenido()) {
+                // The user stopped the wait: the closing notice names what the stop left.
                 AnotarPendientes(asiento, true);
+                RechazarAceptados(asiento);
+                return 0;
+            }
             const QString aviso = AvisoOtroPuesto(asiento, error);
             RechazarAceptados(asiento);
             m_datos.Aviso(aviso);
@@ -139,16 +151,14 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         }
     }
     espera.end();
-    // Failed before it took a number, the entry has none to be named by: its documents are.
-    QString fallido = QStringLiteral("el Asiento nº ") + QString::number(numero);
-    if (numero == 0) {
-        const QStringList documentos = NombresDocumentos(asiento);
-        fallido = (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
-                                          : QStringLiteral("el Asiento de los documentos "))
-                  + documentos.join(QStringLiteral(", "));
-    }
+    // Named by its documents: the number the failed attempt took went back with it, and the
+    // next entry written takes it.
+    const QStringList documentos = NombresDocumentos(asiento);
     RechazarAceptados(asiento);
-    m_datos.Aviso(QStringLiteral("No se ha podido grabar ") + fallido
+    m_datos.Aviso(QStringLiteral("No se ha podido grabar ")
+                  + (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
+                                            : QStringLiteral("el Asiento de los documentos "))
+                  + documentos.join(QStringLiteral(", "))
                   + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
     return 0;
 }
@@ -179,12 +189,10 @@ QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const Q
            + QStringLiteral("\r\n\r\nDetalle: ") + detalle;
 }
 
-int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, int& numero, qsizetype& avisos)
+int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, qsizetype& avisos)
 {
-    // A number an undone attempt took went back with it.
-    numero = 0;
     TransaccionUnica transaccion(m_datos);
-    numero = m_datos.ObtenerNumeroAsiento();
+    const int numero = m_datos.ObtenerNumeroAsiento();
     // A number past the one after this run's last entry: another program posted meanwhile, and
     // what it created may be what this run remembered as absent.
     if (m_ultimoNumero > 0 && numero != m_ultimoNumero + 1)

@@ -199,16 +199,49 @@ bool MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& docume
     return marcado.Confirmar();
 }
 
-bool MarcarRemesaContabilizada(TDatos& datos)
+namespace {
+
+// The id of the transfer's remittance or collection part (0: none).
+int RemesaDelTraspaso(TDatos& datos)
 {
     const QString& tipo = datos.Tipo_Traspaso;
     if (tipo != u"RC" && tipo != u"PC" && tipo != u"RP")
-        return true;
+        return 0;
     db::IBSQL& q = datos.gestion(QStringLiteral("SELECT REMESAINICIO FROM TRASPASOCONTABLE "
                                                 "WHERE (IDTRASPASOCONTABLE = :ParIdTraspaso)"),
                                  {{QStringLiteral("ParIdTraspaso"), datos.Id_Traspaso}});
     const int remesa = q.Eof() ? 0 : q.FieldByName(QStringLiteral("REMESAINICIO")).AsInteger();
     q.Close();
+    return remesa;
+}
+
+} // namespace
+
+QString NombreRemesa(TDatos& datos)
+{
+    const QString& tipo = datos.Tipo_Traspaso;
+    const int remesa = RemesaDelTraspaso(datos);
+    // A collection part is numbered by its id, as its window lists it.
+    int numero = remesa;
+    if (tipo != u"PC") {
+        db::IBSQL& q = datos.gestion(tipo == u"RP" ? QStringLiteral("SELECT NUMERO FROM REMESASPAGO "
+                                                                    "WHERE (IDREMESASPAGO = :ParId)")
+                                                   : QStringLiteral("SELECT NUMERO FROM REMESAS "
+                                                                    "WHERE (IDREMESAS = :ParId)"),
+                                     {{QStringLiteral("ParId"), remesa}});
+        numero = q.Eof() ? 0 : q.FieldByName(QStringLiteral("NUMERO")).AsInteger();
+        q.Close();
+    }
+    const QString nombre = tipo == u"RP"   ? QStringLiteral("la remesa de pagos nº ")
+                           : tipo == u"PC" ? QStringLiteral("el parte de cobro nº ")
+                                           : QStringLiteral("la remesa de cobros nº ");
+    return nombre + QString::number(numero);
+}
+
+bool MarcarRemesaContabilizada(TDatos& datos)
+{
+    const QString& tipo = datos.Tipo_Traspaso;
+    const int remesa = RemesaDelTraspaso(datos);
     if (remesa == 0)
         return true;
     const Parametros id{{QStringLiteral("ParId"), remesa}};

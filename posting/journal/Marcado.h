@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace Asentra {
 
 class TDatos;
@@ -16,5 +18,8 @@ bool MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& docume
 // The remittance or collection part of the transfer, once all its documents were posted (true
 // when there is none); waits and gives up as the marks of a document.
 bool MarcarRemesaContabilizada(TDatos& datos);
+// The remittance, collection part or payment remittance of the transfer as the notices name it,
+// with its number.
+QString NombreRemesa(TDatos& datos);
 
 } // namespace Asentra

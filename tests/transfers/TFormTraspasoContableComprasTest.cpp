@@ -439,6 +439,75 @@ TEST_F(VentanaCompras, UnaFacturaRechazadaNoDetieneLasDemas)
               "\"Retención IRPF\" para un importe de 15,00.");
 }
 
+// Una factura sin fecha se rechaza nombrada por su serie y número, a un fichero como al
+// traspaso directo, en compras y en gastos; la otra se guarda.
+TEST_F(VentanaCompras, UnaFacturaSinFechaSeRechazaPorSuNombreEnCadaDestino)
+{
+    ASSERT_TRUE(QDir().mkpath(m_carpeta.file("programa")));
+    os::setProgramFolder(m_carpeta.file("programa"));
+    const struct {
+        const char* caso;
+        bool gastos;
+        const char* programa;
+        const char* boton;
+    } casos[] = {{"compras a fichero", false, "Otros", "BitBtnTraspasoAFichero"},
+                 {"compras directo", false, "Tevla5 SQL", "BitBtn1"},
+                 {"gastos directo", true, "Tevla5 SQL", "BitBtn1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_fx->ejecutar("delete from FACTURASCOMPRA");
+        m_fx->ejecutar("delete from FACTURASGASTOS");
+        Varios::Trabajar_con_Facturas_Gastos = c.gastos;
+        Programa(QString::fromLatin1(c.programa));
+        int conFecha = 0;
+        if (c.gastos) {
+            test::FacturaGastosData g;
+            conFecha = m_fx->facturaGastos(g);
+            g.numero = 2;
+            m_fx->ejecutar("update FACTURASGASTOS set FECHA = null where IDFACTURASGASTOS = :F",
+                           {{"F", m_fx->facturaGastos(g)}});
+            ventana->PageControlDatosTraspaso->setCurrentWidget(ventana->Gastos.Pagina);
+        } else {
+            conFecha = Factura(1);
+            m_fx->ejecutar("update FACTURASCOMPRA set FECHAALTAFACTURA = null where IDFACTURASCOMPRA = :F",
+                           {{"F", Factura(2)}});
+        }
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoCompras").pulsar(QString::fromLatin1(c.boton));
+        ventana->BitBtnAceptar2->click();
+        Varios::Trabajar_con_Facturas_Gastos = false;
+
+        ASSERT_NE(ventana->Ejecucion(), nullptr);
+        EXPECT_EQ(ventana->Ejecucion()->Procesados(), std::vector<int>{conFecha});
+        ASSERT_GE(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto,
+                  "Factura FC/2 (PROVEEDOR DEMO) no se traspasa:\r\nla factura no tiene fecha.");
+    }
+    os::setProgramFolder(QString());
+}
+
+// Una factura borrada mientras se mostraba su lista se nombra por su serie y número, y se dice
+// que ya no está; la otra se guarda.
+TEST_F(VentanaCompras, UnaFacturaBorradaMientrasSeMostrabaSeNombraPorSuSerieYNumero)
+{
+    Programa(QStringLiteral("Otros"));
+    const int a = Factura(1);
+    const int b = Factura(2);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&](QDialog&) {
+            m_fx->ejecutar("delete from FACTURASCOMPRA where IDFACTURASCOMPRA = :F", {{"F", b}});
+        })
+        .pulsar("BitBtnTraspasoAFichero");
+    ventana->BitBtnAceptar2->click();
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), std::vector<int>{a});
+    ASSERT_GE(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto,
+              "Factura FC/2 (PROVEEDOR DEMO) no se traspasa:\r\nla factura ya no está en la base de datos.");
+}
+
 // Una repetición nombra al proveedor de la primera y de la última factura del rango guardado,
 // en la pestaña que lo guardó: las cabeceras de ambas son "Compras-Factura" y los ids de
 // facturas de compra y de gastos se solapan, pero las líneas dicen de dónde vienen.

@@ -29,6 +29,8 @@ public:
 
     AsientoFactura Generar()
     {
+        if (!ComprobarFecha(F.FechaAltaFactura))
+            return m_asiento;
         Proveedor();
         if (m_asiento.Rechazado())
             return m_asiento;

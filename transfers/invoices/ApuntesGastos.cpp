@@ -22,6 +22,8 @@ public:
 
     AsientoFactura Generar()
     {
+        if (!ComprobarFecha(F.Fecha))
+            return m_asiento;
         for (std::size_t i = 0; i < F.Categorias.size(); ++i) {
             const CategoriaFacturaGastos& Cat = F.Categorias[i];
             if (!Cat.TieneTipoIva && Cat.ConImporte()) {

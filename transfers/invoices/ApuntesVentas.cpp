@@ -50,6 +50,14 @@ bool EmpiezaPor(const QString& cuenta, std::initializer_list<const char*> prefij
 
 double Centimos(double importe) { return Varios::RedondearValor(importe, 0.01); }
 
+// Whether the invoice is still stored (its read leaves out one that lacks its client, portfolio,
+// series or VAT regime as well as one deleted since it was selected).
+bool FacturaVentaExiste(int IdFactura)
+{
+    ConsultaFilas consulta(QStringLiteral("select IDFACTURASVENTA from FACTURASVENTA where IDFACTURASVENTA = :Id"));
+    return !consulta.Leer({{QStringLiteral("Id"), IdFactura}}).empty();
+}
+
 } // namespace
 
 // One invoice while its lines are built: its rows and what every step of Construir shares.
@@ -251,21 +259,24 @@ ApuntesVentas::Factura ApuntesVentas::leerFactura(int IdFactura, DocumentoTraspa
 {
     leerBloque(IdFactura);
     const std::vector<Fila>& facturas = m_factura->Filas(IdFactura);
-    doc.Nombre = QStringLiteral("La factura ") + QString::number(IdFactura);
+    // Refused before its name is read, the caller names it.
     if (facturas.empty())
-        throw RechazoDocumento{QStringLiteral(
-            "le falta el cliente, la cartera, la serie o el régimen de IVA")};
+        throw RechazoDocumento{FacturaVentaExiste(IdFactura)
+                                   ? QStringLiteral("le falta el cliente, la cartera, la serie o el régimen de IVA")
+                                   : QStringLiteral("la factura ya no está en la base de datos")};
     const Fila& fv = facturas.front();
     const QString serie = fv.Texto(QStringLiteral("CODIGOSERIE"));
     const int numero = fv.Entero(QStringLiteral("NUMERO"));
     const QString nombreCliente = fv.Texto(QStringLiteral("NOMBRECLIENTE"));
     doc.Nombre = QStringLiteral("La factura ") + serie + QLatin1Char('/') + QString::number(numero)
                  + QStringLiteral(" (") + nombreCliente + QLatin1Char(')');
+    if (fv.Nulo(QStringLiteral("FECHAALTAFACTURA")))
+        throw RechazoDocumento{QStringLiteral("la factura no tiene fecha"), doc.Nombre};
 
     const std::vector<Fila>& bases = m_bases->Filas(IdFactura);
     for (const Fila& b : bases)
         if (b.Nulo(QStringLiteral("IDTABLAIVA")))
-            throw RechazoDocumento{QStringLiteral("una base de IVA no tiene tipo de IVA")};
+            throw RechazoDocumento{QStringLiteral("una base de IVA no tiene tipo de IVA"), doc.Nombre};
 
     Factura f{facturas, fv, bases, m_basesCuenta->Filas(IdFactura), m_centros->Filas(IdFactura),
               IdFactura, numero, nombreCliente, {}, {}, cuentaCliente(fv), {}, 1};

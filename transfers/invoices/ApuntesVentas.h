@@ -24,7 +24,8 @@ class Fila;
 // Reads the invoice on the management connection of Datos: the invoices announced with
 // Previstas a block at a time (a few selects per block, not per invoice), any other alone.
 // Throws RechazoDocumento when the
-// invoice lacks its client, portfolio, series or VAT regime, or a VAT base lacks its VAT type.
+// invoice is no longer stored, lacks its client, portfolio, series, VAT regime or date, or a VAT
+// base lacks its VAT type.
 //
 // For the preview ("Vista Previa") the lines follow the preview's own rules, kept apart on
 // purpose: the whole series code and the extension with the client's name on every line, the

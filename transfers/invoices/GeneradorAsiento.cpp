@@ -55,6 +55,14 @@ bool GeneradorAsiento::FijarCuentaProveedor(const QString& Cuenta, const QString
     return true;
 }
 
+bool GeneradorAsiento::ComprobarFecha(const QDateTime& FechaFactura)
+{
+    if (FechaFactura.isValid())
+        return true;
+    m_asiento.Rechazar(QStringLiteral("la factura no tiene fecha"));
+    return false;
+}
+
 void GeneradorAsiento::ConceptoGextor(ApunteFactura* Apunte, const QString& NombreTercero) const
 {
     if (Apunte && m_programa == QLatin1String("Gextor"))

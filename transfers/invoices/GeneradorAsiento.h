@@ -28,6 +28,9 @@ protected:
     // The party account: Cuenta when it reads as a number, else the account for various
     // suppliers; refuses the invoice when that is empty too. False when refused.
     bool FijarCuentaProveedor(const QString& Cuenta, const QString& CuentaVarios);
+    // Refuses the invoice when it has no date of its own: neither a file nor the accounting
+    // database can take it. False when refused.
+    bool ComprobarFecha(const QDateTime& FechaFactura);
     // For "Gextor", the line's concept is the party's name.
     void ConceptoGextor(ApunteFactura* Apunte, const QString& NombreTercero) const;
 

@@ -180,6 +180,11 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
                + QStringLiteral("        Proveedor : ") + V("NombreProveedor") + CRLF
                + QStringLiteral("        Importe   : ") + V("TotalFactura");
     };
+    D.NombreSeleccion = [&P] {
+        const auto V = [&P](const char* c) { return P.Seleccion.FieldByName(QLatin1String(c)).AsString(); };
+        return QStringLiteral("Factura ") + V("Codigo") + QLatin1Char('/') + V("Numero") + QStringLiteral(" (")
+               + V("NombreProveedor") + QLatin1Char(')');
+    };
     D.Avance = [&P] {
         if (FormProgreso)
             FormProgreso->Mensaje(

@@ -118,6 +118,13 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.CampoContabilizado = QStringLiteral("Contabilizado");
     d.Repeticion = O.Filtro.Estado == 0 ? ModoRepeticion::Detener : ModoRepeticion::Preguntar;
     d.PreguntaRepeticion = [this] { return preguntaRepeticion(); };
+    d.NombreSeleccion = [this] {
+        const auto texto = [this](const char* campo) {
+            return vxRxSeleccionFacturas.FieldByName(QLatin1String(campo)).AsString();
+        };
+        return QStringLiteral("La factura ") + texto("Codigo") + QLatin1Char('/') + texto("Numero")
+               + QStringLiteral(" (") + texto("NombreCliente") + QLatin1Char(')');
+    };
     if (Avance)
         d.Avance = [this, Avance] {
             Avance(QStringLiteral("Generando Lineas Traspaso: \r\n(Factura Nº: ")

@@ -98,9 +98,7 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
             throw RechazoDocumento{*causa};
         Almacen.Guardar(documento);
     } catch (const RechazoDocumento& rechazo) {
-        const QString nombre = !rechazo.Nombre.isEmpty()    ? rechazo.Nombre
-                               : documento.Nombre.isEmpty() ? QString::number(id)
-                                                            : documento.Nombre;
+        const QString nombre = !rechazo.Nombre.isEmpty() ? rechazo.Nombre : nombreDocumento(documento, id);
         m_rechazados << nombre + QStringLiteral(": ") + rechazo.Causa;
         Varios::Aviso(nombre + QStringLiteral(" no se traspasa:") + CRLF + rechazo.Causa
                       + QLatin1Char('.'));
@@ -113,15 +111,22 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
         if (const auto* motor = dynamic_cast<const fb::Error*>(&e); motor && motor->attachmentGone())
             throw;
         // The document's rows were undone by the store; the run goes on with the next one.
-        const QString nombre = documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre;
+        const QString nombre = nombreDocumento(documento, id);
         m_rechazados << nombre + QStringLiteral(": ") + QString::fromUtf8(e.what());
         Varios::Aviso(QStringLiteral("No se ha podido grabar ") + nombre
                       + QStringLiteral("; no se traspasa:") + CRLF + QString::fromUtf8(e.what()));
         return;
     }
     m_procesados.push_back(id);
-    m_datosProcesados.push_back({documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre,
+    m_datosProcesados.push_back({nombreDocumento(documento, id),
                                  Contabilizado, Almacen.LineasUltimoDocumento()});
+}
+
+QString EjecucionTraspaso::nombreDocumento(const DocumentoTraspaso& Documento, int Id) const
+{
+    if (!Documento.Nombre.isEmpty())
+        return Documento.Nombre;
+    return m_datos.NombreSeleccion ? m_datos.NombreSeleccion() : QString::number(Id);
 }
 
 void EjecucionTraspaso::Ejecutar()

@@ -59,6 +59,9 @@ struct DatosEjecucion {
     // The journal lines and side rows of the current selection row. May throw
     // RechazoDocumento; other exceptions end the run.
     std::function<DocumentoTraspaso()> Construir;
+    // How notices name the current selection row's document when it could not be built (its
+    // series and number, as the row shows them); unset: by its id.
+    std::function<QString()> NombreSeleccion;
 
     // Target program of the company (as the window names it, e.g. "Otros/Zorun") and its
     // deliveries; a program missing from Entregas is told and nothing is marked.
@@ -143,6 +146,8 @@ private:
     void grabarCabecera();
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
+    // How notices name the selection row's document `Id`: as built, or as the row shows it.
+    QString nombreDocumento(const DocumentoTraspaso& Documento, int Id) const;
     // Claims the processed documents and takes those it cannot have out of the run.
     void reclamar(AlmacenApuntes& Almacen);
     void entregarReclamados();

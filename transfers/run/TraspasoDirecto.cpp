@@ -1,5 +1,6 @@
 #include "TraspasoDirecto.h"
 
+#include "AvisosEnUso.h"
 #include "FormProgreso.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
@@ -27,19 +28,6 @@ QString RutaContableDirecta(const QString& MaquinaCentralT5, const QString& Serv
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// The documents a direct posting posted whose marks the window had to give up.
-QString AvisoSinMarcar(const QStringList& Documentos)
-{
-    const bool uno = Documentos.size() == 1;
-    return (uno ? QStringLiteral("No se ha podido marcar como contabilizado, porque otro usuario lo tenía en uso:")
-                : QStringLiteral("No se han podido marcar como contabilizados, porque otro usuario los tenía en uso:"))
-           + CRLF + CRLF + QStringLiteral("  ") + Documentos.join(CRLF + QStringLiteral("  ")) + CRLF + CRLF
-           + (uno ? QStringLiteral("Está contabilizado en Tevla5 SQL: se reconocerá como contabilizado en el "
-                                   "próximo traspaso.")
-                  : QStringLiteral("Están contabilizados en Tevla5 SQL: se reconocerán como contabilizados en el "
-                                   "próximo traspaso."));
-}
 
 QString Parametro(const QStringList& parametros, const QString& nombre)
 {

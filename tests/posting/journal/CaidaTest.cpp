@@ -498,7 +498,8 @@ TEST_F(DocumentoEntero, AFailingStepLeavesNothingOfItsDocumentAndTheRunGoesOn)
     EXPECT_EQ(gestion(QStringLiteral("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE WHERE IDDOCUMENTO = %1")
                           .arg(segunda)),
               QStringList{"0"});
-    const QStringList fallo = avisosCon("No se ha podido grabar el Asiento nº 2 en el Diario y no será Importado.");
+    const QStringList fallo =
+        avisosCon("No se ha podido grabar el Asiento del documento FV/2 en el Diario y no será Importado.");
     ASSERT_EQ(fallo.size(), 1) << avisos().join("\n").toStdString();
     EXPECT_TRUE(fallo.first().contains("Error en la Insercción del Apunte en el Libro de Iva")) << fallo.first().toStdString();
 }

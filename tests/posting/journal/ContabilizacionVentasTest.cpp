@@ -342,4 +342,101 @@ TEST_F(ContabilizacionVentas, WhileAPersonIsAskedTheProgressWindowShowsTheDocume
     EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO ORDER BY 1"), (QStringList{"FV/2", "FV/3"}));
 }
 
+// The accounting database refuses to create an account two documents need: their entries are
+// not written, and each is told once by its document. The number an undone entry took went
+// back with it and the next document written took it, so no notice names a number.
+TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
+{
+    const int t = fx->traspaso();
+    const int f1 = ventaConLineas(t, 1);
+    ventaConLineas(t, 2);
+    const int f3 = ventaConLineas(t, 3);
+    for (const int f : {f1, f3})
+        fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '4300009' WHERE IDDOCUMENTO = :F "
+                     "AND CUENTACONTABLE = '4300001'",
+                     {{"F", f}});
+    ejecutarConta("CREATE EXCEPTION CUENTA_RECHAZADA 'cuenta rechazada'");
+    ejecutarConta("CREATE TRIGGER RECHAZAR_CUENTA FOR CUENTASAUXILIARES BEFORE INSERT AS BEGIN "
+                  "IF (NEW.CODIGO_CTA = '4300009') THEN EXCEPTION CUENTA_RECHAZADA; END");
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO"), QStringList{"1|FV/2"});
+    EXPECT_EQ(gestion("SELECT NUMERO, CONTABILIZADO FROM FACTURASVENTA ORDER BY NUMERO"),
+              (QStringList{"1|0", "2|1", "3|0"}));
+    const QStringList fallos = avisosCon("No se ha podido grabar");
+    ASSERT_EQ(fallos.size(), 2) << avisos().join("\n").toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QString documento = i == 0 ? QStringLiteral("FV/1") : QStringLiteral("FV/3");
+        EXPECT_TRUE(fallos[i].startsWith("No se ha podido grabar el Asiento del documento " + documento
+                                         + " en el Diario y no será Importado.\n\n"))
+            << fallos[i].toStdString();
+        EXPECT_TRUE(fallos[i].contains("cuenta rechazada")) << fallos[i].toStdString();
+        EXPECT_EQ(avisosCon(documento).size(), 1) << avisos().join("\n").toStdString();
+    }
+    EXPECT_TRUE(avisosCon("Asiento nº ").isEmpty()) << avisos().join("\n").toStdString();
+}
+
+// A database gone while the run posts ends the run at the document that met it with one
+// notice in Spanish, the same whichever database it was; what was posted before stays posted
+// and marked.
+TEST_F(ContabilizacionVentas, ADatabaseGoneEndsTheRunWithOneSpanishNotice)
+{
+    const QString aviso = QStringLiteral(
+        "Error en el traspaso directo a Tevla5 SQL.\n\nSe ha cerrado la base de datos mientras el programa la "
+        "usaba: cierre el programa y vuelva a entrar cuando la base de datos esté disponible.\n\n"
+        "Detalle: connection shutdown");
+    const QString cortar = QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                          "AND MON$SYSTEM_FLAG = 0");
+    for (const bool contabilidad : {true, false}) {
+        SCOPED_TRACE(contabilidad ? "accounting" : "management");
+        m_avisos.clear();
+        const int t = fx->traspaso();
+        const int numero = contabilidad ? 1 : 3;
+        const int primera = ventaConLineas(t, numero);
+        const int segunda = ventaConLineas(t, numero + 1);
+        // The second invoice's short client account asks for the whole one: the database goes
+        // while the person answers.
+        fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '43001' WHERE IDDOCUMENTO = :F "
+                     "AND CUENTACONTABLE = '4300001'",
+                     {{"F", segunda}});
+        m_guion->ventana(QStringLiteral("FormVentanaAviso"))
+            .alMostrar([&](QDialog& d) {
+                if (contabilidad)
+                    ejecutarConta(cortar);
+                else
+                    fx->ejecutar(cortar);
+                d.findChild<QLineEdit*>(QStringLiteral("vxDBEdittTexto"))->setText(QStringLiteral("4300001"));
+            })
+            .pulsar(QStringLiteral("vxButton1"));
+
+        EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+
+        EXPECT_EQ(avisos(), QStringList{aviso});
+        EXPECT_EQ(gestion(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1")
+                              .arg(primera)),
+                  QStringList{"1"});
+        EXPECT_EQ(gestion(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1")
+                              .arg(segunda)),
+                  QStringList{"0"});
+    }
+}
+
+// A stored transfer whose line has no date: its document is refused with one notice naming
+// it, and the others are posted.
+TEST_F(ContabilizacionVentas, ADocumentWithoutADateIsRefusedByName)
+{
+    const int t = fx->traspaso();
+    const int sinFecha = ventaConLineas(t, 1);
+    ventaConLineas(t, 2);
+    fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET FECHAFACTURA = NULL WHERE IDDOCUMENTO = :F", {{"F", sinFecha}});
+
+    ASSERT_EQ(contabilizar(t, "V", "V"), 1);
+
+    EXPECT_EQ(avisosCon("FV/1"), QStringList{"El Documento nº FV/1 no tiene fecha y no será Importado."});
+    EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO"), QStringList{"FV/2"});
+    EXPECT_EQ(gestion("SELECT NUMERO, CONTABILIZADO FROM FACTURASVENTA ORDER BY NUMERO"),
+              (QStringList{"1|0", "2|1"}));
+}
+
 } // namespace

@@ -84,7 +84,7 @@ TEST_P(EntradaReintentada, IsWrittenWholeAsWithoutTheHolder)
 
     cobroContabilizado(1, caso.anterior ? 100.0 : 121.0, {f.vencimientos[0]}, 1, QDate(2022, 1, 15));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_TRUE(avisosCon(QStringLiteral("No se ha")).isEmpty() && avisosCon(QStringLiteral("Error")).isEmpty())
         << avisos().join("\n").toStdString();
     const QString filaCaja = conta("SELECT TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA FROM LIBROCAJA "
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Another workstation holds the company's entry counter and does not let go: the run says that
-// it waits, its stop button ends the wait, and the entry is refused with a notice that names
-// the document and says what happened; nothing of it is written, and the run repeated once the
-// other has finished posts it.
+// it waits, its stop button ends the wait, and the closing notice names the documents the stop
+// left unposted, each once; nothing of them is written, and the run repeated once the other has
+// finished posts them.
 TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
 {
     const int traspaso = fx->traspaso();
@@ -127,18 +127,12 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
 
     EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
-    const QStringList rechazo = avisosCon(QStringLiteral("otro puesto"));
-    ASSERT_EQ(rechazo.size(), 1) << avisos().join("\n").toStdString();
-    EXPECT_TRUE(rechazo.front().startsWith(QStringLiteral("No se ha contabilizado el documento ")))
-        << rechazo.front().toStdString();
-    EXPECT_TRUE(rechazo.front().contains(QStringLiteral("7: otro puesto estaba contabilizando en la misma empresa")))
-        << rechazo.front().toStdString();
-    EXPECT_TRUE(rechazo.front().contains(QStringLiteral("Puede repetir el traspaso"))) << rechazo.front().toStdString();
-    EXPECT_TRUE(avisosCon(QStringLiteral("Asiento nº 0")).isEmpty()) << avisos().join("\n").toStdString();
-    // The closing notice says that the run stopped and what it left.
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    // The closing notice, alone, says that the run stopped and what it left.
+    ASSERT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
     const QStringList fin = avisosCon(QStringLiteral("Proceso de traspaso terminado"));
     ASSERT_EQ(fin.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_FALSE(fin.front().contains(QStringLiteral("a tiempo"))) << fin.front().toStdString();
     EXPECT_TRUE(fin.front().contains(QStringLiteral("El traspaso se ha detenido. Quedan sin contabilizar los "
                                                     "documentos FV/7, FV/8.")))
         << fin.front().toStdString();
@@ -192,7 +186,7 @@ TEST_F(MarcaRetenida, AMarkAnotherWindowCommitsMeanwhileCountsAsDone)
 
     EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
     EXPECT_EQ(avisosCon(QStringLiteral("Proceso de traspaso terminado")).size(), 1);
     EXPECT_EQ(marcas(), (QStringList{"7|1", "8|1", "7|1|1", "8|1|1"}));
@@ -209,7 +203,7 @@ TEST_F(MarcaRetenida, AStoppedMarkIsNamedAndTheNextRunRecognisesIt)
 
     EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     ASSERT_EQ(avisos().size(), 2) << avisos().join("\n").toStdString();
     EXPECT_EQ(avisos()[0].toStdString(), "Este documento está contabilizado, pero no se ha podido marcar como "
                                          "contabilizado en la gestión porque otro usuario lo tenía en uso:\n\n"
@@ -229,6 +223,55 @@ TEST_F(MarcaRetenida, AStoppedMarkIsNamedAndTheNextRunRecognisesIt)
         << repetido.front().toStdString();
     EXPECT_EQ(marcas(), (QStringList{"7|1", "8|1", "7|1|1", "8|1|1"}));
     EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
+}
+
+// The management program's user holds the remittance, or the collection part, whose documents
+// the run posted: its mark waits as a document's, and stopped there the notice names it by its
+// number.
+TEST_F(OtroPuesto, ARemittanceWhoseMarkWasGivenUpIsNamedByItsNumber)
+{
+    const test::FacturaIds factura = ventaContabilizada(1, {{100.0, 21.0}}, {60.5, 60.5});
+    test::RemesaData remesa;
+    remesa.numero = 25;
+    const int idRemesa = fx->remesa(remesa);
+    const int idParte = fx->parteCobro();
+    const struct {
+        const char* tipo;
+        int id;
+        QString retenida;
+        QString nombre;
+    } casos[] = {
+        {"RC", idRemesa, QStringLiteral("UPDATE REMESAS SET NUMERO = NUMERO WHERE IDREMESAS = %1").arg(idRemesa),
+         QStringLiteral("la remesa de cobros nº 25")},
+        {"PC", idParte,
+         QStringLiteral("UPDATE PARTESDECOBRO SET TOTALCOBRO = TOTALCOBRO WHERE IDPARTESDECOBRO = %1").arg(idParte),
+         QStringLiteral("el parte de cobro nº ") + QString::number(idParte)},
+    };
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].tipo);
+        m_avisos.clear();
+        test::DocumentoCobroData d;
+        d.numero = static_cast<int>(i) + 10;
+        d.importe = 60.5;
+        const int documento = fx->documentoCobro(d);
+        fx->cobrarVencimientos({factura.vencimientos[i]}, documento);
+        test::TraspasoData cabecera;
+        cabecera.remesaInicio = casos[i].id;
+        const int traspaso = fx->traspaso(cabecera);
+        lineasCobro(traspaso, documento, d.numero, 60.5, 0, QDate(2022, 3, 15), QStringLiteral("CO"), true);
+        retener(m_rutaGestion, casos[i].retenida);
+        alEsperar([](QPushButton& detener) { detener.click(); });
+
+        EXPECT_EQ(contabilizar(traspaso, QStringLiteral("CO"), QString::fromLatin1(casos[i].tipo)), 1);
+
+        EXPECT_EQ(avisosCon(QStringLiteral("no se ha podido marcar")),
+                  QStringList{QStringLiteral("Este documento está contabilizado, pero no se ha podido marcar como "
+                                             "contabilizado en la gestión porque otro usuario lo tenía en uso:\n\n  ")
+                              + casos[i].nombre
+                              + QStringLiteral("\n\nSe reconocerá como contabilizado en el próximo traspaso.")})
+            << avisos().join("\n").toStdString();
+        m_retencion->rollback();
+    }
 }
 
 } // namespace

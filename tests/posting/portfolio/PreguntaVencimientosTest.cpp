@@ -96,8 +96,8 @@ TEST_F(PreguntaVencimientos, WhileThePersonChoosesNothingIsLocked)
 }
 
 // The accounting database's connection dies while the person chooses: the entry, written again,
-// fails before it takes a number; its notice names the collection, not the number the undone
-// attempt had taken and given back.
+// fails before it takes a number, and the run ends there with one notice in Spanish; no notice
+// names the number the undone attempt had taken and given back.
 TEST_F(PreguntaVencimientos, AnEntryThatFailsBeforeTakingANumberIsToldByItsDocuments)
 {
     const int t = transferenciaDeCobro(150.0);
@@ -108,12 +108,13 @@ TEST_F(PreguntaVencimientos, AnEntryThatFailsBeforeTakingANumberIsToldByItsDocum
             marcar(d, {{0, 0.0}, {1, 50.0}});
         })
         .pulsar(QStringLiteral("suitempBitBtnAceptar"));
+    m_avisos.clear();
 
     contabilizar(t, QStringLiteral("CO"), QStringLiteral("CO"));
 
-    EXPECT_EQ(avisosCon(QStringLiteral("No se ha podido grabar")),
-              QStringList{"No se ha podido grabar el Asiento del documento 1 en el Diario y no será Importado."
-                          "\n\nconnection shutdown"});
+    EXPECT_EQ(avisos(), QStringList{"Error en el traspaso directo a Tevla5 SQL.\n\nSe ha cerrado la base de datos "
+                                    "mientras el programa la usaba: cierre el programa y vuelva a entrar cuando la "
+                                    "base de datos esté disponible.\n\nDetalle: connection shutdown"});
 }
 
 // What the person chose no longer holds when the entry is written (another workstation settled

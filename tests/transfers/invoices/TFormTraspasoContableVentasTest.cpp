@@ -254,6 +254,64 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
                         {{"Id", id}}).toInt(), 0);
 }
 
+// An invoice without a date is refused, named by its series and number, whether the run writes
+// a file or posts directly; the other invoice is stored. An invoice deleted while the list is
+// shown is named the same way, with that cause.
+TEST_F(VentanaVentasTest, AnInvoiceWithoutADateOrDeletedIsRefusedByItsSeriesAndNumber)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ASENTRA_DOBLE), m_programa.file("Asentra.so")));
+    const QString cliente =
+        Valor("select NOMBRECLIENTE from FACTURASVENTA where IDFACTURASVENTA = :F", {{"F", m_facturas[1]}})
+            .toString();
+    const QString nombreEnLista = Valor("select C.NOMBRE from FACTURASVENTA F join CLIENTES C on "
+                                        "C.IDCLIENTES = F.CLIENTE where F.IDFACTURASVENTA = :F",
+                                        {{"F", m_facturas[1]}})
+                                      .toString();
+    m_fx->ejecutar("update FACTURASVENTA set FECHAALTAFACTURA = null where IDFACTURASVENTA = :F",
+                   {{"F", m_facturas[1]}});
+    const struct {
+        const char* caso;
+        const char* programa;
+        const char* boton;
+        bool borrar;
+        QString aviso;
+    } casos[] = {
+        {"direct", "Tevla5 SQL", "ButtonTraspasoDirecto", false,
+         "La factura FV/2 (" + cliente + ") no se traspasa:\r\nla factura no tiene fecha."},
+        {"file", "Tevla5", "ButtonTraspasoFichero", false,
+         "La factura FV/2 (" + cliente + ") no se traspasa:\r\nla factura no tiene fecha."},
+        {"deleted", "Tevla5", "ButtonTraspasoFichero", true,
+         "La factura FV/2 (" + nombreEnLista + ") no se traspasa:\r\nla factura ya no está en la base de datos."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", c.programa}});
+        m_datos->AbrirEmpresas();
+        TFormTraspasoContableVentas ventana;
+        ventana.show();
+        ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        guion.ventana("FormFacturasTraspasoVentas")
+            .alMostrar([&](QDialog&) {
+                if (c.borrar)
+                    m_fx->ejecutar("delete from FACTURASVENTA where IDFACTURASVENTA = :F", {{"F", m_facturas[1]}});
+            })
+            .pulsar(c.boton);
+        ventana.BitBtnAceptar->click();
+
+        ASSERT_GE(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto, c.aviso);
+        const int cabecera = Valor("select max(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt();
+        EXPECT_EQ(Valor("select list(distinct IDDOCUMENTO) from LINEASTRASPASOCONTABLE where TRASPASOCONTABLE = :C",
+                        {{"C", cabecera}})
+                      .toInt(),
+                  m_facturas[0]);
+        // The file run marked the first invoice: the next case posts it again.
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+    }
+}
+
 // An invoice another workstation posts while the confirmation list is shown is left out of the
 // file and named in one notice; the other one is delivered and marked.
 TEST_F(VentanaVentasTest, AnInvoicePostedElsewhereWhileTheListIsShownIsLeftOutAndNamed)

@@ -128,7 +128,7 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentAnotherWindowMarksMeanwhileIsWaitedF
 
     MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(), "");
     EXPECT_EQ(marca(), 1);
 }
@@ -140,11 +140,12 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentHeldUntilStoppedIsNamedAndMarkedByTh
 
     MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(),
-              "No se ha podido marcar como contabilizado, porque otro usuario lo tenía en uso:\r\n\r\n"
+              "Este documento está contabilizado, pero no se ha podido marcar como contabilizado en la gestión "
+              "porque otro usuario lo tenía en uso:\r\n\r\n"
               "  Documento de cobro FV/7\r\n\r\n"
-              "Está contabilizado en Tevla5 SQL: se reconocerá como contabilizado en el próximo traspaso.");
+              "Se reconocerá como contabilizado en el próximo traspaso.");
     EXPECT_EQ(marca(), 0);
     // No window is left behind the notice.
     for (QWidget* w : QApplication::topLevelWidgets())
