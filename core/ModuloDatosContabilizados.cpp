@@ -70,7 +70,7 @@ constexpr int kEsperaSentenciaSegundos = 1;
 
 } // namespace
 
-QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::LockWaitDisplay* Espera)
+QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::WaitDisplay* Espera)
 {
     QStringList SinMarcar;
     if (TipoTras == QStringLiteral("TO")) {
@@ -82,7 +82,7 @@ QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::LockWai
     return SinMarcar;
 }
 
-void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Espera, QStringList& SinMarcar)
+void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera, QStringList& SinMarcar)
 {
     const std::optional<Marca> marca = MarcaDe(Origen);
     if (!marca)
@@ -131,7 +131,8 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Es
     for (; !Documentos.Eof(); Documentos.Next()) {
         Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO"))
             .SetAsInteger(Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger());
-        ui::LockWait espera(Espera, kEsperaDocumento);
+        ui::LockWait espera(Espera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"),
+                           kEsperaDocumento);
         for (;;) {
             try {
                 Marcas.ensureStarted();

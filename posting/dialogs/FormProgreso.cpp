@@ -67,12 +67,19 @@ bool TFormProgreso::Detenido() const
     return m_espera->stopRequested();
 }
 
-void TFormProgreso::EsperandoOtroPuesto(bool esperando)
+QString TFormProgreso::TextoEsperaOtroPuesto()
 {
-    if (esperando)
-        m_espera->show(QStringLiteral("Esperando a que otro puesto termine de contabilizar…"));
-    else
-        m_espera->end();
+    return QStringLiteral("Esperando a que otro puesto termine de contabilizar…");
+}
+
+void TFormProgreso::showWait(const QString& text)
+{
+    m_espera->show(text);
+}
+
+void TFormProgreso::endWait()
+{
+    m_espera->end();
 }
 
 void TFormProgreso::Refrescar(bool siempre)
@@ -84,6 +91,11 @@ void TFormProgreso::Refrescar(bool siempre)
     if (!m_mensaje.isEmpty())
         LabelMensaje->setText(m_mensaje);
     ui::procesarMensajes();
+}
+
+void TFormProgreso::reject()
+{
+    m_espera->requestStop();
 }
 
 void TFormProgreso::closeEvent(QCloseEvent* event)

@@ -83,7 +83,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     QString error;
     int numero = 0;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
-    ui::LockWait espera(m_datos.Progreso, kEsperaOtroPuesto);
+    ui::LockWait espera(m_datos.Progreso, TFormProgreso::TextoEsperaOtroPuesto(), kEsperaOtroPuesto);
     for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;

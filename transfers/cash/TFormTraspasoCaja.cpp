@@ -122,7 +122,7 @@ TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripci
     pie->addWidget(BitBtnAceptar2);
     area->addLayout(pie);
 
-    connect(BitBtnAceptar2, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    connect(BitBtnAceptar2, &QPushButton::clicked, this, UnaEjecucion([this] { BitBtnAceptarClick(); }));
     connect(SpeedButtonCerrar, &QPushButton::clicked, this, ui::guarded([this] {
         for (db::DataSet* ds : {static_cast<db::DataSet*>(&Datos->TLineasTraspasoContable),
                                 static_cast<db::DataSet*>(&Datos->TTraspasoContable),
@@ -240,6 +240,7 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
 {
     DatosEjecucion d;
     d.Cabecera = &CabeceraTraspaso();
+    d.Anfitrion = this;
     d.Programa = ProgramaContable();
     d.Entregas = Entregas(Repeticion);
     // A repetition into Tevla5 SQL always posts directly. After a direct posting the library

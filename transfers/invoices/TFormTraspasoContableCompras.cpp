@@ -170,11 +170,11 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
     connect(SpeedButtonCerrar, &QPushButton::clicked, this,
             ui::guarded([this] { BitBtnCancelarClick(); }));
     connect(BitBtnAceptar2, &QPushButton::clicked, this,
-            ui::guarded([this] { BitBtnAceptarClick(); }));
+            UnaEjecucion([this] { BitBtnAceptarClick(); }));
     connect(Compras.VistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaClick(); }));
     connect(Gastos.VistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaGastosClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaGastosClick(); }));
     cargarAjustes();
     if (!DatosCompras)
         m_datosCompras = std::make_unique<TDatosCompras>();

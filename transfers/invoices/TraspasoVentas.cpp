@@ -94,6 +94,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     auto apuntes = std::make_shared<ApuntesVentas>(O.Configuracion);
     DatosEjecucion d;
     d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.Anfitrion = O.Anfitrion;
     d.ColumnasCabecera = {
         {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Ventas-Factura")},
         {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
@@ -168,6 +169,7 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
 {
     DatosEjecucion d;
     d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.Anfitrion = O.Anfitrion;
     d.Programa = Programa(O.Configuracion);
     d.Entregas = Entregas(Directo);
     // The companion programs take a run only once; a direct repetition needs its reference.

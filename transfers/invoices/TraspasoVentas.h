@@ -31,6 +31,8 @@ public:
         QString Referencia;          // of a repetition
         bool UnSoloAsiento = false;  // "Generar un solo Asiento" (direct posting)
         int IdUsuarioGestion = 0;
+        // The window the run delivers for (DatosEjecucion::Anfitrion), when there is one.
+        AnfitrionTraspaso* Anfitrion = nullptr;
     };
 
     // Deliveries by program ("Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",

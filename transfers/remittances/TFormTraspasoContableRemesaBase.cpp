@@ -294,7 +294,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     vxBotonDetalles->setObjectName(QStringLiteral("vxBotonDetalles"));
     vxBotonDetalles->SetCaption(QStringLiteral("Vista Previa"));
     vxBotonDetalles->SetHint(QStringLiteral("Imprimir listado"));
-    connect(vxBotonDetalles, &TvxBoton::OnClick, this, ui::guarded([this] { vxBotonDetallesClick(); }));
+    connect(vxBotonDetalles, &TvxBoton::OnClick, this, UnaEjecucion([this] { vxBotonDetallesClick(); }));
     v->addWidget(vxBotonDetalles, 0, Qt::AlignLeft);
 }
 
@@ -310,7 +310,7 @@ void TFormTraspasoContableRemesaBase::construirPie()
     pie->addWidget(BitBtnAceptar2);
     if (auto* controles = qobject_cast<QVBoxLayout*>(PanelControles->layout()))
         controles->addLayout(pie);
-    connect(BitBtnAceptar2, &QPushButton::clicked, this, ui::guarded([this] { BitBtnAceptarClick(); }));
+    connect(BitBtnAceptar2, &QPushButton::clicked, this, UnaEjecucion([this] { BitBtnAceptarClick(); }));
     connect(SpeedButtonCerrar, &QPushButton::clicked, this,
             ui::guarded([this] { SpeedButtonCerrarClick(); }));
 }

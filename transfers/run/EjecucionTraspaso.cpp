@@ -1,6 +1,7 @@
 #include "EjecucionTraspaso.h"
 
 #include "AlmacenApuntes.h"
+#include "AnfitrionTraspaso.h"
 #include "TraspasoDirecto.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
@@ -60,7 +61,14 @@ void EjecucionTraspaso::grabarCabecera()
         // No lines may be stored against a header that is not there.
         Varios::ErrorEnPost(cabecera, e);
     }
-    m_idCabecera = cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    tomarCabecera();
+}
+
+void EjecucionTraspaso::tomarCabecera()
+{
+    m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    if (m_datos.Anfitrion)
+        m_datos.Anfitrion->TraspasoDeLaEjecucion(m_idCabecera);
 }
 
 bool EjecucionTraspaso::decidirRepeticion()
@@ -153,7 +161,7 @@ void EjecucionTraspaso::Repetir()
 {
     m_entregado = m_marcado = m_detenido = false;
     m_repeticion = true;
-    m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    tomarCabecera();
     if (!m_datos.Entregas.count(m_datos.Programa)) {
         Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para ")
                       + m_datos.Programa + QLatin1Char('.'));
