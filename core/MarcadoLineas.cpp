@@ -2,6 +2,9 @@
 
 #include "db/IBSQL.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 void Preparar(db::IBSQL& q, db::IBDatabase& base, db::IBTransaction& transaccion, const QString& sql)
@@ -11,6 +14,24 @@ void Preparar(db::IBSQL& q, db::IBDatabase& base, db::IBTransaction& transaccion
     q.SQL().SetText(sql);
 }
 
+// The two integer columns of the one row a select over the lines of transfer IdTraspaso
+// (its parameter :IdTraspaso) gives; a NULL column reads as nothing.
+std::pair<std::optional<int>, std::optional<int>>
+ParDelTraspaso(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTraspaso, const QString& sql)
+{
+    db::IBSQL q;
+    Preparar(q, base, transaccion, sql);
+    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
+    q.ExecQuery();
+    const auto valor = [&q](int columna) {
+        const db::Param& campo = q.Fields(columna);
+        return campo.IsNull() ? std::nullopt : std::optional<int>(campo.AsInteger());
+    };
+    std::pair<std::optional<int>, std::optional<int>> par{valor(0), valor(1)};
+    q.Close();
+    return par;
+}
+
 } // namespace
 
 int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
@@ -18,19 +39,14 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
 {
     std::vector<std::pair<int, int>> tramos = Lineas.Tramos();
     if (Lineas.TodasPendientes()) {
-        db::IBSQL extremos;
-        Preparar(extremos, Base, Transaccion,
-                 QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
-                                "from LINEASTRASPASOCONTABLE\n"
-                                "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
-        extremos.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
-        extremos.ExecQuery();
-        const bool ninguna = extremos.Fields(0).IsNull();
-        if (!ninguna)
-            tramos = {{extremos.Fields(0).AsInteger(), extremos.Fields(1).AsInteger()}};
-        extremos.Close();
-        if (ninguna)
+        const auto [desde, hasta] =
+            ParDelTraspaso(Base, Transaccion, IdTraspaso,
+                           QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
+                                          "from LINEASTRASPASOCONTABLE\n"
+                                          "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+        if (!desde || !hasta)
             return 0;
+        tramos = {{*desde, *hasta}};
     }
     // The lines are found by the range of their key; the transfer is only checked ("+ 0"):
     // through its index, whose one value every line of a run shares, the update grew much
@@ -53,14 +69,10 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
 
 bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
 {
-    db::IBSQL q;
-    Preparar(q, Base, Transaccion,
-             QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
-                            "from LINEASTRASPASOCONTABLE\n"
-                            "where (TRASPASOCONTABLE = :IdTraspaso)"));
-    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
-    q.ExecQuery();
-    const bool marcado = q.Fields(0).AsInteger() > 0 && q.Fields(1).AsInteger() == 0;
-    q.Close();
-    return marcado;
+    const auto [lineas, pendientes] =
+        ParDelTraspaso(Base, Transaccion, IdTraspaso,
+                       QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
+                                      "from LINEASTRASPASOCONTABLE\n"
+                                      "where (TRASPASOCONTABLE = :IdTraspaso)"));
+    return lineas.value_or(0) > 0 && pendientes.value_or(0) == 0;
 }

@@ -1,6 +1,7 @@
 #include "ApuntesCobros.h"
 
 #include "FilaCobro.h"
+#include "RecorridoCaja.h"
 #include "ReglasCaja.h"
 
 #include "db/DataSet.h"
@@ -21,19 +22,18 @@ std::optional<int> NumeroFactura(const QString& Numero)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-class GeneradorCobros final : public AsientosCaja {
+class GeneradorCobros final : public RecorridoCaja<LectorFilasCobros> {
 public:
-    GeneradorCobros(db::DataSet& S, OpcionesApuntesCobros o)
-        : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
+    GeneradorCobros(db::DataSet& S, OpcionesApuntesCobros o) : RecorridoCaja(S), m_o(std::move(o))
     {
         if (m_o.Desglose)
-            RecorrerDesglose();
+            RecorrerDocumentos(MismoDocumentoDesglose);
         else if (m_o.AgruparPorBanco)
             RecorrerPorBanco();
         else if (!m_o.ContrapartidaFija.isEmpty())
             RecorrerContrapartidaFija();
         else
-            RecorrerPorDocumento();
+            RecorrerDocumentos();
     }
 
 private:
@@ -218,12 +218,9 @@ private:
         return true;
     }
 
-    // The lines of an accepted document built again: the same rules give the same lines,
-    // and the same rounding absorbed.
-    static std::vector<ApunteCaja> Aceptadas(std::vector<ApunteCaja> Lineas)
+    bool AceptarDocumento(std::vector<ApunteCaja>& Lineas, const FilaCobro& Primera, int Asiento) override
     {
-        ReglasCaja::ComprobarApuntes(Lineas, true);
-        return Lineas;
+        return Aceptar(Lineas, Primera, Asiento);
     }
 
     // A debit line that takes the credits' total, then the credits: an entry that balances.
@@ -234,30 +231,17 @@ private:
         return Haberes;
     }
 
-    FilaCobro Fila(int i)
+    std::vector<ApunteCaja> LineasDocumento(const std::vector<FilaCobro>& Filas) const override
     {
-        Situar(i);
-        return m_lector.Leer();
+        return m_o.Desglose ? LineasDesglose(Filas) : LineasFila(Filas.front());
     }
 
-    std::vector<ApunteCaja> LineasDocumento(const FilaCobro& f) const
+    // A document's own entry: its bank line and its credits.
+    std::vector<ApunteCaja> LineasFila(const FilaCobro& f) const
     {
         const QString cuenta = CuentaBanco(f);
         const ApunteCaja comun = ComunCobro(f);
         return Cuadrado(Debe(comun, f, cuenta, NombreBanco(f)), Haberes(comun, f, cuenta));
-    }
-
-    // A document's own entry: its bank line and its credits.
-    void RecorrerPorDocumento()
-    {
-        for (int i = 0; HayFila(i); ++i) {
-            const FilaCobro f = Fila(i);
-            std::vector<ApunteCaja> lineas = LineasDocumento(f);
-            if (Aceptar(lineas, f, m_asientos + 1)) {
-                m_tramos.push_back({i, i + 1});
-                ++m_asientos;
-            }
-        }
     }
 
     // The lines of a document gathered by bank and day: its own bank line (the day's, at
@@ -296,7 +280,7 @@ private:
         };
         std::vector<Orden> orden;
         for (int i = 0; HayFila(i); ++i) {
-            const FilaCobro f = Fila(i);
+            const FilaCobro f = LeerFila(i);
             orden.push_back({f.CuentaBanco, f.FechaVtoReal, f.IdDocumento, f.Serie, f.Numero, i});
         }
         std::stable_sort(orden.begin(), orden.end(), [](const Orden& a, const Orden& b) {
@@ -306,7 +290,7 @@ private:
         std::map<std::pair<QString, QDate>, std::size_t> porCuentaYDia;
         std::vector<std::size_t> grupoDocumento;   // by position in m_documentos
         for (const Orden& o : orden) {
-            const FilaCobro f = Fila(o.Fila);
+            const FilaCobro f = LeerFila(o.Fila);
             std::vector<ApunteCaja> lineas = LineasPorBanco(f);
             if (!Aceptar(lineas, f, 0))
                 continue;
@@ -335,7 +319,7 @@ private:
     {
         GrupoFilas grupo;
         for (int i = 0; HayFila(i); ++i) {
-            const FilaCobro f = Fila(i);
+            const FilaCobro f = LeerFila(i);
             std::vector<ApunteCaja> lineas = LineasContrapartidaFija(f);
             if (!Aceptar(lineas, f, 1))
                 continue;
@@ -378,31 +362,9 @@ private:
 
     // The rows of one document with the breakdown: those that follow the first of the same
     // document and the same kind (collection or advance).
-    static bool MismoDocumento(const FilaCobro& Primera, const FilaCobro& f)
+    static bool MismoDocumentoDesglose(const FilaCobro& Primera, const FilaCobro& f)
     {
         return f.IdDocumento == Primera.IdDocumento && f.Anticipo == Primera.Anticipo;
-    }
-
-    void RecorrerDesglose()
-    {
-        std::vector<FilaCobro> documento;
-        for (int i = 0, desde = 0;; ++i) {
-            std::optional<FilaCobro> f;
-            if (HayFila(i))
-                f = Fila(i);
-            if (!documento.empty() && (!f || !MismoDocumento(documento.front(), *f))) {
-                std::vector<ApunteCaja> lineas = LineasDesglose(documento);
-                if (Aceptar(lineas, documento.front(), m_asientos + 1)) {
-                    m_tramos.push_back({desde, i});
-                    ++m_asientos;
-                }
-                documento.clear();
-                desde = i;
-            }
-            if (!f)
-                break;
-            documento.push_back(std::move(*f));
-        }
     }
 
     AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) override
@@ -413,7 +375,7 @@ private:
         asiento.Flujo = [this, &Grupo, primera = asiento.Primera](const DestinoApunteCaja& Destino) {
             Destino(primera);
             for (const int fila : Grupo.Filas) {
-                const FilaCobro f = Fila(fila);
+                const FilaCobro f = LeerFila(fila);
                 const std::vector<ApunteCaja> lineas =
                     Aceptadas(m_o.AgruparPorBanco ? LineasPorBanco(f) : LineasContrapartidaFija(f));
                 std::for_each(lineas.begin() + 1, lineas.end(), Destino);
@@ -422,18 +384,7 @@ private:
         return asiento;
     }
 
-    std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) override
-    {
-        if (!m_o.Desglose)
-            return Aceptadas(LineasDocumento(Fila(Tramo.Desde)));
-        std::vector<FilaCobro> documento;
-        for (int i = Tramo.Desde; i < Tramo.Hasta; ++i)
-            documento.push_back(Fila(i));
-        return Aceptadas(LineasDesglose(documento));
-    }
-
     const OpcionesApuntesCobros m_o;
-    const LectorFilasCobros m_lector;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ApuntesPagos.h"
 
+#include "RecorridoCaja.h"
 #include "ReglasCaja.h"
 
 #include "run/FilasConsulta.h"
@@ -81,17 +82,18 @@ private:
     const db::Field& m_caja = campo("RegimenCriterioCaja");
 };
 
-class GeneradorPagos final : public AsientosCaja {
+class GeneradorPagos final : public RecorridoCaja<LectorFilas> {
 public:
-    GeneradorPagos(db::DataSet& S, OpcionesApuntesPagos o)
-        : AsientosCaja(S), m_o(std::move(o)), m_lector(S)
+    GeneradorPagos(db::DataSet& S, OpcionesApuntesPagos o) : RecorridoCaja(S), m_o(std::move(o))
     {
         if (m_o.Desglose)
-            RecorrerDesglose();
+            RecorrerDocumentos([](const FilaPago& Primera, const FilaPago& f) {
+                return f.IdDocumento == Primera.IdDocumento;
+            });
         else if (!m_o.ContrapartidaFija.isEmpty())
             RecorrerContrapartidaFija();
         else
-            RecorrerPorDocumento();
+            RecorrerDocumentos();
     }
 
 private:
@@ -195,36 +197,18 @@ private:
         return true;
     }
 
-    // The lines of an accepted document built again: the same rules give the same lines,
-    // and the same rounding absorbed.
-    static std::vector<ApunteCaja> Aceptadas(std::vector<ApunteCaja> Lineas)
+    bool AceptarDocumento(std::vector<ApunteCaja>& Lineas, const FilaPago& Primera, int Asiento) override
     {
-        ReglasCaja::ComprobarApuntes(Lineas, true);
-        return Lineas;
+        return Aceptar(Lineas, Primera, true, Asiento);
     }
 
-    FilaPago Fila(int i)
+    std::vector<ApunteCaja> LineasDocumento(const std::vector<FilaPago>& Filas) const override
     {
-        Situar(i);
-        return m_lector.Leer();
-    }
-
-    std::vector<ApunteCaja> LineasDocumento(const FilaPago& f) const
-    {
+        if (m_o.Desglose)
+            return LineasDesglose(Filas);
+        const FilaPago& f = Filas.front();
         const ApunteCaja comun = Comun(f, f.Numero);
         return {Banco(comun, f, f.Importe), Proveedor(comun, f)};
-    }
-
-    void RecorrerPorDocumento()
-    {
-        for (int i = 0; HayFila(i); ++i) {
-            const FilaPago f = Fila(i);
-            std::vector<ApunteCaja> lineas = LineasDocumento(f);
-            if (Aceptar(lineas, f, true, m_asientos + 1)) {
-                m_tramos.push_back({i, i + 1});
-                ++m_asientos;
-            }
-        }
     }
 
     // One credit on the counterpart for the whole transfer, numbered by the first document and
@@ -233,11 +217,11 @@ private:
     {
         if (!HayFila(0))
             return;
-        const FilaPago primera = Fila(0);
+        const FilaPago primera = LeerFila(0);
         m_fijo = primera.Numero;
         GrupoFilas grupo;
         for (int i = 0; HayFila(i); ++i) {
-            const FilaPago f = Fila(i);
+            const FilaPago f = LeerFila(i);
             std::vector<ApunteCaja> lineas = {Proveedor(Comun(f, m_fijo), f)};
             if (!Aceptar(lineas, f, false, 1))
                 continue;
@@ -273,28 +257,6 @@ private:
         return lineas;
     }
 
-    void RecorrerDesglose()
-    {
-        std::vector<FilaPago> documento;
-        for (int i = 0, desde = 0;; ++i) {
-            std::optional<FilaPago> f;
-            if (HayFila(i))
-                f = Fila(i);
-            if (!documento.empty() && (!f || f->IdDocumento != documento.front().IdDocumento)) {
-                std::vector<ApunteCaja> lineas = LineasDesglose(documento);
-                if (Aceptar(lineas, documento.front(), true, m_asientos + 1)) {
-                    m_tramos.push_back({desde, i});
-                    ++m_asientos;
-                }
-                documento.clear();
-                desde = i;
-            }
-            if (!f)
-                break;
-            documento.push_back(std::move(*f));
-        }
-    }
-
     AsientoCaja AsientoGrupo(const GrupoFilas& Grupo) override
     {
         AsientoCaja asiento;
@@ -302,25 +264,14 @@ private:
         asiento.Flujo = [this, &Grupo](const DestinoApunteCaja& Destino) {
             Destino(Grupo.Primera);
             for (const int fila : Grupo.Filas) {
-                const FilaPago f = Fila(fila);
+                const FilaPago f = LeerFila(fila);
                 Destino(Proveedor(Comun(f, m_fijo), f));
             }
         };
         return asiento;
     }
 
-    std::vector<ApunteCaja> LineasTramo(TramoFilas Tramo) override
-    {
-        if (!m_o.Desglose)
-            return Aceptadas(LineasDocumento(Fila(Tramo.Desde)));
-        std::vector<FilaPago> documento;
-        for (int i = Tramo.Desde; i < Tramo.Hasta; ++i)
-            documento.push_back(Fila(i));
-        return Aceptadas(LineasDesglose(documento));
-    }
-
     const OpcionesApuntesPagos m_o;
-    const LectorFilas m_lector;
     int m_fijo = 0;   // the number of the fixed counterpart's entry
 };
 

@@ -3,11 +3,11 @@
 #include "SinControles.h"
 
 #include "db/DataSet.h"
+#include "run/LineaCaja.h"
 
 #include <QVariant>
 
 #include <iterator>
-#include <optional>
 
 AsientosCaja::AsientosCaja(db::DataSet& Seleccion)
     : m_seleccion(Seleccion), m_sinControles(std::make_unique<SinControles>(Seleccion))
@@ -78,34 +78,17 @@ namespace {
 
 LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
 {
-    LineaApunte l;
-    l.CuentaContable = a.CuentaContable;
-    l.DebeHaber = a.DebeHaber;
-    l.Importe = a.ImporteApunte;
-    l.OrigenCuenta = QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable);
-    l.Campos = {
-        {QStringLiteral("RETENCION"), 0},
-        {QStringLiteral("TIPOFACTURA"), 0},
-        {QStringLiteral("APLICARIVASN"), 0},
-        {QStringLiteral("APLICARRECARGOSN"), 0},
-        {QStringLiteral("COMUNITARIA"), 0},
-        {QStringLiteral("DOCUMENTO"), a.Documento},
-        {QStringLiteral("NUMEROFACTURA"), a.NumeroFactura ? QVariant(*a.NumeroFactura) : QVariant()},
-        {QStringLiteral("NUMERODIARIO"), Diario},
-        {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
-        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
-        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
-        {QStringLiteral("AMPLIACION"), a.Ampliacion},
-        {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
-        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
-        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
-        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
-        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
-        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
-        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
-        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
-         a.RegimenCriterioCaja ? QVariant(*a.RegimenCriterioCaja) : QVariant()}};
-    return l;
+    return LineaCajaTraspaso(
+        a, QStringLiteral("la cuenta de \"%1\"").arg(a.NombreCuentaContable),
+        {{QStringLiteral("RETENCION"), 0},
+         {QStringLiteral("APLICARIVASN"), 0},
+         {QStringLiteral("APLICARRECARGOSN"), 0},
+         {QStringLiteral("COMUNITARIA"), 0},
+         {QStringLiteral("NUMEROFACTURA"), ValorOpcional(a.NumeroFactura)},
+         {QStringLiteral("NUMERODIARIO"), Diario},
+         {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
+         {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
+         {QStringLiteral("REGIMENCRITERIOCAJA_SN"), ValorOpcional(a.RegimenCriterioCaja)}});
 }
 
 } // namespace
@@ -122,18 +105,12 @@ DocumentoTraspaso DocumentoAsientoCaja(AsientoCaja Asiento, const QString& Diari
         MarcarFinAsiento(documento);
         return documento;
     }
-    // Each line goes on once the next one exists: the last one closes the entry.
     documento.Flujo = [flujo = std::move(Asiento.Flujo), Diario](const DestinoLinea& Destino) {
-        std::optional<LineaApunte> anterior;
-        flujo([&](const ApunteCaja& a) {
-            if (anterior)
-                Destino(*anterior);
-            anterior = LineaDe(a, Diario);
-        });
-        if (anterior) {
-            MarcarFinAsiento(*anterior);
-            Destino(*anterior);
-        }
+        EntregarAsientoPorLineas(
+            [&](const DestinoLinea& Linea) {
+                flujo([&](const ApunteCaja& a) { Linea(LineaDe(a, Diario)); });
+            },
+            Destino);
     };
     return documento;
 }

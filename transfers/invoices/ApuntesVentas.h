@@ -50,9 +50,34 @@ public:
 
 private:
     struct Factura;
+    // The steps of Construir, in the order of the lines.
+    Factura leerFactura(int IdFactura, DocumentoTraspaso& doc);
+    void agregarCliente(DocumentoTraspaso& doc, const Factura& f);
+    void agregarClienteVistaPrevia(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarDescuento(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarIncrementoFinanciero(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarIva(DocumentoTraspaso& doc, Factura& f) const;
+    void agregarCargos(DocumentoTraspaso& doc, const Factura& f) const;
+    bool agregarCargosPorCentros(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarPortesYGastos(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarRetencion(DocumentoTraspaso& doc, const Factura& f) const;
+    void agregarVentas(DocumentoTraspaso& doc, const Factura& f) const;
+
+    // A line of the invoice on account `cuenta`, named `nombre` (null: no name column), its
+    // account taken from `origen`.
+    LineaApunte nueva(const Factura& f, const QString& cuenta, const QString& nombre,
+                      const QString& origen) const;
+    ColumnasFila columnasFactura(const Factura& f, const QString& Concepto) const;
+    QString conceptoFactura(const Factura& f) const;
     void parteFija(LineaApunte& l, const Factura& f) const;
     void parteFijaVistaPrevia(LineaApunte& l, const Factura& f) const;
+    void conceptoGextor(LineaApunte& l, const Factura& f) const;
+    ColumnasFila columnasFiscalesCliente(const Factura& f, bool Negativa);
+    static QString nifCliente(const consulta::Fila& fv);
+    static QString claveRegimen(const Factura& f);
+    QString cuentaIva(const consulta::Fila& b, int Regimen, bool ConRecargo) const;
     void lado(LineaApunte& l, int normal, double importe) const;
+    void ladoVentas(LineaApunte& l, const QString& Propia, double Neto, bool AplicarCuentaVentas) const;
     QString cuentaCliente(const consulta::Fila& f) const;
     QString descripcionOperacion(int IdFactura);
     // Reads the rows of the block that holds IdFactura, unless they are read already.

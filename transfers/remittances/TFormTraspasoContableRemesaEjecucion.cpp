@@ -5,6 +5,7 @@
 #include "ModuloDatos.h"
 #include "ReferenciaRepeticion.h"
 #include "TFormListadoApuntes.h"
+#include "run/LineaCaja.h"
 #include "run/VistaPreviaApuntes.h"
 #include "TvxDBEditLookup.h"
 #include "TvxRadioGroup.h"
@@ -88,31 +89,13 @@ namespace {
 // A line of the remittance or part as the shared run stores it.
 LineaApunte linea(const ApunteRemesa& a)
 {
-    LineaApunte l;
-    l.CuentaContable = a.CuentaContable;
-    l.DebeHaber = a.DebeHaber;
-    l.Importe = a.ImporteApunte;
-    l.OrigenCuenta = a.NombreCuentaContable;
-    l.Campos = {
-        {QStringLiteral("DOCUMENTO"), a.Documento},
-        {QStringLiteral("NUMEROFACTURA"),
-         int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
-        {QStringLiteral("NUMERODIARIO"), a.NumeroDiario},
-        {QStringLiteral("FECHAFACTURA"), a.FechaFactura.startOfDay()},
-        {QStringLiteral("CODIGOCONCEPTO"), a.CodigoConcepto},
-        {QStringLiteral("NOMBRECONCEPTO"), a.NombreConcepto},
-        {QStringLiteral("AMPLIACION"), a.Ampliacion},
-        {QStringLiteral("CODIGOSERIEFACTURA"), a.CodigoSerieFactura},
-        {QStringLiteral("MONEDAFACTURA"), a.MonedaFactura},
-        {QStringLiteral("ORIGENDATOS"), a.OrigenDatos},
-        {QStringLiteral("IDDOCUMENTO"), a.IdDocumento},
-        {QStringLiteral("NOMBRECUENTACONTABLE"), a.NombreCuentaContable},
-        {QStringLiteral("CONTRAPARTIDA"), a.Contrapartida.isEmpty() ? QVariant() : QVariant(a.Contrapartida)},
-        {QStringLiteral("TIPOFACTURA"), 0},
-        {QStringLiteral("REGIMENCRITERIOCAJA_SN"),
-         a.CriterioCaja ? QVariant(*a.CriterioCaja) : QVariant()},
-    };
-    return l;
+    return LineaCajaTraspaso(
+        a, a.NombreCuentaContable,
+        {{QStringLiteral("NUMEROFACTURA"),
+          int(std::min<qint64>(a.NumeroFactura, std::numeric_limits<int>::max()))},
+         {QStringLiteral("NUMERODIARIO"), a.NumeroDiario},
+         {QStringLiteral("FECHAFACTURA"), a.FechaFactura.startOfDay()},
+         {QStringLiteral("REGIMENCRITERIOCAJA_SN"), ValorOpcional(a.CriterioCaja)}});
 }
 
 } // namespace
@@ -193,18 +176,12 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
         DocumentoTraspaso asiento;
         asiento.Nombre = m_lado.NombreDocumento + QString::number(NumeroRemesa);
         asiento.Flujo = [this, &ajustes, &comprobada](const DestinoLinea& Guardar) {
-            // Each line is handed on when the next one exists: the last one ends the entry.
-            std::optional<LineaApunte> anterior;
-            RecorrerApuntesRemesa(m_lado, *Remesa, m_filas, *ajustes, comprobada,
-                                  [&](const ApunteRemesa& a) {
-                                      if (anterior)
-                                          Guardar(*anterior);
-                                      anterior = linea(a);
-                                  });
-            if (anterior) {
-                MarcarFinAsiento(*anterior);
-                Guardar(*anterior);
-            }
+            EntregarAsientoPorLineas(
+                [&](const DestinoLinea& Linea) {
+                    RecorrerApuntesRemesa(m_lado, *Remesa, m_filas, *ajustes, comprobada,
+                                          [&](const ApunteRemesa& a) { Linea(linea(a)); });
+                },
+                Guardar);
         };
         return asiento;
     };

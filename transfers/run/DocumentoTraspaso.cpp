@@ -23,6 +23,21 @@ void MarcarFinAsiento(LineaApunte& Ultima)
     Ultima.Campos.emplace_back(QStringLiteral("ULTIMA_LINEA_APUNTE"), QStringLiteral("S"));
 }
 
+void EntregarAsientoPorLineas(const std::function<void(const DestinoLinea&)>& Lineas,
+                              const DestinoLinea& Destino)
+{
+    std::optional<LineaApunte> anterior;
+    Lineas([&](const LineaApunte& l) {
+        if (anterior)
+            Destino(*anterior);
+        anterior = l;
+    });
+    if (anterior) {
+        MarcarFinAsiento(*anterior);
+        Destino(*anterior);
+    }
+}
+
 std::optional<QString> CuadrarDocumento(DocumentoTraspaso& Documento)
 {
     double debe = 0;

@@ -63,6 +63,11 @@ struct DocumentoTraspaso {
 void MarcarFinAsiento(DocumentoTraspaso& Documento);
 void MarcarFinAsiento(LineaApunte& Ultima);
 
+// Hands each line that Lineas gives on to Destino once the next one exists, the last one
+// marked as the end of its entry (MarcarFinAsiento): one entry given a line at a time.
+void EntregarAsientoPorLineas(const std::function<void(const DestinoLinea&)>& Lineas,
+                              const DestinoLinea& Destino);
+
 // Why a document cannot be stored, in words for the user ("el debe y el haber difieren en
 // 0,05"). Thrown by the storing step; the run tells the user and goes on with the next one.
 struct RechazoDocumento {
