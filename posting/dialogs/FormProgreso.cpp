@@ -96,6 +96,7 @@ void TFormProgreso::Refrescar(bool siempre)
 void TFormProgreso::reject()
 {
     m_espera->requestStop();
+    QDialog::reject();
 }
 
 void TFormProgreso::closeEvent(QCloseEvent* event)

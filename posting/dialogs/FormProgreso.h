@@ -46,7 +46,7 @@ public:
     // Shows the latest label and position at once: the run is about to wait for a person.
     void Actualizar() { Refrescar(true); }
 
-    // Escape is "Detener" too.
+    // Escape asks the run to stop as closing does.
     void reject() override;
 
 protected:
