@@ -241,6 +241,33 @@ TEST_F(VentanaCompras, UnaEjecucionDetenidaNoEntregaNada)
     EXPECT_TRUE(ventana->isVisible());
 }
 
+// An invoice another workstation posts while the confirmation list is shown is left out of the
+// file and named in one notice after the closing one.
+TEST_F(VentanaCompras, UnaFacturaContabilizadaEnOtroPuestoMientrasSeMuestraLaListaQuedaFuera)
+{
+    Programa(QStringLiteral("Tevla5"));
+    const int a = Factura(1);
+    const int b = Factura(2);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&](QDialog&) {
+            m_fx->ejecutar("update FACTURASCOMPRA set CONTABILIZADO = 1 where IDFACTURASCOMPRA = :Id",
+                           {{"Id", b}});
+        })
+        .pulsar("BitBtnTraspasoAFichero");
+    ventana->BitBtnAceptar2->click();
+    EXPECT_EQ(ventana->Ejecucion()->Procesados(), std::vector<int>{a});
+    EXPECT_EQ(ventana->Ejecucion()->DejadosContabilizados().size(), 1);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE").toInt(), 3);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 0);
+    EXPECT_EQ(Contabilizada(a), 1);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_TRUE(avisos.vistas[1].texto.startsWith(
+        "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  "));
+    EXPECT_TRUE(avisos.vistas[1].texto.contains("/2")) << avisos.vistas[1].texto.toStdString();
+}
+
 // The first Golden entry number is a whole number from 1 to 999999, checked before anything is
 // selected or stored.
 TEST_F(VentanaCompras, ElAsientoInicialDeGoldenSeCompruebaAntesDeSeleccionar)

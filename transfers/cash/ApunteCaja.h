@@ -38,6 +38,9 @@ struct DocumentoTraspasado {
     int IdDocumento = 0;
     int Procedencia = 0;
     int Asiento = 0;   // the entry that holds its lines
+    // Shown posted when the person chose it (a repetition she asked for): the run does not
+    // claim it.
+    bool Contabilizado = false;
     bool operator==(const DocumentoTraspasado& o) const
     {
         return IdDocumento == o.IdDocumento && Procedencia == o.Procedencia;

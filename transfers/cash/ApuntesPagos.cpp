@@ -30,6 +30,7 @@ struct FilaPago {
     QString NombreProveedor;
     int Divisa = 0;
     std::optional<int> RegimenCriterioCaja;
+    bool Contabilizado = false;
 };
 
 // Reads the rows of the selection table, its fields found by name once.
@@ -55,6 +56,7 @@ public:
         f.CuentaProveedor = m_cuentaProveedor.AsString();
         f.NombreProveedor = m_nombreProveedor.AsString();
         f.Divisa = m_divisa.AsInteger();
+        f.Contabilizado = m_contabilizado.AsInteger() != 0;
         if (!m_caja.IsNull())
             f.RegimenCriterioCaja = m_caja.AsInteger();
         return f;
@@ -79,6 +81,7 @@ private:
     const db::Field& m_cuentaProveedor = campo("CuentaContableProveedor");
     const db::Field& m_nombreProveedor = campo("NombreProveedor");
     const db::Field& m_divisa = campo("Divisa");
+    const db::Field& m_contabilizado = campo("Contabilizado");
     const db::Field& m_caja = campo("RegimenCriterioCaja");
 };
 
@@ -193,7 +196,7 @@ private:
                 f.Serie + QLatin1Char('/') + QString::number(f.Numero), *motivo));
             return false;
         }
-        m_documentos.push_back({f.IdDocumento, 0, Asiento});
+        m_documentos.push_back({f.IdDocumento, 0, Asiento, f.Contabilizado});
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "ModuloDatos.h"
 
 #include "db/IBSQL.h"
+#include "db/IBTransaction.h"
 
 #include <optional>
 
@@ -13,13 +14,13 @@ namespace {
 
 // Runs Sql (parameters :Desde and :Hasta) once per run of consecutive ids of Ids, on one
 // prepared statement: every id of a run is one of Ids, so the ranges mark exactly those.
-void PorTramos(const char* Sql, std::vector<int> Ids)
+void PorTramos(db::IBTransaction& Transaccion, const char* Sql, std::vector<int> Ids)
 {
     if (Ids.empty())
         return;
     db::IBSQL q;
     q.SetDatabase(&Datos->IBDatabase);
-    q.SetTransaction(&Datos->Transaccion);
+    q.SetTransaction(&Transaccion);
     q.SQL().SetText(QString::fromLatin1(Sql));
     db::Param& desde = q.ParamByName(QStringLiteral("Desde"));
     db::Param& hasta = q.ParamByName(QStringLiteral("Hasta"));
@@ -44,25 +45,43 @@ std::vector<int> Ids(const std::vector<DocumentoTraspasado>& Documentos,
 
 } // namespace
 
-void MarcarPagos(const std::vector<DocumentoTraspasado>& Documentos)
+void MarcarPagos(const std::vector<DocumentoTraspasado>& Documentos, db::IBTransaction& Transaccion)
 {
-    PorTramos("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 "
+    PorTramos(Transaccion, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 "
               "WHERE IDDOCUMENTOSPAGO BETWEEN :Desde AND :Hasta",
               Ids(Documentos));
 }
 
-void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos)
+void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos, db::IBTransaction& Transaccion)
 {
     const std::vector<int> documentos = Ids(Documentos, 0);
-    PorTramos("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
+    PorTramos(Transaccion, "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
               "WHERE IDDOCUMENTOSCOBRO BETWEEN :Desde AND :Hasta",
               documentos);
-    PorTramos("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+    PorTramos(Transaccion, "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
               "WHERE DOCUMENTOORIGENCOBRO BETWEEN :Desde AND :Hasta",
               documentos);
-    PorTramos("UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
+    PorTramos(Transaccion, "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
               "WHERE IDMOVIMIENTOSCOBRO BETWEEN :Desde AND :Hasta",
               Ids(Documentos, 1));
+}
+
+FuenteReclamo ReclamoPago(const DocumentoTraspasado& Documento)
+{
+    return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO "
+                           "WHERE IDDOCUMENTOSPAGO = :Id WITH LOCK"),
+            Documento.IdDocumento};
+}
+
+FuenteReclamo ReclamoCobro(const DocumentoTraspasado& Documento)
+{
+    if (Documento.Procedencia == 0)
+        return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO "
+                               "WHERE IDDOCUMENTOSCOBRO = :Id WITH LOCK"),
+                Documento.IdDocumento};
+    return {QStringLiteral("SELECT IIF(CONTABILIZADO = 'C', 1, 0) FROM MOVIMIENTOSCOBRO "
+                           "WHERE IDMOVIMIENTOSCOBRO = :Id WITH LOCK"),
+            Documento.IdDocumento};
 }
 
 } // namespace MarcadoCaja

@@ -332,14 +332,21 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
     d.CampoId = QStringLiteral("IdAsiento");
     d.CampoContabilizado = QStringLiteral("Contabilizado");
     d.Construir = [this, id = &idAsiento] { return DocumentoAsiento(id->AsInteger()); };
-    d.MarcarDocumentos = [this](std::vector<int> Asientos) {
+    d.MarcarDocumentos = [this](std::vector<int> Asientos, db::IBTransaction& Transaccion) {
         std::sort(Asientos.begin(), Asientos.end());
         std::vector<DocumentoTraspasado> documentos;
         for (const DocumentoTraspasado& doc : m_generador->Documentos())
             if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
                 documentos.push_back(doc);
-        MarcarTraspasados(documentos);
+        MarcarTraspasados(documentos, Transaccion);
     };
+    // An entry is claimed through every source it gathers.
+    auto fuentes = std::make_shared<std::vector<std::vector<FuenteReclamo>>>(
+        static_cast<std::size_t>(m_generador->NumeroAsientos()) + 1);
+    for (const DocumentoTraspasado& doc : m_generador->Documentos())
+        if (const std::optional<FuenteReclamo> fuente = Reclamo(doc))
+            fuentes->at(static_cast<std::size_t>(doc.Asiento)).push_back(*fuente);
+    d.FuentesReclamo = [fuentes](int Asiento) { return fuentes->at(static_cast<std::size_t>(Asiento)); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     {
         // Its documents stay for a marking the delivery calls later.

@@ -107,8 +107,12 @@ public:
 protected:
     // The code of the run for the posting library ("PA", "CO", "AN", "TO").
     virtual QString TipoTraspasoAsentra() const = 0;
-    // Marks the given sources as posted (inside the marking's transaction).
-    virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) = 0;
+    // Marks the given sources as posted, in the run's marking transaction.
+    virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
+                                   db::IBTransaction& Transaccion) = 0;
+    // The row a delivery to files claims for a source the person chose unposted (nothing for
+    // one she chose posted, to repeat it).
+    virtual std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const = 0;
     void FormShow() override;
     void BitBtnAceptarClick() override;
     void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }

@@ -431,9 +431,21 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     Traspasar(cabecera, std::move(asientos));
 }
 
-void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
+void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
+                                                           db::IBTransaction& Transaccion)
 {
-    MarcadoCaja::MarcarCobros(Documentos);
+    MarcadoCaja::MarcarCobros(Documentos, Transaccion);
+}
+
+std::optional<FuenteReclamo> TFormTraspasoContableCobrosDirectos::Reclamo(
+    const DocumentoTraspasado& Documento) const
+{
+    // The selection holds posted documents (or advances) only when the person asked for them.
+    const CriteriosCobros c = Criterios();
+    const int elegidos = Documento.Procedencia == 0 ? c.Contabilizados : c.AnticiposContabilizados;
+    if (elegidos != 0)
+        return std::nullopt;
+    return MarcadoCaja::ReclamoCobro(Documento);
 }
 
 void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()

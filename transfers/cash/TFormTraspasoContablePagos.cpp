@@ -286,9 +286,17 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     Traspasar(cabecera, std::move(asientos));
 }
 
-void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos)
+void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
+                                                   db::IBTransaction& Transaccion)
 {
-    MarcadoCaja::MarcarPagos(Documentos);
+    MarcadoCaja::MarcarPagos(Documentos, Transaccion);
+}
+
+std::optional<FuenteReclamo> TFormTraspasoContablePagos::Reclamo(const DocumentoTraspasado& Documento) const
+{
+    if (Documento.Contabilizado)
+        return std::nullopt;
+    return MarcadoCaja::ReclamoPago(Documento);
 }
 
 void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()

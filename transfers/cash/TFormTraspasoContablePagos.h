@@ -66,7 +66,9 @@ protected:
     void FormShow() override;
     void IniciarTraspaso() override;
     QString TipoTraspasoAsentra() const override { return QStringLiteral("PA"); }
-    void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos) override;
+    void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
+                           db::IBTransaction& Transaccion) override;
+    std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const override;
 
 private:
     void construirSeleccion();

@@ -226,6 +226,11 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
                              "where IDFACTURASCOMPRA between :Desde and :Hasta")
             : QStringLiteral("update FACTURASGASTOS set CONTABILIZADO = 1 "
                              "where IDFACTURASGASTOS between :Desde and :Hasta");
+    D.FuentesReclamo = ReclamoPorId(
+        EsCompras(P) ? QStringLiteral("select CONTABILIZADO from FACTURASCOMPRA "
+                                      "where IDFACTURASCOMPRA = :Id with lock")
+                     : QStringLiteral("select CONTABILIZADO from FACTURASGASTOS "
+                                      "where IDFACTURASGASTOS = :Id with lock"));
     D.Entregas = Entregas(P);
     D.AvisoFinal = [this] { return AvisoFinal(); };
     return D;

@@ -135,6 +135,8 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.TipoVerificacion = QStringLiteral("V");
     d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
                                       "where IDFACTURASVENTA between :Desde and :Hasta");
+    d.FuentesReclamo = ReclamoPorId(QStringLiteral(
+        "select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id with lock"));
     d.AvisoFinal = [O] { return AvisoFinal(O, false); };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     m_ejecucion->Ejecutar();

@@ -28,6 +28,8 @@ LadoRemesa cobros()
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOCOBROS");
     l.SqlMarcar = QStringLiteral("UPDATE Remesas SET TraspasadaContabilidad = 1\n"
                                  "WHERE Remesas.IdRemesas = :Id");
+    l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS\n"
+                                   "WHERE IDREMESAS = :Id WITH LOCK");
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@35@Banco Remesa"), QStringLiteral("FECHAREMESA@12@Fecha"),
                           QStringLiteral("NUMERO@12@Nº Remesa"), QStringLiteral("TOTALREMESA@14@Importe"),
                           QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};
@@ -54,6 +56,8 @@ LadoRemesa pagos()
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOPAGOS");
     l.SqlMarcar = QStringLiteral("UPDATE RemesasPago SET TraspasadaContabilidad = 1\n"
                                  "WHERE RemesasPago.IdRemesasPago = :Id");
+    l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESASPAGO\n"
+                                   "WHERE IDREMESASPAGO = :Id WITH LOCK");
     return l;
 }
 
@@ -75,6 +79,8 @@ LadoRemesa partesCobro()
         "No hay partes de cobro en ese intervalo o partes de cobro ya traspasados");
     l.AvisoVistaPrevia = QStringLiteral("No hay partes de cobro para traspasar.");
     l.SqlMarcar = QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)");
+    l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO\n"
+                                   "WHERE IDPARTESDECOBRO = :Id WITH LOCK");
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@10@Banco"), QStringLiteral("FECHACOBRO@10@Fecha"),
                           QStringLiteral("IDPARTESDECOBRO@6@Nº Parte"), QStringLiteral("TOTALCOBRO@10@Importe"),
                           QStringLiteral("TRASPASADACONTABILIDAD@1@Contabilizada")};

@@ -48,6 +48,9 @@ struct LadoRemesa {
     // Where the document is marked as transferred: an UPDATE with parameter :Id, or the
     // procedure of the collection parts.
     QString SqlMarcar;
+    // The claim of the document before a delivery to files: its row locked and whether it is
+    // posted (parameter :Id).
+    QString SqlReclamar;
     // Columns of the document lookup's search window ("CAMPO@ancho@Título").
     QStringList ColumnasBusqueda;
 

@@ -194,6 +194,11 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
                              ? m_lado.OrigenDatos
                              : QString();
     d.SqlMarcarDocumento = m_lado.SqlMarcar;
+    // A remittance chosen posted is a repetition the person asked for: nothing to claim.
+    d.FuentesReclamo = [this, repeticion = Remesa->Traspasada != 0](int Id) {
+        return repeticion ? std::vector<FuenteReclamo>{}
+                          : std::vector<FuenteReclamo>{{m_lado.SqlReclamar, Id}};
+    };
     d.AvisoFinal = [this, programa] { return TextoAvisoTerminado(programa); };
     EjecucionTraspaso ejecucion(std::move(d));
     m_ejecucion = &ejecucion;

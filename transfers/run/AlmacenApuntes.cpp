@@ -265,15 +265,19 @@ void AlmacenApuntes::guardarFlujo(const DocumentoTraspaso& Documento)
     int numero = m_numeroLinea;
     // Each line is checked and inserted as it comes: a refusal or a failed insert undoes the
     // lines before it.
+    std::optional<std::pair<int, int>> ids;
     GuardarEntero(m_transaccion, [&] {
         Documento.Flujo([&](const LineaApunte& linea) {
             const FormaLinea& forma = formaDe(linea.Campos);
             std::vector<QVariant> fila = filaLinea(forma, linea, ++numero, ahora);
-            fila.back() = reservarIds(GeneradorLineas, 1);
+            const int id = reservarIds(GeneradorLineas, 1);
+            fila.back() = id;
             ejecutar(*forma.insercion, fila);
+            ids = ids ? std::pair{ids->first, id} : std::pair{id, id};
         });
     });
     m_numeroLinea = numero;
+    m_ultimoDocumento = ids;
 }
 
 void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
@@ -297,9 +301,11 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
         laterales.emplace_back(fila.Tabla, ajustar(fila.Tabla->Tabla, fila.Campos));
     }
 
+    std::optional<std::pair<int, int>> ids;
     GuardarEntero(m_transaccion, [&] {
         if (!lineas.empty()) {
             int id = reservarIds(GeneradorLineas, static_cast<int>(lineas.size()));
+            ids = std::pair{id, id + static_cast<int>(lineas.size()) - 1};
             for (auto& [forma, valores] : lineas)
                 valores.back() = id++;
         }
@@ -324,4 +330,37 @@ void AlmacenApuntes::Guardar(const DocumentoTraspaso& Documento)
             insertar(tabla->Tabla, campos);
     });
     m_numeroLinea = numero;
+    m_ultimoDocumento = ids;
+    for (const auto& lateral : laterales)
+        m_tablasLaterales.insert(lateral.first->Tabla);
+}
+
+int AlmacenApuntes::Quitar(const std::vector<std::pair<int, int>>& Tramos)
+{
+    int quitadas = 0;
+    // Side rows first: they name their line. The header is only checked ("+ 0"): the range of
+    // the key finds the rows.
+    const auto borrar = [&](const QString& tabla, const QString& cabecera) {
+        db::IBSQL q;
+        q.SetDatabase(&m_base);
+        q.SetTransaction(&m_transaccion);
+        q.SQL().SetText(QStringLiteral("delete from %1 where (%2 between :Desde and :Hasta)\n"
+                                       "and (%3 + 0 = :IdTraspaso)")
+                            .arg(tabla, ClaveLineas, cabecera));
+        int filas = 0;
+        for (const auto& [desde, hasta] : Tramos) {
+            q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+            q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
+            q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
+            q.ExecQuery();
+            filas += static_cast<int>(q.RowsAffected());
+        }
+        return filas;
+    };
+    GuardarEntero(m_transaccion, [&] {
+        for (const QString& tabla : m_tablasLaterales)
+            borrar(tabla, QStringLiteral("IDTRASPASOCONTABLE"));
+        quitadas = borrar(TablaLineas, QStringLiteral("TRASPASOCONTABLE"));
+    });
+    return quitadas;
 }

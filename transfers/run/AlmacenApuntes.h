@@ -10,6 +10,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace db {
@@ -48,6 +50,14 @@ public:
 
     int IdCabecera() const { return m_idCabecera; }
     int LineasGuardadas() const { return m_numeroLinea; }
+    // The ids of the lines of the document stored last, first and last (the ids of a run's
+    // documents grow from one document to the next); nothing for a document without lines.
+    std::optional<std::pair<int, int>> LineasUltimoDocumento() const { return m_ultimoDocumento; }
+
+    // Takes the documents whose lines are `Tramos` (as LineasUltimoDocumento gave them) out of
+    // the run: their lines and side rows are deleted, with one commit. Returns the number of
+    // lines deleted. Database errors throw after rolling back.
+    int Quitar(const std::vector<std::pair<int, int>>& Tramos);
 
 private:
     // Characters of each text column of a table.
@@ -108,4 +118,7 @@ private:
         int libres = 0;
     };
     std::map<QString, Reserva> m_generadores;
+    std::optional<std::pair<int, int>> m_ultimoDocumento;
+    // The side tables the run wrote into.
+    std::set<QString> m_tablasLaterales;
 };

@@ -3,6 +3,7 @@
 #include "AlmacenApuntes.h"
 #include "AnfitrionTraspaso.h"
 #include "TraspasoDirecto.h"
+#include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
@@ -12,16 +13,17 @@
 #include "fb/Error.h"
 #include "seam/SilentAbort.h"
 
+#include <QApplication>
 #include <QSet>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-void Preparar(db::IBSQL& q, const QString& sql)
+void Preparar(db::IBSQL& q, db::IBTransaction& transaccion, const QString& sql)
 {
     q.SetDatabase(&Datos->IBDatabase);
-    q.SetTransaction(&Datos->Transaccion);
+    q.SetTransaction(&transaccion);
     q.SQL().SetText(sql);
 }
 
@@ -90,7 +92,7 @@ bool EjecucionTraspaso::decidirRepeticion()
     return false;
 }
 
-void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen)
+void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado)
 {
     db::DataSet& seleccion = *m_datos.Seleccion;
     const int id = seleccion.FieldByName(m_datos.CampoId).AsInteger();
@@ -125,11 +127,16 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen)
         return;
     }
     m_procesados.push_back(id);
+    m_datosProcesados.push_back({documento.Nombre.isEmpty() ? QString::number(id) : documento.Nombre,
+                                 Contabilizado, Almacen.LineasUltimoDocumento()});
 }
 
 void EjecucionTraspaso::Ejecutar()
 {
     m_procesados.clear();
+    m_datosProcesados.clear();
+    m_dejadosContabilizados.clear();
+    m_dejadosEnUso.clear();
     m_rechazados.clear();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
     m_lineasCabecera = -1;
@@ -148,13 +155,90 @@ void EjecucionTraspaso::Ejecutar()
             m_detenido = true;
             break;         // "Cancelar", or a posted document under "Sin Contabilizar"
         }
-        procesarDocumento(almacen);
+        procesarDocumento(almacen, contabilizado);
     }
     m_lineasCabecera = almacen.LineasGuardadas();
     // The header stays stored, with the lines stored so far pending.
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
-    entregar();
+    if (m_datos.Directo) {
+        entregar();
+        return;
+    }
+    reclamar(almacen);
+    entregarReclamados();
+}
+
+void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
+{
+    m_reclamo = std::make_unique<ReclamoDocumentos>(Datos->IBDatabase);
+    if (!m_datos.FuentesReclamo)
+        return;
+    // The progress window of the run shows the wait; a run without one gets one only if it waits.
+    std::unique_ptr<EsperaConProgreso> ventanaEspera;
+    ui::LockWaitDisplay* espera = FormProgreso.data();
+    if (!espera) {
+        ventanaEspera = std::make_unique<EsperaConProgreso>(QApplication::activeWindow());
+        espera = ventanaEspera.get();
+    }
+    std::vector<int> quedan;
+    std::vector<Procesado> datosQuedan;
+    std::vector<std::pair<int, int>> lineasDejadas;
+    try {
+        for (std::size_t i = 0; i < m_procesados.size(); ++i) {
+            const Procesado& p = m_datosProcesados[i];
+            const EstadoReclamo estado =
+                p.Contabilizado ? EstadoReclamo::Reclamado
+                                : m_reclamo->Reclamar(m_datos.FuentesReclamo(m_procesados[i]), espera);
+            if (estado == EstadoReclamo::Reclamado) {
+                quedan.push_back(m_procesados[i]);
+                datosQuedan.push_back(p);
+                continue;
+            }
+            (estado == EstadoReclamo::Contabilizado ? m_dejadosContabilizados : m_dejadosEnUso)
+                << p.Nombre;
+            if (p.Lineas)
+                lineasDejadas.push_back(*p.Lineas);
+        }
+        // What was left out never reaches the file: its lines leave the run.
+        if (!lineasDejadas.empty())
+            m_lineasCabecera -= Almacen.Quitar(lineasDejadas);
+    } catch (...) {
+        m_reclamo.reset();
+        throw;
+    }
+    m_procesados = std::move(quedan);
+    m_datosProcesados = std::move(datosQuedan);
+}
+
+void EjecucionTraspaso::entregarReclamados()
+{
+    // No window that waits for a person is shown while the claim holds the documents: the
+    // notice of those left out comes once the claim ended, however it ended.
+    try {
+        if (!m_procesados.empty()) {
+            PuntoReclamo("reclamado");
+            entregar();
+        }
+    } catch (...) {
+        m_reclamo.reset();
+        avisarDejados();
+        throw;
+    }
+    m_reclamo.reset();
+    avisarDejados();
+}
+
+void EjecucionTraspaso::avisarDejados()
+{
+    const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso);
+    if (!aviso.isEmpty())
+        Varios::Aviso(aviso);
+}
+
+db::IBTransaction& EjecucionTraspaso::transaccionMarcas()
+{
+    return m_reclamo ? m_reclamo->Transaccion() : Datos->Transaccion;
 }
 
 void EjecucionTraspaso::Repetir()
@@ -201,13 +285,14 @@ void EjecucionTraspaso::entregar()
 
 int EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
 {
-    return MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Lineas);
+    return MarcarLineasEntregadas(Datos->IBDatabase, transaccionMarcas(), m_idCabecera, Lineas);
 }
 
 void EjecucionTraspaso::marcarDocumentos(bool TodasMarcadas)
 {
+    db::IBTransaction& transaccion = transaccionMarcas();
     if (m_datos.MarcarDocumentos) {
-        m_datos.MarcarDocumentos(m_procesados);
+        m_datos.MarcarDocumentos(m_procesados, transaccion);
         return;
     }
     if (m_datos.SqlMarcarDocumento.isEmpty() && m_datos.SqlMarcarTramo.isEmpty())
@@ -218,7 +303,7 @@ void EjecucionTraspaso::marcarDocumentos(bool TodasMarcadas)
     QSet<int> pendientes;
     if (!TodasMarcadas) {
         db::IBSQL p;
-        Preparar(p, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
+        Preparar(p, transaccion, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
                                    "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
         p.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
         for (p.ExecQuery(); !p.Eof(); p.Next())
@@ -231,14 +316,14 @@ void EjecucionTraspaso::marcarDocumentos(bool TodasMarcadas)
             marcables.push_back(id);
     db::IBSQL q;
     if (m_datos.SqlMarcarTramo.isEmpty()) {
-        Preparar(q, m_datos.SqlMarcarDocumento);
+        Preparar(q, transaccion, m_datos.SqlMarcarDocumento);
         for (const int id : marcables) {
             q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
             q.ExecQuery();
         }
         return;
     }
-    Preparar(q, m_datos.SqlMarcarTramo);
+    Preparar(q, transaccion, m_datos.SqlMarcarTramo);
     for (const auto& [desde, hasta] : TramosConsecutivos(std::move(marcables))) {
         q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
         q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
@@ -267,8 +352,15 @@ void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
     try {
         const int marcadas = marcarLineas(Lineas);
         marcarDocumentos(marcadas == m_lineasCabecera);
+        if (m_reclamo) {
+            PuntoReclamo("entregado");
+            m_reclamo->Confirmar();
+        }
+        // What the writer left in the program's transaction goes with the marks.
         Datos->Transaccion.CommitRetaining();
     } catch (...) {
+        if (m_reclamo)
+            m_reclamo->Deshacer();
         try {
             Datos->Transaccion.RollbackRetaining();
         } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentoTraspaso.h"
+#include "ReclamoDocumentos.h"
 
 #include "LineasEntregadas.h"
 
@@ -18,6 +19,7 @@ class AnfitrionTraspaso;
 namespace db {
 class DataSet;
 class IBDataSet;
+class IBTransaction;
 }
 
 // What a run does with a document that is already posted.
@@ -79,8 +81,13 @@ struct DatosEjecucion {
     QString SqlMarcarTramo;
     // Instead of SqlMarcarDocumento, for windows whose selection rows stand for more than one
     // source (an entry of several documents, a document and its movements): marks the sources
-    // of the processed ids, inside the marking's transaction.
-    std::function<void(const std::vector<int>&)> MarcarDocumentos;
+    // of the processed ids in the marking's transaction (the run commits it).
+    std::function<void(const std::vector<int>&, db::IBTransaction&)> MarcarDocumentos;
+    // A delivery to files claims the documents it stored before it delivers them (see
+    // ReclamoDocumentos): the rows that say a processed document is posted, given its id. Asked
+    // only for the documents whose selection row showed them unposted: a repetition of posted
+    // documents claims nothing. Without it nothing is claimed.
+    std::function<std::vector<FuenteReclamo>(int Id)> FuentesReclamo;
     // The closing notice after a delivery (empty: none).
     std::function<QString()> AvisoFinal;
 };
@@ -92,15 +99,19 @@ struct DatosEjecucion {
 //     stored with one commit (AlmacenApuntes). A refused or failed document is told by name
 //     (Varios::Aviso) and left out; the others go on;
 //  3. when at least one document was stored (and the walk was not stopped, unless
-//     EntregarSiSeDetiene), calls Entregas[Programa];
+//     EntregarSiSeDetiene): a delivery to files claims the stored documents the selection
+//     showed unposted (FuentesReclamo, in a transaction of the run's own); one that another run
+//     posted since it was chosen, or holds past the wait, is taken out of the run (its lines
+//     and side rows deleted) and named in one notice at the end of the run. Then
+//     Entregas[Programa] with what is left;
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
 //     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
 //     header's pending ones, or those the writer names), marks every processed document none
 //     of whose lines stayed pending (zero-total ones too: lines name their document in
-//     IDDOCUMENTO), commits and shows AvisoFinal.
-//     A direct posting marks nothing here and runs VerificarContabilizados instead.
-// A failed delivery is reported (or was, for ui::SilentAbort) and ends the run with
-// ui::SilentAbort: lines and documents stay pending, nothing is marked.
+//     IDDOCUMENTO), commits them with the claim and shows AvisoFinal.
+//     A direct posting claims nothing, marks nothing here and runs VerificarContabilizados.
+// A failed or stopped delivery is reported (or was, for ui::SilentAbort) and ends the run with
+// ui::SilentAbort: the claim is rolled back, lines and documents stay pending, nothing is marked.
 //
 // Repetir() delivers an existing header again (Entregas[Programa]) and marks nothing, neither
 // lines nor documents: Marcar() then only shows AvisoFinal.
@@ -121,6 +132,10 @@ public:
     const std::vector<int>& Procesados() const { return m_procesados; }
     const QStringList& Rechazados() const { return m_rechazados; }
     bool Entregado() const { return m_entregado; }
+    // The documents taken out before the delivery, by name: posted by another run since they
+    // were chosen, or held by one past the wait.
+    const QStringList& DejadosContabilizados() const { return m_dejadosContabilizados; }
+    const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
     // The walk ended at a "Cancelar" or at a posted document it may not repeat.
     bool Detenido() const { return m_detenido; }
     bool Marcado() const { return m_marcado; }
@@ -134,8 +149,14 @@ private:
     // The run's header from the header dataset's current row, named to the window.
     void tomarCabecera();
     bool decidirRepeticion();
-    void procesarDocumento(AlmacenApuntes& Almacen);
+    void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
+    // Claims the processed documents and takes those it cannot have out of the run.
+    void reclamar(AlmacenApuntes& Almacen);
+    void entregarReclamados();
+    void avisarDejados();
     void entregar();
+    // Where the marks go: the claim's transaction, or the program's one without a claim.
+    db::IBTransaction& transaccionMarcas();
     // Lines and documents, committed.
     void marcar(const LineasEntregadas& Lineas);
     // The number of lines marked.
@@ -147,6 +168,16 @@ private:
     int m_idCabecera = 0;
     int m_lineasCabecera = -1;  // the header's lines once the walk stored its documents
     std::vector<int> m_procesados;
+    // Per processed document: its name, whether the selection showed it posted, and its lines.
+    struct Procesado {
+        QString Nombre;
+        bool Contabilizado = false;
+        std::optional<std::pair<int, int>> Lineas;
+    };
+    std::vector<Procesado> m_datosProcesados;
+    std::unique_ptr<ReclamoDocumentos> m_reclamo;
+    QStringList m_dejadosContabilizados;
+    QStringList m_dejadosEnUso;
     QStringList m_rechazados;
     bool m_entregado = false;
     bool m_detenido = false;

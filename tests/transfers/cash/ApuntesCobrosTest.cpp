@@ -350,7 +350,7 @@ TEST_F(ApuntesCobrosTest, ADocumentCollectedTwiceIsTransferredOnceAndMarkedWhole
     const ApuntesTraspaso r = Generar();
     EXPECT_EQ(r.Apuntes.size(), 4u);
 
-    MarcadoCaja::MarcarCobros(r.Documentos);
+    MarcadoCaja::MarcarCobros(r.Documentos, Datos->Transaccion);
     Datos->Commit();
     EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO").toInt(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 3);

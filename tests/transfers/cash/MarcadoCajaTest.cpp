@@ -63,7 +63,7 @@ TEST_F(MarcadoCajaTest, CollectionsMarkExactlyTheDocumentsAndAdvancesGiven)
         fuentes.push_back({id, 0, 1});
     fuentes.push_back({anticipos[1], 1, 2});
 
-    MarcadoCaja::MarcarCobros(fuentes);
+    MarcadoCaja::MarcarCobros(fuentes, Datos->Transaccion);
     Datos->Commit();
 
     const std::set<int> esperadosDocumentos(marcados.begin(), marcados.end());
@@ -89,7 +89,7 @@ TEST_F(MarcadoCajaTest, PaymentsMarkExactlyTheDocumentsGiven)
     for (const int id : marcados)
         fuentes.push_back({id, 0, 1});
 
-    MarcadoCaja::MarcarPagos(fuentes);
+    MarcadoCaja::MarcarPagos(fuentes, Datos->Transaccion);
     Datos->Commit();
 
     EXPECT_EQ(Ids(QStringLiteral("select IDDOCUMENTOSPAGO from DOCUMENTOSPAGO where CONTABILIZADO = 1")),

@@ -266,6 +266,34 @@ TEST_F(TraspasoCajaTest, TheAdvancesPreviewStaysUsableInARepetition)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TRASPASOCONTABLE").toInt(), 0);
 }
 
+// A payment another workstation posts while the confirmation list is shown is left out of the
+// file and named; the other one is delivered and marked.
+TEST_F(TraspasoCajaTest, APaymentPostedElsewhereWhileTheListIsShownIsLeftOutAndNamed)
+{
+    Empresa(QStringLiteral("Tevla5"));
+    const int a = Pago(1, 100.0);
+    const int b = Pago(2, 50.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&](QDialog&) {
+            m_fx->ejecutar("UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSPAGO = :Id",
+                           {{"Id", b}});
+        })
+        .pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+    EXPECT_EQ(Marcados("DOCUMENTOSPAGO"), 2);
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", a}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 2);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_TRUE(avisos.vistas[1].texto.startsWith(
+        "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  El documento "));
+    EXPECT_TRUE(avisos.vistas[1].texto.endsWith("/2")) << avisos.vistas[1].texto.toStdString();
+}
+
 TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
 {
     Empresa(QStringLiteral("Gextor"));   // no delivery from the payments window

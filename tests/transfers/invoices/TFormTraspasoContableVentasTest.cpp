@@ -254,6 +254,39 @@ TEST_F(VentanaVentasTest, AFailedFileDeliveryMarksNothing)
                         {{"Id", id}}).toInt(), 0);
 }
 
+// An invoice another workstation posts while the confirmation list is shown is left out of the
+// file and named in one notice; the other one is delivered and marked.
+TEST_F(VentanaVentasTest, AnInvoicePostedElsewhereWhileTheListIsShownIsLeftOutAndNamed)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", "Tevla5"}});
+    m_datos->AbrirEmpresas();
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ui::GuionDialogos guion;
+    test::Notificaciones notas(guion);
+    const QList<test::Notificacion>& avisos = notas.vistas;
+    guion.ventana("FormFacturasTraspasoVentas")
+        .alMostrar([&](QDialog&) {
+            m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id",
+                           {{"Id", m_facturas[1]}});
+        })
+        .pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    const int contador = Valor("select max(CONTADOR) from TRASPASOCONTABLE").toInt();
+    QFile f(m_enlace.file(QString("VENTAS.%1").arg(contador)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count('\n'), 3);   // the first invoice's three records
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE").toInt(), 3);
+    EXPECT_EQ(Pendientes(), 0);
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_TRUE(avisos[0].texto.startsWith("Proceso de traspaso terminado"));
+    EXPECT_TRUE(avisos[1].texto.startsWith(
+        "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  La factura "));
+    EXPECT_TRUE(avisos[1].texto.contains("/2 (")) << avisos[1].texto.toStdString();
+}
+
 // Conta Plus with numbered names: both tables reach the link folder under the names the window
 // shows, and the closing notice names those files.
 TEST_F(VentanaVentasTest, AContaPlusRunWithNumberedNamesTellsTheTablesItDelivered)

@@ -1,5 +1,6 @@
 #include "run/EjecucionTraspaso.h"
 
+#include "FormProgreso.h"
 #include "MarcadoLineas.h"
 
 #include "DatosPrueba.h"
@@ -104,10 +105,26 @@ protected:
                        }}};
         d.SqlMarcarDocumento = QStringLiteral(
             "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+        d.FuentesReclamo = ReclamoPorId(QStringLiteral(
+            "select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id with lock"));
         d.AvisoFinal = [] { return QStringLiteral("Proceso de traspaso terminado"); };
         return d;
     }
 
+    // Another workstation marks the invoice posted, at once (no wait); false when a
+    // transaction holds it.
+    bool OtroPuestoMarca(int factura)
+    {
+        try {
+            m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id",
+                           {{"Id", factura}});
+            return true;
+        } catch (const fb::Error& e) {
+            if (!e.lockConflict())
+                throw;
+            return false;
+        }
+    }
     int Contabilizado(int factura)
     {
         return Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id",
@@ -687,3 +704,134 @@ TEST_F(EjecucionTraspasoTest, ADocumentGivenLineByLineIsStoredWholeOrNotAtAll)
     EXPECT_EQ(Contabilizado(roto), 0);
     EXPECT_EQ(Contabilizado(bueno), 1);
 }
+
+namespace {
+
+// Invoices another workstation posted after they were chosen are left out: none of their lines
+// reaches the delivery, they are not marked again, and one notice names them after the closing
+// one. An invoice chosen posted and repeated on purpose still goes.
+TEST_F(EjecucionTraspasoTest, DocumentsPostedSinceTheyWereChosenAreLeftOutAndNamedOnce)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    const int c = Factura(3);
+    const int repetida = Factura(4, 1);
+    for (const auto& [id, numero] : {std::pair{a, 1}, std::pair{b, 2}, std::pair{c, 3}}) {
+        documentos[id] = ::Factura(QStringLiteral("Factura FV/%1").arg(numero));
+        documentos[id].Laterales = {{&Vencimientos, 0, {{"NUMEROVTO", 1}, {"IMPORTEVTO", 121.0}}}};
+    }
+    ASSERT_TRUE(OtroPuestoMarca(b));
+    ASSERT_TRUE(OtroPuestoMarca(c));
+    DatosEjecucion datos = Datos();
+    std::unique_ptr<EjecucionTraspaso> run;
+    int entregadas = -1;
+    datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+        entregadas = Lineas(run->IdCabecera()).filter(" s0 ").size();
+    };
+    run = std::make_unique<EjecucionTraspaso>(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormDialogoAvisoRepeticion").pulsar("Sí a Todo");
+    run->Ejecutar();
+
+    EXPECT_EQ(entregadas, 6);
+    EXPECT_EQ(Lineas(run->IdCabecera()).filter(" s1 ").size(), 6);
+    EXPECT_EQ(Lineas(run->IdCabecera()).size(), 6);
+    EXPECT_EQ(run->Procesados(), (std::vector<int>{a, repetida}));
+    EXPECT_EQ(Valor("select count(*) from VTOS_TRASPASOCONTABLE where IDTRASPASOCONTABLE = :C",
+                    {{"C", run->IdCabecera()}}).toInt(), 1);
+    for (const int id : {a, b, c, repetida})
+        EXPECT_EQ(Contabilizado(id), 1);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[0].texto, "Proceso de traspaso terminado");
+    EXPECT_EQ(avisos.vistas[1].texto,
+              "No se han traspasado, porque otro puesto los ha contabilizado mientras "
+              "tanto:\r\n\r\n  Factura FV/2\r\n  Factura FV/3");
+    EXPECT_EQ(run->DejadosContabilizados(), (QStringList{"Factura FV/2", "Factura FV/3"}));
+}
+
+// The claim holds the documents while the delivery runs: another workstation cannot mark them.
+// A failed delivery rolls the claim back: nothing is marked and the documents are free again.
+TEST_F(EjecucionTraspasoTest, TheClaimHoldsTheDocumentsThroughTheDeliveryAndAFailureLetsThemGo)
+{
+    const int a = Factura(1);
+    for (const bool falla : {true, false}) {
+        SCOPED_TRACE(falla ? "failed delivery" : "delivery in place");
+        fallo = falla;
+        std::optional<bool> marcadaDuranteEntrega;
+        DatosEjecucion datos = Datos();
+        datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+            marcadaDuranteEntrega = OtroPuestoMarca(a);
+            if (fallo)
+                throw std::runtime_error("Error 13 al grabar el fichero");
+        };
+        EjecucionTraspaso run(datos);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        if (falla)
+            EXPECT_THROW(run.Ejecutar(), ui::SilentAbort);
+        else
+            run.Ejecutar();
+        EXPECT_EQ(marcadaDuranteEntrega, std::optional<bool>(false));
+        EXPECT_EQ(Lineas(run.IdCabecera()).filter(falla ? " s0 " : " s1 ").size(), 3);
+        EXPECT_EQ(Contabilizado(a), falla ? 0 : 1);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        if (falla)
+            EXPECT_TRUE(OtroPuestoMarca(a)) << "the failed run still holds the invoice";
+        m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
+    }
+}
+
+// A progress window that ends another workstation's transaction once the run shows that it
+// waits for it.
+class ProgresoQueLibera : public TFormProgreso {
+public:
+    explicit ProgresoQueLibera(std::function<void()> liberar) : m_liberar(std::move(liberar)) {}
+    void showLockWait(bool waiting) override
+    {
+        TFormProgreso::showLockWait(waiting);
+        if (waiting && m_liberar)
+            std::exchange(m_liberar, nullptr)();
+    }
+    std::function<void()> m_liberar;
+};
+
+// A run that meets an invoice another workstation holds waits for it: if that one commits its
+// mark, the invoice is left out and named; if it rolls back, the run takes it.
+TEST_F(EjecucionTraspasoTest, ARunWaitsForADocumentAnotherHoldsThenLeavesItOrTakesIt)
+{
+    for (const bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma ? "the other commits" : "the other rolls back");
+        m_seleccion.EmptyTable();
+        const int a = Factura(confirma ? 1 : 2);
+        fb::Transaction otro(m_db);
+        otro.start();
+        fb::Statement marca(m_db, otro,
+                            "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+        marca.setParameter("Id", a);
+        marca.execute(otro);
+        ProgresoQueLibera progreso([&] { confirma ? otro.commit() : otro.rollback(); });
+        FormProgreso = &progreso;
+        EjecucionTraspaso run(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run.Ejecutar();
+        FormProgreso = nullptr;
+
+        EXPECT_EQ(Contabilizado(a), 1);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        if (confirma) {
+            EXPECT_EQ(run.DejadosContabilizados(), QStringList{QStringLiteral("Factura %1").arg(a)});
+            EXPECT_FALSE(run.Entregado());
+            EXPECT_TRUE(Lineas(run.IdCabecera()).isEmpty());
+            EXPECT_TRUE(avisos.vistas[0].texto.startsWith(
+                "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:"));
+        } else {
+            EXPECT_TRUE(run.DejadosContabilizados().isEmpty());
+            EXPECT_EQ(Lineas(run.IdCabecera()).filter(" s1 ").size(), 3);
+            EXPECT_EQ(avisos.vistas[0].texto, "Proceso de traspaso terminado");
+        }
+    }
+}
+
+} // namespace
