@@ -11,6 +11,11 @@
 
 QPointer<TFormProgreso> FormProgreso;
 
+QString TextoEsperaOtroPuesto()
+{
+    return QStringLiteral("Esperando a que otro puesto termine de contabilizar…");
+}
+
 TFormProgreso::TFormProgreso(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormProgreso"));

@@ -54,6 +54,9 @@ private:
 
 extern QPointer<TFormProgreso> FormProgreso;
 
+// What a progress window says while its run waits for rows another workstation holds.
+QString TextoEsperaOtroPuesto();
+
 // A wait of a step that shows no progress of its own (the marks after a direct posting): its
 // progress window appears, over `padre`, only once the step waits for rows another workstation
 // holds, and stays until the step ends.

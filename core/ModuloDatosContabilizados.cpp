@@ -1,5 +1,7 @@
 #include "ModuloDatos.h"
 
+#include "FormProgreso.h"
+
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
 #include "fb/Error.h"
@@ -131,8 +133,7 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera
     for (; !Documentos.Eof(); Documentos.Next()) {
         Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO"))
             .SetAsInteger(Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger());
-        ui::LockWait espera(Espera, QStringLiteral("Esperando a que otro puesto termine de contabilizar…"),
-                           kEsperaDocumento);
+        ui::LockWait espera(Espera, TextoEsperaOtroPuesto(), kEsperaDocumento);
         for (;;) {
             try {
                 Marcas.ensureStarted();

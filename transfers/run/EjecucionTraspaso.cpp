@@ -176,7 +176,7 @@ void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
         return;
     // The progress window of the run shows the wait; a run without one gets one only if it waits.
     std::unique_ptr<EsperaConProgreso> ventanaEspera;
-    ui::LockWaitDisplay* espera = FormProgreso.data();
+    ui::WaitDisplay* espera = FormProgreso.data();
     if (!espera) {
         ventanaEspera = std::make_unique<EsperaConProgreso>(QApplication::activeWindow());
         espera = ventanaEspera.get();
