@@ -440,9 +440,11 @@ void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<Do
 std::optional<FuenteReclamo> TFormTraspasoContableCobrosDirectos::Reclamo(
     const DocumentoTraspasado& Documento) const
 {
-    // The selection holds posted documents (or advances) only when the person asked for them.
-    const CriteriosCobros c = Criterios();
-    const int elegidos = Documento.Procedencia == 0 ? c.Contabilizados : c.AnticiposContabilizados;
+    // The selection holds posted documents (or advances) only when the person asked for them;
+    // both at once take the collections' choice (as Criterios does).
+    const bool anticipo = Documento.Procedencia != 0 && TipoTraspaso() != QLatin1String("T");
+    const int elegidos = anticipo ? RadioGroupSeleccionAnticipos->checkedId()
+                                  : RadioGroupSeleccionCobros->checkedId();
     if (elegidos != 0)
         return std::nullopt;
     return MarcadoCaja::ReclamoCobro(Documento);
