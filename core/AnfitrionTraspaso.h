@@ -36,10 +36,14 @@ public:
     virtual QString FicheroTraspaso() const = 0;
     // The run was started as a direct posting: the window then marks nothing itself.
     virtual bool TraspasoDirecto() const = 0;
-    // The header pair the run wrote; the run's header is the current row of its header dataset.
+    // The header pair the run wrote.
     virtual ParTraspaso Par() const = 0;
     // IDTRASPASOCONTABLE of the run's header.
     virtual int IdTraspasoContable() const = 0;
+    // The run names its header as soon as it is written (or chosen, to deliver it again): from
+    // then on IdTraspasoContable() is that one, whatever another window's run does meanwhile
+    // with the header dataset the windows share.
+    virtual void TraspasoDeLaEjecucion(int IdTraspaso) { static_cast<void>(IdTraspaso); }
     // The transfer counter of the numbered Conta Plus file names.
     virtual int ExtensionFichero() const = 0;
 

@@ -5,6 +5,7 @@
 #include "ui/EventLoop.h"
 #include "ui/StoppableWait.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,15 +52,25 @@ void TFormProgreso::Mensaje(const QString& texto)
 
 TFormProgreso::~TFormProgreso() = default;
 
-bool TFormProgreso::Esperando(const QString& texto)
+void TFormProgreso::showWait(const QString& text)
 {
-    m_espera->show(texto);
-    return !m_espera->stopRequested();
+    m_espera->show(text);
 }
 
-void TFormProgreso::FinEspera()
+void TFormProgreso::endWait()
 {
     m_espera->end();
+}
+
+void TFormProgreso::reject()
+{
+    m_espera->requestStop();
+}
+
+void TFormProgreso::closeEvent(QCloseEvent* event)
+{
+    m_espera->requestStop();
+    event->ignore();
 }
 
 bool TFormProgreso::stopRequested() const
@@ -67,25 +78,22 @@ bool TFormProgreso::stopRequested() const
     return m_espera->stopRequested();
 }
 
-void TFormProgreso::showLockWait(bool waiting)
-{
-    if (waiting)
-        m_espera->show(TextoEsperaEnUso());
-    else
-        m_espera->end();
-}
 
 EsperaConProgreso::~EsperaConProgreso() = default;
 
-void EsperaConProgreso::showLockWait(bool waiting)
+void EsperaConProgreso::showWait(const QString& text)
 {
     if (!m_ventana) {
-        if (!waiting)
-            return;
         m_ventana = std::make_unique<TFormProgreso>(m_padre);
         m_ventana->LabelMensaje->clear();
         m_ventana->ProgressBar->hide();
         m_ventana->show();
     }
-    m_ventana->showLockWait(waiting);
+    m_ventana->showWait(text);
+}
+
+void EsperaConProgreso::endWait()
+{
+    if (m_ventana)
+        m_ventana->endWait();
 }

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 namespace ui {
-class LockWaitDisplay;
+class WaitDisplay;
 }
 
 // The data module of the program: the management connection and its shared transaction, the
@@ -158,7 +158,7 @@ public:
     // one found marked meanwhile counts as marked. Returns the names of the documents given up
     // (they stay unmarked; the next run marks them). Other database errors propagate; the
     // documents marked before stay marked.
-    QStringList VerificarContabilizados(const QString& TipoTras, ui::LockWaitDisplay* Espera = nullptr);
+    QStringList VerificarContabilizados(const QString& TipoTras, ui::WaitDisplay* Espera = nullptr);
 
     // Registers on DS (a TvxIBDataSet or TvxIBQuery) the amount descriptor of the fields
     // ImporteDebe, ImporteHaber and IMPORTEAPUNTE for amounts in currency MonedaDivisa.
@@ -182,7 +182,7 @@ private:
     void TLineasTraspasoContableNewRecord();
     void tLineasTraspasocontableVentasNewRecord();
     void tLineasTraspasocontableVentasCalcFields();
-    void MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Espera, QStringList& SinMarcar);
+    void MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera, QStringList& SinMarcar);
 };
 
 // The data module of the program (set by its constructor).

@@ -1,5 +1,8 @@
 #include "ModuloDatos.h"
 
+#include "AvisosEnUso.h"
+#include "FormProgreso.h"
+
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
 #include "fb/Error.h"
@@ -70,7 +73,7 @@ constexpr int kEsperaSentenciaSegundos = 1;
 
 } // namespace
 
-QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::LockWaitDisplay* Espera)
+QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::WaitDisplay* Espera)
 {
     QStringList SinMarcar;
     if (TipoTras == QStringLiteral("TO")) {
@@ -82,7 +85,7 @@ QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::LockWai
     return SinMarcar;
 }
 
-void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Espera, QStringList& SinMarcar)
+void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera, QStringList& SinMarcar)
 {
     const std::optional<Marca> marca = MarcaDe(Origen);
     if (!marca)
@@ -131,7 +134,7 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWaitDisplay* Es
     for (; !Documentos.Eof(); Documentos.Next()) {
         Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO"))
             .SetAsInteger(Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger());
-        ui::LockWait espera(Espera, kEsperaDocumento);
+        ui::LockWait espera(Espera, TextoEsperaEnUso(), kEsperaDocumento);
         for (;;) {
             try {
                 Marcas.ensureStarted();

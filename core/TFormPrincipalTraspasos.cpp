@@ -1,5 +1,7 @@
 #include "TFormPrincipalTraspasos.h"
 
+#include "EjecucionUnica.h"
+
 #include "EditFecha.h"
 #include "PanelMenu.h"
 #include "ModuloDatos.h"
@@ -414,7 +416,9 @@ void TFormPrincipalTraspasos::VerTraspasoContable(TipoVentanaTraspaso Tipo, int 
             return;
         }
     }
-    ventana->RepetirTraspaso = Repeticion;
+    // A window whose run waits is only shown again: its run keeps what it started with.
+    if (!ventana->TraspasoEnCurso())
+        ventana->RepetirTraspaso = Repeticion;
     FormContainer->ShowFormEx(ventana, false, TvxFormContainer::FormAlign::Client);
 }
 
@@ -515,6 +519,14 @@ void TFormPrincipalTraspasos::EjercicioElegido(const QString& Ejercicio)
 
 void TFormPrincipalTraspasos::closeEvent(QCloseEvent* event)
 {
+    // A run that waits (for the link folder, for another workstation) lives in its window.
+    for (const auto& [tipo, fabrica] : m_ventanas) {
+        if (const TFormTraspasoContable* ventana = fabrica.Instancia(); ventana && ventana->TraspasoEnCurso()) {
+            EjecucionUnica::AvisoEnCurso();
+            event->ignore();
+            return;
+        }
+    }
     if (Datos && Datos->IBDTevla5SQL.Connected())
         Datos->CerrarBDAdministracionTevla5SQL();
     if (Varios::CerrarAplicacion(true))

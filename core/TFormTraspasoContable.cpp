@@ -3,6 +3,8 @@
 #include "NombresContaPlus.h"
 
 #include "AvisoEntrega.h"
+#include "EjecucionUnica.h"
+
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
@@ -49,7 +51,7 @@ QFont fuenteVerdana()
 
 TFormTraspasoContable::TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion,
                                              QWidget* parent)
-    : QWidget(parent), m_descripcion(Descripcion)
+    : QWidget(parent), m_descripcion(Descripcion), m_ejecucionUnica(new EjecucionUnica(*this))
 {
     setObjectName(Descripcion.Nombre);
     setWindowTitle(Descripcion.Caption);
@@ -254,6 +256,9 @@ QString TFormTraspasoContable::ValorEmpresa(const QString& Columna)
 void TFormTraspasoContable::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Shown again from the menu while its run waits: the run keeps the settings it started with.
+    if (TraspasoEnCurso())
+        return;
     // Every edit exists by now; an edit guarded before keeps its guard.
     VigilarTextosTecleados(*this, m_descripcion.CuentasTecleadas,
                            [] { return ValorEmpresa(QStringLiteral("DIGITOS_CUENTAS_CONTABLES")).toInt(); });
@@ -335,7 +340,7 @@ void TFormTraspasoContable::BitBtnAceptarClick()
 
 void TFormTraspasoContable::ConectarAceptar(QPushButton& Boton)
 {
-    connect(&Boton, &QPushButton::clicked, this, ui::guarded([this] {
+    connect(&Boton, &QPushButton::clicked, this, UnaEjecucion([this] {
         const auto siguiente = qScopeGuard([this] { MostrarSiguienteFichero(); });
         BitBtnAceptarClick();
     }));
@@ -355,9 +360,29 @@ void TFormTraspasoContable::MostrarSiguienteFichero() noexcept
 
 void TFormTraspasoContable::BitBtnCancelarClick() { Varios::IrAtras(this); }
 
-int TFormTraspasoContable::IdTraspasoActual() const
+int TFormTraspasoContable::IdTraspasoContable() const
 {
+    if (m_idTraspasoEjecucion)
+        return *m_idTraspasoEjecucion;
     return CabeceraTraspaso().FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+}
+
+bool TFormTraspasoContable::TraspasoEnCurso() const
+{
+    return m_ejecucionUnica->EnCurso();
+}
+
+std::function<void()> TFormTraspasoContable::UnaEjecucion(std::function<void()> Paso)
+{
+    return ui::guarded([this, Paso = std::move(Paso)] {
+        m_ejecucionUnica->Ejecutar([this, &Paso] {
+            // Each run names its own header; between runs the window's header is the current
+            // row of its header dataset.
+            m_idTraspasoEjecucion.reset();
+            const auto olvidar = qScopeGuard([this] { m_idTraspasoEjecucion.reset(); });
+            Paso();
+        });
+    });
 }
 
 void TFormTraspasoContable::MarcarLineasTraspaso(const LineasEntregadas& Lineas)
@@ -391,13 +416,14 @@ bool TFormTraspasoContable::Esperando(const QString& Texto)
         m_progreso = new TFormProgreso(this);
         m_progreso->show();
     }
-    return m_progreso->Esperando(Texto);
+    m_progreso->showWait(Texto);
+    return !m_progreso->stopRequested();
 }
 
 void TFormTraspasoContable::FinEspera()
 {
     if (m_progreso)
-        m_progreso->FinEspera();
+        m_progreso->endWait();
 }
 
 void TFormTraspasoContable::FinProgreso()

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class EjecucionUnica;
 class QFrame;
 class TFormProgreso;
 class QGroupBox;
@@ -120,7 +122,12 @@ public:
     bool FicheroFijo() const override;
     QString FicheroSubcuentas() const override;
     db::DataSet* DatosTerceros() override { return nullptr; }
-    int IdTraspasoContable() const override { return IdTraspasoActual(); }
+    // The header its run named (TraspasoDeLaEjecucion) while the run is under way; otherwise
+    // the current row of the window's header dataset.
+    int IdTraspasoContable() const override;
+    void TraspasoDeLaEjecucion(int IdTraspaso) override { m_idTraspasoEjecucion = IdTraspaso; }
+    // From its run button to its closing notice the window runs one transfer (EjecucionUnica).
+    bool TraspasoEnCurso() const;
     void OcultarVentana() override { hide(); }
     // The window's progress window, created on the first text and freed at the end.
     void Progreso(const QString& Texto) override;
@@ -193,6 +200,9 @@ public:
     void SetVersionContaPlus(int indice);
 
 protected:
+    // The slot of a button that starts a run or a preview: `Paso` runs as the window's one run
+    // (nothing while another is under way), its errors reported as ui::guarded reports them.
+    std::function<void()> UnaEjecucion(std::function<void()> Paso);
     // Showing: the company's link folder and file name, the Conta Plus settings and alias, and
     // the notice of a company program this window has no delivery for.
     virtual void FormShow();
@@ -218,8 +228,8 @@ protected:
     void MarcarLineasTraspaso(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
     // "Proceso de traspaso terminado" with the files produced, for the targets that have it.
     void AvisoTraspasoTerminado();
-    // Id of the run's header (current row of its header dataset).
-    int IdTraspasoActual() const;
+    // Id of the run's header (IdTraspasoContable).
+    int IdTraspasoActual() const { return IdTraspasoContable(); }
 
     int TratarTodas = 0;
     int TratarTraspasada = 0;
@@ -253,6 +263,8 @@ private:
     DescripcionVentanaTraspaso m_descripcion;
     QWidget* m_area;
     QPointer<TFormProgreso> m_progreso;
+    EjecucionUnica* m_ejecucionUnica;
+    std::optional<int> m_idTraspasoEjecucion;
     int m_extensionFichero = 0;
     // The numbered forms last shown in EditFicheroTraspaso and LabelSubCtas.
     std::optional<NombreConsecutivo> m_ficheroConsecutivo;

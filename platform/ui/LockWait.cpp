@@ -2,8 +2,8 @@
 
 namespace ui {
 
-LockWait::LockWait(LockWaitDisplay* display, std::chrono::milliseconds limit)
-    : m_display(display), m_limit(limit)
+LockWait::LockWait(WaitDisplay* display, const QString& text, std::chrono::milliseconds limit)
+    : m_display(display), m_text(text), m_limit(limit)
 {
 }
 
@@ -19,14 +19,14 @@ bool LockWait::keepWaiting()
         m_deadline.setRemainingTime(m_limit);
     }
     if (m_display)
-        m_display->showLockWait(true);
+        m_display->showWait(m_text);
     return !m_deadline.hasExpired() && !(m_display && m_display->stopRequested());
 }
 
 void LockWait::end()
 {
     if (m_waiting && m_display)
-        m_display->showLockWait(false);
+        m_display->endWait();
     m_waiting = false;
 }
 

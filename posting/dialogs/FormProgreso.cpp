@@ -69,12 +69,14 @@ bool TFormProgreso::Detenido() const
     return m_espera->stopRequested();
 }
 
-void TFormProgreso::EsperandoOtroPuesto(bool esperando)
+void TFormProgreso::showWait(const QString& text)
 {
-    if (esperando)
-        m_espera->show(TextoEsperaEnUso());
-    else
-        m_espera->end();
+    m_espera->show(text);
+}
+
+void TFormProgreso::endWait()
+{
+    m_espera->end();
 }
 
 void TFormProgreso::Refrescar(bool siempre)
@@ -86,6 +88,12 @@ void TFormProgreso::Refrescar(bool siempre)
     if (!m_mensaje.isEmpty())
         LabelMensaje->setText(m_mensaje);
     ui::procesarMensajes();
+}
+
+void TFormProgreso::reject()
+{
+    m_espera->requestStop();
+    QDialog::reject();
 }
 
 void TFormProgreso::closeEvent(QCloseEvent* event)

@@ -20,7 +20,7 @@ namespace Asentra {
 // The progress of a posting run, shown without being modal and without a close button.
 // Closing it anyway (Alt+F4) asks its run to stop after the current document: the flag
 // belongs to this window, so it ends only the run that showed it.
-class TFormProgreso : public QDialog, public ui::LockWaitDisplay {
+class TFormProgreso : public QDialog, public ui::WaitDisplay {
     Q_OBJECT
 public:
     explicit TFormProgreso(QWidget* parent = nullptr);
@@ -34,16 +34,18 @@ public:
     void Mostrar(int maximo);
     void Mensaje(const QString& texto);
     void Avanzar(int pasos);
-    // While the run waits for another workstation's entry or for a row its marks need, the
-    // window says so and shows its stop button ("Detener"), which asks the run to stop; pending
-    // messages are let through.
-    void EsperandoOtroPuesto(bool esperando);
-    void showLockWait(bool waiting) override { EsperandoOtroPuesto(waiting); }
+    // ui::WaitDisplay: while the run waits the window says so and shows its stop button
+    // ("Detener"), which asks the run to stop; pending messages are let through.
+    void showWait(const QString& text) override;
+    void endWait() override;
     bool stopRequested() const override { return Detenido(); }
 
     QPushButton* BotonDetener;
     // Shows the latest label and position at once: the run is about to wait for a person.
     void Actualizar() { Refrescar(true); }
+
+    // Escape asks the run to stop as closing does.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

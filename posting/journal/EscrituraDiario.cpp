@@ -1,5 +1,6 @@
 #include "Contabilizacion.h"
 
+#include "AvisosEnUso.h"
 #include "Cartera.h"
 #include "Cuentas.h"
 #include "FormInTroducirCarteraDiario.h"
@@ -84,7 +85,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
 {
     QString error;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
-    ui::LockWait espera(m_datos.Progreso, kEsperaOtroPuesto);
+    ui::LockWait espera(m_datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto);
     for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;

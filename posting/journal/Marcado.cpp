@@ -1,6 +1,8 @@
 #include "Marcado.h"
 
 #include "Asiento.h"
+#include "AvisosEnUso.h"
+#include "FormProgreso.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 
@@ -25,7 +27,10 @@ namespace {
 // posting process marking the same rows, the statement run after its commit finds them marked.
 class Marcas {
 public:
-    explicit Marcas(TDatos& datos) : m_datos(datos), m_espera(datos.Progreso, kEsperaOtroPuesto) {}
+    explicit Marcas(TDatos& datos)
+        : m_datos(datos), m_espera(datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto)
+    {
+    }
 
     // False when the wait was given up.
     bool Marcar(const QString& sql, const Parametros& parametros)

@@ -240,6 +240,7 @@ DatosEjecucion TFormTraspasoCaja::DatosComunes(bool Repeticion)
 {
     DatosEjecucion d;
     d.Cabecera = &CabeceraTraspaso();
+    d.Anfitrion = this;
     d.Programa = ProgramaContable();
     d.Entregas = Entregas(Repeticion);
     // A repetition into Tevla5 SQL always posts directly. After a direct posting the library

@@ -68,7 +68,7 @@ TFormTraspasoContableCobrosDirectos::TFormTraspasoContableCobrosDirectos(QWidget
     construirConfiguracion();
     SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Apuntes"));
     connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { vxBotonDetallesClick(); }));
+            UnaEjecucion([this] { vxBotonDetallesClick(); }));
 }
 
 TFormTraspasoContableCobrosDirectos::~TFormTraspasoContableCobrosDirectos() = default;
@@ -220,7 +220,7 @@ void TFormTraspasoContableCobrosDirectos::construirAnticipos()
     SpeedButtonVistaPreviaAnticipos->setObjectName(QStringLiteral("SpeedButtonVistaPreviaAnticipos"));
     SpeedButtonVistaPreviaAnticipos->setToolTip(QStringLiteral("Imprimir Apuntes"));
     connect(SpeedButtonVistaPreviaAnticipos, &QPushButton::clicked, this,
-            ui::guarded([this] { vxBotonDetallesClick(); }));
+            UnaEjecucion([this] { vxBotonDetallesClick(); }));
     rejilla->addWidget(SpeedButtonVistaPreviaAnticipos, n, 0);
     AreaSeleccion()->addWidget(GroupBoxAnticipos);
     AreaSeleccion()->addStretch();

@@ -50,7 +50,7 @@ TFormTraspasoContablePagos::TFormTraspasoContablePagos(QWidget* parent)
     construirSeleccion();
     construirConfiguracion();
     connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaClick(); }));
 }
 
 TFormTraspasoContablePagos::~TFormTraspasoContablePagos() = default;

@@ -171,9 +171,9 @@ TFormTraspasoContableCompras::TFormTraspasoContableCompras(QWidget* parent)
             ui::guarded([this] { BitBtnCancelarClick(); }));
     ConectarAceptar(*BitBtnAceptar2);
     connect(Compras.VistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaClick(); }));
     connect(Gastos.VistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaGastosClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaGastosClick(); }));
     cargarAjustes();
     if (!DatosCompras)
         m_datosCompras = std::make_unique<TDatosCompras>();

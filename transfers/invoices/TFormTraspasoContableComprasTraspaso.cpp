@@ -107,7 +107,7 @@ void TFormTraspasoContableCompras::Traspasar(PestanaFacturasCompras& P)
     Progreso.LabelMensaje->clear();
     Progreso.show();
     m_ejecucion->Ejecutar();
-    Progreso.close();
+    Progreso.hide();
     // A run that delivered leaves the window; the A3 Conta companion leaves it open.
     if (m_ejecucion->Entregado() && Programa != QLatin1String("A3 Conta"))
         CerrarDataset();
@@ -159,6 +159,7 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
 
     DatosEjecucion D;
     D.Cabecera = &CabeceraTraspaso();
+    D.Anfitrion = this;
     D.ColumnasCabecera = ColumnasCabecera(P, Repeticion);
     D.CompletarCabecera = [this](db::DataSet& Cabecera) { NumerarFicheroConsecutivo(Cabecera); };
     D.Seleccion = &P.Seleccion;

@@ -264,7 +264,7 @@ void TFormTraspasoContableVentas::construirSeleccion(QWidget* pagina)
     SpeedButtonVistaPrevia->setToolTip(QStringLiteral("Imprimir Listado"));
     form->addRow(QString(), SpeedButtonVistaPrevia);
     connect(SpeedButtonVistaPrevia, &QPushButton::clicked, this,
-            ui::guarded([this] { SpeedButtonVistaPreviaClick(); }));
+            UnaEjecucion([this] { SpeedButtonVistaPreviaClick(); }));
 
     // "Todas" disables its range; unchecking the numbers restores their full range.
     connect(SeriesTodas, &QCheckBox::toggled, this, [this](bool todas) {
@@ -529,6 +529,7 @@ void TFormTraspasoContableVentas::ejecutar()
         Numeradas.FicheroTraspaso = FicheroTraspaso();
         Numeradas.FicheroSubcuentas = FicheroSubcuentas();
     };
+    o.Anfitrion = this;
     m_traspaso.Ejecutar(o, Traspaso_Directo_Tevla5,
                         [this](bool directo) { return Entregas(directo); });
     if (m_traspaso.Ejecucion()->Entregado())
@@ -558,7 +559,7 @@ void TFormTraspasoContableVentas::SpeedButtonVistaPreviaClick()
         progreso.LabelMensaje->setText(t);
         ui::procesarMensajes();
     });
-    progreso.close();
+    progreso.hide();
     if (filas == 0)
         Varios::Aviso(QStringLiteral("\r\n\r\nNo hay facturas en ese intervalo o facturas ya traspasadas"));
     m_vistaPrevia->Mostrar(this);
@@ -568,7 +569,9 @@ void TFormTraspasoContableVentas::repetir()
 {
     const bool directo = !EditReferencia->text().isEmpty();
     Traspaso_Directo_Tevla5 = directo;
-    m_traspaso.Repetir(Opciones(), directo, [this](bool d) { return Entregas(d); });
+    TraspasoVentas::Opciones o = Opciones();
+    o.Anfitrion = this;
+    m_traspaso.Repetir(o, directo, [this](bool d) { return Entregas(d); });
     if (m_traspaso.Ejecucion()->Entregado())
         CerrarDataset();
 }

@@ -96,6 +96,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     auto opciones = std::make_shared<Opciones>(O);
     DatosEjecucion d;
     d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.Anfitrion = O.Anfitrion;
     d.ColumnasCabecera = {
         {QStringLiteral("TIPOTRASPASO"), QStringLiteral("Ventas-Factura")},
         {QStringLiteral("FECHATRASPASO"), QDateTime::currentDateTime()},
@@ -183,6 +184,7 @@ void TraspasoVentas::Repetir(const Opciones& O, bool Directo, const FabricaEntre
 {
     DatosEjecucion d;
     d.Cabecera = &Datos->tTraspasoContableVentas;
+    d.Anfitrion = O.Anfitrion;
     d.Programa = Programa(O.Configuracion);
     d.Entregas = Entregas(Directo);
     // The companion programs take a run only once; a direct repetition needs its reference.

@@ -34,6 +34,8 @@ public:
         // Called with the run's new header once its counter is taken, before it is posted: the
         // numbered file names take that counter (the window's and these Opciones'). Optional.
         std::function<void(db::DataSet& Cabecera, Opciones& O)> NumerarCabecera;
+        // The window the run delivers for (DatosEjecucion::Anfitrion), when there is one.
+        AnfitrionTraspaso* Anfitrion = nullptr;
     };
 
     // Deliveries by program ("Tevla5", "Tevla5 SQL", "Golden", "Conta Plus", "Gextor",

@@ -295,7 +295,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     vxBotonDetalles->setObjectName(QStringLiteral("vxBotonDetalles"));
     vxBotonDetalles->SetCaption(QStringLiteral("Vista Previa"));
     vxBotonDetalles->SetHint(QStringLiteral("Imprimir listado"));
-    connect(vxBotonDetalles, &TvxBoton::OnClick, this, ui::guarded([this] { vxBotonDetallesClick(); }));
+    connect(vxBotonDetalles, &TvxBoton::OnClick, this, UnaEjecucion([this] { vxBotonDetallesClick(); }));
     v->addWidget(vxBotonDetalles, 0, Qt::AlignLeft);
 }
 

@@ -163,6 +163,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
 
     DatosEjecucion d;
     d.Cabecera = &CabeceraTraspaso();
+    d.Anfitrion = this;
     if (!d.Cabecera->Active())
         Datos->AbrirDsTraspasos();
     d.ColumnasCabecera = ColumnasCabecera();

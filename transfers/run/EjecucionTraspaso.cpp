@@ -2,6 +2,7 @@
 
 #include "AlmacenApuntes.h"
 #include "AvisoEntrega.h"
+#include "AnfitrionTraspaso.h"
 #include "TraspasoDirecto.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -63,7 +64,14 @@ void EjecucionTraspaso::grabarCabecera()
         // No lines may be stored against a header that is not there.
         Varios::ErrorEnPost(cabecera, e);
     }
-    m_idCabecera = cabecera.FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    tomarCabecera();
+}
+
+void EjecucionTraspaso::tomarCabecera()
+{
+    m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    if (m_datos.Anfitrion)
+        m_datos.Anfitrion->TraspasoDeLaEjecucion(m_idCabecera);
 }
 
 bool EjecucionTraspaso::decidirRepeticion()
@@ -174,7 +182,7 @@ void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
         return;
     // The progress window of the run shows the wait; a run without one gets one only if it waits.
     std::unique_ptr<EsperaConProgreso> ventanaEspera;
-    ui::LockWaitDisplay* espera = FormProgreso.data();
+    ui::WaitDisplay* espera = FormProgreso.data();
     if (!espera) {
         ventanaEspera = std::make_unique<EsperaConProgreso>(QApplication::activeWindow());
         espera = ventanaEspera.get();
@@ -243,7 +251,7 @@ void EjecucionTraspaso::Repetir()
 {
     m_entregado = m_marcado = m_detenido = false;
     m_repeticion = true;
-    m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
+    tomarCabecera();
     if (!m_datos.Entregas.count(m_datos.Programa)) {
         Varios::Aviso(QStringLiteral("La repetición del traspaso no está disponible para ")
                       + m_datos.Programa + QLatin1Char('.'));

@@ -15,6 +15,7 @@
 #include <vector>
 
 class AlmacenApuntes;
+class AnfitrionTraspaso;
 namespace db {
 class DataSet;
 class IBDataSet;
@@ -39,6 +40,10 @@ struct DatosEjecucion {
     // Header columns the window fills (TIPOTRASPASO, NOMBREFICHERO, NOTAS...); CONTADOR, the
     // group and the creating user come from the dataset's new-record step.
     ColumnasFila ColumnasCabecera;
+    // The window the run delivers for (optional): told the run's header as soon as it is
+    // written or chosen (TraspasoDeLaEjecucion), so that the writers deliver and mark this run's
+    // own header after any wait, whatever other windows do with the shared header dataset.
+    AnfitrionTraspaso* Anfitrion = nullptr;
     // Called with the new header row once its columns are set, before it is posted (optional).
     std::function<void(db::DataSet&)> CompletarCabecera;
 
@@ -144,6 +149,8 @@ public:
 
 private:
     void grabarCabecera();
+    // The run's header from the header dataset's current row, named to the window.
+    void tomarCabecera();
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
     // How notices name the selection row's document `Id`: as built, or as the row shows it.

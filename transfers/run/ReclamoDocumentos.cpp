@@ -1,5 +1,8 @@
 #include "ReclamoDocumentos.h"
 
+#include "AvisosEnUso.h"
+#include "FormProgreso.h"
+
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "fb/Error.h"
@@ -71,11 +74,11 @@ db::IBSQL& ReclamoDocumentos::sentencia(const QString& Sql)
     return *q;
 }
 
-EstadoReclamo ReclamoDocumentos::reclamar(const FuenteReclamo& Fuente, ui::LockWaitDisplay* Espera)
+EstadoReclamo ReclamoDocumentos::reclamar(const FuenteReclamo& Fuente, ui::WaitDisplay* Espera)
 {
     db::IBSQL& q = sentencia(Fuente.Sql);
     q.ParamByName(QStringLiteral("Id")).SetAsInteger(Fuente.Id);
-    ui::LockWait espera(Espera, kEsperaReclamo);
+    ui::LockWait espera(Espera, TextoEsperaEnUso(), kEsperaReclamo);
     bool esperado = false;
     for (;;) {
         try {
@@ -102,7 +105,7 @@ EstadoReclamo ReclamoDocumentos::reclamar(const FuenteReclamo& Fuente, ui::LockW
 }
 
 EstadoReclamo ReclamoDocumentos::Reclamar(const std::vector<FuenteReclamo>& Fuentes,
-                                          ui::LockWaitDisplay* Espera)
+                                          ui::WaitDisplay* Espera)
 {
     for (const FuenteReclamo& fuente : Fuentes) {
         const EstadoReclamo estado = reclamar(fuente, Espera);

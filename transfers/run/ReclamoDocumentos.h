@@ -15,7 +15,7 @@ class IBDatabase;
 class IBSQL;
 }
 namespace ui {
-class LockWaitDisplay;
+class WaitDisplay;
 }
 
 // A row that says whether a document is posted, as a run claims it: Sql locks the row of :Id
@@ -55,7 +55,7 @@ public:
 
     // Claims every source of one document, in order; the first one found posted or held
     // decides (the rows claimed before it stay held, unmarked, until the claim ends).
-    EstadoReclamo Reclamar(const std::vector<FuenteReclamo>& Fuentes, ui::LockWaitDisplay* Espera);
+    EstadoReclamo Reclamar(const std::vector<FuenteReclamo>& Fuentes, ui::WaitDisplay* Espera);
 
     // Where the marks of the claimed documents are written.
     db::IBTransaction& Transaccion() { return m_transaccion; }
@@ -64,7 +64,7 @@ public:
     void Deshacer() noexcept;
 
 private:
-    EstadoReclamo reclamar(const FuenteReclamo& Fuente, ui::LockWaitDisplay* Espera);
+    EstadoReclamo reclamar(const FuenteReclamo& Fuente, ui::WaitDisplay* Espera);
     db::IBSQL& sentencia(const QString& Sql);
 
     db::IBDatabase& m_base;

@@ -787,10 +787,10 @@ TEST_F(EjecucionTraspasoTest, TheClaimHoldsTheDocumentsThroughTheDeliveryAndAFai
 class ProgresoQueLibera : public TFormProgreso {
 public:
     explicit ProgresoQueLibera(std::function<void()> liberar) : m_liberar(std::move(liberar)) {}
-    void showLockWait(bool waiting) override
+    void showWait(const QString& text) override
     {
-        TFormProgreso::showLockWait(waiting);
-        if (waiting && m_liberar)
+        TFormProgreso::showWait(text);
+        if (m_liberar)
             std::exchange(m_liberar, nullptr)();
     }
     std::function<void()> m_liberar;

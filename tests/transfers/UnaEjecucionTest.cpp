@@ -1,0 +1,363 @@
+// One run at a time in a window, whatever the run waits for: a second click on the run button
+// while the run waits for the link folder, for a row another workstation holds, or while its
+// confirmation list is shown starts nothing, and the one transfer is delivered whole. Two windows
+// waiting at once each deliver their own transfer, and Escape on a waiting progress window stops
+// its run.
+
+#include "RecorridoDemo.h"
+#include "recorrido/EntregaLeida.h"
+#include "recorrido/Lectores.h"
+
+#include "EjecucionUnica.h"
+#include "TFormTraspasoContable.h"
+#include "TvxDBEditLookup.h"
+
+#include "VigiaEspera.h"
+
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "os/DeliveryLock.h"
+#include "ui/GuionDialogos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using T = TipoVentanaTraspaso;
+
+const T kVentanas[] = {T::Ventas, T::Compras, T::Pagos, T::CobrosDirectos,
+                       T::Remesas, T::PartesCobro, T::RemesasPagos};
+
+const QString kEsperaCarpeta = QStringLiteral("Esperando a que termine otra entrega en la carpeta");
+
+std::string nombre(T tipo)
+{
+    return "ventana " + std::to_string(static_cast<int>(tipo));
+}
+
+QPushButton* botonEjecutar(TFormTraspasoContable& v)
+{
+    return v.findChild<QPushButton*>(QLatin1String(test::DatosVentana(v.Descripcion().Tipo).boton));
+}
+
+// The second click on the run button, as a person makes it (the mouse) and as code makes it.
+void pulsarOtraVez(TFormTraspasoContable& v)
+{
+    QPushButton* boton = botonEjecutar(v);
+    ASSERT_NE(boton, nullptr);
+    if (boton->isVisible())
+        QTest::mouseClick(boton, Qt::LeftButton);
+    boton->click();
+}
+
+int cuantos(const QStringList& textos, const QString& inicio)
+{
+    return static_cast<int>(std::count_if(textos.begin(), textos.end(),
+                                          [&](const QString& t) { return t.contains(inicio); }));
+}
+
+// The progress windows of this process that show a wait with their stop button.
+int esperasVisibles()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
+        if (w->objectName() == u"FormProgreso" && boton && boton->isVisible())
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// What each case checks of the run it made: one more stored transfer, all its lines delivered,
+// its journal in the link folder holding exactly its own lines, and its documents marked.
+class UnaEjecucion : public RecorridoDemoTest {
+protected:
+    int ultimoTraspaso()
+    {
+        return columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0).toInt();
+    }
+    int traspasos() { return columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).value(0).toInt(); }
+    int pendientes(int id)
+    {
+        return columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE "
+                                      "WHERE TRASPASOCONTABLE = :T AND STATUS = 0"),
+                       {{QStringLiteral("T"), id}})
+            .value(0)
+            .toInt();
+    }
+    QSet<int> ids(const char* sql, int traspaso = 0)
+    {
+        QSet<int> r;
+        for (const QVariant& v : columna(QLatin1String(sql), traspaso ? QVariantMap{{QStringLiteral("T"), traspaso}}
+                                                                      : QVariantMap{}))
+            r << v.toInt();
+        return r;
+    }
+    // The amounts of a transfer's stored lines, and those of the journal file it names.
+    QList<double> importesGuardados(int id)
+    {
+        QList<double> r;
+        for (const QVariant& v : columna(QStringLiteral("SELECT IMPORTEAPUNTE FROM LINEASTRASPASOCONTABLE "
+                                                        "WHERE TRASPASOCONTABLE = :T AND IMPORTEAPUNTE <> 0"),
+                                         {{QStringLiteral("T"), id}}))
+            r << std::abs(v.toDouble());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    QList<double> importesEntregados(int id)
+    {
+        const QString fichero =
+            columna(QStringLiteral("SELECT NOMBREFICHERO FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :T"),
+                    {{QStringLiteral("T"), id}})
+                .value(0)
+                .toString()
+                .trimmed();
+        const QString ruta = enlace() + QLatin1Char('/') + fichero;
+        EXPECT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+        QList<double> r;
+        for (const recorrido::ApunteLeido& a : recorrido::leerTevla5(ruta).apuntes)
+            if (a.importe != 0)
+                r << std::abs(a.importe);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Transfer `id` of window `tipo` delivered, in a journal of its own, and its documents
+    // marked.
+    void entregadoEntero(T tipo, int id, const QSet<int>& marcadosAntes)
+    {
+        const test::VentanaDemo& v = test::DatosVentana(tipo);
+        EXPECT_EQ(pendientes(id), 0);
+        EXPECT_FALSE(importesEntregados(id).isEmpty());
+        EXPECT_EQ(ids(v.marcados), marcadosAntes + ids(v.traspasados, id));
+    }
+
+    // A fresh demo delivering to Tevla5 files, and window `tipo` opened from the menu.
+    TFormTraspasoContable* abrirATevla5(T tipo, const char* programa = "Tevla5")
+    {
+        cerrar();
+        restaurar();
+        ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P"),
+                 {{QStringLiteral("P"), QLatin1String(programa)}});
+        return abrirVentana(tipo, false);
+    }
+    // Window `tipo` opened again from the main window's menu, with the first remittance or part.
+    TFormTraspasoContable* abrirOtra(T tipo)
+    {
+        TFormTraspasoContable* v = abrirDesdeMenu(*m_principal, tipo);
+        if (v && test::DatosVentana(tipo).eligeRemesa) {
+            v->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"))
+                ->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
+            v->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"))->setChecked(false);
+        }
+        return v;
+    }
+
+    // Another delivery holds the link folder while it lives.
+    std::optional<os::DeliveryLock> m_carpetaOcupada;
+};
+
+// The folder is held by another delivery: while the run waits for it, the window's run button
+// is clicked again, then the folder is let go. One transfer, delivered whole, one closing
+// notice; the click made by code is told that a run is under way.
+TEST_F(UnaEjecucion, ASecondClickWhileTheRunWaitsForTheFolderStartsNothing)
+{
+    for (T tipo : kVentanas) {
+        SCOPED_TRACE(nombre(tipo));
+        TFormTraspasoContable* ventana = abrirATevla5(tipo);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = traspasos();
+        const QSet<int> marcadosAntes = ids(test::DatosVentana(tipo).marcados);
+        ui::GuionDialogos guion;
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        m_carpetaOcupada.emplace(enlace(), 0ms);
+        QString espera;
+        test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
+            espera = texto;
+            pulsarOtraVez(*ventana);
+            m_carpetaOcupada.reset();
+        });
+        lanzar(guion, *ventana, false);
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_TRUE(espera.startsWith(kEsperaCarpeta)) << espera.toStdString();
+        ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        entregadoEntero(tipo, ultimoTraspaso(), marcadosAntes);
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1);
+        EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1)
+            << avisos.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// While the confirmation list of the selection is shown, the run button is clicked again.
+TEST_F(UnaEjecucion, ASecondClickWhileTheConfirmationListIsShownStartsNothing)
+{
+    for (T tipo : kVentanas) {
+        const test::VentanaDemo& datos = test::DatosVentana(tipo);
+        if (!*datos.confirmacion)
+            continue;
+        SCOPED_TRACE(nombre(tipo));
+        TFormTraspasoContable* ventana = abrirATevla5(tipo);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = traspasos();
+        const QSet<int> marcadosAntes = ids(datos.marcados);
+        ui::GuionDialogos guion;
+        guion.ventana(QLatin1String(datos.confirmacion))
+            .alMostrar([&](QDialog&) { pulsarOtraVez(*ventana); })
+            .pulsar(QStringLiteral("Iniciar Traspaso a Fichero"));
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        botonEjecutar(*ventana)->click();
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+        ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        entregadoEntero(tipo, ultimoTraspaso(), marcadosAntes);
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1);
+        EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1);
+    }
+}
+
+// Two windows that write their headers through the same dataset of the data module wait for
+// the folder at once (the second one opened from the menu while the first waits): each
+// delivers its own transfer, in its own journal.
+TEST_F(UnaEjecucion, TwoWindowsWaitingAtOnceEachDeliverTheirOwnTransfer)
+{
+    const std::pair<T, T> parejas[] = {{T::Pagos, T::RemesasPagos}, {T::Ventas, T::Remesas}};
+    for (const auto& [primera, segunda] : parejas) {
+        SCOPED_TRACE(nombre(primera) + " y " + nombre(segunda));
+        TFormTraspasoContable* ventana = abrirATevla5(primera);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = ultimoTraspaso();
+        const QSet<int> marcadosPrimera = ids(test::DatosVentana(primera).marcados);
+        const QSet<int> marcadosSegunda = ids(test::DatosVentana(segunda).marcados);
+        ui::GuionDialogos guion;
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        m_carpetaOcupada.emplace(enlace(), 0ms);
+        // Once both wait, the other delivery lets the folder go.
+        QTimer ambas;
+        QObject::connect(&ambas, &QTimer::timeout, [&] {
+            if (esperasVisibles() < 2)
+                return;
+            ambas.stop();
+            m_carpetaOcupada.reset();
+        });
+        test::VigiaEspera vigia([&](const QString&, QPushButton&) {
+            TFormTraspasoContable* otra = abrirOtra(segunda);
+            ASSERT_NE(otra, nullptr);
+            ambas.start(5);
+            lanzar(guion, *otra, false);
+        });
+        lanzar(guion, *ventana, false);
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+        const QList<QVariant> nuevos =
+            columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A "
+                                   "ORDER BY IDTRASPASOCONTABLE"),
+                    {{QStringLiteral("A"), antes}});
+        ASSERT_EQ(nuevos.size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
+        // The first window's header is written first; the second one's run ends first.
+        entregadoEntero(primera, nuevos[0].toInt(), marcadosPrimera);
+        entregadoEntero(segunda, nuevos[1].toInt(), marcadosSegunda);
+        // Each journal holds its own transfer's lines (these windows write a record per line).
+        for (const QVariant& id : nuevos)
+            EXPECT_EQ(importesEntregados(id.toInt()), importesGuardados(id.toInt()));
+        EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 2);
+    }
+}
+
+// Escape on the progress window that waits for the folder is "Detener": the window stays shown
+// until its run ends, the run stops with its notice, and nothing is delivered or marked.
+TEST_F(UnaEjecucion, EscapeOnTheWaitingProgressWindowStopsTheRun)
+{
+    TFormTraspasoContable* ventana = abrirATevla5(T::Pagos);
+    ASSERT_NE(ventana, nullptr);
+    const QSet<int> marcadosAntes = ids(test::DatosVentana(T::Pagos).marcados);
+    const QStringList ficherosAntes = ficherosEnlace();
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    m_carpetaOcupada.emplace(enlace(), 0ms);
+    bool visibleTrasEscape = false;
+    test::VigiaEspera vigia([&](const QString&, QPushButton& detener) {
+        QWidget* progreso = detener.window();
+        QTest::keyClick(progreso, Qt::Key_Escape);
+        visibleTrasEscape = progreso->isVisible();
+    });
+    lanzar(guion, *ventana, false);
+    m_carpetaOcupada.reset();
+
+    EXPECT_TRUE(visibleTrasEscape);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.front().contains(
+        QStringLiteral("Se ha dejado de esperar a la otra entrega en la carpeta de enlace")))
+        << avisos.front().toStdString();
+    const int id = ultimoTraspaso();
+    EXPECT_GT(pendientes(id), 0);
+    EXPECT_EQ(ids(test::DatosVentana(T::Pagos).marcados), marcadosAntes);
+    EXPECT_EQ(ficherosEnlace(), ficherosAntes);
+    EXPECT_EQ(esperasVisibles(), 0);
+}
+
+// A direct posting waits in the library for a document row another workstation holds: the run
+// button clicked again meanwhile starts nothing, and the posting ends whole once the row is
+// let go.
+TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
+{
+    struct Caso {
+        T tipo;
+        const char* retener;   // held by another workstation until the library waits
+    };
+    const Caso casos[] = {
+        {T::Ventas, "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO"},
+        {T::Pagos, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = CONTABILIZADO"},
+        {T::Remesas, "UPDATE REMESAS SET TRASPASADACONTABILIDAD = TRASPASADACONTABILIDAD"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(nombre(c.tipo));
+        cerrar();
+        restaurar();
+        TFormTraspasoContable* ventana = abrirVentana(c.tipo, true);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = traspasos();
+        const test::VentanaDemo& v = test::DatosVentana(c.tipo);
+        const QSet<int> marcadosAntes = ids(v.marcados);
+        ui::GuionDialogos guion;
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        fb::Transaction otroPuesto(m_gestion);
+        otroPuesto.start();
+        fb::Statement(m_gestion, otroPuesto, QLatin1String(c.retener)).execute(otroPuesto);
+        QString espera;
+        test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
+            espera = texto;
+            pulsarOtraVez(*ventana);
+            otroPuesto.rollback();
+        });
+        lanzar(guion, *ventana, true);
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_EQ(espera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+        ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        const int id = ultimoTraspaso();
+        EXPECT_EQ(pendientes(id), 0);
+        EXPECT_EQ(ids(v.marcados), marcadosAntes + ids(v.traspasados, id));
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+    }
+}
