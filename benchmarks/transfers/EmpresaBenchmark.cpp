@@ -138,6 +138,17 @@ void Liquidar(fb::Database& db, const FacturasLiquidadas& l, int plantilla, int 
              {});
 }
 
+// Spreads the dates of the documents 1..n over the days left in their year (EXTRACT(YEARDAY)
+// counts from 0), in the order of their numbers.
+void RepartirFechas(fb::Database& db, const ModeloDocumentos& m, int documentos)
+{
+    Ejecutar(db,
+             QStringLiteral("update %1 set %2 = %2 + floor((%3 - 1) * (365 - extract(yearday from %2)) "
+                            "/ :Documentos)\nwhere %3 between 1 and :Documentos")
+                 .arg(Texto(m.documentos.tabla), Texto(m.columnaFecha), Texto(m.documentos.documento)),
+             {{"Documentos", documentos}});
+}
+
 } // namespace
 
 Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos, Indices indices)
@@ -164,6 +175,8 @@ Empresa& EmpresaCon(const ModeloDocumentos& modelo, int documentos, Indices indi
         const int primera = CopiarDocumento(db, modelo.documentos, modelo.laterales, plantilla, documentos);
         if (modelo.liquidadas)
             Liquidar(db, *modelo.liquidadas, plantilla, primera, documentos);
+        if (modelo.columnaFecha)
+            RepartirFechas(db, modelo, documentos);
     }
     db.detach();
     if (indices == Indices::Ninguno)

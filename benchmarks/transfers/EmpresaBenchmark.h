@@ -40,6 +40,9 @@ struct FacturasLiquidadas {
 // The documents of a window's run: a template made by the fixtures in a company of `programa`
 // (told how many documents there will be), copied as documents 2..n with its side rows. A run
 // marks `columnaMarca` of the rows of `tablaMarcas` (by default CONTABILIZADO of the documents).
+// With `columnaFecha`, the documents' dates spread over the rest of the template's year in the
+// order of their numbers, whole days apart, as a year's invoices do (else they all share the
+// template's date).
 struct ModeloDocumentos {
     QString programa;
     TablaDocumento documentos;
@@ -48,6 +51,7 @@ struct ModeloDocumentos {
     const char* tablaMarcas = nullptr;
     const char* columnaMarca = "CONTABILIZADO";
     std::optional<FacturasLiquidadas> liquidadas = std::nullopt;
+    const char* columnaFecha = nullptr;
 };
 
 // The management database of a company with n documents of a model (one that lives as long as

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace bench {
 
 namespace {
@@ -43,6 +47,19 @@ double MemoriaPicoMB()
         if (linea.startsWith("VmHWM:"))
             return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// Switches callgrind's instrumentation on or off (nothing outside callgrind).
+void InstrumentarEnCallgrind(bool encendida)
+{
+#if __has_include(<valgrind/callgrind.h>)
+    if (encendida)
+        CALLGRIND_START_INSTRUMENTATION;
+    else
+        CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    (void)encendida;
+#endif
 }
 
 // Removes the lines a floor inserted again: those keyed above the run's last line.
@@ -179,14 +196,16 @@ void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo)
+void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo, Indices indices)
 {
-    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)));
+    Empresa& e = EmpresaCon(tipo.modelo, static_cast<int>(state.range(0)), indices);
     for (auto _ : state) {
         Desmarcar(e);
         Ejecucion ejecutar = tipo.preparar(e, Alcance::PrimeraPantalla);
         const Instante inicio = std::chrono::steady_clock::now();
+        InstrumentarEnCallgrind(true);
         const std::optional<Instante> pantalla = ejecutar();
+        InstrumentarEnCallgrind(false);
         ejecutar = nullptr;
         if (!pantalla) {
             state.SkipWithError("el traspaso no ha mostrado ninguna pantalla");
@@ -197,15 +216,21 @@ void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void RegistrarPrimeraPantalla(const std::string& nombre, const TipoTraspaso& (*tipo)(),
+                              std::initializer_list<int> documentos, Indices indices)
+{
+    auto* pantalla = benchmark::RegisterBenchmark(
+        nombre.c_str(), [tipo, indices](benchmark::State& s) { MedirPrimeraPantalla(s, tipo(), indices); });
+    for (const int n : documentos)
+        pantalla->Arg(n);
+    pantalla->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 bool Registrar(const char* nombre, const TipoTraspaso& (*tipo)(), std::initializer_list<int> documentos,
                std::initializer_list<int> pantallas)
 {
     const std::string traspaso(nombre);
-    auto* pantalla = benchmark::RegisterBenchmark((traspaso + "PrimeraPantalla").c_str(),
-                                                  [tipo](benchmark::State& s) { MedirPrimeraPantalla(s, tipo()); });
-    for (const int n : pantallas)
-        pantalla->Arg(n);
-    pantalla->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    RegistrarPrimeraPantalla(traspaso + "PrimeraPantalla", tipo, pantallas);
     for (auto* b : {benchmark::RegisterBenchmark(traspaso.c_str(),
                                                  [tipo](benchmark::State& s) { MedirTraspaso(s, tipo()); }),
                     benchmark::RegisterBenchmark((traspaso + "Suelo").c_str(),

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace bench {
 
@@ -49,8 +50,15 @@ void MedirTraspaso(benchmark::State& state, const TipoTraspaso& tipo, Indices in
 void MedirSuelo(benchmark::State& state, const TipoTraspaso& tipo);
 
 // Times "Traspasar" to the first screen of state.range(0) documents of `tipo` (manual time:
-// from the start of the run to that screen).
-void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo);
+// from the start of the run to that screen), on a company with or without the indexes the
+// program relies on. Under callgrind started with --instr-atstart=no, only that stretch is
+// instrumented: its instructions, without those that built the company.
+void MedirPrimeraPantalla(benchmark::State& state, const TipoTraspaso& tipo, Indices indices = Indices::Todos);
+
+// Registers `nombre`, the first screen of the kind `tipo` gives at each number of `documentos`,
+// on a company with or without the indexes the program relies on; one iteration each.
+void RegistrarPrimeraPantalla(const std::string& nombre, const TipoTraspaso& (*tipo)(),
+                              std::initializer_list<int> documentos, Indices indices = Indices::Todos);
 
 // Registers the run `nombre` and its floor, `nombre` followed by "Suelo", of the kind `tipo`
 // gives, at each number of `documentos`, and its first screen, `nombre` followed by

@@ -122,7 +122,8 @@ const bench::TipoTraspaso& Ventas()
              v2.importe = 102;
              f.vencimientos = {v1, v2};
              return fx.facturaVenta(f).factura;
-         }},
+         },
+         nullptr, "CONTABILIZADO", std::nullopt, "FECHAALTAFACTURA"},
         [](bench::Empresa& e, bench::Alcance alcance) -> bench::Ejecucion {
             auto traspaso = std::make_shared<Traspaso>(e);
             return [traspaso, alcance] { return std::optional(traspaso->Ejecutar(alcance)); };
@@ -134,7 +135,9 @@ const bench::TipoTraspaso& Ventas()
 const bool registrado = bench::Registrar("BM_TraspasoVentasTevla5", Ventas, {10000, 100000});
 
 // The same invoices through the window: "&Traspasar" to the confirmation dialog shown with its
-// grid painted. Goal: within 3 s at 100,000.
+// grid painted, on a company with the indexes the program relies on and without them. Goals:
+// within 3 s at 100,000, and 100,000 invoices within 2x of 10,000 (in instructions, under
+// callgrind) with the indexes.
 const bench::TipoTraspaso& VentasPorVentana()
 {
     static const bench::TipoTraspaso tipo{
@@ -145,13 +148,9 @@ const bench::TipoTraspaso& VentasPorVentana()
 }
 
 const bool registradaVentana = [] {
-    benchmark::RegisterBenchmark("BM_VentanaVentasPrimeraPantalla",
-                                 [](benchmark::State& s) { bench::MedirPrimeraPantalla(s, VentasPorVentana()); })
-        ->Arg(10000)
-        ->Arg(100000)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    bench::RegistrarPrimeraPantalla("BM_VentanaVentasPrimeraPantalla", VentasPorVentana, {10000, 100000});
+    bench::RegistrarPrimeraPantalla("BM_VentanaVentasPrimeraPantallaSinIndices", VentasPorVentana,
+                                    {10000, 100000}, bench::Indices::Ninguno);
     return true;
 }();
 

@@ -23,14 +23,16 @@ struct Fuente {
     const char* campoId;
 };
 
+// Neither joins EMPRESAS: the company's id is a condition on the invoices (or on their
+// shipments), and joined to that table the engine would start from it and sort the whole year
+// before the selection's first row.
 const Fuente Compras{
     "S.CODIGO, S.NOMBRE, F.NUMERO, F.IDFACTURASCOMPRA AS IDFACTURA, F.FECHAALTAFACTURA AS FECHA,\n"
     "  P.NOMBRE AS NOMBREPROVEEDOR, P.CODIGO AS CODIGOPROVEEDOR, F.CONTABILIZADO,\n"
     "  F.TOTALFACTURA, F.NUMEROFACTURAPROVEEDOR",
     "SERIESFACTURAS S\n"
     "INNER JOIN FACTURASCOMPRA F ON F.SERIEFACTURA = S.IDSERIESFACTURAS\n"
-    "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES\n"
-    "INNER JOIN EMPRESAS E ON F.EMPRESA = E.IDEMPRESAS",
+    "INNER JOIN PROVEEDORES P ON F.PROVEEDOR = P.IDPROVEEDORES",
     "F.EMPRESA", "F.NUMERO", "F.FECHAALTAFACTURA", "F.CONTABILIZADO", "F.IDFACTURASCOMPRA",
     "IdFacturasCompra"};
 
@@ -42,7 +44,6 @@ const Fuente Gastos{
     "FACTURASGASTOS G\n"
     "INNER JOIN EXPEDICIONES X ON G.EXPEDICIONES = X.IDEXPEDICIONES\n"
     "INNER JOIN PROVEEDORES P ON X.PROVEEDOR = P.IDPROVEEDORES\n"
-    "INNER JOIN EMPRESAS E ON X.EMPRESA = E.IDEMPRESAS\n"
     "INNER JOIN SERIESFACTURAS S ON G.SERIE = S.IDSERIESFACTURAS\n"
     "INNER JOIN REGIMENESIVA R ON G.REGIMENIVA = R.IDREGIMENESIVA\n"
     "INNER JOIN CARTERAS C ON G.CARTERA = C.IDCARTERAS\n"
@@ -68,13 +69,10 @@ enum class Lectura { Candidatas, Seleccion, PrimeraDelRango, UltimaDelRango };
 // The selection's order: by day (the selection keeps the date without its time), series
 // without regard to case as the system's in-memory sorting compares texts (folded to lower
 // case, so that "_" still comes before the letters) and number; codes that differ only in
-// case, and whole ties, keep a fixed order.
-QString OrdenSeleccion(const Fuente& F)
-{
-    return QStringLiteral("EXTRACT(YEAR FROM %1), EXTRACT(YEARDAY FROM %1), LOWER(S.CODIGO), %2, "
-                          "S.CODIGO, %3")
-        .arg(QLatin1String(F.fecha), QLatin1String(F.numero), QLatin1String(F.id));
-}
+// case, and whole ties, keep a fixed order. The engine reads the rows by date through the
+// index on it (with the posting state), so that the first screen reads a screen of rows and
+// not the whole year; the invoices of one day are put in order as they are read.
+const OrdenEmpates EmpatesSeleccion = EmpatesPorSerieYNumero("FECHA", true, "IDFACTURA");
 
 QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones Con, Lectura L)
 {
@@ -96,7 +94,7 @@ QString SqlConsulta(const Fuente& F, const RangoFacturasCompras& R, Condiciones 
     const QString columnas =
         todas ? QLatin1String(F.columnas)
               : QStringLiteral("FIRST 1 S.CODIGO, %1 AS IDFACTURA").arg(QLatin1String(F.id));
-    const QString orden = L == Lectura::Seleccion ? OrdenSeleccion(F)
+    const QString orden = L == Lectura::Seleccion ? QLatin1String(F.fecha)
                           : L == Lectura::UltimaDelRango
                               ? QStringLiteral("S.CODIGO DESC, %1 DESC").arg(QLatin1String(F.numero))
                               : QStringLiteral("S.CODIGO, %1").arg(QLatin1String(F.numero));
@@ -211,7 +209,8 @@ ConsultaSeleccion SeleccionDe(TipoFacturasCompras Tipo, const RangoFacturasCompr
              {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
              {QStringLiteral("CodigoProveedor"), "CODIGOPROVEEDOR"},
              {QStringLiteral("NombreProveedor"), "NOMBREPROVEEDOR"},
-             {QStringLiteral("Contabilizado"), "CONTABILIZADO"}}};
+             {QStringLiteral("Contabilizado"), "CONTABILIZADO"}},
+            EmpatesSeleccion};
 }
 
 } // namespace

@@ -46,11 +46,11 @@ void AsignarParametros(Consulta& q, const FiltroVentas& f, bool fechas)
     }
 }
 
-const QString Desde = QStringLiteral(
+const QString Tablas = QStringLiteral(
     "from SERIESFACTURAS S\n"
     "join FACTURASVENTA FV on FV.SERIEFACTURA = S.IDSERIESFACTURAS\n"
-    "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n"
-    "join EMPRESAS E on FV.EMPRESA = E.IDEMPRESAS\n");
+    "join CLIENTES C on FV.CLIENTE = C.IDCLIENTES\n");
+const QString Desde = Tablas + QStringLiteral("join EMPRESAS E on FV.EMPRESA = E.IDEMPRESAS\n");
 
 // The pickers list the candidates by series and number.
 const QString PorSerieYNumero = QStringLiteral("order by S.CODIGO, FV.NUMERO");
@@ -58,16 +58,20 @@ const QString PorSerieYNumero = QStringLiteral("order by S.CODIGO, FV.NUMERO");
 // The selection shows them by date, series and number, the series compared without regard to
 // case as the system's in-memory sorting compares texts (folded to lower case, so that "_"
 // still comes before the letters); codes that differ only in case, and whole ties, keep a
-// fixed order.
-const QString PorFecha = QStringLiteral(
-    "order by FV.FECHAALTAFACTURA, lower(S.CODIGO), FV.NUMERO, S.CODIGO, FV.IDFACTURASVENTA");
+// fixed order. The engine reads the rows by date through the company's index on it (with the
+// posting state), so that the first screen reads a screen of rows and not the whole year; the
+// invoices of one date are put in order as they are read. It does not join EMPRESAS: the
+// company's id is a condition on the invoices, and joined to that table the engine would start
+// from it and sort the whole year first.
+const QString PorFecha = QStringLiteral("order by FV.FECHAALTAFACTURA");
+const OrdenEmpates EmpatesPorFecha = EmpatesPorSerieYNumero("FECHAALTAFACTURA", false, "IDFACTURASVENTA");
 
-QString SqlCandidatos(const FiltroVentas& Filtro, const QString& Orden)
+QString SqlCandidatos(const FiltroVentas& Filtro, const QString& De, const QString& Orden)
 {
     return QStringLiteral("select S.CODIGO, S.NOMBRE, FV.NUMERO, FV.IDFACTURASVENTA,\n"
                           "  FV.FECHAALTAFACTURA, FV.TOTALFACTURA, C.NOMBRE as NOMBRECLIENTE,\n"
                           "  C.CODIGO as CODIGOCLIENTE, FV.CONTABILIZADO\n")
-           + Desde + Condiciones(Filtro, true) + Orden;
+           + De + Condiciones(Filtro, true) + Orden;
 }
 
 } // namespace
@@ -90,7 +94,7 @@ void AbrirCandidatosVentas(db::IBQuery& Candidatos, const FiltroVentas& Filtro)
     Candidatos.Close();
     Candidatos.SetDatabase(&Datos->IBDatabase);
     Candidatos.SetTransaction(&Datos->Transaccion);
-    Candidatos.SQL().SetText(SqlCandidatos(Filtro, PorSerieYNumero));
+    Candidatos.SQL().SetText(SqlCandidatos(Filtro, Desde, PorSerieYNumero));
     AsignarParametros(Candidatos, Filtro, true);
     Candidatos.Open();
 }
@@ -110,7 +114,7 @@ void DeclararSeleccionVentas(db::DataSet& Seleccion)
 
 void AbrirSeleccionVentas(const FiltroVentas& Filtro, SeleccionDiferida& Seleccion)
 {
-    AbrirSobreConsulta(Seleccion, {QStringLiteral("qCandidatosVentas"), SqlCandidatos(Filtro, PorFecha),
+    AbrirSobreConsulta(Seleccion, {QStringLiteral("qCandidatosVentas"), SqlCandidatos(Filtro, Tablas, PorFecha),
                                    [Filtro](db::IBQuery& q) { AsignarParametros(q, Filtro, true); },
                                    {{QStringLiteral("Codigo"), "CODIGO"},
                                     {QStringLiteral("Nombre"), "NOMBRE"},
@@ -120,7 +124,8 @@ void AbrirSeleccionVentas(const FiltroVentas& Filtro, SeleccionDiferida& Selecci
                                     {QStringLiteral("TotalFactura"), "TOTALFACTURA"},
                                     {QStringLiteral("CodigoCliente"), "CODIGOCLIENTE"},
                                     {QStringLiteral("NombreCliente"), "NOMBRECLIENTE"},
-                                    {QStringLiteral("Contabilizado"), "CONTABILIZADO"}}});
+                                    {QStringLiteral("Contabilizado"), "CONTABILIZADO"}},
+                                   EmpatesPorFecha});
 }
 
 ExtremosVentas ExtremosRangoVentas(const FiltroVentas& Filtro)

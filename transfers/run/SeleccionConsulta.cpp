@@ -10,8 +10,9 @@
 
 namespace {
 
-// Appends the select's next row to Lote (one per call); false after the last. The select is
-// opened on the management connection when the producer is made and holds one row at a time.
+// Appends the select's next row to Lote (one per call), or its next group of ties when the
+// selection orders them; false after the last. The select is opened on the management
+// connection when the producer is made and holds one row at a time.
 std::function<bool()> Productor(db::MemoryData& Lote, const ConsultaSeleccion& C)
 {
     auto consulta = std::make_shared<ConsultaAdelante>(C.Nombre);
@@ -20,6 +21,10 @@ std::function<bool()> Productor(db::MemoryData& Lote, const ConsultaSeleccion& C
     if (C.Parametros)
         C.Parametros(*consulta);
     consulta->Open();
+    if (C.Empates) {
+        auto lector = std::make_shared<LectorEmpates>(Lote, *consulta, C.Columnas, *C.Empates);
+        return [consulta, lector] { return lector->LeerGrupo(*consulta); };
+    }
     auto copiar = std::make_shared<const CopiaCampos>(Lote, *consulta, C.Columnas);
     return [&Lote, consulta, copiar] {
         if (consulta->Fin())
@@ -45,16 +50,15 @@ int CargarDesdeConsulta(db::MemoryData& Tabla, const ConsultaSeleccion& Consulta
         Tabla.Open();
     Tabla.EmptyTable();
     Tabla.DisableControls();
-    int filas = 0;
     try {
         const auto siguiente = Productor(Tabla, Consulta);
-        while (siguiente())
-            ++filas;
+        while (siguiente()) {
+        }
     } catch (...) {
         Tabla.EnableControls();
         throw;
     }
     Tabla.EnableControls();
     Tabla.First();
-    return filas;
+    return Tabla.FetchedRecordCount();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "run/CopiaCampos.h"
+#include "run/OrdenEmpates.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -15,11 +17,14 @@ class SeleccionDiferida;
 
 // A selection of one row per row of a select on the management connection, in the select's
 // order: its name and text, the values of its parameters, and which column fills which field.
+// With Empates, the select is ordered by the column Empates names only and the rows that tie
+// on it come in the order of its keys (see OrdenEmpates).
 struct ConsultaSeleccion {
     QString Nombre;
     QString Sql;
     std::function<void(db::IBQuery&)> Parametros;
     std::vector<CopiaCampos::Par> Columnas;   // {field of the selection, column of the select}
+    std::optional<OrdenEmpates> Empates = std::nullopt;
 };
 
 // Opens Seleccion on the rows of the select, read forward as they are shown (a grid's first

@@ -9,8 +9,8 @@
 // them or a run walks to them, and are then kept here, once (no copy of the source's rows
 // stays behind). Its structure is the fields declared with AddField before Abrir.
 //
-// A producer appends the rows of the next document (one or more) to the batch table it was
-// made for, in the order they are to be read, and returns false when there are no more; the
+// A producer appends the rows of the next document (one or more), or of the next few
+// documents, to the batch table it was made for, in the order they are to be read, and returns false when there are no more; the
 // producer and what it holds (its queries) are let go after the last document and on Close.
 // Every opening (Abrir, Open after Close, Refresh) reads the selection anew through a new
 // producer: what is shown is what the source holds at that moment.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 using T = TipoFacturasCompras;
@@ -38,28 +41,11 @@ protected:
     void SetUp() override
     {
         ConDatos::SetUp();
-        std::map<QString, int> series;
         for (const Factura& f : kFacturas) {
             const QString codigo = QString::fromUtf8(f.serie);
-            if (!series.count(codigo)) {
-                test::SerieData s;
-                s.codigo = codigo;
-                s.compras = true;
-                series[codigo] = m_fx->serie(s);
-            }
             // The invoice without a date is stored with one, then loses it.
             const QDateTime fecha = f.fecha.isValid() ? f.fecha : QDateTime(Dia, QTime(0, 0));
-            test::FacturaData d;
-            d.serie = series[codigo];
-            d.numero = f.numero;
-            d.fecha = fecha;
-            const int venta = m_fx->facturaVenta(d).factura;
-            const int compra = m_fx->facturaCompra(d).factura;
-            test::FacturaGastosData g;
-            g.serie = d.serie;
-            g.numero = f.numero;
-            g.fecha = fecha;
-            const int gasto = m_fx->facturaGastos(g);
+            const auto [venta, compra, gasto] = Insertar(codigo, f.numero, fecha);
             if (f.fecha.isValid())
                 continue;
             m_fx->ejecutar(QStringLiteral("update FACTURASVENTA set FECHAALTAFACTURA = null where IDFACTURASVENTA = :Id"),
@@ -70,6 +56,30 @@ protected:
                            {{QStringLiteral("Id"), gasto}});
         }
     }
+
+    // A sales, a purchase and an expense invoice of one series, number and date; their ids.
+    std::tuple<int, int, int> Insertar(const QString& codigo, int numero, const QDateTime& fecha)
+    {
+        if (!m_series.count(codigo)) {
+            test::SerieData s;
+            s.codigo = codigo;
+            s.compras = true;
+            m_series[codigo] = m_fx->serie(s);
+        }
+        test::FacturaData d;
+        d.serie = m_series[codigo];
+        d.numero = numero;
+        d.fecha = fecha;
+        const int venta = m_fx->facturaVenta(d).factura;
+        const int compra = m_fx->facturaCompra(d).factura;
+        test::FacturaGastosData g;
+        g.serie = d.serie;
+        g.numero = numero;
+        g.fecha = fecha;
+        return {venta, compra, m_fx->facturaGastos(g)};
+    }
+
+    std::map<QString, int> m_series;
 
     // "Serie/Número" of the rows in their order, and the same rows as the in-memory sorting
     // on date, series and number orders them.
@@ -120,6 +130,52 @@ TEST_F(OrdenSeleccion, PorFechaSerieSinMayusculasYNumero)
         EXPECT_EQ(filas, (QStringList{"b/9", "b/4", "_Z/3", "A/1", "a/1", "A/2", "A/10", "b/1", "b/7",
                                       "ß/1", "É/1"}));
         EXPECT_EQ(filas, enMemoria);
+    }
+}
+
+// The engine hands the rows over by date only; the invoices of one date are put in order as
+// they are read, all of them before the first is handed on: a day of many invoices stored in
+// the reverse order comes out by series and number from its first row, between the days
+// around it, within a date range.
+TEST_F(OrdenSeleccion, UnDiaDeMuchasFacturasSaleEnOrdenDesdeSuPrimeraFila)
+{
+    const QDate dia = Dia.addDays(10);
+    Insertar(QStringLiteral("A"), 99, QDateTime(dia.addDays(1), QTime(8, 0)));
+    for (int numero = 12; numero >= 1; --numero)
+        for (const char* serie : {"b", "A"})
+            Insertar(QString::fromLatin1(serie), numero, QDateTime(dia, QTime(10, 0)));
+    Insertar(QStringLiteral("b"), 50, QDateTime(dia.addDays(-1), QTime(23, 0)));
+    QStringList esperadas{"b/50"};
+    for (const char* serie : {"A", "b"})
+        for (int numero = 1; numero <= 12; ++numero)
+            esperadas << QStringLiteral("%1/%2").arg(QLatin1String(serie)).arg(numero);
+    esperadas << "A/99";
+
+    const auto leer = [](db::DataSet& s) {
+        QStringList filas;
+        for (s.First(); !s.Eof(); s.Next())
+            filas << s.FieldByName("Codigo").AsString() + "/" + s.FieldByName("Numero").AsString();
+        return filas;
+    };
+    {
+        SeleccionDiferida ventas;
+        DeclararSeleccionVentas(ventas);
+        FiltroVentas filtro;
+        filtro.IdEmpresa = m_empresa.empresa;
+        filtro.FechasTodas = false;
+        filtro.FechaInicial = dia.addDays(-1);
+        filtro.FechaFinal = dia.addDays(1);
+        AbrirSeleccionVentas(filtro, ventas);
+        EXPECT_EQ(leer(ventas), esperadas);
+    }
+    for (const T tipo : {T::Compras, T::Gastos}) {
+        SCOPED_TRACE(tipo == T::Compras ? "compras" : "gastos");
+        SeleccionDiferida compras;
+        CrearCamposSeleccionFacturas(compras, tipo);
+        RangoFacturasCompras rango;
+        rango.Fechas = std::pair(dia.addDays(-1), dia.addDays(1));
+        AbrirSeleccionFacturas(tipo, rango, m_empresa.empresa, compras);
+        EXPECT_EQ(leer(compras), esperadas);
     }
 }
 
