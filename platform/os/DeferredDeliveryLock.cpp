@@ -35,14 +35,16 @@ bool sameFolder(const QString& a, const QString& b)
     return a == b;
 }
 
+// The delivery in hand is the latest one registered: another window's delivery can only run
+// inside this one's waits (they let the event loop through), so deliveries of one process nest.
 DeferredDeliveryLock* pendingFor(const QString& folder)
 {
     Pending& p = pending();
     const std::lock_guard guard(p.mutex);
-    const auto found = std::find_if(p.locks.begin(), p.locks.end(), [&folder](DeferredDeliveryLock* lock) {
+    const auto found = std::find_if(p.locks.rbegin(), p.locks.rend(), [&folder](DeferredDeliveryLock* lock) {
         return sameFolder(lock->folder(), folder);
     });
-    return found == p.locks.end() ? nullptr : *found;
+    return found == p.locks.rend() ? nullptr : *found;
 }
 
 } // namespace
@@ -71,12 +73,14 @@ const DeliveryLock& DeferredDeliveryLock::take()
 
 std::unique_ptr<DeliveryLock> holdFolderForPlacing(const QString& folder, std::chrono::milliseconds patience)
 {
-    if (holdsDeliveryLock(folder))
-        return nullptr;
+    // The delivery's own lock comes first: a lock of this process held by another window's
+    // delivery is that delivery's, and this one waits for it as another workstation would.
     if (DeferredDeliveryLock* deferred = pendingFor(folder)) {
         deferred->take();
         return nullptr;
     }
+    if (holdsDeliveryLock(folder))
+        return nullptr;
     return std::make_unique<DeliveryLock>(folder, patience);
 }
 

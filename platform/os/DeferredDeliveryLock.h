@@ -35,9 +35,9 @@ private:
     std::unique_ptr<DeliveryLock> m_lock;
 };
 
-// What puts files in place in `folder` holds the folder's lock first: nothing to take when this
-// process holds it already, the waiting DeferredDeliveryLock of that folder taken now (it stays
-// with its owner), or else one taken for the caller alone, waiting up to `patience`
+// What puts files in place in `folder` holds the folder's lock first: the latest waiting
+// DeferredDeliveryLock of that folder taken now (it stays with its owner), else nothing to take
+// when this process holds the lock already, or else one taken for the caller alone, waiting up to `patience`
 // (FolderBusy when another delivery keeps the folder longer) and returned.
 std::unique_ptr<DeliveryLock> holdFolderForPlacing(const QString& folder, std::chrono::milliseconds patience);
 

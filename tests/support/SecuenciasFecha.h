@@ -145,6 +145,9 @@ inline void ComprobarSalidasPasajeras(QDateEdit& campo)
     const QPoint centro = linea.rect().center();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, centro, linea.mapToGlobal(centro));
     QApplication::sendEvent(&campo, &menu);
+    // A menu that could not open (its window not the active one after an earlier test) ran no
+    // loop of its own: the look is taken here instead.
+    QCoreApplication::processEvents();
     EXPECT_EQ(conElMenu, QStringLiteral("15/0"));
     EXPECT_EQ(linea.text(), QStringLiteral("15/0"));
     EXPECT_EQ(guion.textos(), QStringList());
