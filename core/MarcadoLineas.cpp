@@ -56,15 +56,20 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
              QStringLiteral("update LINEASTRASPASOCONTABLE set STATUS = 1\n"
                             "where (IDLINEASTRASPASOCONTABLE between :Desde and :Hasta)\n"
                             "and (TRASPASOCONTABLE + 0 = :IdTraspaso) and (STATUS = 0)"));
-    int marcadas = 0;
-    for (const auto& [desde, hasta] : tramos) {
-        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
-        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
-        q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
-        q.ExecQuery();
-        marcadas += static_cast<int>(q.RowsAffected());
+    return EjecutarPorTramos(q, tramos, IdTraspaso);
+}
+
+int EjecutarPorTramos(db::IBSQL& Sentencia, const std::vector<std::pair<int, int>>& Tramos, int IdTraspaso)
+{
+    int filas = 0;
+    for (const auto& [desde, hasta] : Tramos) {
+        Sentencia.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+        Sentencia.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
+        Sentencia.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
+        Sentencia.ExecQuery();
+        filas += static_cast<int>(Sentencia.RowsAffected());
     }
-    return marcadas;
+    return filas;
 }
 
 bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)

@@ -2,8 +2,12 @@
 
 #include "LineasEntregadas.h"
 
+#include <utility>
+#include <vector>
+
 namespace db {
 class IBDatabase;
+class IBSQL;
 class IBTransaction;
 }
 
@@ -12,6 +16,10 @@ class IBTransaction;
 // caller; database errors throw. Returns how many lines it marked.
 int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
                             const LineasEntregadas& Lineas);
+
+// Runs `Sentencia` (prepared, with :Desde, :Hasta and :IdTraspaso) once per range of line keys
+// in `Tramos`, for transfer `IdTraspaso`. Returns how many rows it touched; database errors throw.
+int EjecutarPorTramos(db::IBSQL& Sentencia, const std::vector<std::pair<int, int>>& Tramos, int IdTraspaso);
 
 // Whether transfer `IdTraspaso` has journal lines and every one of them is marked (STATUS 1):
 // its documents were marked with them. Database errors throw.

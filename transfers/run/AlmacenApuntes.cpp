@@ -1,5 +1,6 @@
 #include "AlmacenApuntes.h"
 
+#include "MarcadoLineas.h"
 #include "SentenciasTabla.h"
 
 #include "db/IBDatabase.h"
@@ -347,15 +348,7 @@ int AlmacenApuntes::Quitar(const std::vector<std::pair<int, int>>& Tramos)
         q.SQL().SetText(QStringLiteral("delete from %1 where (%2 between :Desde and :Hasta)\n"
                                        "and (%3 + 0 = :IdTraspaso)")
                             .arg(tabla, ClaveLineas, cabecera));
-        int filas = 0;
-        for (const auto& [desde, hasta] : Tramos) {
-            q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
-            q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
-            q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-            q.ExecQuery();
-            filas += static_cast<int>(q.RowsAffected());
-        }
-        return filas;
+        return EjecutarPorTramos(q, Tramos, m_idCabecera);
     };
     GuardarEntero(m_transaccion, [&] {
         for (const QString& tabla : m_tablasLaterales)
