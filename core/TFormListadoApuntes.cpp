@@ -4,6 +4,7 @@
 #include "ModuloDatos.h"
 #include "preview/TQRStandardPreview.h"
 
+#include "fb/Timestamp.h"
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
 #include "os/Reloj.h"
@@ -54,6 +55,8 @@ QString TextoValor(const QVariant& valor)
 {
     if (valor.isNull())
         return {};
+    if (fb::Timestamp::holds(valor))
+        return fmt::DateToStr(valor.value<fb::Timestamp>().date());
     switch (valor.typeId()) {
     case QMetaType::QDate: return fmt::DateToStr(valor.toDate());
     case QMetaType::QDateTime: return fmt::DateToStr(valor.toDateTime().date());

@@ -1,5 +1,6 @@
 #include "FiltroCampo.h"
 
+#include "fb/Timestamp.h"
 #include "fmt/Conversion.h"
 #include "fmt/Dates.h"
 
@@ -16,6 +17,8 @@ std::optional<QDate> comoFecha(const QVariant& v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
+    if (fb::Timestamp::holds(v))
+        return v.value<fb::Timestamp>().date();
     return std::nullopt;
 }
 

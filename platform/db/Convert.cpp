@@ -1,6 +1,7 @@
 #include "db/Convert.h"
 
 #include "db/Error.h"
+#include "fb/Timestamp.h"
 #include "fmt/Conversion.h"
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
@@ -48,6 +49,8 @@ QString toString(const QVariant& value)
 {
     if (isNull(value))
         return {};
+    if (fb::Timestamp::holds(value))
+        return dateTimeText(value.value<fb::Timestamp>().toDateTime());
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -116,6 +119,8 @@ double toFloat(const QVariant& value)
     case QMetaType::QTime:
         throw Error(QStringLiteral("Value cannot be read as a number"));
     default:
+        if (fb::Timestamp::holds(value))
+            throw Error(QStringLiteral("Value cannot be read as a number"));
         return value.toDouble();
     }
 }
@@ -140,13 +145,15 @@ QDateTime toDateTime(const QVariant& value)
 {
     if (isNull(value))
         return {};
+    if (fb::Timestamp::holds(value))
+        return value.value<fb::Timestamp>().toDateTime();
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return value.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC);
     case QMetaType::QString: {
         const QVariant parsed = parseDateTime(value.toString());
         return isNull(parsed) ? QDateTime() : parsed.toDateTime();
@@ -160,6 +167,8 @@ QDate toDate(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
+    if (fb::Timestamp::holds(value))
+        return value.value<fb::Timestamp>().date();
     return toDateTime(value).date();
 }
 

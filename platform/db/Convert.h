@@ -21,7 +21,9 @@ qint64 toLargeInt(const QVariant& value);       // floats round half away from z
 int toInteger(const QVariant& value);            // throws when out of range
 double toFloat(const QVariant& value);
 bool toBoolean(const QVariant& value);
-QDateTime toDateTime(const QVariant& value);   // a local date-time
+// The wall clock of a stored date-time (fb::Timestamp), a date or a text, in Qt::UTC (see
+// fb::Timestamp); a QDateTime is returned as it is.
+QDateTime toDateTime(const QVariant& value);
 // The date alone. A stored date is returned as it is: making a local date-time of it costs a
 // time-zone lookup per value and changes nothing in the date.
 QDate toDate(const QVariant& value);

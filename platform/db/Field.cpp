@@ -3,6 +3,7 @@
 #include "db/Convert.h"
 #include "db/DataSet.h"
 #include "db/Error.h"
+#include "fb/Timestamp.h"
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
 
@@ -277,8 +278,11 @@ QVariant Field::Coerce(const QVariant& value) const
         return dt.isValid() ? QVariant(dt.time()) : QVariant();
     }
     case FieldType::DateTime: {
-        const QDateTime dt = convert::toDateTime(value);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        // Held as the engine keeps it: a stored value to its tenth of a millisecond, and any
+        // other by the wall clock it shows.
+        if (const std::optional<fb::Timestamp> t = fb::Timestamp::from(value))
+            return t->toVariant();
+        return fb::Timestamp::fromDateTime(convert::toDateTime(value)).toVariant();
     }
     case FieldType::Blob:
     case FieldType::Graphic:

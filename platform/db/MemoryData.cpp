@@ -1,6 +1,7 @@
 #include "db/MemoryData.h"
 
 #include "db/Error.h"
+#include "fb/Timestamp.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -111,6 +112,12 @@ SortKey keyOf(const QVariant& value, bool isText, bool caseInsensitive)
     if (isText) {
         key.text = caseInsensitive ? value.toString().toCaseFolded() : value.toString();
         packPrefix(key);
+        return key;
+    }
+    if (fb::Timestamp::holds(value)) {
+        // Exact in a double: a day of ticks times the Julian days of years to come stays
+        // far below 2^53.
+        key.number = static_cast<double>(value.value<fb::Timestamp>().serial());
         return key;
     }
     switch (value.typeId()) {

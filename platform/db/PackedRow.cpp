@@ -1,5 +1,6 @@
 #include "db/PackedRow.h"
 
+#include "fb/Timestamp.h"
 #include "os/ZonaHoraria.h"
 
 #include <QByteArray>
@@ -42,6 +43,7 @@ enum class Tag : unsigned char {
     UtcDateTime,    // milliseconds since the epoch (qint64)
     OffsetDateTime, // milliseconds since the epoch (qint64), seconds ahead of UTC (qint32)
     ZoneDateTime,   // milliseconds since the epoch (qint64), the zone's IANA id
+    Timestamp,      // Julian day (qint64), tenths of a millisecond of the day (qint32)
     Streamed,       // QDataStream of the QVariant
 };
 
@@ -103,6 +105,11 @@ public:
                 return;
             break;
         default:
+            if (fb::Timestamp::holds(value)) {
+                const fb::Timestamp& t = as<fb::Timestamp>(value);
+                put(Tag::Timestamp, static_cast<qint64>(t.date().toJulianDay()));
+                return bytes32(t.ticks());
+            }
             break;
         }
         addStreamed(value);
@@ -227,6 +234,9 @@ QVariant decode(const unsigned char* payload, std::size_t size)
                             static_cast<qsizetype>(length - sizeof(qint64)));
         return QVariant(QDateTime::fromMSecsSinceEpoch(load<qint64>(data), QTimeZone(id)));
     }
+    case Tag::Timestamp:
+        return fb::Timestamp(QDate::fromJulianDay(load<qint64>(data)), load<qint32>(data + sizeof(qint64)))
+            .toVariant();
     case Tag::Streamed: {
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                          static_cast<qsizetype>(length));

@@ -3,7 +3,7 @@
 #include "fb/ValueCodec.h"
 #include "fb/Client.h"
 #include "fb/Error.h"
-#include "os/ZonaHoraria.h"
+#include "fb/Timestamp.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -67,6 +67,16 @@ ISC_DATE fromDate(const QDate& d)
 ISC_TIME fromTime(const QTime& t)
 {
     return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
+}
+
+// A value for a TIMESTAMP column: a Timestamp to its tenth of a millisecond, a date at
+// midnight, or the wall clock of a date-time (whatever its spec) or of a text. Invalid when
+// none of these.
+Timestamp timestampOf(const QVariant& value)
+{
+    if (const std::optional<Timestamp> t = Timestamp::from(value))
+        return *t;
+    return Timestamp::fromDateTime(value.toDateTime());
 }
 
 QByteArray readBlob(const unsigned char* id, const BlobContext& ctx)
@@ -191,8 +201,7 @@ QVariant decode(const unsigned char* buffer, const FieldLayout& f, const BlobCon
         return load<double>(p);
     case SQL_TIMESTAMP: {
         const auto ts = load<ISC_TIMESTAMP>(p);
-        return os::fechaHoraLocal(static_cast<qint64>(ts.timestamp_date) + kMjdToJulian,
-                                  static_cast<int>(ts.timestamp_time / 10));
+        return Timestamp(toDate(ts.timestamp_date), static_cast<qint32>(ts.timestamp_time)).toVariant();
     }
     case SQL_TYPE_DATE:
         return toDate(load<ISC_DATE>(p));
@@ -258,12 +267,10 @@ void encode(unsigned char* buffer, const FieldLayout& f, const QVariant& value,
         store(p, value.toDouble());
         break;
     case SQL_TIMESTAMP: {
-        const QDateTime dt = value.typeId() == QMetaType::QDate
-                                 ? QDateTime(value.toDate(), QTime(0, 0))
-                                 : value.toDateTime();
-        if (!dt.isValid())
+        const Timestamp t = timestampOf(value);
+        if (!t.isValid())
             overflow(QStringLiteral("not a valid date and time"));
-        ISC_TIMESTAMP ts{fromDate(dt.date()), fromTime(dt.time())};
+        ISC_TIMESTAMP ts{fromDate(t.date()), static_cast<ISC_TIME>(t.ticks())};
         store(p, ts);
         break;
     }
@@ -275,6 +282,10 @@ void encode(unsigned char* buffer, const FieldLayout& f, const QVariant& value,
         break;
     }
     case SQL_TYPE_TIME: {
+        if (Timestamp::holds(value)) {
+            store(p, static_cast<ISC_TIME>(value.value<Timestamp>().ticks()));
+            break;
+        }
         const QTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time()
                                                                  : value.toTime();
         if (!t.isValid())

@@ -43,7 +43,8 @@ QDate StrToDate(const QString& text);
 std::optional<QDate> TryStrToDate(const QString& text);
 
 // A date as above, optionally followed by blanks and a time "h:n", "h:n:s" or "h:n:s.z" with
-// the settings' time separator; a time alone is on day zero, 30/12/1899.
+// the settings' time separator; a time alone is on day zero, 30/12/1899. The wall clock typed,
+// in Qt::UTC: an hour the machine's clocks skip is read as it was typed.
 QDateTime StrToDateTime(const QString& text);
 std::optional<QDateTime> TryStrToDateTime(const QString& text);
 

@@ -164,7 +164,7 @@ std::optional<QDateTime> TryStrToDateTime(const QString& text)
     std::optional<QDate> date = scanDate(t, i);
     if (date) {
         if (i == t.size())
-            return QDateTime(*date, QTime(0, 0));
+            return QDateTime(*date, QTime(0, 0), Qt::UTC);
         if (!t[i].isSpace())
             return std::nullopt;
         while (i < t.size() && t[i].isSpace())
@@ -175,7 +175,7 @@ std::optional<QDateTime> TryStrToDateTime(const QString& text)
     const std::optional<QTime> time = scanTime(t, i);
     if (!time || i != t.size())
         return std::nullopt;
-    return QDateTime(date ? *date : QDate(1899, 12, 30), *time);
+    return QDateTime(date ? *date : QDate(1899, 12, 30), *time, Qt::UTC);
 }
 
 QDateTime StrToDateTime(const QString& text)

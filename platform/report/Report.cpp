@@ -3,6 +3,8 @@
 #include "report/ReportLayout.h"
 #include "report/ReportRow.h"
 
+#include "fb/Timestamp.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -73,7 +75,7 @@ QString Report::formatValue(const QVariant& value) const
         return {};
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (value.typeId() == QMetaType::QDateTime)
+    if (value.typeId() == QMetaType::QDateTime || fb::Timestamp::holds(value))
         return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     return value.toString();
 }

@@ -2,6 +2,8 @@
 
 #include "CodigoComparable.h"
 
+#include "fb/Timestamp.h"
+
 #include <QTime>
 
 namespace Asentra {
@@ -164,7 +166,7 @@ SentenciaChequeo SeleccionChequeo(const QString& origen, int idEmpresa, const Cr
                       QDateTime(c.FechaDesde.date(), QTime(0, 0)));
         if (c.FechaHasta.isValid())
             condicion(consulta.fecha + QStringLiteral(" <= :FECHAHASTA"), QStringLiteral("FECHAHASTA"),
-                      QDateTime(c.FechaHasta.date(), QTime(23, 59, 59, 999)));
+                      fb::Timestamp::endOfDay(c.FechaHasta.date()).toVariant());
     }
     const QString& orden = consulta.orden.value(c.Ordenacion);
     if (!orden.isEmpty())

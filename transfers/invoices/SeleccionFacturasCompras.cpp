@@ -5,6 +5,7 @@
 #include "run/SeleccionConsulta.h"
 
 #include "db/IBQuery.h"
+#include "fb/Timestamp.h"
 #include "db/MemoryData.h"
 
 #include <QStringList>
@@ -112,11 +113,11 @@ void AsignarParametros(Q& q, const RangoFacturasCompras& R, int IdEmpresa, Condi
     if (R.Estado != 2)
         q.ParamByName(QStringLiteral("Contabilizado")).SetAsInteger(R.Estado);
     if (Con.seleccion && R.Fechas) {
-        // From the start of the first day to the last instant of the last one.
+        // From the start of the first day to the last instant of the last one the engine keeps.
         q.ParamByName(QStringLiteral("FechaDesde"))
-            .SetAsDateTime(QDateTime(R.Fechas->first, QTime(0, 0)));
+            .SetValue(fb::Timestamp::startOfDay(R.Fechas->first).toVariant());
         q.ParamByName(QStringLiteral("FechaHasta"))
-            .SetAsDateTime(QDateTime(R.Fechas->second, QTime(23, 59, 59, 999)));
+            .SetValue(fb::Timestamp::endOfDay(R.Fechas->second).toVariant());
     }
     if (Con.seleccion && R.Proveedores) {
         q.ParamByName(QStringLiteral("ProveedorDesde"))

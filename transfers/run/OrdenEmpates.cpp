@@ -2,11 +2,12 @@
 
 #include "run/ConsultaAdelante.h"
 
+#include "db/Convert.h"
 #include "db/DataSet.h"
 #include "db/MemoryData.h"
 
-#include <QDateTime>
 #include <QLatin1String>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -19,18 +20,25 @@ bool EsNulo(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-// Texts as the engine orders them: code by code, the shorter one padded with blanks (so
-// trailing blanks never count).
+// The text without its trailing blanks, which the engine never counts.
+QStringView SinBlancosFinales(const QString& s)
+{
+    qsizetype largo = s.size();
+    while (largo > 0 && s.at(largo - 1) == u' ')
+        --largo;
+    return QStringView(s).first(largo);
+}
+
+// Texts as the engine orders them: code by code without their trailing blanks, a text that
+// begins another coming first (so "A" comes before "A" followed by a tab).
 int CompararTextos(const QString& a, const QString& b)
 {
-    const qsizetype largo = std::max(a.size(), b.size());
-    for (qsizetype i = 0; i < largo; ++i) {
-        const char16_t x = i < a.size() ? a.at(i).unicode() : u' ';
-        const char16_t y = i < b.size() ? b.at(i).unicode() : u' ';
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    const QStringView x = SinBlancosFinales(a);
+    const QStringView y = SinBlancosFinales(b);
+    const auto [i, j] = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+    if (i != x.end() && j != y.end())
+        return i->unicode() < j->unicode() ? -1 : 1;
+    return x.size() < y.size() ? -1 : (y.size() < x.size() ? 1 : 0);
 }
 
 // A key's value ready to compare: the text folded once, as the engine's LOWER() folds the
@@ -87,7 +95,8 @@ QVariant LectorEmpates::grupoActual() const
     const QVariant v = m_grupo->Value();
     if (EsNulo(v))
         return {};
-    return m_orden.PorDia ? QVariant(v.toDateTime().date()) : v;
+    // A stored date-time compares to its tenth of a millisecond, as the engine ordered it.
+    return m_orden.PorDia ? QVariant(db::convert::toDate(v)) : v;
 }
 
 LectorEmpates::Fila LectorEmpates::leerFila() const

@@ -16,7 +16,8 @@ class ConsultaAdelante;
 // the order of one column only (what an index walks, so that the first rows come without the
 // whole year read and sorted first), and the rows that tie on it are put in the order of the
 // further keys as they are read. The keys compare as the engine compares them in an ORDER BY:
-// nulls first, texts as ISO8859-1 codes with the shorter one padded with blanks.
+// nulls first, texts as ISO8859-1 codes without their trailing blanks (a text that begins
+// another comes first), date-times to their tenth of a millisecond.
 struct ClaveEmpate {
     enum class Comparacion {
         Numero,

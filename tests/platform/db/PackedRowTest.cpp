@@ -1,5 +1,6 @@
 #include "db/MemoryData.h"
 #include "db/PackedRow.h"
+#include "fb/Timestamp.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -61,6 +62,7 @@ std::vector<Case> cases()
         {"zone date-time",
          QVariant(QDateTime(date, time, QTimeZone(QByteArrayLiteral("Atlantic/Canary"))))},
         {"invalid date-time", QVariant(QDateTime())},
+        {"stored date-time", fb::Timestamp(date, 90'151'234).toVariant()},
         {"other type", QVariant(QUrl(QStringLiteral("https://ejemplo.es/a?b=ñ")))},
         {"list", QVariant(QVariantList{1, QStringLiteral("dos"), QVariant()})},
     };
@@ -195,15 +197,21 @@ protected:
         EXPECT_EQ(seen, ids);
     }
 
+    // A date-time field holds the wall clock it is given as the engine keeps it.
+    static QVariant momento(const QDate& d, const QTime& t)
+    {
+        return fb::Timestamp::fromDateTime(QDateTime(d, t)).toVariant();
+    }
+
     const QDate dia{2026, 10, 25};
     std::vector<Fila> filas{
         {1, QStringLiteral("Zoilo"), 10.5, qlonglong{1} << 40, dia, QTime(9, 0),
-         QDateTime(dia, QTime(2, 30)), QByteArray("\0a", 2), true},
+         momento(dia, QTime(2, 30)), QByteArray("\0a", 2), true},
         {2, kNonLatin.repeated(50), -3.25, {}, {}, {}, {}, {}, false},
         {3, {}, {}, std::numeric_limits<qlonglong>::min(), dia.addDays(1), QTime(0, 0),
-         QDateTime(dia.addDays(-300), QTime(23, 59, 59, 999)), QByteArray(""), {}},
+         fb::Timestamp::endOfDay(dia.addDays(-300)).toVariant(), QByteArray(""), {}},
         {4, QStringLiteral("ángela"), 0.0, qlonglong{0}, QDate(1900, 1, 1), QTime(23, 59),
-         QDateTime(QDate(1970, 1, 1), QTime(0, 0)), {}, true},
+         momento(QDate(1970, 1, 1), QTime(0, 0)), {}, true},
     };
     PackedRowsDataSet table;
 };

@@ -1,6 +1,7 @@
 #include "FbFixture.h"
 
 #include "fb/Error.h"
+#include "fb/Timestamp.h"
 
 #include <QDateTime>
 
@@ -99,8 +100,8 @@ std::vector<RoundTrip> roundTrips()
         {"C_CHAR", QStringLiteral("ab"), QStringLiteral("ab        ")},
         {"C_VARCHAR", QStringLiteral("Año, señal, ü, º"), QStringLiteral("Año, señal, ü, º")},
         {"C_VARCHAR", QString(), QString()},
-        {"C_DATE", stamp, stamp},
-        {"C_DATE", QDate(2023, 12, 31), QDateTime(QDate(2023, 12, 31), QTime(0, 0))},
+        {"C_DATE", stamp, fb::Timestamp::fromDateTime(stamp).toVariant()},
+        {"C_DATE", QDate(2023, 12, 31), fb::Timestamp::startOfDay(QDate(2023, 12, 31)).toVariant()},
         {"C_MEMO", memo, memo},
         {"C_BIN", binary, binary},
     };

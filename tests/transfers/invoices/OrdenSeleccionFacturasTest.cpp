@@ -8,6 +8,10 @@
 #include "DatosPrueba.h"
 
 #include "db/MemoryData.h"
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Timestamp.h"
+#include "fb/Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -180,3 +184,92 @@ TEST_F(OrdenSeleccion, UnDiaDeMuchasFacturasSaleEnOrdenDesdeSuPrimeraFila)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of the engine's own order of one day's invoices: "Serie/Número" by `Orden`.
+QStringList OrdenDelMotor(fb::Database& Base, int Empresa, const QString& Tablas, const QString& Fecha,
+                          const QString& Orden, const QDate& Dia)
+{
+    fb::Transaction tr(Base);
+    tr.start();
+    fb::Statement q(Base, tr,
+                    QStringLiteral("SELECT S.CODIGO, F.NUMERO FROM %1 WHERE F.EMPRESA = :Empresa AND "
+                                   "%2 >= :Desde AND %2 < :Hasta ORDER BY %3")
+                        .arg(Tablas, Fecha, Orden));
+    q.setParameter(QStringLiteral("Empresa"), Empresa);
+    q.setParameter(QStringLiteral("Desde"), fb::Timestamp::startOfDay(Dia).toVariant());
+    q.setParameter(QStringLiteral("Hasta"), fb::Timestamp::startOfDay(Dia.addDays(1)).toVariant());
+    q.execute(tr);
+    QStringList filas;
+    while (q.fetch())
+        filas << q.value(0).toString() + "/" + q.value(1).toString();
+    return filas;
+}
+
+} // namespace
+
+// Ties and their order are the engine's: invoices a tenth of a millisecond apart are not a tie,
+// and series codes compare without their trailing blanks, a code that begins another coming
+// first (a tab sorts below a blank). The selections give the order of the engine's ORDER BY
+// on the same rows: sales by the exact stamp, purchases by day.
+TEST_F(OrdenSeleccion, LosEmpatesSonLosDelMotor)
+{
+    const QDate dia = Dia.addDays(20);
+    constexpr qint32 Diez = 10 * 36'000'000;   // 10:00 in tenths of a millisecond
+    const struct {
+        const char* serie;
+        int numero;
+        qint32 decimas;
+    } facturas[] = {
+        {"A\t", 1, Diez},     {"A", 1, Diez},       {"A ", 2, Diez},      {"a\t", 1, Diez},
+        {"A\tB", 1, Diez},    {"A!", 1, Diez},      {"AB", 1, Diez},      {"a", 3, Diez},
+        {"A\x1f", 1, Diez},   {"B", 1, Diez + 3},   {"A", 5, Diez + 3},   {"A\t", 5, Diez + 3},
+        {"A", 6, Diez + 7},   {"AB", 2, Diez + 7},  {"A\t", 7, Diez + 10}, {"A ", 8, Diez + 10},
+        {"B", 9, fb::Timestamp::TicksPerDay - 5},   {"A", 9, fb::Timestamp::TicksPerDay - 1},
+    };
+    for (const auto& f : facturas) {
+        const auto [venta, compra, gasto] = Insertar(QString::fromLatin1(f.serie), f.numero, QDateTime(dia, QTime(0, 0)));
+        const QVariant fecha = fb::Timestamp(dia, f.decimas).toVariant();
+        m_fx->ejecutar(QStringLiteral("update FACTURASVENTA set FECHAALTAFACTURA = :F where IDFACTURASVENTA = :Id"),
+                       {{QStringLiteral("F"), fecha}, {QStringLiteral("Id"), venta}});
+        m_fx->ejecutar(QStringLiteral("update FACTURASCOMPRA set FECHAALTAFACTURA = :F where IDFACTURASCOMPRA = :Id"),
+                       {{QStringLiteral("F"), fecha}, {QStringLiteral("Id"), compra}});
+        (void)gasto;
+    }
+    const auto leer = [](db::DataSet& s) {
+        QStringList filas;
+        for (s.First(); !s.Eof(); s.Next())
+            filas << s.FieldByName("Codigo").AsString() + "/" + s.FieldByName("Numero").AsString();
+        return filas;
+    };
+
+    const QStringList ventasMotor = OrdenDelMotor(
+        m_db, m_empresa.empresa,
+        QStringLiteral("FACTURASVENTA F JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS"),
+        QStringLiteral("F.FECHAALTAFACTURA"),
+        QStringLiteral("F.FECHAALTAFACTURA, LOWER(S.CODIGO), F.NUMERO, S.CODIGO, F.IDFACTURASVENTA"), dia);
+    ASSERT_EQ(ventasMotor.size(), static_cast<qsizetype>(std::size(facturas)));
+    SeleccionDiferida ventas;
+    DeclararSeleccionVentas(ventas);
+    FiltroVentas filtro;
+    filtro.IdEmpresa = m_empresa.empresa;
+    filtro.FechasTodas = false;
+    filtro.FechaInicial = dia;
+    filtro.FechaFinal = dia;
+    AbrirSeleccionVentas(filtro, ventas);
+    EXPECT_EQ(leer(ventas), ventasMotor);
+
+    const QStringList comprasMotor = OrdenDelMotor(
+        m_db, m_empresa.empresa,
+        QStringLiteral("FACTURASCOMPRA F JOIN SERIESFACTURAS S ON F.SERIEFACTURA = S.IDSERIESFACTURAS"),
+        QStringLiteral("F.FECHAALTAFACTURA"),
+        QStringLiteral("LOWER(S.CODIGO), F.NUMERO, S.CODIGO, F.IDFACTURASCOMPRA"), dia);
+    ASSERT_EQ(comprasMotor.size(), static_cast<qsizetype>(std::size(facturas)));
+    SeleccionDiferida compras;
+    CrearCamposSeleccionFacturas(compras, T::Compras);
+    RangoFacturasCompras rango;
+    rango.Fechas = std::pair(dia, dia);
+    AbrirSeleccionFacturas(T::Compras, rango, m_empresa.empresa, compras);
+    EXPECT_EQ(leer(compras), comprasMotor);
+}

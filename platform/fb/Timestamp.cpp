@@ -1,0 +1,91 @@
+#include "fb/Timestamp.h"
+
+#include <mutex>
+
+namespace fb {
+
+namespace {
+
+// A variant of a Timestamp converts as a variant of a QDateTime did, for the code that asks it
+// for a date, a date-time, a time or a text.
+void registerConversions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QMetaType::registerConverter<Timestamp, QDateTime>(&Timestamp::toDateTime);
+        QMetaType::registerConverter<Timestamp, QDate>(&Timestamp::date);
+        QMetaType::registerConverter<Timestamp, QTime>(&Timestamp::time);
+        QMetaType::registerConverter<Timestamp, QString>(
+            [](const Timestamp& t) { return t.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); });
+    });
+}
+
+} // namespace
+
+Timestamp::Timestamp(const QDate& date, qint32 ticks) : m_date(date), m_ticks(ticks)
+{
+    if (m_ticks < 0 || m_ticks >= TicksPerDay)
+        m_date = QDate();
+}
+
+Timestamp Timestamp::fromDateTime(const QDateTime& value)
+{
+    const QTime t = value.time();
+    return {value.date(), t.isValid() ? t.msecsSinceStartOfDay() * TicksPerMillisecond : 0};
+}
+
+Timestamp Timestamp::startOfDay(const QDate& date)
+{
+    return {date, 0};
+}
+
+Timestamp Timestamp::endOfDay(const QDate& date)
+{
+    return {date, TicksPerDay - 1};
+}
+
+std::optional<Timestamp> Timestamp::from(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (holds(value))
+        return *static_cast<const Timestamp*>(value.constData());
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return fromDateTime(*static_cast<const QDateTime*>(value.constData()));
+    case QMetaType::QDate:
+        return startOfDay(*static_cast<const QDate*>(value.constData()));
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Timestamp::holds(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<Timestamp>();
+}
+
+QTime Timestamp::time() const
+{
+    return isValid() ? QTime::fromMSecsSinceStartOfDay(m_ticks / TicksPerMillisecond) : QTime();
+}
+
+QDateTime Timestamp::toDateTime() const
+{
+    return isValid() ? QDateTime(m_date, time(), Qt::UTC) : QDateTime();
+}
+
+qint64 Timestamp::serial() const
+{
+    return m_date.toJulianDay() * TicksPerDay + m_ticks;
+}
+
+QVariant Timestamp::toVariant() const
+{
+    if (!isValid())
+        return {};
+    registerConversions();
+    return QVariant::fromValue(*this);
+}
+
+} // namespace fb
