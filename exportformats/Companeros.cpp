@@ -1,3 +1,4 @@
+#include "CausaError.h"
 #include "EntregaTraspaso.h"
 #include "Exportacion.h"
 
@@ -8,6 +9,9 @@
 #include "os/Lanzador.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +33,17 @@ QString columnaEmpresa(const QString& columna, int porDefecto)
     return QString::number(porDefecto);
 }
 
+// Why the companion did not start, as the bookkeeper can set it right: a missing one is looked
+// for in the program's own folder only, so the notice names that folder.
+QString causaCompanero(const QString& carpeta, const QString& programa, const os::LaunchError& error)
+{
+    if (!QFileInfo::exists(QDir(carpeta).filePath(programa)))
+        return QStringLiteral("No se encuentra el programa %1 en la carpeta %2. Instálelo en esa carpeta, "
+                              "junto a este programa, y vuelva a intentarlo.")
+            .arg(programa, QDir::toNativeSeparators(carpeta));
+    return CausaError(error) + QLatin1Char('.');
+}
+
 void lanzar(AnfitrionTraspaso& Anfitrion, const QString& programa)
 {
     const QString carpeta = os::programFolder();
@@ -39,8 +54,13 @@ void lanzar(AnfitrionTraspaso& Anfitrion, const QString& programa)
     opciones.AvisoFallo = QStringLiteral("No se ha podido iniciar el programa ") + programa +
                           QStringLiteral(".\r\nNo se realizará el traspaso.");
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
-        os::lanzador().start(ruta, Exportacion::ArgumentosCompanero(Anfitrion.IdTraspasoContable()),
-                             carpeta);
+        try {
+            os::lanzador().start(ruta, Exportacion::ArgumentosCompanero(Anfitrion.IdTraspasoContable()),
+                                 carpeta);
+        } catch (const os::LaunchError& e) {
+            // The frame tells the text of any exception as it comes.
+            throw std::runtime_error(causaCompanero(carpeta, programa, e).toStdString());
+        }
         // The companion reads every line of the run from the database.
         lineas = LineasEntregadas::Pendientes();
     });

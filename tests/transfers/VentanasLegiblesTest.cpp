@@ -60,10 +60,14 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
     const struct {
         T ventana;
         QStringList titulos;
+        const char* titulo;   // the window's, naming what it lists as the bookkeeper does
     } casos[] = {
-        {T::Remesas, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
-        {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
-        {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"}},
+        {T::Remesas, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"},
+         " Búsqueda por Código de remesas de cobro"},
+        {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"},
+         " Búsqueda por Código de remesas de pago"},
+        {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"},
+         " Búsqueda por Código de partes de cobro"},
     };
     TFormPrincipalTraspasos& p = abrirCon(QStringLiteral("Tevla5 SQL"));
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
@@ -82,9 +86,11 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         QStringList importes;
         QStringList cortados;
         QStringList teclas;
+        QString tituloVentana;
         ui::GuionDialogos guion;
         guion.ventana(QStringLiteral("vxScan"))
             .alMostrar([&](QDialog& d) {
+                tituloVentana = d.windowTitle();
                 TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
                 // The wildcard hint shows its two lines whole.
                 const QLabel* comodin = d.findChild<QLabel*>(QStringLiteral("LabelComodin"));
@@ -120,6 +126,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         busqueda->setFocus();
         QTest::keyClick(busqueda, Qt::Key_F2);
         EXPECT_EQ(titulos, caso.titulos);
+        EXPECT_EQ(tituloVentana, QString::fromUtf8(caso.titulo));
         EXPECT_EQ(teclas, (QStringList{QStringLiteral("   F2\r\n") + caso.titulos[0],
                                        QStringLiteral("   F4\r\n") + caso.titulos[1]}));
         ASSERT_FALSE(fechas.isEmpty());
