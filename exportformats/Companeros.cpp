@@ -9,7 +9,6 @@
 #include "os/Lanzador.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -33,17 +32,6 @@ QString columnaEmpresa(const QString& columna, int porDefecto)
     return QString::number(porDefecto);
 }
 
-// Why the companion did not start, as the bookkeeper can set it right: a missing one is looked
-// for in the program's own folder only, so the notice names that folder.
-QString causaCompanero(const QString& carpeta, const QString& programa, const os::LaunchError& error)
-{
-    if (!QFileInfo::exists(QDir(carpeta).filePath(programa)))
-        return QStringLiteral("No se encuentra el programa %1 en la carpeta %2. Instálelo en esa carpeta, "
-                              "junto a este programa, y vuelva a intentarlo.")
-            .arg(programa, QDir::toNativeSeparators(carpeta));
-    return CausaError(error) + QLatin1Char('.');
-}
-
 void lanzar(AnfitrionTraspaso& Anfitrion, const QString& programa)
 {
     const QString carpeta = os::programFolder();
@@ -59,7 +47,7 @@ void lanzar(AnfitrionTraspaso& Anfitrion, const QString& programa)
                                  carpeta);
         } catch (const os::LaunchError& e) {
             // The frame tells the text of any exception as it comes.
-            throw std::runtime_error(causaCompanero(carpeta, programa, e).toStdString());
+            throw std::runtime_error(CausaProgramaNoIniciado(carpeta, programa, e).toStdString());
         }
         // The companion reads every line of the run from the database.
         lineas = LineasEntregadas::Pendientes();
