@@ -171,7 +171,7 @@ void TFormPrincipalTraspasos::construirCabecera(QWidget* derecha)
     LabelMaquinaCentral->setObjectName(QStringLiteral("LabelMaquinaCentral"));
     ImageTevla5sql = new QLabel(QStringLiteral("Tevla5 SQL"), cabecera);
     ImageTevla5sql->setObjectName(QStringLiteral("ImageTevla5sql"));
-    ImageContaplus = new QLabel(QStringLiteral("ContaPlus"), cabecera);
+    ImageContaplus = new QLabel(QStringLiteral("Conta Plus"), cabecera);
     ImageContaplus->setObjectName(QStringLiteral("ImageContaplus"));
     // Every other program is named in words: the bookkeeper sees where the transfers go.
     LabelProgramaContable = new QLabel(cabecera);

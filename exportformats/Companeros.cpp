@@ -1,3 +1,4 @@
+#include "CausaError.h"
 #include "EntregaTraspaso.h"
 #include "Exportacion.h"
 
@@ -8,6 +9,8 @@
 #include "os/Lanzador.h"
 
 #include <QDir>
+
+#include <stdexcept>
 
 namespace {
 
@@ -39,8 +42,13 @@ void lanzar(AnfitrionTraspaso& Anfitrion, const QString& programa)
     opciones.AvisoFallo = QStringLiteral("No se ha podido iniciar el programa ") + programa +
                           QStringLiteral(".\r\nNo se realizará el traspaso.");
     EjecutarEntrega(Anfitrion, opciones, [&](LineasEntregadas& lineas) {
-        os::lanzador().start(ruta, Exportacion::ArgumentosCompanero(Anfitrion.IdTraspasoContable()),
-                             carpeta);
+        try {
+            os::lanzador().start(ruta, Exportacion::ArgumentosCompanero(Anfitrion.IdTraspasoContable()),
+                                 carpeta);
+        } catch (const os::LaunchError& e) {
+            // The frame tells the text of any exception as it comes.
+            throw std::runtime_error(CausaProgramaNoIniciado(carpeta, programa, e).toStdString());
+        }
         // The companion reads every line of the run from the database.
         lineas = LineasEntregadas::Pendientes();
     });

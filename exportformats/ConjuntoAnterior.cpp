@@ -60,9 +60,10 @@ void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
     Guardado.finish(etiquetaTraspaso(IdTraspaso));
     if (Guardado.where().isEmpty())
         return;
+    // The folder goes on a line of its own: a stop after it would read as part of its name.
     AnotarAvisoEntrega(IdTraspaso,
                        QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta de enlace (%1) "
-                                      "se han guardado en %2.")
+                                      "se han guardado en esta carpeta:\r\n%2")
                            .arg(Guardado.kept().join(QStringLiteral(", ")),
                                 QDir::toNativeSeparators(Guardado.where())));
 }

@@ -23,16 +23,24 @@ QString nativo(const QString& ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
+os::TemporaryFolder carpetaTemporal()
+{
+    try {
+        return os::TemporaryFolder(QStringLiteral("travesan-contaplus-"));
+    } catch (const os::FileError& e) {
+        throw ErrorContaPlus(QStringLiteral("No se ha podido crear la carpeta temporal de las "
+                                            "tablas de Conta Plus en %1: %2.")
+                                 .arg(nativo(e.path()), CausaError(e)));
+    }
+}
+
 } // namespace
 
 CopiasContaPlus::CopiasContaPlus(const QString& carpetaDatos, VersionContaPlus version)
-    : m_plantillaDiario(PlantillaDiarioContaPlus(version)),
+    : m_carpeta(carpetaTemporal()),
+      m_plantillaDiario(PlantillaDiarioContaPlus(version)),
       m_plantillaSubCta(PlantillaSubCtaContaPlus(version))
 {
-    if (!m_carpeta.isValid())
-        throw ErrorContaPlus(QStringLiteral("No se ha podido crear la carpeta temporal de las "
-                                            "tablas de Conta Plus: %1.")
-                                 .arg(m_carpeta.errorString()));
     AsegurarPlantillasContaPlus(carpetaDatos);
     const QDir datos(carpetaDatos);
     const std::pair<QString, QString> copias[] = {{m_plantillaDiario, Diario()},

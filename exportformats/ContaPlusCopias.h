@@ -3,8 +3,9 @@
 #include "ContaPlusCampos.h"
 #include "ErrorContaPlus.h"
 
+#include "os/TemporaryFolder.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -15,8 +16,8 @@
 class CopiasContaPlus {
 public:
     // Copies the templates of `version` found in `carpetaDatos` (missing ones are first built
-    // from our own field lists). Throws ErrorContaPlus naming the template that cannot be found
-    // or copied.
+    // from our own field lists). Throws ErrorContaPlus naming the temporary folder that cannot
+    // hold the copies, or the template that cannot be found or copied, with the cause.
     CopiasContaPlus(const QString& carpetaDatos, VersionContaPlus version);
 
     QString Diario() const;
@@ -25,7 +26,7 @@ public:
     const QString& PlantillaSubCta() const { return m_plantillaSubCta; }
 
 private:
-    QTemporaryDir m_carpeta;
+    os::TemporaryFolder m_carpeta;
     QString m_plantillaDiario;
     QString m_plantillaSubCta;
 };

@@ -3,6 +3,9 @@
 #include "os/FileOperations.h"
 #include "os/Lanzador.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <initializer_list>
 
@@ -115,4 +118,13 @@ QString CausaError(const os::LaunchError& Error)
     if (Error.code())
         return CausaError(Error.code(), OperacionSistema::Iniciar);
     return fraseConTextoSistema(fraseGeneral(OperacionSistema::Iniciar), Error.reason());
+}
+
+QString CausaProgramaNoIniciado(const QString& Carpeta, const QString& Programa, const os::LaunchError& Error)
+{
+    if (!QFileInfo::exists(QDir(Carpeta).filePath(Programa)))
+        return QStringLiteral("No se encuentra el programa %1 en la carpeta %2. Instálelo en esa carpeta, "
+                              "junto a este programa, y vuelva a intentarlo.")
+            .arg(Programa, QDir::toNativeSeparators(Carpeta));
+    return CausaError(Error) + QLatin1Char('.');
 }

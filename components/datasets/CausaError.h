@@ -30,3 +30,7 @@ QString CausaError(const std::error_code& Codigo,
 QString CausaError(const os::FileError& Error);
 // The same for a program that could not be started.
 QString CausaError(const os::LaunchError& Error);
+// Why a program that lives in the program's own folder (a companion, the mail program) did not
+// start, as the bookkeeper can set it right: a missing one names the folder it is looked for in
+// and what to do; any other cause as above. A whole sentence, with its stop.
+QString CausaProgramaNoIniciado(const QString& Carpeta, const QString& Programa, const os::LaunchError& Error);

@@ -1,22 +1,24 @@
 #include "CampoFecha.h"
 
+#include "AnchoCampo.h"
+
 #include <QDateEdit>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
 namespace {
 
+const QString kFechaMasAncha = QStringLiteral("00/00/0000");
+
 // The widest date the format writes, in the field's font made bold.
 int AnchoFecha(const QWidget& Campo)
 {
     QFont negrita = Campo.font();
     negrita.setBold(true);
-    return QFontMetrics(negrita).horizontalAdvance(QStringLiteral("00/00/0000"));
+    return QFontMetrics(negrita).horizontalAdvance(kFechaMasAncha);
 }
 
 } // namespace
@@ -36,15 +38,4 @@ void FormatoCampoFecha(QDateEdit& Campo)
     Campo.setMinimumWidth(std::max(total.width(), texto + boton + 12));
 }
 
-void AnchoCampoFecha(QLineEdit& Campo)
-{
-    // The text, the edit's own side margins (2 pixels each) and its frame.
-    const QMargins margenes = Campo.textMargins();
-    const int texto = AnchoFecha(Campo) + 4 + margenes.left() + margenes.right();
-    QStyleOptionFrame opcion;
-    opcion.initFrom(&Campo);
-    opcion.lineWidth = Campo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, &Campo);
-    const QSize total = Campo.style()->sizeFromContents(
-        QStyle::CT_LineEdit, &opcion, QSize(texto, Campo.fontMetrics().height()), &Campo);
-    Campo.setMinimumWidth(std::max(total.width(), texto + 2 * opcion.lineWidth));
-}
+void AnchoCampoFecha(QLineEdit& Campo) { AnchoCampoTexto(Campo, kFechaMasAncha); }

@@ -56,6 +56,9 @@ int SeccionEn(const QString& Texto, int Posicion)
     return int(std::count_if(antes.begin(), antes.end(), tecleo_fecha::EsSeparador));
 }
 
+// The blank date: below any date the field takes, shown as the blank text.
+const QDate kVacia(1899, 12, 30);
+
 } // namespace
 
 EditFecha::EditFecha(QWidget* parent) : QDateEdit(parent) { iniciar(); }
@@ -68,6 +71,16 @@ QString EditFecha::textoDeLaFecha() const
 {
     return esVacia() ? specialValueText() : textFromDateTime(dateTime());
 }
+
+void EditFecha::AdmitirEnBlanco()
+{
+    setMinimumDate(kVacia);
+    setSpecialValueText(QStringLiteral(" "));
+}
+
+QDate EditFecha::Fecha() const { return esVacia() ? QDate() : date(); }
+
+void EditFecha::SetFecha(const QDate& fecha) { setDate(fecha.isValid() ? fecha : minimumDate()); }
 
 bool EditFecha::esVacia() const { return !specialValueText().isEmpty() && date() == minimumDate(); }
 
@@ -149,6 +162,18 @@ bool EditFecha::Confirmar()
     }
     rechazar(aviso, anterior);
     return false;
+}
+
+void EditFecha::Descartar()
+{
+    if (!hayTecleo())
+        return;
+    setDate(date());
+    {
+        const QSignalBlocker bloqueo(lineEdit());
+        lineEdit()->setText(textoDeLaFecha());
+    }
+    seguirSecciones();
 }
 
 void EditFecha::rechazar(const QString& aviso, const QDate& anterior)

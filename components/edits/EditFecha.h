@@ -29,11 +29,20 @@ public:
     // Ends a pending edit as leaving the field does: false, after the notice, when the text is
     // no date the field takes (the field then shows its earlier date).
     bool Confirmar();
+    // Drops a pending edit without a word: the field shows its date again (Escape in a cell).
+    void Descartar();
 
-protected:
+    // Lets the date be blank: shown as a blank text, an emptied text is taken as blank.
+    void AdmitirEnBlanco();
+    // The date shown; invalid when blank.
+    QDate Fecha() const;
+    void SetFecha(const QDate& fecha);
+
     // The focus leaves only for a while (the context menu, another program brought forward):
     // a text being typed stays as it is.
     static bool SalidaPasajera(const QFocusEvent& Evento);
+
+protected:
 
     QValidator::State validate(QString& texto, int& posicion) const override;
     void fixup(QString& texto) const override;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The blank date: the lowest the control takes, shown as a blank text.
-const QDate kVacia(1899, 12, 30);
-
 // The calendar's list of years: columns of ten, from ten years before the current one.
 constexpr int kAniosPorColumna = 10;
 constexpr int kColumnasAnios = 3;
@@ -28,8 +25,7 @@ constexpr int kAniosAntes = 10;
 
 TvxDBDateTimePicker::TvxDBDateTimePicker(QWidget* parent) : EditFecha(parent)
 {
-    setMinimumDate(kVacia);
-    setSpecialValueText(QStringLiteral(" "));
+    AdmitirEnBlanco();
     SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     m_link.OnDataChange = [this] { mostrarCampo(); };
     m_link.OnUpdateData = [this] {
@@ -103,16 +99,6 @@ void TvxDBDateTimePicker::SetDisplayFormat(const QString& mask)
             qt += c;
     }
     setDisplayFormat(qt);
-}
-
-QDate TvxDBDateTimePicker::Fecha() const
-{
-    return date() == kVacia ? QDate() : date();
-}
-
-void TvxDBDateTimePicker::SetFecha(const QDate& fecha)
-{
-    setDate(fecha.isValid() ? fecha : kVacia);
 }
 
 void TvxDBDateTimePicker::mostrarCampo()

@@ -26,10 +26,6 @@ public:
     QString DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& mask);
 
-    // The date shown; invalid when blank.
-    QDate Fecha() const;
-    void SetFecha(const QDate& fecha);
-
     std::function<void(TvxDBDateTimePicker&, int& key, Qt::KeyboardModifiers)> OnKeyDown;
 
 protected:

@@ -22,6 +22,14 @@ QString clave(const db::Field& f)
     return f.FieldName().toUpper();
 }
 
+// The date a cell holds; invalid when blank.
+QDate fechaDe(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
 QString textoValor(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -123,7 +131,10 @@ QWidget* DelegadoRejilla::createEditor(QWidget* parent, const QStyleOptionViewIt
         m_rejilla.m_imagenesPorCampo.contains(clave(*campo)))
         return nullptr;
     if (campo->DataType() == db::FieldType::Date || campo->DataType() == db::FieldType::DateTime) {
-        return new EditFecha(parent);
+        // A blank cell stays blank unless a date is typed into it.
+        auto* fecha = new EditFecha(parent);
+        fecha->AdmitirEnBlanco();
+        return fecha;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (campo->IsFloat())
@@ -135,8 +146,7 @@ void DelegadoRejilla::setEditorData(QWidget* editor, const QModelIndex& index) c
 {
     if (auto* fecha = qobject_cast<EditFecha*>(editor)) {
         const QVariant v = index.data(ui::DataSetModel::ValueRole);
-        const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-        fecha->setDate(d.isValid() ? d : QDate::currentDate());
+        fecha->SetFecha(fechaDe(v));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -148,9 +158,12 @@ void DelegadoRejilla::setModelData(QWidget* editor, QAbstractItemModel* model,
     try {
         if (auto* fecha = qobject_cast<EditFecha*>(editor)) {
             // The delegate commits before the editor sees the key or the focus leaving: the
-            // typed text is taken (or refused) here.
+            // typed text is taken (or refused) here. A cell left with its own date (or blank)
+            // is not written: the row is not edited for nothing.
             fecha->Confirmar();
-            model->setData(index, fecha->date(), ui::DataSetModel::ValueRole);
+            if (fecha->Fecha() != fechaDe(index.data(ui::DataSetModel::ValueRole)))
+                model->setData(index, fecha->Fecha().isValid() ? QVariant(fecha->Fecha()) : QVariant(),
+                               ui::DataSetModel::ValueRole);
         }
         else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
             if (linea->text() != index.data(Qt::EditRole).toString())
@@ -164,6 +177,16 @@ void DelegadoRejilla::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 bool DelegadoRejilla::eventFilter(QObject* object, QEvent* event)
 {
+    if (auto* fecha = qobject_cast<EditFecha*>(object)) {
+        // A date cell behaves as the date field: the context menu or another program coming
+        // forward leaves a half-typed date as it is (the base would commit and close the
+        // cell); Escape drops what was typed without a word before the cell closes.
+        if (event->type() == QEvent::FocusOut && EditFecha::SalidaPasajera(*static_cast<QFocusEvent*>(event)))
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            fecha->Descartar();
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
     // In a floating-point column "." and "," both type the process decimal separator.
     if (event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);

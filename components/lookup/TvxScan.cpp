@@ -1,5 +1,6 @@
 #include "TvxScan.h"
 
+#include "NombresBusqueda.h"
 #include "TvxDBGrid.h"
 #include "TvxRadioGroup.h"
 
@@ -313,7 +314,7 @@ QString TvxScan::campoFormato(int linea) const
 
 void TvxScan::ponerCaption(const QString& forma)
 {
-    setWindowTitle(m_captionVentana + forma + m_base.tabla);
+    setWindowTitle(m_captionVentana + forma + NombreBusqueda(m_base.tabla));
 }
 
 void TvxScan::showEvent(QShowEvent* event)

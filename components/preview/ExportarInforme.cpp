@@ -2,15 +2,25 @@
 
 #include "preview/ExportarTexto.h"
 
+#include "CausaError.h"
+
 #include "fmt/Numbers.h"
+#include "os/AtomicFile.h"
+#include "os/FileOperations.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPainter.h"
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <cerrno>
+#include <functional>
+#include <system_error>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -20,13 +30,18 @@ const QByteArray CabeceraQRP = QByteArrayLiteral("TRAVESAN-QRP\n");
 constexpr quint32 VersionQRP = 1;
 constexpr QDataStream::Version VersionStream = QDataStream::Qt_6_4;
 
-void Escribir(const QString& fichero, const QByteArray& contenido)
+// The file is taken first, so a folder that cannot hold it is told, with its cause, before the
+// report is painted; the bytes replace any earlier file all or nothing.
+void Escribir(const QString& fichero, const std::function<QByteArray()>& contenido)
 {
-    QSaveFile salida(fichero);
-    if (!salida.open(QIODevice::WriteOnly) || salida.write(contenido) != contenido.size()
-        || !salida.commit())
-        throw ErrorInformeGuardado(QStringLiteral("No se ha podido escribir el fichero %1: %2")
-                                       .arg(fichero, salida.errorString()));
+    try {
+        os::AtomicFile salida(fichero);
+        salida.write(contenido());
+        salida.commit();
+    } catch (const os::FileError& error) {
+        throw ErrorInformeGuardado(QStringLiteral("No se ha podido escribir el fichero %1: %2.")
+                                       .arg(QDir::toNativeSeparators(fichero), CausaError(error)));
+    }
 }
 
 const char* NombreBanda(report::BandKind tipo)
@@ -222,41 +237,48 @@ void ExportarInforme(const report::ReportDocument& documento, FormatoInforme for
                      const QString& fichero)
 {
     switch (formato) {
-    case FormatoInforme::PDF: {
-        // Painted into a temporary file beside it, then written as the other formats are, so
-        // a failed write leaves no torn PDF in place of an earlier one.
-        const QString temporal = fichero + QStringLiteral(".pdf-tmp");
-        QByteArray bytes;
-        try {
-            report::ReportPainter::writePdf(documento, temporal);
-            QFile pdf(temporal);
-            if (pdf.open(QIODevice::ReadOnly))
-                bytes = pdf.readAll();
-        } catch (const std::exception&) {
-        }
-        QFile::remove(temporal);
-        if (bytes.isEmpty())
-            throw ErrorInformeGuardado(
-                QStringLiteral("No se ha podido escribir el fichero %1").arg(fichero));
-        Escribir(fichero, bytes);
+    case FormatoInforme::PDF:
+        Escribir(fichero, [&] {
+            // Painted into a temporary file beside it, then written as the other formats are,
+            // so a failed write leaves no torn PDF in place of an earlier one.
+            const QString temporal = fichero + QStringLiteral(".pdf-tmp");
+            QByteArray bytes;
+            try {
+                report::ReportPainter::writePdf(documento, temporal);
+                QFile pdf(temporal);
+                if (pdf.open(QIODevice::ReadOnly))
+                    bytes = pdf.readAll();
+            } catch (const std::exception&) {
+            }
+            QFile::remove(temporal);
+            if (bytes.isEmpty())
+                throw ErrorInformeGuardado(QStringLiteral("No se ha podido escribir el fichero %1.")
+                                               .arg(QDir::toNativeSeparators(fichero)));
+            return bytes;
+        });
         return;
-    }
-    case FormatoInforme::HTM: Escribir(fichero, HtmlInforme(documento)); return;
-    case FormatoInforme::RTF: Escribir(fichero, RtfInforme(documento)); return;
-    case FormatoInforme::XLS: Escribir(fichero, HojaExcelInforme(documento)); return;
-    case FormatoInforme::TXT: Escribir(fichero, TextoPlanoInforme(documento)); return;
-    case FormatoInforme::QRX: Escribir(fichero, QrxInforme(documento)); return;
-    case FormatoInforme::CSV: Escribir(fichero, CsvInforme(documento)); return;
-    case FormatoInforme::QRP: Escribir(fichero, QrpInforme(documento)); return;
+    case FormatoInforme::HTM: Escribir(fichero, [&] { return HtmlInforme(documento); }); return;
+    case FormatoInforme::RTF: Escribir(fichero, [&] { return RtfInforme(documento); }); return;
+    case FormatoInforme::XLS: Escribir(fichero, [&] { return HojaExcelInforme(documento); }); return;
+    case FormatoInforme::TXT: Escribir(fichero, [&] { return TextoPlanoInforme(documento); }); return;
+    case FormatoInforme::QRX: Escribir(fichero, [&] { return QrxInforme(documento); }); return;
+    case FormatoInforme::CSV: Escribir(fichero, [&] { return CsvInforme(documento); }); return;
+    case FormatoInforme::QRP: Escribir(fichero, [&] { return QrpInforme(documento); }); return;
     }
 }
 
 report::ReportDocument AbrirInformeQRP(const QString& fichero)
 {
-    QFile entrada(fichero);
-    if (!entrada.open(QIODevice::ReadOnly))
-        throw ErrorInformeGuardado(QStringLiteral("No se ha podido leer el fichero %1: %2")
-                                       .arg(fichero, entrada.errorString()));
+    // Opened by the system's call, whose error code tells the cause in Spanish (QFile keeps
+    // only the system's English text).
+    const int descriptor = ::open(QFile::encodeName(fichero).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw ErrorInformeGuardado(
+            QStringLiteral("No se ha podido leer el fichero %1: %2.")
+                .arg(QDir::toNativeSeparators(fichero),
+                     CausaError(std::error_code(errno, std::generic_category()), OperacionSistema::Leer)));
+    QFile entrada;
+    entrada.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const auto noValido = [&fichero] {
         return ErrorInformeGuardado(
             QStringLiteral("El fichero %1 no es un informe guardado por este programa").arg(fichero));

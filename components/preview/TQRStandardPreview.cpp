@@ -4,6 +4,8 @@
 #include "preview/FormatosInforme.h"
 #include "preview/ListaDireccionesEMail.h"
 
+#include "CausaError.h"
+
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
 #include "os/Lanzador.h"
@@ -216,7 +218,10 @@ void TQRStandardPreview::SendMailClick()
     try {
         os::lanzador().start(ProgramaCorreo, {}, os::programFolder());
     } catch (const os::LaunchError& error) {
-        ui::mensaje(windowTitle(), QString::fromStdString(error.what()), ui::Icono::Error);
+        ui::mensaje(windowTitle(),
+                    QStringLiteral("No se ha podido iniciar el programa de correo %1.\r\n").arg(ProgramaCorreo)
+                        + CausaProgramaNoIniciado(os::programFolder(), ProgramaCorreo, error),
+                    ui::Icono::Error);
         throw ui::SilentAbort();
     }
 }

@@ -1,6 +1,8 @@
 #include "FormInTroducirCarteraDiario.h"
 
+#include "AnchoCampo.h"
 #include "AspectoRejilla.h"
+#include "CampoFecha.h"
 #include "DelegadoEntradaCartera.h"
 #include "EntradaCartera.h"
 #include "ModeloEntradaCartera.h"
@@ -163,6 +165,12 @@ QWidget* TFormInTroducirCarteraDiario::CrearBarraCuenta(bool cobros, double impo
     negrita.setBold(true);
     importe->setFont(negrita);
     importe->setText(fmt::FormatFloat(QStringLiteral("#,##0.00"), importeCabecera));
+    // The amount, the date and the account and document numbers read whole at any size: the
+    // columns of twelve characters (CODIGO_CTA, DOCUMENTO_CAR) in digits.
+    AnchoCampoImporte(*importe);
+    AnchoCampoFecha(*m_fecha);
+    for (QLineEdit* codigo : {m_cuenta, m_documento})
+        AnchoCampoTexto(*codigo, QStringLiteral("000000000000"));
     const QStringList titulos{QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Documento"),
                               QStringLiteral("Nif"), QStringLiteral("Fecha Factura"),
                               pendiente ? QStringLiteral("Importe a Cobrar") : QStringLiteral("Total Factura")};

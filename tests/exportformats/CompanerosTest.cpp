@@ -63,7 +63,8 @@ TEST_F(Companeros, AMissingCompanionIsANoticeWithoutThePasswordAndNothingIsMarke
     ASSERT_EQ(m_avisos->vistas.size(), 1);
     const QString texto = m_avisos->vistas.front().texto;
     EXPECT_EQ(texto, "No se ha podido iniciar el programa Travesan_A3.\r\nNo se realizará el traspaso.\r\n"
-                     "No se encuentra el programa");
+                     "No se encuentra el programa Travesan_A3 en la carpeta " + QDir::toNativeSeparators(m_programa)
+                         + ". Instálelo en esa carpeta, junto a este programa, y vuelva a intentarlo.");
     EXPECT_FALSE(texto.contains("masterkey"));
     EXPECT_FALSE(texto.contains("Proceso de traspaso terminado"));
 }

@@ -1,4 +1,5 @@
 #include "ContaPlusCampos.h"
+#include "ContaPlusCopias.h"
 #include "ContaPlusTabla.h"
 #include "ErrorContaPlus.h"
 
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -177,6 +180,46 @@ TEST_F(TablaContaPlusTest, UnNumeroQueNoCabeOUnCampoQueFaltaEsUnAvisoConElDocume
             EXPECT_TRUE(e.Mensaje().contains(c.esperado)) << e.what();
             EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("PlantillaDiario.dbf"))) << e.what();
             EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Factura Nº: 12/45"))) << e.what();
+        }
+    }
+}
+
+// The working tables' temporary folder: gone with the run; when the system's temporary folder
+// cannot hold it, the notice names that folder and tells the cause in Spanish.
+TEST(CopiasContaPlus, LaCarpetaTemporalSeVaConLaEjecucionYSuFalloSeDiceEnEspanol)
+{
+    test::TempFolder carpeta;
+    const QString datos = carpeta.file(QStringLiteral("Datos"));
+    QString copia;
+    {
+        const CopiasContaPlus copias(datos, V::V2008);
+        copia = copias.Diario();
+        EXPECT_TRUE(QFileInfo(copia).isFile());
+    }
+    EXPECT_FALSE(QFileInfo(QFileInfo(copia).path()).exists());
+
+    QFile fichero(carpeta.file(QStringLiteral("fichero")));
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    fichero.close();
+    const struct {
+        QString temporal;
+        const char* causa;
+    } casos[] = {
+        {carpeta.file(QStringLiteral("fichero/tmp")), "Una parte de la ruta es un fichero y no una carpeta"},
+        {carpeta.file(QStringLiteral("no/existe")), "No existe la carpeta o el fichero"},
+    };
+    const QByteArray anterior = qgetenv("TMPDIR");
+    const auto restaurar = qScopeGuard([&] { qputenv("TMPDIR", anterior); });
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.causa);
+        qputenv("TMPDIR", QFile::encodeName(caso.temporal));
+        try {
+            CopiasContaPlus copias(datos, V::V2008);
+            FAIL() << "sin aviso";
+        } catch (const ErrorContaPlus& e) {
+            EXPECT_EQ(e.Mensaje(), QStringLiteral("No se ha podido crear la carpeta temporal de las tablas de "
+                                                  "Conta Plus en %1: %2.")
+                                       .arg(QDir::toNativeSeparators(caso.temporal), QString::fromUtf8(caso.causa)));
         }
     }
 }

@@ -145,7 +145,7 @@ TEST_F(EntregaEnlace, ElConjuntoAnteriorDeOtroTraspasoSeGuardaEntero)
         const QString cierre = m_avisos->vistas.back().texto;
         EXPECT_TRUE(cierre.startsWith(QStringLiteral("Proceso de traspaso terminado"))) << cierre.toStdString();
         EXPECT_TRUE(cierre.endsWith(QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta "
-                                                   "de enlace (%1) se han guardado en %2.")
+                                                   "de enlace (%1) se han guardado en esta carpeta:\r\n%2")
                                         .arg(e.ficheros.join(QStringLiteral(", ")),
                                              QDir::toNativeSeparators(QDir(m_enlace).filePath(guardado)))))
             << cierre.toStdString();

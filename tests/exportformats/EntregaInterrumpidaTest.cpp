@@ -265,8 +265,8 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 ASSERT_FALSE(m_avisos->vistas.empty());
                 const QString cierre = m_avisos->vistas.back().texto;
                 EXPECT_TRUE(cierre.startsWith(QStringLiteral("Proceso de traspaso terminado"))) << cierre.toStdString();
-                EXPECT_TRUE(cierre.endsWith(QStringLiteral("se han guardado en ")
-                                            + QDir::toNativeSeparators(QDir(m_enlace).filePath(suyo)) + QLatin1Char('.')))
+                EXPECT_TRUE(cierre.endsWith(QStringLiteral("se han guardado en esta carpeta:\r\n")
+                                            + QDir::toNativeSeparators(QDir(m_enlace).filePath(suyo))))
                     << cierre.toStdString();
             }
             EXPECT_EQ(texto, espera);

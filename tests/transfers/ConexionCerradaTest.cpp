@@ -98,7 +98,7 @@ TEST_F(ConexionCerradaTest, WhatTheBookkeeperDoesNextIsToldOnceAndTheWindowStill
          },
          {}},
         {"remittance look-up", [](auto& v) { v.vxDBEditLookupRemesa->ClickBoton(); },
-         {QStringLiteral(" Búsqueda por Código de REMESAS: Error en el Scan, detalles:\r\n")
+         {QStringLiteral(" Búsqueda por Código de remesas de cobro: Error en el Scan, detalles:\r\n")
           + ConexionCerrada},
          QStringLiteral("vxScan")},
         {"Salir", [](auto&) {}, {}},

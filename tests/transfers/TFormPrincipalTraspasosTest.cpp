@@ -173,8 +173,12 @@ TEST_F(PrincipalTest, TheHeaderNamesTheTargetProgramAndShowsTheTevla5SQLChoicesO
         EXPECT_EQ(nombre->isVisible(), !c.nombre.isEmpty());
         if (!c.nombre.isEmpty())
             EXPECT_EQ(nombre->text(), c.nombre);
-        else
-            EXPECT_TRUE(p.findChild<QLabel*>(QStringLiteral("ImageContaplus"))->isVisible());
+        else {
+            // Named as the program's own title names it.
+            const QLabel* contaPlus = p.findChild<QLabel*>(QStringLiteral("ImageContaplus"));
+            EXPECT_TRUE(contaPlus->isVisible());
+            EXPECT_EQ(contaPlus->text(), QStringLiteral("Conta Plus"));
+        }
         principal.reset();
     }
     cambiar(QStringLiteral("Tevla5"), QString());

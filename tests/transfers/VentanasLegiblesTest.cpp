@@ -4,6 +4,7 @@
 #include "FormFacturasTraspaso.h"
 #include "ModuloDatos.h"
 #include "RecorridoDemo.h"
+#include "TextoEntero.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
@@ -60,10 +62,14 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
     const struct {
         T ventana;
         QStringList titulos;
+        const char* titulo;   // the window's, naming what it lists as the bookkeeper does
     } casos[] = {
-        {T::Remesas, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
-        {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"}},
-        {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"}},
+        {T::Remesas, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"},
+         " Búsqueda por Código de remesas de cobro"},
+        {T::RemesasPagos, {"Banco Remesa", "Fecha", "Nº Remesa", "Importe", "Contabilizada"},
+         " Búsqueda por Código de remesas de pago"},
+        {T::PartesCobro, {"Banco", "Fecha", "Nº Parte", "Importe", "Contabilizada"},
+         " Búsqueda por Código de partes de cobro"},
     };
     TFormPrincipalTraspasos& p = abrirCon(QStringLiteral("Tevla5 SQL"));
     const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
@@ -82,9 +88,11 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         QStringList importes;
         QStringList cortados;
         QStringList teclas;
+        QString tituloVentana;
         ui::GuionDialogos guion;
         guion.ventana(QStringLiteral("vxScan"))
             .alMostrar([&](QDialog& d) {
+                tituloVentana = d.windowTitle();
                 TvxDBGrid& rejilla = static_cast<TvxScan&>(d).vxDBGridScan();
                 // The wildcard hint shows its two lines whole.
                 const QLabel* comodin = d.findChild<QLabel*>(QStringLiteral("LabelComodin"));
@@ -120,6 +128,7 @@ TEST_F(VentanasLegiblesTest, TheDocumentSearchShowsItsCaptionsWholeWithTheSearch
         busqueda->setFocus();
         QTest::keyClick(busqueda, Qt::Key_F2);
         EXPECT_EQ(titulos, caso.titulos);
+        EXPECT_EQ(tituloVentana, QString::fromUtf8(caso.titulo));
         EXPECT_EQ(teclas, (QStringList{QStringLiteral("   F2\r\n") + caso.titulos[0],
                                        QStringLiteral("   F4\r\n") + caso.titulos[1]}));
         ASSERT_FALSE(fechas.isEmpty());
@@ -284,6 +293,69 @@ TEST_F(VentanasLegiblesTest, ConfirmationListsShowAmountsAndDatesWhole)
         EXPECT_GT(filas, 0);
         EXPECT_EQ(malos, QStringList());
     }
+}
+
+// Every amount and number a transfer window shows reads whole, at the main window's default
+// size and at its smallest, on every page: the remittance or part's amount with 10.000,00 and
+// 1.234.567,89, its numbers with the largest the column holds, and any other field showing a
+// number with what the window put in it.
+TEST_F(VentanasLegiblesTest, EveryAmountAndNumberAWindowShowsReadsWhole)
+{
+    const QStringList importes{QStringLiteral("10.000,00"), QStringLiteral("1.234.567,89"),
+                               QStringLiteral("-99.999.999,99")};
+    const QStringList enteros{QStringLiteral("2147483647")};
+    const QMap<QString, QStringList> valores{{QStringLiteral("EditImporte"), importes},
+                                             {QStringLiteral("EditNumeroRemesa"), enteros},
+                                             {QStringLiteral("EditDocumento"), enteros},
+                                             {QStringLiteral("vxDBEditLookupRemesa"), enteros}};
+    const QRegularExpression numero(QStringLiteral("^-?[\\d.,]+$"));
+    QStringList cortados;
+    QStringList vistos;
+    // Every page of the seven windows, `tamano` naming the main window's size.
+    const auto revisar = [&](TFormPrincipalTraspasos& p, const QString& tamano) {
+        for (int n = 1; n <= 7; ++n) {
+            p.VerTraspasoContable(static_cast<T>(n), 0, false);
+            QCoreApplication::processEvents();
+            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+            ASSERT_NE(v, nullptr);
+            for (QTabWidget* pestanas : v->findChildren<QTabWidget*>())
+                for (int i = 0; i < pestanas->count(); ++i) {
+                    pestanas->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
+                        // The date fields' own lines have their test.
+                        if (!e->isVisible() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                            continue;
+                        const QString anterior = e->text();
+                        QStringList textos = valores.value(e->objectName());
+                        if (textos.isEmpty() && numero.match(anterior).hasMatch())
+                            textos << anterior;
+                        for (const QString& t : textos) {
+                            e->setText(t);
+                            QCoreApplication::processEvents();
+                            vistos << e->objectName();
+                            if (!test::CabeEntero(*e, t))
+                                cortados << QStringLiteral("%1 %2 %3 %4 (caben %5 px, ocupa %6)")
+                                                .arg(tamano, v->objectName(), e->objectName(), t)
+                                                .arg(test::EspacioTexto(*e))
+                                                .arg(e->fontMetrics().horizontalAdvance(t));
+                        }
+                        e->setText(anterior);
+                    }
+                }
+        }
+    };
+    // Each accounting program shows its own controls (the first entry number, the Conta Plus
+    // version...).
+    for (const auto& [programa, otros] : {std::pair{"Tevla5 SQL", ""}, std::pair{"Conta Plus", ""},
+                                          std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
+        TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
+        revisar(p, QString::fromUtf8(programa));
+        p.resize(1, 1);
+        revisar(p, QString::fromUtf8(programa) + QStringLiteral(", lo más pequeña"));
+    }
+    EXPECT_TRUE(vistos.contains(QStringLiteral("EditImporte")));
+    EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }
 
 } // namespace

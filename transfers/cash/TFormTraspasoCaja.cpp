@@ -1,5 +1,6 @@
 #include "TFormTraspasoCaja.h"
 
+#include "AnchoCampo.h"
 #include "CampoFecha.h"
 #include "EditFecha.h"
 #include "BusquedaDiario.h"
@@ -399,6 +400,7 @@ TFormTraspasoCaja::ControlesNumeroDocumento TFormTraspasoCaja::FilaNumeroDocumen
                                std::pair{c.Hasta, QStringLiteral("9999999999")}}) {
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edit));
+        AnchoCampoTexto(*edit, QStringLiteral("9999999999"));
         connect(edit, &QLineEdit::editingFinished, this, [edit, vacio] {
             if (edit->text().isEmpty())
                 edit->setText(vacio);

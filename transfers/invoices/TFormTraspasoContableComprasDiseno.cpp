@@ -4,6 +4,7 @@
 #include "EditFecha.h"
 #include "TFormTraspasoContableCompras.h"
 
+#include "AnchoCampo.h"
 #include "AyudaTraspaso.h"
 #include "BusquedaDiario.h"
 #include "EtiquetaFoco.h"
@@ -200,6 +201,7 @@ void TFormTraspasoContableCompras::construirPestana(PestanaFacturasCompras& P,
     // Whole numbers that fit the header's 32-bit columns only.
     for (QLineEdit* e : {P.FacturasDesde, P.FacturasHasta}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
+        AnchoCampoTexto(*e, QStringLiteral("999999999"));
     }
     P.FacturasDesde->setText(QStringLiteral("0"));
     P.FacturasHasta->setText(QStringLiteral("9999999"));

@@ -1,5 +1,6 @@
 #include "TFormTraspasoContableRemesaBase.h"
 
+#include "AnchoCampo.h"
 #include "AyudaTraspaso.h"
 #include "CampoFecha.h"
 #include "BusquedaDiario.h"
@@ -172,15 +173,27 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
                                 pagina),
                      0, 0);
     grupo->addWidget(vxDBEditLookupRemesa, 0, 1);
+    AnchoCampoEntero(*vxDBEditLookupRemesa);
     EditFecha = edit(pagina, QStringLiteral("EditFecha"), true);
     AnchoCampoFecha(*EditFecha);
     EditImporte = edit(pagina, QStringLiteral("EditImporte"), true);
+    EditImporte->setAlignment(Qt::AlignRight);
+    AnchoCampoImporte(*EditImporte);
     EditNumeroRemesa = edit(pagina, QStringLiteral("EditNumeroRemesa"), true);
+    AnchoCampoEntero(*EditNumeroRemesa);
     EditDocumento = edit(pagina, QStringLiteral("EditDocumento"), true);
+    AnchoCampoEntero(*EditDocumento);
+    // Two rows of three, each field as wide as the widest value its column holds: on one row
+    // they would not fit the window's default width.
+    int fila = 0;
     int columna = 2;
     auto informacion = [&](const QString& texto, QLineEdit* e) {
-        grupo->addWidget(new QLabel(texto, pagina), 0, columna++);
-        grupo->addWidget(e, 0, columna++);
+        if (columna == 6) {
+            ++fila;
+            columna = remesa ? 0 : 2;
+        }
+        grupo->addWidget(new QLabel(texto, pagina), fila, columna++);
+        grupo->addWidget(e, fila, columna++);
     };
     informacion(QStringLiteral("Fecha"), EditFecha);
     informacion(QStringLiteral("Importe"), EditImporte);
@@ -190,6 +203,7 @@ void TFormTraspasoContableRemesaBase::construirSeleccion(QWidget* pagina)
     }
     informacion(QStringLiteral("Numero"), EditNumeroRemesa);
     informacion(QStringLiteral("Documento"), EditDocumento);
+    grupo->setColumnStretch(6, 1);
     v->addLayout(grupo);
     LabelBanco = new QLabel(pagina);
     LabelBanco->setObjectName(QStringLiteral("LabelBanco"));

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using db::FieldType;
@@ -543,6 +545,128 @@ TEST(TvxDBGridFechas, ADateTypedInACellIsTheDatePostedOrRefused)
         EXPECT_EQ(tabla.FieldByName(QStringLiteral("FECHA")).AsDate(), c.fecha);
         EXPECT_EQ(guion.textos(), c.avisos);
     }
+}
+
+// A date cell keeps what it holds as the date field does: a blank cell opened and left without
+// typing stays blank, whatever ends the edit; Escape drops a half-typed date without a word;
+// another program coming forward leaves it typed, the cell still open.
+class TvxDBGridFechaCelda : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabla.AddField(QStringLiteral("FECHA"), FieldType::Date);
+        tabla.AddField(QStringLiteral("NOTA"), FieldType::String, 10);
+        tabla.Open();
+        auto* layout = new QVBoxLayout(&ventana);
+        layout->addWidget(rejilla);
+        rejilla->SetGuardarColumnas(false);
+        rejilla->SetSelected({QStringLiteral("FECHA\t10\tFecha"), QStringLiteral("NOTA\t10\tNota")});
+        rejilla->SetDataSource(&fuente);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+    }
+
+    // A fresh row holding `fecha` (blank when invalid), its date cell opened with F2.
+    QWidget* editar(const QDate& fecha)
+    {
+        tabla.Close();
+        tabla.Open();
+        tabla.Append();
+        if (fecha.isValid())
+            tabla.FieldByName(QStringLiteral("FECHA")).SetAsDate(fecha);
+        tabla.Post();
+        rejilla->setFocus();
+        rejilla->setCurrentIndex(rejilla->model()->index(0, 0));
+        QTest::keyClick(rejilla, Qt::Key_F2);
+        return QApplication::focusWidget();
+    }
+
+    QVariant guardada() { return tabla.FieldByName(QStringLiteral("FECHA")).AsVariant(); }
+
+    db::MemoryData tabla{QStringLiteral("Vencimientos")};
+    db::DataSource fuente{&tabla};
+    QWidget ventana;
+    TvxDBGrid* rejilla = new TvxDBGrid(&ventana);
+};
+
+TEST_F(TvxDBGridFechaCelda, ABlankCellLeftUntouchedStaysBlank)
+{
+    const std::pair<const char*, std::function<void(QWidget*)>> finales[] = {
+        {"Enter", [](QWidget* e) { QTest::keyClick(e, Qt::Key_Return); }},
+        {"Tab", [](QWidget* e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Escape", [](QWidget* e) { QTest::keyClick(e, Qt::Key_Escape); }},
+        {"the focus elsewhere", [this](QWidget*) { rejilla->setFocus(); }},
+    };
+    for (const auto& [final, terminar] : finales) {
+        SCOPED_TRACE(final);
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        QWidget* editor = editar(QDate());
+        ASSERT_NE(editor, rejilla);
+        terminar(editor);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(guardada().isNull()) << guardada().toString().toStdString();
+        EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QString());
+        EXPECT_EQ(guion.textos(), QStringList());
+    }
+    // Emptied, a cell that held a date is blank; a date typed into a blank one is taken.
+    const struct {
+        QDate antes;
+        const char* teclas;
+        QDate despues;
+    } casos[] = {{QDate(2026, 11, 16), "", QDate()}, {QDate(), "15/03/2026", QDate(2026, 3, 15)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        ui::GuionDialogos guion;
+        guion.mensaje(QString()).siempre();
+        QWidget* editor = editar(c.antes);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, QString::fromLatin1(c.teclas));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(guardada().toDate(), c.despues);
+        EXPECT_EQ(guion.textos(), QStringList());
+    }
+}
+
+TEST_F(TvxDBGridFechaCelda, AHalfTypedDateIsDroppedByEscapeAndKeptWhileAnotherProgramIsInFront)
+{
+    const QDate antes(2026, 12, 16);
+    ui::GuionDialogos guion;
+    guion.mensaje(QString()).siempre();
+
+    QWidget* editor = editar(antes);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("15/0"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guardada().toDate(), antes);
+    EXPECT_EQ(rejilla->model()->index(0, 0).data().toString(), QStringLiteral("16/12/2026"));
+    EXPECT_EQ(QApplication::focusWidget(), rejilla);
+    EXPECT_EQ(guion.textos(), QStringList());
+
+    editor = editar(antes);
+    QLineEdit* linea = editor->findChild<QLineEdit*>();
+    ASSERT_NE(linea, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("15/0"));
+    QLineEdit otroPrograma;
+    otroPrograma.show();
+    otroPrograma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otroPrograma));
+    EXPECT_EQ(linea->text(), QStringLiteral("15/0"));
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(linea->text(), QStringLiteral("15/0"));
+    EXPECT_EQ(guion.textos(), QStringList());
+    // Finished and confirmed, it is the date stored.
+    QTest::keyClicks(editor, QStringLiteral("3/2026"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guardada().toDate(), QDate(2026, 3, 15));
+    EXPECT_EQ(guion.textos(), QStringList());
 }
 
 } // namespace

@@ -179,6 +179,8 @@ TEST(ExportarInforme, QrpOpensAgainAsTheSameReport)
     }
 }
 
+// A folder that cannot hold the file, or a file that cannot be read, is told with its cause in
+// Spanish, whatever the format; nothing is left behind.
 TEST(ExportarInforme, UnwritableFolderThrowsAndLeavesNothing)
 {
     const report::ReportDocument documento = prueba::DocumentoDeEjemplo();
@@ -186,7 +188,20 @@ TEST(ExportarInforme, UnwritableFolderThrowsAndLeavesNothing)
     const QString ruta = carpeta.filePath("no/existe/a.PDF");
     for (FormatoInforme formato : {FormatoInforme::PDF, FormatoInforme::CSV, FormatoInforme::QRP}) {
         SCOPED_TRACE(static_cast<int>(formato));
-        EXPECT_THROW(ExportarInforme(documento, formato, ruta), ErrorInformeGuardado);
+        try {
+            ExportarInforme(documento, formato, ruta);
+            ADD_FAILURE() << "sin error";
+        } catch (const ErrorInformeGuardado& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                      "No se ha podido escribir el fichero " + ruta + ": No existe la carpeta o el fichero.");
+        }
     }
     EXPECT_FALSE(QFile::exists(ruta));
+    try {
+        AbrirInformeQRP(ruta);
+        ADD_FAILURE() << "sin error";
+    } catch (const ErrorInformeGuardado& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "No se ha podido leer el fichero " + ruta + ": No existe la carpeta o el fichero.");
+    }
 }

@@ -314,7 +314,7 @@ TEST_F(PreviewTest, EnviarEmailThatSavesNothingWritesNothingAndStartsNothing)
         {"carpeta inexistente",
          "[Configuracion]\r\nNombreArchivo=" + Salida("no/hay/envio.PDF") + "\r\nGenerarPDF=0\r\n",
          false, "No se ha podido guardar el informe.\r\nNo se ha podido escribir el fichero "
-                    + Salida("no/hay/envio.PDF")},
+                    + Salida("no/hay/envio.PDF") + ": No existe la carpeta o el fichero."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -347,6 +347,23 @@ TEST_F(PreviewTest, MailvaneThatDoesNotStartIsReported)
     EXPECT_EQ(lanzador.starts.size(), 1);
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().at(0).contains("Mailvane"));
+}
+
+// With the real launcher and no Mailvane beside the program, the notice says where it was
+// looked for and what to do, in Spanish.
+TEST_F(PreviewTest, AMissingMailvaneIsToldWithItsFolder)
+{
+    EscribirIni("[Configuracion]\nNombreArchivo=" + Salida("envio.PDF") + "\nGenerarPDF=0\n");
+    os::ProcessLanzador real;
+    os::setLanzador(&real);
+    preview.show();
+    preview.SendMail()->trigger();
+    os::setLanzador(&lanzador);
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_EQ(guion.textos().at(0),
+              "No se ha podido iniciar el programa de correo Mailvane.\r\nNo se encuentra el programa Mailvane en "
+              "la carpeta " + QDir::toNativeSeparators(programa.path())
+                  + ". Instálelo en esa carpeta, junto a este programa, y vuelva a intentarlo.");
 }
 
 TEST_F(PreviewTest, MiniaturasShowsAndHidesTheThumbnailPanel)

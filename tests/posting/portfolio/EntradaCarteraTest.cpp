@@ -5,6 +5,7 @@
 #include "FormInTroducirCarteraDiario.h"
 #include "ModeloEntradaCartera.h"
 #include "ModuloDatos.h"
+#include "TextoEntero.h"
 #include "TvxDBEditLookup.h"
 #include "TvxDBGrid.h"
 #include "TvxScan.h"
@@ -147,6 +148,38 @@ TEST_F(EntradaCartera, PlansTheMaturitiesRefusesAWrongSumAndStoresThemOnAccept)
               (QStringList{QStringLiteral("1|REC|40.33|C|5720001|") + QDate::currentDate().toString(Qt::ISODate),
                            QStringLiteral("2|PAG|40.33|I||2022-05-15")}));
     EXPECT_EQ(vencimientos(), (QStringList{"FV/1|1|40.33|C", "FV/1|2|40.33|I", "FV/1|3|30.34|I", "FV/1|4|10.00|D"}));
+}
+
+// The header's amount, date, account and document read whole at the window's smallest size,
+// with the widest each column holds.
+TEST_F(EntradaCartera, TheHeaderShowsItsAmountAndNumbersWholeAtTheSmallestSize)
+{
+    const struct {
+        const char* campo;
+        QStringList textos;
+    } casos[] = {
+        {"vxDBEditImporte", {"10.000,00", "1.234.567,89", "-99.999.999,99"}},
+        {"vxDBEditFecha", {"31/12/2026"}},
+        {"vxDBEditCuenta", {"430000000001"}},
+        {"vxDBEditDocumento", {"000000012345"}},
+    };
+    QStringList cortados;
+    m_guion->ventana(QStringLiteral("FormInTroducirCarteraDiario"))
+        .alMostrar([&](QDialog& d) {
+            d.resize(1, 1);
+            QCoreApplication::processEvents();
+            for (const auto& caso : casos) {
+                auto* e = d.findChild<QLineEdit*>(QLatin1String(caso.campo));
+                for (const QString& t : caso.textos) {
+                    e->setText(t);
+                    if (!test::CabeEntero(*e, t))
+                        cortados << QLatin1String(caso.campo) + u' ' + t;
+                }
+            }
+        })
+        .pulsar(QStringLiteral("suitempBitBtnCancelar"));
+    Asentra::AbrirEntradaCartera(*m_datos, QStringLiteral("C"), diarioCliente(), true);
+    EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }
 
 // An existing portfolio row is loaded with its maturities by due date; changes are stored over
