@@ -30,6 +30,27 @@ namespace {
 const QString kTituloDirectorio = QStringLiteral("Seleccione el directorio de Enlace Contable");
 const QString kRuta = QStringLiteral("RUTAENLACECONTABLE");
 
+bool cabe(const db::Field& campo, const QString& valor)
+{
+    return campo.Size() <= 0 || valor.size() <= campo.Size();
+}
+
+// A value the company row cannot hold whole (a folder's path longer than its column) is refused,
+// naming the field as the window shows it, and nothing is stored: cut short, it would name
+// another folder.
+void exigirQueCabe(const db::Field& campo, const QString& valor, const QString& nombre)
+{
+    if (cabe(campo, valor))
+        return;
+    Varios::Aviso(QStringLiteral("«%1» admite como mucho %2 caracteres y «%3» tiene %4: elija una carpeta "
+                                 "de ruta más corta. No se ha guardado la configuración.")
+                      .arg(nombre)
+                      .arg(campo.Size())
+                      .arg(valor)
+                      .arg(valor.size()));
+    throw ui::SilentAbort();
+}
+
 struct Fila {
     const char* caption;
     const char* columna;
@@ -392,8 +413,14 @@ void TFormConfiguracion::DirectoryEditEnlaceChange(const QString& texto)
         return;
     m_actualizandoEnlace = true;
     try {
-        escribirCampo(kRuta, texto);
-        ActualizarDirectorioEnlace();
+        // A path the row cannot hold whole is not written into it (cut short, it would name
+        // another folder): the general edit shows it as chosen, and accepting refuses it.
+        if (!empresa().Active() || cabe(empresa().FieldByName(kRuta), texto)) {
+            escribirCampo(kRuta, texto);
+            ActualizarDirectorioEnlace();
+        } else {
+            DirectoryEditEnlace->SetText(texto);
+        }
     } catch (...) {
         m_actualizandoEnlace = false;
         throw;
@@ -413,6 +440,7 @@ void TFormConfiguracion::BitBtnAceptarClick()
     db::DataSet& e = empresa();
     try {
         if (e.State() == db::DataSetState::Edit || e.State() == db::DataSetState::Insert) {
+            exigirQueCabe(e.FieldByName(kRuta), DirectoryEditEnlace->Text(), QStringLiteral("Directorio Contabilidad"));
             e.FieldByName(kRuta).SetAsString(DirectoryEditEnlace->Text());
             if (e.FieldByName(QStringLiteral("PROGRAMACONTABLE")).AsString() == QLatin1String("Otros") &&
                 e.FieldByName(QStringLiteral("PROGRAMACONTABLE_OTROS")).AsString() == QLatin1String("Ls-Conta"))

@@ -58,6 +58,11 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
 void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
 {
     Guardado.finish(etiquetaTraspaso(IdTraspaso));
+    for (const os::KeptSet::Recovered& r : Guardado.recovered())
+        AnotarAvisoEntrega(IdTraspaso,
+                           QStringLiteral("\r\nLos ficheros de un traspaso anterior que una entrega interrumpida dejó "
+                                          "a medio guardar (%1) se han guardado en %2.")
+                               .arg(r.files.join(QStringLiteral(", ")), QDir::toNativeSeparators(r.where)));
     if (Guardado.where().isEmpty())
         return;
     AnotarAvisoEntrega(IdTraspaso,
