@@ -52,7 +52,7 @@ std::optional<RunRecord> recordOf(const QByteArray& path)
 }
 
 // The hidden folder a set is gathered in before it shows under its subfolder's name, whole: a
-// crash while its files are moved leaves it for the next delivery to finish (finishAbandoned).
+// crash while its files are moved leaves it for the next delivery to finish (finishInterruptedKeeping).
 const QByteArray kGathering = ".travesan.guardado.";
 constexpr qsizetype kGatheringSuffix = 6;   // mkdtemp's XXXXXX
 
@@ -94,9 +94,8 @@ QString freeSubfolder(const QString& folder, const QString& label)
 } // namespace
 
 KeptSet::KeptSet(const QString& folder, const QStringList& names, const QString& run, const QString& unknownRun)
-    : m_folder(folder), m_names(names), m_run(run), m_unknownRun(unknownRun)
+    : m_folder(folder), m_names(names), m_run(run)
 {
-    finishAbandoned();
     std::vector<Kept> standing;
     std::optional<RunRecord> earlier;
     bool ownSet = true;
@@ -137,58 +136,6 @@ KeptSet::KeptSet(const QString& folder, const QStringList& names, const QString&
     }
     syncFolder(m_gathering);
     syncFolder(folder);
-}
-
-void KeptSet::finishAbandoned()
-{
-    DIR* dir = ::opendir(QFile::encodeName(m_folder).constData());
-    if (!dir)
-        return;
-    QStringList abandoned;
-    while (const dirent* entry = ::readdir(dir))
-        if (isGatheringName(QByteArray(entry->d_name)))
-            abandoned << QFile::decodeName(entry->d_name);
-    ::closedir(dir);
-    for (const QString& name : abandoned) {
-        const QString gathering = QDir(m_folder).filePath(name);
-        const QStringList files = entriesOf(gathering);
-        std::optional<RunRecord> record;
-        // The delivery that gathered them got no further than its own set: every earlier file
-        // goes back to its name (a second link simply goes), as if nothing had been kept.
-        bool namesFree = true;
-        for (const QString& f : files) {
-            const std::optional<FileIdentity> atName = identityAt(pathIn(m_folder, f));
-            namesFree = namesFree && (!atName || atName == identityAt(pathIn(gathering, f)));
-            if (!record)
-                record = recordOf(pathIn(gathering, f));
-        }
-        QStringList left;
-        for (const QString& f : files) {
-            const QByteArray kept = pathIn(gathering, f);
-            const QByteArray atName = pathIn(m_folder, f);
-            const bool sameFile = identityAt(kept) == identityAt(atName);
-            if (namesFree && (sameFile ? ::unlink(kept.constData()) == 0 : renameFree(kept, atName)))
-                continue;
-            // Its new set stands: the earlier one is kept beside it, and leaves the names.
-            if (!namesFree && sameFile)
-                ::unlink(atName.constData());
-            left << f;
-        }
-        if (left.isEmpty()) {
-            ::rmdir(QFile::encodeName(gathering).constData());
-            continue;
-        }
-        const QString where = freeSubfolder(m_folder, record ? record->label : m_unknownRun);
-        if (renameFree(QFile::encodeName(gathering), QFile::encodeName(where)))
-            m_recovered.push_back({where, left});
-    }
-    if (!abandoned.isEmpty()) {
-        try {
-            syncFolder(m_folder);
-        } catch (const FileError&) {
-            // Written to disk with the folder's next sync.
-        }
-    }
 }
 
 void KeptSet::putBack() noexcept
@@ -234,6 +181,60 @@ void KeptSet::finish(const QString& label) noexcept
     } catch (const FileError&) {
         // The set itself was synced when it was put in place; this only tidies.
     }
+}
+
+std::vector<InterruptedKeeping> finishInterruptedKeeping(const QString& folder, const QString& unknownRun)
+{
+    std::vector<InterruptedKeeping> shown;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return shown;
+    QStringList abandoned;
+    while (const dirent* entry = ::readdir(dir))
+        if (isGatheringName(QByteArray(entry->d_name)))
+            abandoned << QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    for (const QString& name : abandoned) {
+        const QString gathering = QDir(folder).filePath(name);
+        const QStringList files = entriesOf(gathering);
+        std::optional<RunRecord> record;
+        // The delivery that gathered them got no further than its own set: every earlier file
+        // goes back to its name (a second link simply goes), as if nothing had been kept.
+        bool namesFree = true;
+        for (const QString& f : files) {
+            const std::optional<FileIdentity> atName = identityAt(pathIn(folder, f));
+            namesFree = namesFree && (!atName || atName == identityAt(pathIn(gathering, f)));
+            if (!record)
+                record = recordOf(pathIn(gathering, f));
+        }
+        QStringList left;
+        for (const QString& f : files) {
+            const QByteArray kept = pathIn(gathering, f);
+            const QByteArray atName = pathIn(folder, f);
+            const bool sameFile = identityAt(kept) == identityAt(atName);
+            if (namesFree && (sameFile ? ::unlink(kept.constData()) == 0 : renameFree(kept, atName)))
+                continue;
+            // Its new set stands: the earlier one is kept beside it, and leaves the names.
+            if (!namesFree && sameFile)
+                ::unlink(atName.constData());
+            left << f;
+        }
+        if (left.isEmpty()) {
+            ::rmdir(QFile::encodeName(gathering).constData());
+            continue;
+        }
+        const QString where = freeSubfolder(folder, record ? record->label : unknownRun);
+        if (renameFree(QFile::encodeName(gathering), QFile::encodeName(where)))
+            shown.push_back({where, left});
+    }
+    if (!abandoned.isEmpty()) {
+        try {
+            syncFolder(folder);
+        } catch (const FileError&) {
+            // Written to disk with the folder's next sync.
+        }
+    }
+    return shown;
 }
 
 } // namespace os

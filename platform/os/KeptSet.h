@@ -17,9 +17,8 @@ namespace os {
 // each, or, on a file system without links or for files that cannot be linked, the file moved
 // there), which shows under the subfolder's name, in one rename, once the new set stands: the
 // subfolder is whole or not there at all. A failure puts the earlier set back at its names; a
-// crash leaves the hidden folder, which the next KeptSet of the folder finishes first: back at
-// their names when nothing took them (so that a recovery that put the earlier set back told the
-// truth), else shown as a subfolder of its own, listed by recovered().
+// crash leaves the hidden folder, which the next delivery finishes with the rest of what the
+// crash left (finishInterruptedKeeping).
 // The subfolder gets the folder's group and rights (shareFolderLikeFolder), whatever the umask
 // of the user delivering: whoever could read the earlier files in the folder reads them there.
 // Which run delivered a set is recorded on its files (an extended attribute, "user.travesan.
@@ -40,13 +39,6 @@ public:
     // The subfolder holding the earlier set (once finished; its name until then); empty when
     // nothing was kept.
     const QString& where() const { return m_where; }
-    // Earlier sets a delivery interrupted while keeping them left, which could not go back to
-    // their names (a new set took them): each shown in a subfolder of its own, with its files.
-    struct Recovered {
-        QString where;
-        QStringList files;
-    };
-    const std::vector<Recovered>& recovered() const { return m_recovered; }
     // The names whose files were kept, in the order given.
     const QStringList& kept() const { return m_kept; }
     // The new set failed (and the earlier set is back at its names): the subfolder goes.
@@ -65,18 +57,29 @@ private:
         bool linked = false;   // a second link in the hidden folder; else moved there
     };
 
-    void finishAbandoned();
-
     QString m_folder;
     QStringList m_names;
     QString m_run;
-    QString m_unknownRun;
     QString m_label;
     QString m_where;
     QString m_gathering;   // the hidden folder until the subfolder shows
-    std::vector<Recovered> m_recovered;
     std::vector<Kept> m_files;
     QStringList m_kept;
 };
+
+// An earlier set whose keeping a crash interrupted once the delivery's own set stood: shown whole
+// in a subfolder of its own (`where`), with its files.
+struct InterruptedKeeping {
+    QString where;
+    QStringList files;
+};
+
+// Finishes what a crash left of KeptSets in `folder` (after the interrupted sets were finished,
+// recoverInterruptedDeliveries, and before a new KeptSet; only under the folder's lock): an
+// earlier set goes back to its names, as if nothing had been kept, when nothing else took them
+// (its delivery's own set did not stand, and was taken away); else it is shown in a subfolder
+// named after its run (or `unknownRun`), and returned so that a notice names where. Best effort:
+// what cannot be moved stays hidden for the next time.
+std::vector<InterruptedKeeping> finishInterruptedKeeping(const QString& folder, const QString& unknownRun);
 
 } // namespace os

@@ -94,7 +94,7 @@ TEST_F(ConjuntoGuardado, ANewSetThatFailsLeavesTheFolderAsItWas)
 // its own set put in place) shows no part of it: no subfolder until the set is whole. The next
 // delivery finishes it first: the earlier set goes back to its names when nothing took them
 // (and is then kept whole once, under its run's name), or is shown whole in a subfolder of its
-// own, which it names.
+// own, which is returned for the notice to name.
 TEST_F(ConjuntoGuardado, ADeliveryKilledWhileKeepingTheEarlierSetLeavesItWholeAndNamed)
 {
     const auto killedKeeping = [&](const std::function<void()>& thenBeforeDying) {
@@ -122,8 +122,9 @@ TEST_F(ConjuntoGuardado, ADeliveryKilledWhileKeepingTheEarlierSetLeavesItWholeAn
         firstSet();
         killedKeeping([] {});
         EXPECT_EQ(subfolders(), QStringList{});
+        EXPECT_TRUE(os::finishInterruptedKeeping(m_dir.path(), QStringLiteral("Unknown")).empty());
+        EXPECT_EQ(files(), sorted);
         os::KeptSet next(m_dir.path(), m_names, QStringLiteral("run 2"), QStringLiteral("Unknown"));
-        EXPECT_TRUE(next.recovered().empty());
         replace(m_names, "two");
         next.finish(QStringLiteral("Run 2"));
         EXPECT_EQ(next.where(), m_dir.file(QStringLiteral("Run 1")));
@@ -138,10 +139,12 @@ TEST_F(ConjuntoGuardado, ADeliveryKilledWhileKeepingTheEarlierSetLeavesItWholeAn
         firstSet();
         killedKeeping([&] { replace(m_names, "two"); });
         EXPECT_EQ(subfolders(), QStringList{});
+        const std::vector<os::InterruptedKeeping> shown =
+            os::finishInterruptedKeeping(m_dir.path(), QStringLiteral("Unknown"));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].where, m_dir.file(QStringLiteral("Run 1")));
+        EXPECT_EQ(shown[0].files, sorted);
         os::KeptSet next(m_dir.path(), m_names, QStringLiteral("run 3"), QStringLiteral("Unknown"));
-        ASSERT_EQ(next.recovered().size(), 1u);
-        EXPECT_EQ(next.recovered()[0].where, m_dir.file(QStringLiteral("Run 1")));
-        EXPECT_EQ(next.recovered()[0].files, sorted);
         for (const QString& n : m_names)
             EXPECT_EQ(test::readFile(m_dir.file(QStringLiteral("Run 1/") + n)), "one " + n.toLatin1());
         replace(m_names, "three");
