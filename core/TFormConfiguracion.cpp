@@ -78,7 +78,8 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
 
     auto filas = [this](QWidget* pestana, QFormLayout* form, std::initializer_list<Fila> lista) {
         for (const Fila& fila : lista) {
-            TvxDBEdit* principal = edit(pestana, QLatin1String(fila.columna));
+            const QString caption = QString::fromUtf8(fila.caption).simplified();
+            TvxDBEdit* principal = edit(pestana, QLatin1String(fila.columna), caption);
             if (!fila.columnaNombre) {
                 form->addRow(QString::fromUtf8(fila.caption), principal);
                 continue;
@@ -86,7 +87,7 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
             auto* linea = new QHBoxLayout;
             principal->setMaximumWidth(80);
             linea->addWidget(principal);
-            linea->addWidget(edit(pestana, QLatin1String(fila.columnaNombre)), 1);
+            linea->addWidget(edit(pestana, QLatin1String(fila.columnaNombre), caption + QStringLiteral(" (nombre)")), 1);
             form->addRow(QString::fromUtf8(fila.caption), linea);
         }
     };
@@ -277,12 +278,17 @@ QWidget* TFormConfiguracion::nuevaPestana(const QString& caption, const QString&
     return w;
 }
 
-TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna)
+TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna, const QString& nombre)
 {
     auto* e = new TvxDBEdit(padre);
     e->setObjectName(QStringLiteral("DBEdit") + columna);
     e->SetDataSource(&Datos->dsEmpresas);
     e->SetDataField(columna);
+    // What the company row cannot hold whole is refused by the field's name, never cut short.
+    TextoTecleado::De(*e).SetLargo(nombre, [columna] {
+        const db::Field* f = Datos->TEmpresas.FindField(columna);
+        return f ? f->Size() : 0;
+    });
     // The company's accounts and account prefixes.
     if (columna.startsWith(QLatin1String("CUENTA")) || columna.startsWith(QLatin1String("PREFIJO")))
         TextoTecleado::De(*e).SetClase(ClaseTexto::CuentaContable, [] {

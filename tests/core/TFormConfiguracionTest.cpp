@@ -161,8 +161,9 @@ TEST_F(ConfiguracionTest, AFailedSaveKeepsTheWindowAndTheEdits)
     m_fx->ejecutar("DROP TRIGGER EMPRESAS_BLOQUEO");
 }
 
-// The company row's texts and accounts as typed: what the row cannot hold is refused when the
-// edit is left, and accepting stores what the edits show.
+// The company row's texts and accounts as typed: what the row cannot hold (a character, an
+// account, a text longer than its column) is refused when the edit is left, naming it, and
+// accepting stores what the edits show.
 TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestStored)
 {
     Programa("Golden");
@@ -180,6 +181,9 @@ TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestS
         {"CUENTAVENTAS", "70€0000", "", "\"70€0000\" no es una cuenta contable"},
         {"PREFIJOCLIENTES", "4312", "4312", ""},
         {"PREFIJOBANCOS", "57200000", "", "\"57200000\" no es una cuenta contable: tiene 8 dígitos"},
+        {"NOMBRECORTOEMPRESAGOLDEN", "Distribuciones Demo", "",
+         "\"Distribuciones Demo\" no se admite: «Nombre corto Empresa» admite como mucho 15 caracteres y "
+         "tiene 19."},
     };
     ui::GuionDialogos guion;
     guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
