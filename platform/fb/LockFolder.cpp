@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
