@@ -30,6 +30,27 @@ namespace {
 const QString kTituloDirectorio = QStringLiteral("Seleccione el directorio de Enlace Contable");
 const QString kRuta = QStringLiteral("RUTAENLACECONTABLE");
 
+bool cabe(const db::Field& campo, const QString& valor)
+{
+    return campo.Size() <= 0 || valor.size() <= campo.Size();
+}
+
+// A value the company row cannot hold whole (a folder's path longer than its column) is refused,
+// naming the field as the window shows it, and nothing is stored: cut short, it would name
+// another folder.
+void exigirQueCabe(const db::Field& campo, const QString& valor, const QString& nombre)
+{
+    if (cabe(campo, valor))
+        return;
+    Varios::Aviso(QStringLiteral("«%1» admite como mucho %2 caracteres y «%3» tiene %4: elija una carpeta "
+                                 "de ruta más corta. No se ha guardado la configuración.")
+                      .arg(nombre)
+                      .arg(campo.Size())
+                      .arg(valor)
+                      .arg(valor.size()));
+    throw ui::SilentAbort();
+}
+
 struct Fila {
     const char* caption;
     const char* columna;
@@ -57,7 +78,8 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
 
     auto filas = [this](QWidget* pestana, QFormLayout* form, std::initializer_list<Fila> lista) {
         for (const Fila& fila : lista) {
-            TvxDBEdit* principal = edit(pestana, QLatin1String(fila.columna));
+            const QString caption = QString::fromUtf8(fila.caption).simplified();
+            TvxDBEdit* principal = edit(pestana, QLatin1String(fila.columna), caption);
             if (!fila.columnaNombre) {
                 form->addRow(QString::fromUtf8(fila.caption), principal);
                 continue;
@@ -65,7 +87,7 @@ TFormConfiguracion::TFormConfiguracion(QWidget* parent) : QWidget(parent)
             auto* linea = new QHBoxLayout;
             principal->setMaximumWidth(80);
             linea->addWidget(principal);
-            linea->addWidget(edit(pestana, QLatin1String(fila.columnaNombre)), 1);
+            linea->addWidget(edit(pestana, QLatin1String(fila.columnaNombre), caption + QStringLiteral(" (nombre)")), 1);
             form->addRow(QString::fromUtf8(fila.caption), linea);
         }
     };
@@ -256,12 +278,17 @@ QWidget* TFormConfiguracion::nuevaPestana(const QString& caption, const QString&
     return w;
 }
 
-TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna)
+TvxDBEdit* TFormConfiguracion::edit(QWidget* padre, const QString& columna, const QString& nombre)
 {
     auto* e = new TvxDBEdit(padre);
     e->setObjectName(QStringLiteral("DBEdit") + columna);
     e->SetDataSource(&Datos->dsEmpresas);
     e->SetDataField(columna);
+    // What the company row cannot hold whole is refused by the field's name, never cut short.
+    TextoTecleado::De(*e).SetLargo(nombre, [columna] {
+        const db::Field* f = Datos->TEmpresas.FindField(columna);
+        return f ? f->Size() : 0;
+    });
     // The company's accounts and account prefixes.
     if (columna.startsWith(QLatin1String("CUENTA")) || columna.startsWith(QLatin1String("PREFIJO")))
         TextoTecleado::De(*e).SetClase(ClaseTexto::CuentaContable, [] {
@@ -392,8 +419,14 @@ void TFormConfiguracion::DirectoryEditEnlaceChange(const QString& texto)
         return;
     m_actualizandoEnlace = true;
     try {
-        escribirCampo(kRuta, texto);
-        ActualizarDirectorioEnlace();
+        // A path the row cannot hold whole is not written into it (cut short, it would name
+        // another folder): the general edit shows it as chosen, and accepting refuses it.
+        if (!empresa().Active() || cabe(empresa().FieldByName(kRuta), texto)) {
+            escribirCampo(kRuta, texto);
+            ActualizarDirectorioEnlace();
+        } else {
+            DirectoryEditEnlace->SetText(texto);
+        }
     } catch (...) {
         m_actualizandoEnlace = false;
         throw;
@@ -413,6 +446,7 @@ void TFormConfiguracion::BitBtnAceptarClick()
     db::DataSet& e = empresa();
     try {
         if (e.State() == db::DataSetState::Edit || e.State() == db::DataSetState::Insert) {
+            exigirQueCabe(e.FieldByName(kRuta), DirectoryEditEnlace->Text(), QStringLiteral("Directorio Contabilidad"));
             e.FieldByName(kRuta).SetAsString(DirectoryEditEnlace->Text());
             if (e.FieldByName(QStringLiteral("PROGRAMACONTABLE")).AsString() == QLatin1String("Otros") &&
                 e.FieldByName(QStringLiteral("PROGRAMACONTABLE_OTROS")).AsString() == QLatin1String("Ls-Conta"))

@@ -68,7 +68,8 @@ private:
     void DirectoryEditEnlaceChange(const QString& texto);
     void CodigoEmpresaLsContaChange(const QString& texto);
     QWidget* nuevaPestana(const QString& caption, const QString& nombre);
-    TvxDBEdit* edit(QWidget* padre, const QString& columna);
+    // A data edit on the company row's `columna`, named `nombre` in its notices.
+    TvxDBEdit* edit(QWidget* padre, const QString& columna, const QString& nombre);
     TvxDBCheckBox* check(QWidget* padre, const QString& caption, const QString& columna);
     QPushButton* botonInformacion(QWidget* padre);
     void escribirCampo(const QString& columna, const QString& valor);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The subfolder of a set whose run is not recorded on its files.
+const QString kSinTraspaso = QStringLiteral("Traspaso anterior");
+
 // A run is known by its header in its management database: two databases delivering into one
 // folder never take each other's set for their own.
 QString claveTraspaso(int IdTraspaso)
@@ -46,8 +49,7 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
                                                      int IdTraspaso)
 {
     try {
-        return std::make_unique<os::KeptSet>(Carpeta, Fijos, claveTraspaso(IdTraspaso),
-                                             QStringLiteral("Traspaso anterior"));
+        return std::make_unique<os::KeptSet>(Carpeta, Fijos, claveTraspaso(IdTraspaso), kSinTraspaso);
     } catch (const os::FileError& e) {
         throw ErrorEntrega(e.path(), CausaError(e)
                                          + QStringLiteral("\r\nNo se ha podido guardar aparte el traspaso "
@@ -66,4 +68,15 @@ void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
                                       "se han guardado en esta carpeta:\r\n%2")
                            .arg(Guardado.kept().join(QStringLiteral(", ")),
                                 QDir::toNativeSeparators(Guardado.where())));
+}
+
+QStringList TerminarConjuntosGuardadosInterrumpidos(const QString& Carpeta)
+{
+    QStringList avisos;
+    for (const os::InterruptedKeeping& k : os::finishInterruptedKeeping(Carpeta, kSinTraspaso))
+        avisos << QStringLiteral("Los ficheros que había en la carpeta de enlace %1 antes de un traspaso que no "
+                                 "llegó a terminar (%2) se han guardado en %3.")
+                      .arg(QDir::toNativeSeparators(Carpeta), k.files.join(QStringLiteral(", ")),
+                           QDir::toNativeSeparators(k.where));
+    return avisos;
 }

@@ -22,3 +22,9 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
 // kept), the set's files are recorded as this run's, and the closing notice is told where the
 // earlier set was kept (AnotarAvisoEntrega). Never fails.
 void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso);
+
+// What a crash left of the keeping of an earlier set in the folder, finished (after the
+// interrupted sets, before anything else; under the folder's lock): the earlier set back at its
+// names when its delivery's own set did not stand, else kept in a subfolder. Returns a notice
+// naming that subfolder for each set kept so.
+QStringList TerminarConjuntosGuardadosInterrumpidos(const QString& Carpeta);

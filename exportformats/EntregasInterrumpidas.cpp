@@ -1,6 +1,7 @@
 #include "EntregasInterrumpidas.h"
 
 #include "CausaError.h"
+#include "ConjuntoAnterior.h"
 #include "FicheroTexto.h"
 
 #include "os/AtomicFileSet.h"
@@ -55,7 +56,7 @@ QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo)
                       + CRLF + que + CRLF
                       + QStringLiteral("Sus documentos no se marcaron como contabilizados.");
     }
-    return avisos;
+    return avisos + TerminarConjuntosGuardadosInterrumpidos(carpeta);
 }
 
 QString TextoConjuntoNoRepuesto(const os::SetNotRestored& Error)

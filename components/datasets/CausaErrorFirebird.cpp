@@ -3,6 +3,7 @@
 #include "CausaError.h"
 
 #include "fb/Error.h"
+#include "fb/LockFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ constexpr long ConexionCerrada = 335544856;       // connection shutdown: shut d
 constexpr long SinRed = 335544721;                // unable to complete network request
 constexpr long ConexionPerdida = 335544741;       // connection lost to database
 constexpr long TiempoBloqueo = 335544510;         // lock time-out on wait transaction
+constexpr long LlamadaSistema = 335544373;        // operating system directive failed
 
 // What the engine was doing to the database file, as the notice says it.
 QString accionFichero(const QString& operacion)
@@ -78,10 +80,34 @@ std::optional<QString> causaSinEscritura(const fb::Error& Error)
                             "escribir en ellos.");
 }
 
+// The engine could not use its lock folder: this user is not in the folder's group. Told
+// whole, with what to do, and without the engine's English (it says nothing more).
+std::optional<QString> causaCarpetaBloqueos(const fb::Error& Error)
+{
+    if (Error.code() != LlamadaSistema)
+        return std::nullopt;
+    const std::optional<fb::LockFolderRefusal> rechazo = fb::lockFolderRefusal();
+    if (!rechazo)
+        return std::nullopt;
+    return TextoCarpetaBloqueos(*rechazo);
+}
+
 } // namespace
+
+QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo)
+{
+    return QStringLiteral("Su usuario (%1) no puede usar la carpeta %2, donde Firebird coordina los "
+                          "programas que abren una misma base de datos. Para usar Travesan, su usuario "
+                          "debe pertenecer al grupo «%3»: pida a quien administra el equipo que ejecute "
+                          "«sudo usermod -aG %3 %1» (scripts/install-deps lo hace al instalar), y "
+                          "después cierre la sesión y vuelva a iniciarla.")
+        .arg(Rechazo.user, Rechazo.folder, Rechazo.group);
+}
 
 std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
 {
+    if (std::optional<QString> carpeta = causaCarpetaBloqueos(Error))
+        return carpeta;
     switch (Error.code()) {
     case ErrorEntradaSalida:
         return causaEntradaSalida(Error);
@@ -114,6 +140,8 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
 
 QString TextoErrorFirebird(const fb::Error& Error)
 {
+    if (std::optional<QString> carpeta = causaCarpetaBloqueos(Error))
+        return *carpeta;
     const std::optional<QString> causa = CausaErrorFirebird(Error);
     if (!causa)
         return Error.message();

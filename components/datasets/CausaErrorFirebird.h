@@ -7,6 +7,7 @@
 
 namespace fb {
 class Error;
+struct LockFolderRefusal;
 }
 
 // What a bookkeeper reads when the Firebird engine refuses: a Spanish sentence for the common
@@ -16,6 +17,11 @@ class Error;
 // names its folder; any other refusal of the operating system on the database file is told by
 // its Spanish cause (CausaError), naming the file.
 std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
+
+// What a user who may not use the engine's lock folder reads, with how to join its group. An
+// engine error for that cause is told with this text alone (no engine text: there is nothing
+// more to it).
+QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo);
 
 // A notice's text for an engine error: the Spanish sentence first when there is one, then the
 // engine's own text (English, as fbclient gives it) as the detail for whoever supports the user.

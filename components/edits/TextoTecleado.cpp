@@ -113,11 +113,30 @@ void TextoTecleado::SetClase(ClaseTexto clase, std::function<int()> digitos)
     m_digitos = std::move(digitos);
 }
 
+void TextoTecleado::SetLargo(const QString& campo, std::function<int()> largo)
+{
+    m_campo = campo;
+    m_largo = std::move(largo);
+}
+
+std::optional<QString> TextoTecleado::rechazo(const QString& texto) const
+{
+    if (std::optional<QString> r = RechazoTexto(texto, m_clase, m_digitos ? m_digitos() : 0))
+        return r;
+    const int largo = m_largo ? m_largo() : 0;
+    if (largo <= 0 || texto.size() <= largo)
+        return std::nullopt;
+    return QStringLiteral("\"%1\" no se admite: «%2» admite como mucho %3 caracteres y tiene %4.")
+        .arg(texto, m_campo)
+        .arg(largo)
+        .arg(texto.size());
+}
+
 bool TextoTecleado::Terminar()
 {
     m_pendiente = false;
     const QString texto = m_edit.text();
-    const std::optional<QString> rechazo = RechazoTexto(texto, m_clase, m_digitos ? m_digitos() : 0);
+    const std::optional<QString> rechazo = this->rechazo(texto);
     if (!rechazo) {
         m_anterior = texto;
         return true;

@@ -41,6 +41,10 @@ public:
     // `digitos` gives the company's number of account digits when the typing ends.
     void SetClase(ClaseTexto clase, std::function<int()> digitos = {});
 
+    // The edit stores into a field of `largo()` characters (0 or less: no limit), which the
+    // notice names `campo`: a longer text is refused when the typing ends, never cut short.
+    void SetLargo(const QString& campo, std::function<int()> largo);
+
     // How the edit shows its earlier value again (a data edit shows its field): true when it
     // did; otherwise the edit gets back the text it held before the typing began.
     void SetRestaurar(std::function<bool()> restaurar) { m_restaurar = std::move(restaurar); }
@@ -57,11 +61,15 @@ protected:
 
 private:
     explicit TextoTecleado(QLineEdit& edit);
+    // Why the text cannot be taken; nothing when it can.
+    std::optional<QString> rechazo(const QString& texto) const;
 
     QLineEdit& m_edit;
     ClaseTexto m_clase = ClaseTexto::Libre;
     std::function<int()> m_digitos;
     std::function<bool()> m_restaurar;
+    QString m_campo;
+    std::function<int()> m_largo;
     QString m_anterior;
     bool m_pendiente = false;
 };

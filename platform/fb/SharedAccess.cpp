@@ -5,7 +5,9 @@
 // (firebird.conf; an attachment's own configuration cannot change it), so the process gets a
 // Firebird root of its own: the system's root, entry by entry, with a firebird.conf that
 // includes the system's and sets ServerMode = SuperClassic. Every process that uses that root
-// shares the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...).
+// shares the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...). The processes see each
+// other through the engine's lock folder, which the root cannot choose and the program leaves as
+// it is: one folder for every user and the Firebird server (LockFolder.h).
 //
 // What the engine checks where it finds it is a real copy: the character sets module (intl/) is
 // looked up under the root and refused when it resolves elsewhere. The rest is linked.

@@ -2,6 +2,7 @@
 
 #include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
+#include "os/FolderRights.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,10 @@ AtomicFile::AtomicFile(const QString& target) : m_target(target)
 {
     m_fd = createExclusive(target, m_temporary);
     struct stat created {};
-    if (::fchmod(m_fd, rightsFor(target)) != 0 || ::fstat(m_fd, &created) != 0)
+    if (::fchmod(m_fd, rightsFor(target)) != 0)
+        fail(errno);
+    shareFileLikeFolder(m_fd, QFileInfo(target).absolutePath());
+    if (::fstat(m_fd, &created) != 0)
         fail(errno);
     m_identity = FileIdentity{created.st_dev, created.st_ino};
     m_buffer.reserve(kBlock);

@@ -15,8 +15,9 @@ namespace os {
 // (created exclusively under an unpredictable name, never through a link or over a file put
 // there), and the rename replaces whatever lies at the target's name, a link included, without
 // following it. The new file gets the read and write rights of the regular file of ours it
-// replaces, or the usual rights of a new file: never another user's rights, nor any right beyond
-// reading and writing.
+// replaces, or the usual rights of a new file, and besides, whatever the umask, the folder's
+// group and read rights (shareFileLikeFolder): whoever could read the folder's earlier files
+// reads it. Never another user's rights, nor any right beyond reading and writing.
 // Every failure throws FileError naming the target, with the system's error code (a full disk
 // is ENOSPC, a folder in the target's place EISDIR...).
 class AtomicFile {

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,13 +100,21 @@ public:
         return true;
     }
 
-    // The set is in place: what was there goes.
-    void forget() noexcept
+    // The set is in place: what was there goes from its name, at once. A file's blocks are
+    // freed only when its last descriptor closes: the descriptor returned (-1 when nothing
+    // holds blocks), for the caller to close once the folder is let go.
+    int forget() noexcept
     {
-        if (m_moved)
+        int kept = -1;
+        if (m_moved) {
+            struct stat s {};
+            if (::lstat(m_aside.constData(), &s) == 0 && S_ISREG(s.st_mode))
+                kept = ::open(m_aside.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             ::unlink(m_aside.constData());
+        }
         m_moved = false;
         m_aside.clear();
+        return kept;
     }
 
     // What the target holds now, told by identity.
@@ -133,6 +143,20 @@ private:
     int m_placeholder = -1;
     bool m_moved = false;
 };
+
+// The files a set replaced, gone from their names: their blocks are freed by the last close,
+// which takes as long as the files are large (hundreds of milliseconds at a year's size). It runs
+// on a thread of its own, so that no folder is held for it: neither the set's own lock (let go
+// by now) nor the lock of the delivery this set is part of, which that delivery still holds.
+void freeReplaced(std::vector<int> files)
+{
+    if (files.empty())
+        return;
+    std::thread([files = std::move(files)] {
+        for (const int fd : files)
+            ::close(fd);
+    }).detach();
+}
 
 void refuseSharedNames(const std::vector<AtomicFile*>& files)
 {
@@ -164,7 +188,7 @@ void commitAll(const std::vector<AtomicFile*>& files)
     const QString folder = QFileInfo(files.front()->target()).absolutePath();
     // Never two sets of ours in one folder at once: without this one set's setting aside would
     // move another's new files.
-    const std::unique_ptr<DeliveryLock> lock = holdFolderForPlacing(folder, kPatience);
+    std::unique_ptr<DeliveryLock> lock = holdFolderForPlacing(folder, kPatience);
 
     std::vector<std::unique_ptr<EarlierFile>> earlier;
     std::vector<SetEntry> entries;
@@ -200,8 +224,12 @@ void commitAll(const std::vector<AtomicFile*>& files)
         throw SetNotRestored(failure, std::move(states));
     }
     record.remove();
+    std::vector<int> replaced;
     for (const auto& e : earlier)
-        e->forget();
+        if (const int fd = e->forget(); fd >= 0)
+            replaced.push_back(fd);
+    lock.reset();
+    freeReplaced(std::move(replaced));
 }
 
 } // namespace os

@@ -12,7 +12,9 @@ class AtomicFile;
 // Puts several files of one folder in place as one set: every file is finished first (the
 // targets untouched if any fails); then a durable record of the set is written in the folder
 // (SetRecord); then, in the order given, what lies at each target is moved aside and the new
-// file renamed there; then the folder is synced and the record removed. When the n-th rename
+// file renamed there; then the folder is synced and the record removed, and the earlier files
+// leave their names; their space is freed once the folder is let go, on a thread of its own
+// (freeing a large file takes long: the folder's hold does not grow with the set). When the n-th rename
 // fails, the n-1 targets already replaced get back what they held (a target that held nothing
 // is removed again) and the rest were never touched: the folder holds the earlier set and no
 // new or temporary file. A crash between the renames leaves the record, and the next delivery

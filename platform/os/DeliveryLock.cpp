@@ -75,14 +75,28 @@ struct Try {
     int refusal = 0;
 };
 
-// The file at the name could not be opened for writing: another user's file whose rights
+// Only an empty file with a single name, of whoever made it, serves as the lock: a file that
+// holds something or has another name elsewhere (another user's file linked here) is no lock
+// file of ours, and opening it to everyone, or locking it, would be touching that file.
+bool servesAsLock(const struct stat& s)
+{
+    return S_ISREG(s.st_mode) && s.st_size == 0 && s.st_nlink == 1;
+}
+
+[[noreturn]] void unusable(const QByteArray& path, int error)
+{
+    throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+}
+
+// The file at the name could not be opened for writing: another user's lock file whose rights
 // leave this user out (its creator may be about to open it to everyone, or a program that does
 // not may hold it): the holder it stands for. Nothing when the name holds no file any more.
-// Something that can never serve as the lock (a link, a folder, a pipe) throws.
+// Something that can never serve as the lock (a link, a folder, a pipe, a file with content or
+// with other names) throws at once.
 std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path, int error)
 {
     if (error == ELOOP || error == EISDIR || error == ENXIO || error == ETXTBSY)
-        throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+        unusable(path, error);
     if (error != EACCES && error != EPERM)
         fail(folder, error);
     struct stat s {};
@@ -91,6 +105,8 @@ std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path
             fail(folder, errno);
         return std::nullopt;
     }
+    if (!servesAsLock(s))
+        unusable(path, EEXIST);
     return Try{-1, holderOf(s), error};
 }
 
@@ -115,11 +131,19 @@ Try tryTake(const QString& folder, const QByteArray& path)
             continue;
         }
         struct stat file {};
-        const bool stated = ::fstat(fd, &file) == 0;
-        if (!stated || !S_ISREG(file.st_mode)) {
-            const int error = stated ? EEXIST : errno;
+        if (::fstat(fd, &file) != 0) {
+            const int error = errno;
             ::close(fd);
-            throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+            unusable(path, error);
+        }
+        // Removed by the holder that let it go since it was opened: the name is tried again.
+        if (S_ISREG(file.st_mode) && file.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if (!servesAsLock(file)) {
+            ::close(fd);
+            unusable(path, EEXIST);
         }
         // Made by this user, whatever its umask, the file is everyone's to lock.
         if (file.st_uid == ::geteuid() && (file.st_mode & kEveryone) != kEveryone)
@@ -129,7 +153,7 @@ Try tryTake(const QString& folder, const QByteArray& path)
             ::close(fd);
             if (error == EWOULDBLOCK || error == EINTR)
                 return Try{-1, holderOf(file), 0};
-            throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+            unusable(path, error);
         }
         // The holder before us removed the file it held before letting go: a file no longer at
         // the name is no lock of the folder's; the name is tried again.

@@ -19,7 +19,9 @@ namespace {
 using test::ConDatos;
 
 // An accounting installation in a local folder, its administration database where the program
-// looks for it, and the company naming that folder as its central machine.
+// looks for it, and the company naming that folder as its central machine. The folder is the
+// management database's (ConDatos copies it there), named "./": the column holds 35 characters,
+// which the full path of a temporary folder may pass.
 test::AccountingInstallation InstalacionLocal(test::TempFolder& Carpeta, test::GestionFixtures& Fx)
 {
     const test::AccountingInstallation instalacion = test::createAccountingInstallation(Carpeta);
@@ -28,7 +30,7 @@ test::AccountingInstallation InstalacionLocal(test::TempFolder& Carpeta, test::G
     EXPECT_EQ(QFile::rename(instalacion.administration, carpetaAdministrador + "/AdministradorTevla5SQL.GDB"),
               true);
     Fx.ejecutar("update EMPRESAS set MAQUINACENTRALT5 = :M, NOMBREEJERCICIOT5 = NULL, EJERCICIOT5 = NULL",
-                {{"M", Carpeta.path()}});
+                {{"M", "./"}});
     return instalacion;
 }
 

@@ -161,8 +161,9 @@ TEST_F(ConfiguracionTest, AFailedSaveKeepsTheWindowAndTheEdits)
     m_fx->ejecutar("DROP TRIGGER EMPRESAS_BLOQUEO");
 }
 
-// The company row's texts and accounts as typed: what the row cannot hold is refused when the
-// edit is left, and accepting stores what the edits show.
+// The company row's texts and accounts as typed: what the row cannot hold (a character, an
+// account, a text longer than its column) is refused when the edit is left, naming it, and
+// accepting stores what the edits show.
 TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestStored)
 {
     Programa("Golden");
@@ -180,6 +181,9 @@ TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestS
         {"CUENTAVENTAS", "70€0000", "", "\"70€0000\" no es una cuenta contable"},
         {"PREFIJOCLIENTES", "4312", "4312", ""},
         {"PREFIJOBANCOS", "57200000", "", "\"57200000\" no es una cuenta contable: tiene 8 dígitos"},
+        {"NOMBRECORTOEMPRESAGOLDEN", "Distribuciones Demo", "",
+         "\"Distribuciones Demo\" no se admite: «Nombre corto Empresa» admite como mucho 15 caracteres y "
+         "tiene 19."},
     };
     ui::GuionDialogos guion;
     guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
@@ -214,6 +218,35 @@ TEST_F(ConfiguracionTest, TypedTextsTheCompanyRowCannotHoldAreRefusedAndTheRestS
                            {{"I", m_empresa.empresa}})
                          .toString();
     EXPECT_EQ(guardados, esperados);
+}
+
+// A link folder whose path is longer than the company row holds (300 characters) is refused by
+// name, once, when accepting: nothing is stored (cut short it would name another folder), and the
+// window stays with the folder as chosen, to pick a shorter one.
+TEST_F(ConfiguracionTest, ALinkFolderLongerThanTheRowHoldsIsRefusedNamingTheField)
+{
+    Programa("Golden");
+    TFormConfiguracion& v = Mostrar();
+    const QString antes = Valor("SELECT RUTAENLACECONTABLE FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                                {{"I", m_empresa.empresa}}).toString();
+    const QString larga = m_carpeta.path() + "/" + QString(301 - m_carpeta.path().size(), QLatin1Char('c'));
+    ASSERT_EQ(larga.size(), 302);
+    v.DirectoryEditEnlaceGolden->SetText(larga);
+
+    ui::GuionDialogos guion;
+    guion.mensaje("Confirmar").responder(ui::Boton::Si).siempre();
+    test::Notificaciones avisos(guion);
+    v.BitBtnAceptar->click();
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto + avisos.vistas[0].largo,
+              QStringLiteral("«Directorio Contabilidad» admite como mucho 300 caracteres y «%1» tiene 302: elija una "
+                             "carpeta de ruta más corta. No se ha guardado la configuración.")
+                  .arg(larga));
+    EXPECT_EQ(guion.textos(), QStringList{});
+    EXPECT_EQ(Valor("SELECT RUTAENLACECONTABLE FROM EMPRESAS WHERE IDEMPRESAS = :I",
+                    {{"I", m_empresa.empresa}}).toString(), antes);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.DirectoryEditEnlace->Text(), larga);
 }
 
 } // namespace

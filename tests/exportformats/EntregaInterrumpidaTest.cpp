@@ -111,10 +111,18 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));
             EXPECT_EQ(ficherosEnlace(), finales);
-            // The delivery kept the earlier set before it began to replace it.
-            EXPECT_EQ(guardados(), QStringList{QStringLiteral("Traspaso anterior")});
-            EXPECT_TRUE(guardaElAnterior(e, QStringLiteral("Traspaso anterior")));
-            ASSERT_EQ(avisos.size(), 1);
+            // The earlier set the delivery was keeping aside shows in a subfolder, whole, only
+            // when its own set stood; else it is back at its names alone, as the notice says.
+            EXPECT_EQ(guardados(), completo ? QStringList{QStringLiteral("Traspaso anterior")} : QStringList{});
+            EXPECT_EQ(guardaElAnterior(e, QStringLiteral("Traspaso anterior")), completo);
+            ASSERT_EQ(avisos.size(), completo ? 2 : 1);
+            if (completo) {
+                EXPECT_EQ(avisos.back(),
+                          QStringLiteral("Los ficheros que había en la carpeta de enlace %1 antes de un traspaso "
+                                         "que no llegó a terminar (%2) se han guardado en %3.")
+                              .arg(QDir::toNativeSeparators(m_enlace), finales.join(QStringLiteral(", ")),
+                                   QDir::toNativeSeparators(QDir(m_enlace).filePath(QStringLiteral("Traspaso anterior")))));
+            }
             EXPECT_EQ(avisos.front(),
                       QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior "
                                      "que no llegó a terminar (%2).\r\n")
@@ -135,9 +143,12 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             EXPECT_EQ(anterioresYNuevos(e), std::pair(0, n));
             EXPECT_EQ(ficherosEnlace(), finales);
             // What stood at the names (the earlier set, or the interrupted run's whole set) is kept
-            // too: nothing delivered is ever lost.
-            EXPECT_EQ(guardados(), (QStringList{QStringLiteral("Traspaso anterior"), QStringLiteral("Traspaso anterior (2)")}));
-            EXPECT_EQ(guardaElAnterior(e, QStringLiteral("Traspaso anterior (2)")), !completo);
+            // too, once: nothing delivered is ever lost.
+            QStringList subcarpetas{QStringLiteral("Traspaso anterior")};
+            if (completo)
+                subcarpetas << QStringLiteral("Traspaso anterior (2)");
+            EXPECT_EQ(guardados(), subcarpetas);
+            EXPECT_TRUE(guardaElAnterior(e, QStringLiteral("Traspaso anterior")));
             EXPECT_EQ(Pendientes(traspaso), 0);
             // The set found, when the delivery found it; then the closing notice.
             ASSERT_EQ(m_avisos->vistas.size(), k == n ? 2 : 1);

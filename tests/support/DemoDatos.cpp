@@ -11,6 +11,8 @@
 
 #include "EmpresaDemo.h"
 
+#include "datasets/CausaErrorFirebird.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -43,7 +45,10 @@ int main(int argc, char** argv)
             salida << a << '\n';
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "No se pudo crear la demo: %s\n", e.what());
+        // An engine error in Spanish, as the program tells it (its lock folder's, first of all).
+        const QString texto = TextoErrorFirebird(e).value_or(QString::fromLocal8Bit(e.what()));
+        std::fprintf(stderr, "No se pudo crear la demo: %s\n",
+                     QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toLocal8Bit().constData());
         return 1;
     }
 }

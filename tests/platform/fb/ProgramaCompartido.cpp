@@ -3,6 +3,8 @@
 // its standard output the root it uses and the rows of CLIENTES it reads.
 //   programa_compartido <database> retener   stays attached until a line arrives on its input
 //   programa_compartido <database> leer      reads and ends
+// Started by root, "... usuario <uid> [grupo <gid>]" runs it as that user (and in that group
+// besides its own), as another user of the machine would.
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -11,10 +13,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <grp.h>
+#include <unistd.h>
+
+namespace {
+
+bool becomeUser(int argc, char** argv)
+{
+    if (argc == 3)
+        return true;
+    if ((argc != 5 && argc != 7) || std::strcmp(argv[3], "usuario") != 0
+        || (argc == 7 && std::strcmp(argv[5], "grupo") != 0))
+        return false;
+    const auto uid = static_cast<uid_t>(std::atol(argv[4]));
+    const gid_t group = argc == 7 ? static_cast<gid_t>(std::atol(argv[6])) : 0;
+    return ::setgroups(argc == 7 ? 1 : 0, &group) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (!becomeUser(argc, argv))
         return 2;
     try {
         fb::Database db = fb::Database::attach(QString::fromUtf8(argv[1]),

@@ -1,6 +1,7 @@
 // Databases opened embedded stay open to the other processes of the machine.
 #include "FbFixture.h"
 
+#include "fb/LockFolder.h"
 #include "fb/SharedAccess.h"
 
 #include <QDir>
@@ -143,6 +144,66 @@ TEST(SharedAccessRoot, AnotherUsersFolderInTheTemporaryFolderTakesNothingAway)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // The other user's folder is left as it was.
     EXPECT_TRUE(QDir(ajena).isEmpty());
+}
+
+// Another user of the machine, in the group of the engine's lock folder (the Firebird server
+// package's), reads a database this process has open and holds it open while this process writes
+// to it: all of them through that one lock folder, none of their own. Outside the group, the
+// folder refuses the user, and the program can tell so before the engine does.
+TEST_F(SharedAccessTest, TwoUsersShareADatabaseThroughTheLockFoldersGroup)
+{
+    constexpr int kOtherUser = 54321;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a program of another user needs root";
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(fb::engineLockFolder()).constData(), &carpeta) != 0
+        || (carpeta.st_mode & S_IRWXO) != 0 || carpeta.st_gid == 0)
+        GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
+    // The database and its folder are the other user's too; the user's home is its own.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_folder.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0666), 0);
+    test::TempFolder casa;
+    ASSERT_EQ(::chown(QFile::encodeName(casa.path()).constData(), kOtherUser, kOtherUser), 0);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"FIREBIRD", "FIREBIRD_LOCK", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        entorno.remove(QString::fromLatin1(variable));
+    entorno.insert(QStringLiteral("HOME"), casa.path());
+    const auto otroUsuario = [&](QProcess& p, const char* modo, bool enElGrupo) {
+        QStringList argumentos{m_path, QString::fromLatin1(modo), QStringLiteral("usuario"),
+                               QString::number(kOtherUser)};
+        if (enElGrupo)
+            argumentos << QStringLiteral("grupo") << QString::number(carpeta.st_gid);
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), argumentos);
+    };
+
+    QProcess lector;
+    otroUsuario(lector, "retener", true);
+    ASSERT_TRUE(lector.waitForStarted());
+    QByteArray leido;
+    while (!leido.contains("filas=") && lector.waitForReadyRead(30000))
+        leido += lector.readAllStandardOutput();
+    ASSERT_TRUE(leido.contains("filas=2")) << (leido + lector.readAllStandardError()).toStdString();
+    {
+        fb::Transaction tr(m_db);
+        tr.start();
+        fb::Statement(m_db, tr, QStringLiteral("insert into CLIENTES values (51, 'Otro usuario', 'B')")).execute(tr);
+        tr.commit();
+    }
+    QProcess segundo;
+    otroUsuario(segundo, "leer", true);
+    ASSERT_TRUE(segundo.waitForFinished(30000));
+    EXPECT_TRUE(segundo.readAllStandardOutput().contains("filas=3")) << segundo.readAllStandardError().toStdString();
+    lector.write("fin\n");
+    lector.closeWriteChannel();
+    ASSERT_TRUE(lector.waitForFinished(30000));
+    EXPECT_EQ(lector.exitCode(), 0);
+
+    QProcess fuera;
+    otroUsuario(fuera, "leer", false);
+    ASSERT_TRUE(fuera.waitForFinished(30000));
+    EXPECT_EQ(fuera.exitCode(), 1);
+    EXPECT_TRUE(fuera.readAllStandardError().contains("Permission denied"));
 }
 
 } // namespace

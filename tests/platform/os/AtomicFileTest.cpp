@@ -221,6 +221,42 @@ TEST(AtomicFile, TakesOnlyTheReadAndWriteRightsOfAFileOfOurs)
     ::umask(mask);
 }
 
+// Delivered under a private umask into a folder others read, the file is read by whoever reads
+// the folder: its group (given to the file) and everyone, as the folder's read rights say.
+TEST(AtomicFile, IsReadByWhoeverReadsTheFolderWhateverTheUmask)
+{
+    const mode_t mask = ::umask(077);
+    struct Caso {
+        mode_t folder;
+        gid_t group;   // 0: the folder's own
+        mode_t after;
+    };
+    const Caso casos[] = {{0700, 0, 0600}, {0711, 0, 0600}, {0750, 0, 0640}, {0755, 0, 0644},
+                          {01777, 0, 0644}, {02770, 4321, 0640}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.folder);
+        if (c.group != 0 && ::geteuid() != 0)
+            continue;   // giving the folder to a group of which the user is no member needs root
+        test::TempFolder dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        if (c.group != 0) {
+            ASSERT_EQ(::chown(folder.constData(), static_cast<uid_t>(-1), c.group), 0);
+        }
+        ASSERT_EQ(::chmod(folder.constData(), c.folder), 0);
+        const QString target = dir.file(QStringLiteral("DIARIO.DBF"));
+        os::AtomicFile file(target);
+        file.write("new");
+        file.commit();
+        EXPECT_EQ(modeOf(target), c.after);
+        struct stat delivered {};
+        struct stat parent {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &delivered), 0);
+        ASSERT_EQ(::stat(folder.constData(), &parent), 0);
+        EXPECT_EQ(delivered.st_gid, parent.st_gid);
+    }
+    ::umask(mask);
+}
+
 // Any name the folder accepts can be delivered: the temporary name is cut to fit beside it.
 TEST(AtomicFile, TheLongestNameTheFolderAcceptsIsDelivered)
 {

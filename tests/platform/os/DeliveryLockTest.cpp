@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,90 @@ TEST_F(TomaDeCarpeta, ALinkAtTheLockFilesNameIsToldAsTheLockFile)
     } catch (const os::DeliveryLockUnusable& e) {
         EXPECT_EQ(e.path(), lockFile());
         EXPECT_EQ(e.code().value(), ELOOP);
+    }
+}
+
+// Only an empty file with one name is the lock file: a file of the user's linked at the lock's
+// name, a file with content or a pipe is refused at once, and left as it was (never opened to
+// every user).
+TEST_F(TomaDeCarpeta, OnlyAnEmptyFileWithOneNameIsTakenAsTheLockFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> plant;
+    };
+    const QString payroll = m_work.file(QStringLiteral("NOMINAS.TXT"));
+    const std::vector<Case> cases{
+        {"a private file linked at the name",
+         [&](const QString& lock) {
+             test::writeFile(payroll, {});
+             ASSERT_EQ(::chmod(QFile::encodeName(payroll).constData(), 0600), 0);
+             ASSERT_EQ(::link(QFile::encodeName(payroll).constData(), QFile::encodeName(lock).constData()), 0);
+         }},
+        {"a file with content",
+         [](const QString& lock) {
+             test::writeFile(lock, "nóminas");
+             ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0600), 0);
+         }},
+        {"a pipe", [](const QString& lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant(lockFile());
+        int waited = 0;
+        try {
+            const os::DeliveryLock lock(m_folder, 60s, [&] { return ++waited, false; });
+            ADD_FAILURE() << "taken";
+        } catch (const os::DeliveryLockUnusable& e) {
+            EXPECT_EQ(e.path(), lockFile());
+        } catch (const os::FolderBusy&) {
+            ADD_FAILURE() << "waited for it as for a delivery";
+        }
+        EXPECT_EQ(waited, 0);
+        struct stat s {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lockFile()).constData(), &s), 0);
+        EXPECT_EQ(s.st_mode & 0777, 0600u);
+        ASSERT_TRUE(QFile::remove(lockFile()));
+        QFile::remove(payroll);
+    }
+}
+
+// Another user's pipe or linked file at the lock's name, which this user may not open, is
+// refused at once; another user's plain lock file this user may not open yet is waited for
+// (its creator opens it to everyone as soon as it has it).
+TEST_F(TomaDeCarpeta, AnotherUsersFileThatCannotBeTheLockIsRefusedAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a delivery of another user needs the test to run as root to start it";
+    struct Case {
+        const char* what;
+        std::function<void(const QByteArray&)> plant;
+        int exitCode;   // 5: refused as unusable, 4: waited for as another delivery's
+    };
+    const QByteArray other = QFile::encodeName(m_work.file(QStringLiteral("suyo")));
+    const std::vector<Case> cases{
+        {"a pipe", [](const QByteArray& lock) { ASSERT_EQ(::mkfifo(lock.constData(), 0600), 0); }, 5},
+        {"a linked file",
+         [&](const QByteArray& lock) {
+             test::writeFile(QFile::decodeName(other), {});
+             ASSERT_EQ(::link(other.constData(), lock.constData()), 0);
+         },
+         5},
+        {"an empty file", [](const QByteArray& lock) { test::writeFile(QFile::decodeName(lock), {}); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray lock = QFile::encodeName(lockFile());
+        c.plant(lock);
+        ASSERT_EQ(::lchown(lock.constData(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(lock.constData(), 0600), 0);
+        QProcess once;
+        once.start(QStringLiteral(TOMA_DE_CARPETA),
+                   {QStringLiteral("once"), m_folder, QStringLiteral("uid"), QString::number(kThirdUser)});
+        ASSERT_TRUE(once.waitForFinished(-1));
+        EXPECT_EQ(once.exitCode(), c.exitCode) << once.readAllStandardError().toStdString();
+        ASSERT_EQ(::unlink(lock.constData()), 0);
+        ::unlink(other.constData());
     }
 }
 

@@ -4,6 +4,8 @@
 //     takes the lock (waiting as DeliveryLock does with that patience), writes "<tag>.tengo" into the control folder,
 //     waits until "<tag>.suelta" lies there, lets the lock go. With umask, the process's umask
 //     is set first; with uid (a process started by root), it becomes that user first.
+//   once <folder> [uid <number>]
+//     takes the lock and lets it go at once, giving up at the first sight of another holder.
 //   overlaps <folder> <rounds>
 //     takes and lets go the lock `rounds` times; inside each hold it creates a marker file in
 //     the folder exclusively and removes it before letting go. Prints how many times the marker
@@ -60,11 +62,24 @@ int overlaps(const QString& folder, int rounds)
     return 0;
 }
 
+int once(const QString& folder)
+{
+    const os::DeliveryLock lock(folder, kPatience, [] { return false; });
+    return 0;
+}
+
+bool becomeUser(const QByteArray& uid)
+{
+    return ::setgid(uid.toUInt()) == 0 && ::setuid(uid.toUInt()) == 0;
+}
+
 int run(int argc, char** argv)
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "overlaps" && argc == 4)
         return overlaps(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt());
+    if (mode == "once" && (argc == 3 || (argc == 5 && QByteArray(argv[3]) == "uid")))
+        return argc == 3 || becomeUser(argv[4]) ? once(QFile::decodeName(argv[2])) : 2;
     if (mode != "hold" || (argc != 6 && argc != 8))
         return 2;
     if (argc == 8) {
@@ -74,7 +89,7 @@ int run(int argc, char** argv)
         if (how == "umask")
             ::umask(static_cast<mode_t>(value.toUInt(&ok, 8)));
         else if (how == "uid")
-            ok = ::setgid(value.toUInt()) == 0 && ::setuid(value.toUInt()) == 0;
+            ok = becomeUser(value);
         if (!ok)
             return 2;
     }
