@@ -26,3 +26,11 @@ QString TomarAvisoEntrega(int IdTraspaso)
     avisos().erase(encontrado);
     return texto;
 }
+
+QString AvisoDeCierre(const QString& Terminado, int IdTraspaso)
+{
+    const QString entrega = TomarAvisoEntrega(IdTraspaso);
+    if (Terminado.isEmpty())
+        return entrega.trimmed();
+    return Terminado + entrega;
+}

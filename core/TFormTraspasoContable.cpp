@@ -462,10 +462,10 @@ QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) cons
 
 void TFormTraspasoContable::AvisoTraspasoTerminado()
 {
-    const QString texto = TextoAvisoTerminado(ValorEmpresa(QStringLiteral("PROGRAMACONTABLE")));
-    const QString entrega = TomarAvisoEntrega(IdTraspasoContable());
+    const QString texto = AvisoDeCierre(TextoAvisoTerminado(ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))),
+                                        IdTraspasoContable());
     if (!texto.isEmpty())
-        Varios::Aviso(texto + entrega);
+        Varios::Aviso(texto);
 }
 
 void TFormTraspasoContable::CerrarDataset()

@@ -72,7 +72,9 @@ fb::Transaction& IBTransaction::handle()
     if (!m_database->Connected())
         m_database->Open();
     if (!m_transaction) {
-        m_transaction = std::make_unique<fb::Transaction>(m_database->handle());
+        m_transaction = std::make_unique<fb::Transaction>(
+            m_database->handle(), m_readOnlySnapshot ? fb::Transaction::Isolation::ReadOnlySnapshot
+                                                     : fb::Transaction::Isolation::ReadCommitted);
         m_transaction->setWait(m_wait, m_lockTimeout);
     }
     return *m_transaction;
@@ -84,6 +86,14 @@ void IBTransaction::SetWait(bool wait, int lockTimeoutSeconds)
     m_lockTimeout = lockTimeoutSeconds;
     if (m_transaction)
         m_transaction->setWait(wait, lockTimeoutSeconds);
+}
+
+void IBTransaction::SetReadOnlySnapshot()
+{
+    if (InTransaction())
+        throw Error(QStringLiteral("Cannot change the isolation of an active transaction"));
+    m_readOnlySnapshot = true;
+    m_transaction.reset();
 }
 
 void IBTransaction::StartTransaction()

@@ -26,8 +26,8 @@ public:
     virtual void transactionDestroyed(IBTransaction* transaction) = 0;
 };
 
-// A transaction on one IBDatabase (read committed, record versions, no wait), shared by any
-// number of datasets.
+// A transaction on one IBDatabase (read committed, record versions, no wait, unless told to
+// read a snapshot), shared by any number of datasets.
 //
 // CommitRetaining/RollbackRetaining end the work but keep the context: every dataset on the
 // transaction stays open with its rows, and a CommitRetaining issued for one dataset commits
@@ -63,6 +63,9 @@ public:
     // How the starts from now on meet a row another transaction holds (fb::Transaction::setWait):
     // an active transaction keeps its own way until it ends.
     void SetWait(bool wait, int lockTimeoutSeconds = 0);
+    // The starts from now on read the database as it was when the transaction started (a
+    // snapshot) and write nothing: a reading that must not see what others commit meanwhile.
+    void SetReadOnlySnapshot();
     // The transaction of the attachment; throws db::Error without a connected database.
     fb::Transaction& handle();
 
@@ -83,6 +86,7 @@ private:
     std::vector<TransactionUser*> m_users;
     bool m_wait = false;
     int m_lockTimeout = 0;
+    bool m_readOnlySnapshot = false;
 };
 
 } // namespace db

@@ -78,8 +78,10 @@ void Transaction::start()
         throw UsageError(QStringLiteral("Transaction::start: already active"));
     if (!m_impl->db->attachment)
         throw UsageError(QStringLiteral("Transaction::start: database not attached"));
-    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write};
-    if (m_impl->isolation == Isolation::Snapshot) {
+    const bool soloLectura = m_impl->isolation == Isolation::ReadOnlySnapshot;
+    std::vector<unsigned char> tpb{isc_tpb_version3,
+                                   static_cast<unsigned char>(soloLectura ? isc_tpb_read : isc_tpb_write)};
+    if (m_impl->isolation == Isolation::Snapshot || soloLectura) {
         tpb.push_back(isc_tpb_concurrency);
     } else {
         tpb.push_back(isc_tpb_read_committed);

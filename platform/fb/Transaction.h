@@ -16,8 +16,9 @@ class Database;
 class Transaction {
 public:
     // ReadCommittedLatest reads only the latest version of a row: a row another transaction is
-    // writing is waited for (in wait mode) instead of read as last committed.
-    enum class Isolation { ReadCommitted, ReadCommittedLatest, Snapshot };
+    // writing is waited for (in wait mode) instead of read as last committed. ReadOnlySnapshot
+    // reads the database as it was when the transaction started and may write nothing.
+    enum class Isolation { ReadCommitted, ReadCommittedLatest, Snapshot, ReadOnlySnapshot };
 
     Transaction();
     explicit Transaction(Database& db, Isolation isolation = Isolation::ReadCommitted,

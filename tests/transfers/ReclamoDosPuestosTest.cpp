@@ -63,6 +63,33 @@ const CasoDosPuestos kCasos[] = {
      "select count(*) from REMESAS where TRASPASADACONTABILIDAD = 1", 1},
 };
 
+// The remittance windows: one document each, chosen before the run.
+const CasoDosPuestos kRemesas[] = {
+    kCasos[3],
+    {"remesapagos",
+     [](test::GestionFixtures& fx) {
+         const int remesa = fx.remesaPago({});
+         test::DocumentoPagoData d;
+         d.remesa = remesa;
+         d.importe = 80.0;
+         fx.documentoPago(d);
+         return remesa;
+     },
+     "select count(*) from REMESASPAGO where TRASPASADACONTABILIDAD = 1", 1},
+    {"parte",
+     [](test::GestionFixtures& fx) {
+         test::ParteCobroData p;
+         p.total = 121.0;
+         const int parte = fx.parteCobro(p);
+         test::MovimientoCobroData m;
+         m.documentoOrigen = fx.documentoCobro({});
+         m.parteCobro = parte;
+         fx.movimientoCobro(m);
+         return parte;
+     },
+     "select count(*) from PARTESDECOBRO where TRASPASADACONTABILIDAD = 1", 1},
+};
+
 class ReclamoDosPuestos : public test::ConDatos, public testing::WithParamInterface<CasoDosPuestos> {
 protected:
     void SetUp() override
@@ -131,12 +158,46 @@ TEST_P(ReclamoDosPuestos, EachDocumentReachesOneFileAndTheOtherRunNamesWhatItLef
     EXPECT_FALSE(avisos("A").contains("otro puesto"));
     const QString dejados = GetParam().cuantos == 1
                                 ? QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado")
-                                : QStringLiteral("No se han traspasado, porque otro puesto los ha contabilizado");
+                                : QStringLiteral("No se han traspasado estos %1 documentos, porque otro puesto los "
+                                                 "ha contabilizado")
+                                      .arg(GetParam().cuantos);
     EXPECT_TRUE(avisos("B").startsWith(dejados)) << avisos("B").toStdString();
     EXPECT_EQ(avisos("B").count(QStringLiteral("\r\n  ")), GetParam().cuantos) << avisos("B").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventanas, ReclamoDosPuestos, testing::ValuesIn(kCasos),
+                         [](const testing::TestParamInfo<CasoDosPuestos>& i) {
+                             return std::string(i.param.ventana);
+                         });
+
+// Both workstations choose the same unposted remittance; the second runs it to the end while
+// the first still shows it chosen, then the first runs: it does not take the remittance for a
+// repetition because the database now says it is posted. It leaves it out and says so: one
+// journal in the link folder, one transfer with lines.
+using ReclamoRemesaElegida = ReclamoDosPuestos;
+
+TEST_P(ReclamoRemesaElegida, ARunAfterAnotherOnTheSameChosenDocumentLeavesItOut)
+{
+    const int remesa = GetParam().documentos(*m_fx);
+    const auto a = lanzar("A", "elegida", remesa);
+    ASSERT_TRUE(esperar(*a, QStringLiteral("A.elegida")));
+    const auto b = lanzar("B", "-", remesa);
+    ASSERT_TRUE(terminado(*b));
+    test::writeFile(m_senales.file(QStringLiteral("A.seguir")), {});
+    ASSERT_TRUE(terminado(*a));
+
+    const QStringList ficheros = QDir(m_enlace.path()).entryList(QDir::Files);
+    EXPECT_EQ(ficheros.size(), 1) << ficheros.join(' ').toStdString();
+    EXPECT_EQ(Valor(QString::fromLatin1(GetParam().contabilizados)).toInt(), 1);
+    EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE").toInt(), 1);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 0").toInt(), 0);
+    EXPECT_TRUE(avisos("B").startsWith("Proceso de traspaso terminado")) << avisos("B").toStdString();
+    EXPECT_TRUE(avisos("A").startsWith("No se ha traspasado, porque otro puesto lo ha contabilizado"))
+        << avisos("A").toStdString();
+    EXPECT_FALSE(avisos("A").contains("Proceso de traspaso terminado"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, ReclamoRemesaElegida, testing::ValuesIn(kRemesas),
                          [](const testing::TestParamInfo<CasoDosPuestos>& i) {
                              return std::string(i.param.ventana);
                          });

@@ -1,8 +1,8 @@
 // A process that runs one transfer window to files as a bookkeeper does, for the tests of two
 // workstations transferring the same documents at once. Arguments: management database,
 // company, company group, user, program folder, link folder, window ("ventas", "compras",
-// "cobros", "remesa"), the remittance to choose (0 none), a folder of signals, the process's
-// name, and the point of the run where it is held ("-" none).
+// "cobros", "remesa", "remesapagos", "parte"), the remittance or part to choose (0 none), a
+// folder of signals, the process's name, and the point of the run where it is held ("-" none).
 // At every named point of the run it writes "<name>.<point>" into the signal folder; at its
 // hold point it then goes on only once a file "<name>.seguir" lies there. The notices it was
 // shown are written to "<name>.avisos", separated by a line "----".
@@ -10,7 +10,9 @@
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
 #include "invoices/TFormTraspasoContableCompras.h"
 #include "invoices/TFormTraspasoContableVentas.h"
+#include "remittances/TFormTraspasoContablePartesCobro.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
+#include "remittances/TFormTraspasoContableRemesasPagos.h"
 #include "run/ReclamoDocumentos.h"
 
 #include "Dialogos.h"
@@ -37,6 +39,18 @@ void escribir(const QString& ruta, const QByteArray& contenido)
         f.write(contenido);
 }
 
+// Chooses the remittance or part (point "elegida": chosen, not yet run) and runs it to files.
+bool traspasarRemesa(TFormTraspasoContableRemesaBase& v, int remesa)
+{
+    v.show();
+    if (!v.ElegirRemesa(remesa))
+        return false;
+    v.CheckBoxTraspasoDirecto->setChecked(false);
+    PuntoReclamo("elegida");
+    v.BitBtnAceptar2->click();
+    return true;
+}
+
 // Runs the window's transfer to files with its confirmation answered.
 bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::GuionDialogos& guion)
 {
@@ -59,11 +73,13 @@ bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::Gu
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("remesa")) {
         TFormTraspasoContableRemesas v;
-        v.show();
-        if (!v.ElegirRemesa(remesa))
-            return false;
-        v.CheckBoxTraspasoDirecto->setChecked(false);
-        v.BitBtnAceptar2->click();
+        return traspasarRemesa(v, remesa);
+    } else if (ventana == QLatin1String("remesapagos")) {
+        TFormTraspasoContableRemesasPagos v;
+        return traspasarRemesa(v, remesa);
+    } else if (ventana == QLatin1String("parte")) {
+        TFormTraspasoContablePartesCobro v;
+        return traspasarRemesa(v, remesa);
     } else {
         return false;
     }

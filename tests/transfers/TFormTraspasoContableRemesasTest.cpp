@@ -6,6 +6,7 @@
 #include "Dialogos.h"
 
 #include "remittances/TFormTraspasoContablePartesCobro.h"
+#include "remittances/TFormTraspasoContableRemesaBase.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
 #include "remittances/TFormTraspasoContableRemesasPagos.h"
 
@@ -35,6 +36,7 @@
 #include <QAbstractItemModel>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,73 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
                   QString::fromLatin1(c.analiticaRectificativa));
         EXPECT_TRUE(QDir(m_enlace.path()).isEmpty());
         EXPECT_TRUE(argumentos().isEmpty());   // nothing posted directly either
+        EXPECT_TRUE(guion.fallos().isEmpty());
+    }
+}
+
+// A remittance, payment remittance or collection part chosen unposted and posted by another
+// workstation before the click is no repetition: the run leaves it out and names it, writes
+// no file and marks nothing.
+TEST_F(RemesasVentanaTest, ADocumentPostedElsewhereAfterItWasChosenIsLeftOutAndNamed)
+{
+    m_fx->ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5'"));
+    m_datos->AbrirEmpresas();
+    const struct {
+        const char* ventana;
+        const char* contabilizar;   // another workstation posts the document (:Id)
+        std::function<int()> documento;
+        std::function<std::unique_ptr<TFormTraspasoContableRemesaBase>()> abrir;
+        const char* nombre;         // how the notice names it, before its number
+    } casos[] = {
+        {"remesa de cobros", "UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESAS = :Id",
+         [this] { return remesaDeCobros(); },
+         [] { return std::make_unique<TFormTraspasoContableRemesas>(); }, "La remesa Nº "},
+        {"remesa de pagos", "UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESASPAGO = :Id",
+         [this] {
+             const int remesa = m_fx->remesaPago({});
+             test::DocumentoPagoData d;
+             d.remesa = remesa;
+             d.importe = 80.0;
+             m_fx->documentoPago(d);
+             return remesa;
+         },
+         [] { return std::make_unique<TFormTraspasoContableRemesasPagos>(); }, "La remesa de pagos Nº "},
+        {"parte de cobro", "UPDATE PARTESDECOBRO SET TRASPASADACONTABILIDAD = 1 WHERE IDPARTESDECOBRO = :Id",
+         [this] {
+             test::ParteCobroData p;
+             p.total = 121.0;
+             const int parte = m_fx->parteCobro(p);
+             test::MovimientoCobroData m;
+             m.documentoOrigen = m_fx->documentoCobro({});
+             m.parteCobro = parte;
+             m_fx->movimientoCobro(m);
+             return parte;
+         },
+         [] { return std::make_unique<TFormTraspasoContablePartesCobro>(); }, "El parte de cobro Nº "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        m_fx->ejecutar(QStringLiteral("DELETE FROM LINEASTRASPASOCONTABLE"));
+        m_fx->ejecutar(QStringLiteral("DELETE FROM TRASPASOCONTABLE"));
+        m_datos->AbrirDsTraspasos();
+        const int id = c.documento();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        const auto ventana = c.abrir();
+        ventana->show();
+        ventana->CheckBoxTraspasoDirecto->setChecked(false);
+        ASSERT_TRUE(ventana->ElegirRemesa(id));
+        const int numero = ventana->NumeroRemesa;
+        m_fx->ejecutar(QString::fromLatin1(c.contabilizar), {{QStringLiteral("Id"), id}});
+        traspasar(*ventana);
+
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas.front().texto.toStdString(),
+                  ("No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  "
+                   + QString::fromUtf8(c.nombre) + QString::number(numero))
+                      .toStdString());
+        EXPECT_TRUE(QDir(m_enlace.path()).isEmpty());
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE")), 0);
         EXPECT_TRUE(guion.fallos().isEmpty());
     }
 }

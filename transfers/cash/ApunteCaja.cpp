@@ -52,9 +52,16 @@ std::optional<QString> ComprobarApuntes(std::vector<ApunteCaja>& Apuntes, bool C
     return std::nullopt;
 }
 
+QString NombreDocumento(const QString& Serie, qint64 Numero, const QString& Tercero)
+{
+    const QString documento = QStringLiteral("El documento %1/%2").arg(Serie).arg(Numero);
+    const QString tercero = Tercero.trimmed();
+    return tercero.isEmpty() ? documento : documento + QStringLiteral(" (") + tercero + QLatin1Char(')');
+}
+
 QString AvisoRechazo(const QString& Documento, const QString& Motivo)
 {
-    return QStringLiteral("El documento %1 no se traspasa: %2.").arg(Documento, Motivo);
+    return QStringLiteral("%1 no se traspasa: %2.").arg(Documento, Motivo);
 }
 
 } // namespace ReglasCaja

@@ -41,6 +41,8 @@ struct DocumentoTraspasado {
     // Shown posted when the person chose it (a repetition she asked for): the run does not
     // claim it.
     bool Contabilizado = false;
+    // How notices name it (ReglasCaja::NombreDocumento).
+    QString Nombre = {};
     bool operator==(const DocumentoTraspasado& o) const
     {
         return IdDocumento == o.IdDocumento && Procedencia == o.Procedencia;
@@ -66,7 +68,10 @@ inline constexpr int AnchoCuenta = 10;
 // within that rounding is absorbed by the last line (debit: amount − d, credit: amount + d).
 std::optional<QString> ComprobarApuntes(std::vector<ApunteCaja>& Apuntes, bool Cuadrar);
 
-// The notice of a refused document.
+// How notices name a document: "El documento FV/1 (its customer or supplier)", as the invoice
+// windows name an invoice with its customer; without the party when it has none.
+QString NombreDocumento(const QString& Serie, qint64 Numero, const QString& Tercero = {});
+// The notice of a refused document, named by NombreDocumento.
 QString AvisoRechazo(const QString& Documento, const QString& Motivo);
 
 double TotalDebe(const std::vector<ApunteCaja>& Apuntes);

@@ -203,16 +203,20 @@ private:
         return h;
     }
 
+    static QString Nombre(const FilaCobro& f)
+    {
+        return ReglasCaja::NombreDocumento(f.Serie, f.Documento, f.NombreCliente);
+    }
+
     // Records the lines of one document as part of entry Asiento when they may be stored (a
     // difference within rounding absorbed), or its notice when they may not.
     bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaCobro& f, int Asiento)
     {
         if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, true)) {
-            m_rechazos.push_back(ReglasCaja::AvisoRechazo(
-                f.Serie + QLatin1Char('/') + QString::number(f.Documento), *motivo));
+            m_rechazos.push_back(ReglasCaja::AvisoRechazo(Nombre(f), *motivo));
             return false;
         }
-        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia, Asiento};
+        const DocumentoTraspasado d{f.IdDocumento, f.Procedencia, Asiento, false, Nombre(f)};
         if (m_documentos.empty() || !(m_documentos.back() == d))
             m_documentos.push_back(d);
         return true;

@@ -187,16 +187,20 @@ private:
         return a;
     }
 
+    static QString Nombre(const FilaPago& f)
+    {
+        return ReglasCaja::NombreDocumento(f.Serie, f.Numero, f.NombreProveedor);
+    }
+
     // Records the lines of one document as part of entry Asiento when they may be stored, or
     // its notice when they may not.
     bool Aceptar(std::vector<ApunteCaja>& Lineas, const FilaPago& f, bool Cuadrar, int Asiento)
     {
         if (const auto motivo = ReglasCaja::ComprobarApuntes(Lineas, Cuadrar)) {
-            m_rechazos.push_back(ReglasCaja::AvisoRechazo(
-                f.Serie + QLatin1Char('/') + QString::number(f.Numero), *motivo));
+            m_rechazos.push_back(ReglasCaja::AvisoRechazo(Nombre(f), *motivo));
             return false;
         }
-        m_documentos.push_back({f.IdDocumento, 0, Asiento, f.Contabilizado});
+        m_documentos.push_back({f.IdDocumento, 0, Asiento, f.Contabilizado, Nombre(f)});
         return true;
     }
 
@@ -240,7 +244,7 @@ private:
         std::vector<ApunteCaja> contrapartida = {haber};
         if (const auto motivo = ReglasCaja::ComprobarApuntes(contrapartida, false)) {
             m_rechazos.push_back(ReglasCaja::AvisoRechazo(
-                primera.Serie + QLatin1Char('/') + QString::number(m_fijo), *motivo));
+                ReglasCaja::NombreDocumento(primera.Serie, m_fijo), *motivo));
             m_documentos.clear();
             return;
         }

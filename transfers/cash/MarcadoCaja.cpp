@@ -66,22 +66,42 @@ void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos, db::IBTran
               Ids(Documentos, 1));
 }
 
-FuenteReclamo ReclamoPago(const DocumentoTraspasado& Documento)
+FuenteReclamo LecturaPago(const DocumentoTraspasado& Documento)
 {
     return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO "
-                           "WHERE IDDOCUMENTOSPAGO = :Id WITH LOCK"),
+                           "WHERE IDDOCUMENTOSPAGO = :Id"),
             Documento.IdDocumento};
+}
+
+FuenteReclamo LecturaCobro(const DocumentoTraspasado& Documento)
+{
+    if (Documento.Procedencia == 0)
+        return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO "
+                               "WHERE IDDOCUMENTOSCOBRO = :Id"),
+                Documento.IdDocumento};
+    return {QStringLiteral("SELECT IIF(CONTABILIZADO = 'C', 1, 0) FROM MOVIMIENTOSCOBRO "
+                           "WHERE IDMOVIMIENTOSCOBRO = :Id"),
+            Documento.IdDocumento};
+}
+
+namespace {
+
+FuenteReclamo ConBloqueo(FuenteReclamo Lectura)
+{
+    Lectura.Sql += QStringLiteral(" WITH LOCK");
+    return Lectura;
+}
+
+} // namespace
+
+FuenteReclamo ReclamoPago(const DocumentoTraspasado& Documento)
+{
+    return ConBloqueo(LecturaPago(Documento));
 }
 
 FuenteReclamo ReclamoCobro(const DocumentoTraspasado& Documento)
 {
-    if (Documento.Procedencia == 0)
-        return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO "
-                               "WHERE IDDOCUMENTOSCOBRO = :Id WITH LOCK"),
-                Documento.IdDocumento};
-    return {QStringLiteral("SELECT IIF(CONTABILIZADO = 'C', 1, 0) FROM MOVIMIENTOSCOBRO "
-                           "WHERE IDMOVIMIENTOSCOBRO = :Id WITH LOCK"),
-            Documento.IdDocumento};
+    return ConBloqueo(LecturaCobro(Documento));
 }
 
 } // namespace MarcadoCaja

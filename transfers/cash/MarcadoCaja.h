@@ -24,5 +24,8 @@ void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos, db::IBTran
 // document; the collection document (its movements follow it), or the free advance movement.
 FuenteReclamo ReclamoPago(const DocumentoTraspasado& Documento);
 FuenteReclamo ReclamoCobro(const DocumentoTraspasado& Documento);
+// The same row, read as it is without claiming it: whether the source is posted now.
+FuenteReclamo LecturaPago(const DocumentoTraspasado& Documento);
+FuenteReclamo LecturaCobro(const DocumentoTraspasado& Documento);
 
 } // namespace MarcadoCaja

@@ -4,6 +4,7 @@
 
 #include "ConsultaTraspaso.h"
 #include "run/ConsultaAdelante.h"
+#include "run/LecturaInstantanea.h"
 #include "run/CopiaCampos.h"
 #include "run/SeleccionDiferida.h"
 #include "ReglasCaja.h"
@@ -247,6 +248,7 @@ public:
     {
         if (C.TipoTraspaso != QLatin1String("A")) {
             m_giro = ConsultaGestion(QStringLiteral("qCargarlineasGiro"), SqlLineasGiro());
+            m_lectura.Poner(*m_giro);
             m_cobros = abrir(QStringLiteral("qSeleccionDocumentos"), [this](db::IBQuery& Q) {
                 PrepararCobros(Q, m_criterios, OrdenDocumentos::Documento);
             });
@@ -287,10 +289,10 @@ public:
 
 private:
     std::unique_ptr<ConsultaAdelante> abrir(const QString& Nombre,
-                                            const std::function<void(db::IBQuery&)>& Preparar) const
+                                            const std::function<void(db::IBQuery&)>& Preparar)
     {
         auto q = std::make_unique<ConsultaAdelante>(Nombre);
-        EnGestion(*q);
+        m_lectura.Poner(*q);
         Preparar(*q);
         q->Open();
         return q;
@@ -298,6 +300,8 @@ private:
 
     const CriteriosCobros m_criterios;
     db::MemoryData& m_lote;
+    // Every row as the database was when the selection was opened; it outlives the selects.
+    LecturaInstantanea m_lectura;
     std::unique_ptr<db::IBQuery> m_giro;
     std::unique_ptr<ConsultaAdelante> m_cobros;
     std::unique_ptr<CargaCobros> m_cargaCobros;

@@ -3,6 +3,7 @@
 #include "CondicionesSeleccion.h"
 #include "ConsultaTraspaso.h"
 #include "run/ConsultaAdelante.h"
+#include "run/LecturaInstantanea.h"
 #include "run/CopiaCampos.h"
 #include "run/SeleccionDiferida.h"
 #include "SeleccionTerceros.h"
@@ -289,7 +290,8 @@ public:
         : m_criterios(C), m_consulta(QStringLiteral("qSeleccionPagos")),
           m_vencimientos(ConsultaGestion(QStringLiteral("qVtosPagos"), SqlVencimientos()))
     {
-        EnGestion(m_consulta);
+        m_lectura.Poner(m_consulta);
+        m_lectura.Poner(*m_vencimientos);
         PrepararConsulta(m_consulta, m_criterios, OrdenDocumentos::Documento);
         m_consulta.Open();
         m_carga = std::make_unique<CargaPagos>(Lote, m_consulta, m_criterios);
@@ -308,6 +310,8 @@ public:
 
 private:
     const CriteriosPagos m_criterios;
+    // Every row as the database was when the selection was opened; it outlives the selects.
+    LecturaInstantanea m_lectura;
     ConsultaAdelante m_consulta;
     std::unique_ptr<db::IBQuery> m_vencimientos;
     std::unique_ptr<CargaPagos> m_carga;

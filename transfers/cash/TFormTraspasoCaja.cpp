@@ -295,6 +295,8 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
     if (Asientos->NumeroAsientos() == 0)
         return;
     m_generador = std::move(Asientos);
+    m_documentosAsientos =
+        std::make_unique<DocumentosAsientos>(m_generador->Documentos(), m_generador->NumeroAsientos());
     m_asientos.Close();
     if (m_asientos.FieldCount() == 0) {
         m_asientos.AddField(QStringLiteral("IdAsiento"), db::FieldType::Integer);
@@ -348,6 +350,11 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
         if (const std::optional<FuenteReclamo> fuente = Reclamo(doc))
             fuentes->at(static_cast<std::size_t>(doc.Asiento)).push_back(*fuente);
     d.FuentesReclamo = [fuentes](int Asiento) { return fuentes->at(static_cast<std::size_t>(Asiento)); };
+    d.DejadoPorOtroPuesto = [this](int Asiento) {
+        return m_documentosAsientos->Dejado(Asiento, [this](const DocumentoTraspasado& Documento) {
+            return Reclamo(Documento) ? std::optional<FuenteReclamo>(Lectura(Documento)) : std::nullopt;
+        });
+    };
     m_ejecucion = std::make_unique<EjecucionTraspaso>(std::move(d));
     {
         // Its documents stay for a marking the delivery calls later.
@@ -362,7 +369,10 @@ DocumentoTraspaso TFormTraspasoCaja::DocumentoAsiento(int Asiento) const
         return {};
     const QString diario = EditDiarioTraspaso->text().isEmpty() ? QStringLiteral("01")
                                                                 : EditDiarioTraspaso->text();
-    return DocumentoAsientoCaja(m_generador->Asiento(Asiento), diario);
+    DocumentoTraspaso documento = DocumentoAsientoCaja(m_generador->Asiento(Asiento), diario);
+    if (const QString nombre = m_documentosAsientos->Nombre(Asiento); !nombre.isEmpty())
+        documento.Nombre = nombre;
+    return documento;
 }
 
 void TFormTraspasoCaja::RepetirEntrega()

@@ -2,6 +2,7 @@
 
 #include "ApunteCaja.h"
 #include "AsientosCaja.h"
+#include "DocumentosAsientos.h"
 #include "GrabacionCaja.h"
 #include "IntervaloDocumentos.h"
 #include "SelectorDocumentos.h"
@@ -113,6 +114,8 @@ protected:
     // The row a delivery to files claims for a source the person chose unposted (nothing for
     // one she chose posted, to repeat it).
     virtual std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const = 0;
+    // The same row read without claiming it: whether the source is posted now.
+    virtual FuenteReclamo Lectura(const DocumentoTraspasado& Documento) const = 0;
     void FormShow() override;
     void BitBtnAceptarClick() override;
     void CopiarPlantillasContaPlus() override { PrepararPlantillasContaPlus(); }
@@ -221,6 +224,7 @@ private:
     QFormLayout* m_formConfiguracion;
     // The entries of the current run and the entries as the run walks them.
     std::unique_ptr<AsientosCaja> m_generador;
+    std::unique_ptr<DocumentosAsientos> m_documentosAsientos;   // the entries' names and sources
     db::MemoryData m_asientos{QStringLiteral("Asientos")};
     std::unique_ptr<EjecucionTraspaso> m_ejecucion;
 };

@@ -470,3 +470,8 @@ void TFormTraspasoContableCobrosDirectos::vxBotonDetallesClick()
                        [this, opciones] { return GenerarApuntesCobros(vxRxSeleccionDatos, opciones); },
                        agrupado);
 }
+
+FuenteReclamo TFormTraspasoContableCobrosDirectos::Lectura(const DocumentoTraspasado& Documento) const
+{
+    return MarcadoCaja::LecturaCobro(Documento);
+}

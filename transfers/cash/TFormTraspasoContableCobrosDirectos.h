@@ -101,6 +101,7 @@ protected:
     void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
                            db::IBTransaction& Transaccion) override;
     std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const override;
+    FuenteReclamo Lectura(const DocumentoTraspasado& Documento) const override;
 
 private:
     void construirSeleccion();

@@ -315,3 +315,8 @@ void TFormTraspasoContablePagos::SpeedButtonVistaPreviaClick()
             return GenerarApuntesPagos(vxRxSeleccionDocumentos, opciones);
         });
 }
+
+FuenteReclamo TFormTraspasoContablePagos::Lectura(const DocumentoTraspasado& Documento) const
+{
+    return MarcadoCaja::LecturaPago(Documento);
+}

@@ -405,6 +405,7 @@ bool TFormTraspasoContableRemesaBase::ElegirRemesa(int Id)
     if (!Remesa)
         return false;
     IdRemesa = Remesa->Id;
+    m_repeticionElegida = Remesa->Traspasada != 0 || RadioGroupSeleccionFacturas->ItemIndex() == 1;
     NumeroRemesa = Remesa->Numero;
     IdBancoRemesa = Remesa->IdBanco;
     mostrarRemesa();
@@ -431,6 +432,7 @@ void TFormTraspasoContableRemesaBase::Limpiar_Info_Otra_Remesa()
     qGirosRemesas->Close();
     Remesa.reset();
     IdRemesa = NumeroRemesa = IdBancoRemesa = 0;
+    m_repeticionElegida = false;
     for (QLineEdit* e : {EditFecha, EditImporte, EditCartera, EditNumeroRemesa, EditDocumento,
                          EditCtaBancos, static_cast<QLineEdit*>(vxDBEditLookupRemesa)})
         if (e)

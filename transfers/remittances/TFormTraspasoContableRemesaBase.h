@@ -132,6 +132,10 @@ private:
 
     const LadoRemesa& m_lado;
     int m_idRepetido = 0;
+    // The chosen document was posted when the person chose it (or she chose it from the posted
+    // view): its run is a repetition she asked for. What the database says at the click never
+    // makes one: a document another run posted since it was chosen is left out by the claim.
+    bool m_repeticionElegida = false;
     std::vector<DocumentoRemesa> m_filas;   // the documents of the last lines built
     EjecucionTraspaso* m_ejecucion = nullptr;   // the run in hand
 };

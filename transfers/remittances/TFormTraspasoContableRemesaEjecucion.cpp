@@ -194,8 +194,10 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
                              ? m_lado.OrigenDatos
                              : QString();
     d.SqlMarcarDocumento = m_lado.SqlMarcar;
-    // A remittance chosen posted is a repetition the person asked for: nothing to claim.
-    d.FuentesReclamo = [this, repeticion = Remesa->Traspasada != 0](int Id) {
+    // A remittance chosen posted is a repetition the person asked for: nothing to claim. One
+    // chosen unposted is claimed, whatever the reading above found: posted by another run since
+    // it was chosen, it is left out and named.
+    d.FuentesReclamo = [this, repeticion = m_repeticionElegida](int Id) {
         return repeticion ? std::vector<FuenteReclamo>{}
                           : std::vector<FuenteReclamo>{{m_lado.SqlReclamar, Id}};
     };

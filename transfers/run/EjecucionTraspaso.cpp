@@ -143,6 +143,7 @@ void EjecucionTraspaso::Ejecutar()
     m_datosProcesados.clear();
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
+    m_dejadosParaElProximo = 0;
     m_rechazados.clear();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
     m_lineasCabecera = -1;
@@ -201,8 +202,7 @@ void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
                 datosQuedan.push_back(p);
                 continue;
             }
-            (estado == EstadoReclamo::Contabilizado ? m_dejadosContabilizados : m_dejadosEnUso)
-                << p.Nombre;
+            dejar(estado, m_procesados[i], p.Nombre);
             if (p.Lineas)
                 lineasDejadas.push_back(*p.Lineas);
         }
@@ -215,6 +215,22 @@ void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
     }
     m_procesados = std::move(quedan);
     m_datosProcesados = std::move(datosQuedan);
+}
+
+void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
+{
+    if (Estado != EstadoReclamo::Contabilizado) {
+        m_dejadosEnUso << Nombre;
+        return;
+    }
+    DejadoContabilizado dejado =
+        m_datos.DejadoPorOtroPuesto ? m_datos.DejadoPorOtroPuesto(Id) : DejadoContabilizado{};
+    // What the window cannot tell apart (a document gone since it was chosen) is named as the
+    // run knew it, whole.
+    if (dejado.Contabilizados.isEmpty())
+        dejado = {{Nombre}, 0};
+    m_dejadosContabilizados << dejado.Contabilizados;
+    m_dejadosParaElProximo += dejado.ProximoTraspaso;
 }
 
 void EjecucionTraspaso::entregarReclamados()
@@ -237,7 +253,8 @@ void EjecucionTraspaso::entregarReclamados()
 
 void EjecucionTraspaso::avisarDejados()
 {
-    const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso);
+    const QString aviso =
+        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }
@@ -347,12 +364,10 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
     if (!m_repeticion)
         marcar(Lineas);
     // Where the delivery kept a set its files replaced, told at the end of the closing notice.
-    const QString entrega = TomarAvisoEntrega(m_idCabecera);
-    if (m_datos.AvisoFinal) {
-        const QString aviso = m_datos.AvisoFinal();
-        if (!aviso.isEmpty())
-            Varios::Aviso(aviso + entrega);
-    }
+    const QString aviso =
+        AvisoDeCierre(m_datos.AvisoFinal ? m_datos.AvisoFinal() : QString(), m_idCabecera);
+    if (!aviso.isEmpty())
+        Varios::Aviso(aviso);
 }
 
 void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)

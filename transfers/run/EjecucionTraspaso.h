@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AvisoDejados.h"
 #include "DocumentoTraspaso.h"
 #include "ReclamoDocumentos.h"
 
@@ -91,6 +92,10 @@ struct DatosEjecucion {
     // only for the documents whose selection row showed them unposted: a repetition of posted
     // documents claims nothing. Without it nothing is claimed.
     std::function<std::vector<FuenteReclamo>(int Id)> FuentesReclamo;
+    // Of a processed document the claim found posted by another run: what the notice of those
+    // left out names (optional; unset: the document by its name). A selection row that gathers
+    // several documents names those posted now and counts the others left with them.
+    std::function<DejadoContabilizado(int Id)> DejadoPorOtroPuesto;
     // The closing notice after a delivery (empty: none).
     std::function<QString()> AvisoFinal;
 };
@@ -139,6 +144,8 @@ public:
     // were chosen, or held by one past the wait.
     const QStringList& DejadosContabilizados() const { return m_dejadosContabilizados; }
     const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
+    // The documents left out with those another run posted, for the next run.
+    int DejadosParaElProximo() const { return m_dejadosParaElProximo; }
     // The walk ended at a "Cancelar" or at a posted document it may not repeat.
     bool Detenido() const { return m_detenido; }
     bool Marcado() const { return m_marcado; }
@@ -157,6 +164,8 @@ private:
     QString nombreDocumento(const DocumentoTraspaso& Documento, int Id) const;
     // Claims the processed documents and takes those it cannot have out of the run.
     void reclamar(AlmacenApuntes& Almacen);
+    // Records a processed document the claim could not have, for the notice.
+    void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
     void entregarReclamados();
     void avisarDejados();
     void entregar();
@@ -183,6 +192,7 @@ private:
     std::unique_ptr<ReclamoDocumentos> m_reclamo;
     QStringList m_dejadosContabilizados;
     QStringList m_dejadosEnUso;
+    int m_dejadosParaElProximo = 0;
     QStringList m_rechazados;
     bool m_entregado = false;
     bool m_detenido = false;

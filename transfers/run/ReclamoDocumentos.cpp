@@ -9,7 +9,6 @@
 #include "ui/LockWait.h"
 
 #include <chrono>
-#include <tuple>
 
 namespace {
 
@@ -21,17 +20,10 @@ constexpr std::chrono::seconds kEsperaReclamo{45};
 // button) are let through and the statement is run again.
 constexpr int kEsperaSentenciaReclamo = 1;
 
-const QString kFinLineaReclamo = QStringLiteral("\r\n");
-
 std::function<void(const char*)>& puntoReclamoParaPruebas()
 {
     static std::function<void(const char*)> punto;
     return punto;
-}
-
-QString listaDocumentos(const QStringList& Documentos)
-{
-    return QStringLiteral("  ") + Documentos.join(kFinLineaReclamo + QStringLiteral("  "));
 }
 
 } // namespace
@@ -129,23 +121,4 @@ void ReclamoDocumentos::Deshacer() noexcept
     } catch (...) {
         // A lost connection ends the transaction with it: nothing of the claim stays.
     }
-}
-
-QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso)
-{
-    const std::tuple<const QStringList*, QString, QString> parrafos[] = {
-        {&Contabilizados,
-         QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:"),
-         QStringLiteral("No se han traspasado, porque otro puesto los ha contabilizado mientras tanto:")},
-        {&EnUso,
-         QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; quedará para el "
-                        "próximo traspaso:"),
-         QStringLiteral("No se han traspasado, porque otro usuario los tenía en uso; quedarán para "
-                        "el próximo traspaso:")}};
-    QStringList partes;
-    for (const auto& [documentos, uno, varios] : parrafos)
-        if (!documentos->isEmpty())
-            partes << (documentos->size() == 1 ? uno : varios) + kFinLineaReclamo + kFinLineaReclamo
-                          + listaDocumentos(*documentos);
-    return partes.join(kFinLineaReclamo + kFinLineaReclamo);
 }

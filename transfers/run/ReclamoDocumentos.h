@@ -72,10 +72,6 @@ private:
     std::map<QString, std::unique_ptr<db::IBSQL>> m_sentencias;
 };
 
-// The one notice of the documents a run left out because another run posted them after they
-// were chosen (Contabilizados) or held them past the wait (EnUso); empty when there are none.
-QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso);
-
 // Tests only: called at the named points of a run where a test of two processes holds one of
 // them ("esperando": a claim met a row another run holds; "reclamado": the documents are
 // claimed and the delivery is next; "entregado": the delivery is in place, its marks are not

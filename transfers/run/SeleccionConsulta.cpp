@@ -1,7 +1,7 @@
 #include "run/SeleccionConsulta.h"
 
-#include "ConsultaTraspaso.h"
 #include "run/ConsultaAdelante.h"
+#include "run/LecturaInstantanea.h"
 #include "run/SeleccionDiferida.h"
 
 #include "db/MemoryData.h"
@@ -10,23 +10,30 @@
 
 namespace {
 
+// The select of one reading, in the snapshot of the moment it was opened.
+struct ConsultaInstantanea {
+    LecturaInstantanea Lectura;   // outlives the select
+    ConsultaAdelante Consulta;
+    explicit ConsultaInstantanea(const QString& Nombre) : Consulta(Nombre) { Lectura.Poner(Consulta); }
+};
+
 // Appends the select's next row to Lote (one per call), or its next group of ties when the
 // selection orders them; false after the last. The select is opened on the management
-// connection when the producer is made and holds one row at a time.
+// connection, in a snapshot of its own, when the producer is made and holds one row at a time.
 std::function<bool()> Productor(db::MemoryData& Lote, const ConsultaSeleccion& C)
 {
-    auto consulta = std::make_shared<ConsultaAdelante>(C.Nombre);
-    EnGestion(*consulta);
+    auto lectura = std::make_shared<ConsultaInstantanea>(C.Nombre);
+    ConsultaAdelante* consulta = &lectura->Consulta;
     consulta->SQL().SetText(C.Sql);
     if (C.Parametros)
         C.Parametros(*consulta);
     consulta->Open();
     if (C.Empates) {
         auto lector = std::make_shared<LectorEmpates>(Lote, *consulta, C.Columnas, *C.Empates);
-        return [consulta, lector] { return lector->LeerGrupo(*consulta); };
+        return [lectura, consulta, lector] { return lector->LeerGrupo(*consulta); };
     }
     auto copiar = std::make_shared<const CopiaCampos>(Lote, *consulta, C.Columnas);
-    return [&Lote, consulta, copiar] {
+    return [&Lote, lectura, consulta, copiar] {
         if (consulta->Fin())
             return false;
         Lote.Append();

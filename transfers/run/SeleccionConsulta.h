@@ -28,8 +28,9 @@ struct ConsultaSeleccion {
 };
 
 // Opens Seleccion on the rows of the select, read forward as they are shown (a grid's first
-// screen reads only its rows); every reopening runs the select again. Throws what opening the
-// select throws.
+// screen reads only its rows), all of them as the database was when it was opened
+// (LecturaInstantanea); every reopening runs the select again. Throws what opening the select
+// throws.
 void AbrirSobreConsulta(SeleccionDiferida& Seleccion, ConsultaSeleccion Consulta);
 
 // Refills Tabla (open or not, with the fields of Columnas) with every row of the select, in

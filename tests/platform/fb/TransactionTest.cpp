@@ -52,6 +52,29 @@ TEST_F(TransactionTest, CommitRetainingShowsRowsToAnotherAttachmentAndStaysUsabl
     EXPECT_EQ(countFrom(other), QVariant(3));
 }
 
+// A read-only snapshot keeps reading the database as it was when it started, whatever another
+// attachment commits meanwhile, and refuses to write.
+TEST_F(TransactionTest, AReadOnlySnapshotSeesNothingCommittedAfterItStartedAndWritesNothing)
+{
+    fb::Transaction instantanea(m_db, fb::Transaction::Isolation::ReadOnlySnapshot);
+    instantanea.start();
+    const auto contar = [&] {
+        fb::Statement st(m_db, instantanea, QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+        st.execute(instantanea);
+        return st.fetch() ? st.value(0) : QVariant();
+    };
+    EXPECT_EQ(contar(), QVariant(2));
+    fb::Database other = fb::Database::attach(m_path, test::embeddedParams());
+    fb::Transaction escribe(other);
+    escribe.start();
+    insert(escribe, 100, QStringLiteral("Después"));
+    escribe.commit();
+    EXPECT_EQ(countFrom(other), QVariant(3));
+    EXPECT_EQ(contar(), QVariant(2));
+    EXPECT_THROW(insert(instantanea, 101, QStringLiteral("Prohibida")), fb::Error);
+    instantanea.commit();
+}
+
 TEST_F(TransactionTest, RollbackRetainingUndoesAndStaysUsable)
 {
     fb::Transaction tr(m_db);

@@ -122,7 +122,8 @@ TEST_F(ApuntesPagosTest, BreakdownCreditsTheDocumentAndDebitsEachMaturity)
     EXPECT_EQ(r.Documentos, (std::vector<DocumentoTraspasado>{{a, 0}}));
     ASSERT_EQ(r.Rechazos.size(), 1u);
     EXPECT_EQ(r.Rechazos.front(),
-              "El documento FC/6 no se traspasa: el debe (90,00) y el haber (100,00) no cuadran.");
+              "El documento FC/6 (PROVEEDOR DEMO) no se traspasa: el debe (90,00) y el haber (100,00) "
+              "no cuadran.");
 }
 
 TEST_F(ApuntesPagosTest, TextsCurrencyAndCashBasisOfTheLines)
@@ -235,7 +236,7 @@ TEST_F(ApuntesPagosTest, ASupplierAccountTooWideForItsColumnIsRefused)
     const ApuntesTraspaso r = Generar();
     EXPECT_TRUE(r.Apuntes.empty());
     EXPECT_EQ(r.Rechazos, (std::vector<QString>{
-                              "El documento FC/4 no se traspasa: la cuenta \"400000000001\" no cabe "
+                              "El documento FC/4 (PROVEEDOR DEMO) no se traspasa: la cuenta \"400000000001\" no cabe "
                               "en 10 caracteres."}));
 }
 
@@ -268,12 +269,17 @@ TEST_F(ApuntesPagosTest, SelectionByPostedStateAndDocumentRangeOutsideRemittance
 
 // The selection reads its documents as they are wanted: once a hard end of the transaction
 // has closed its select, reading on is an error, never a selection cut short.
+// The selection is read in a snapshot of its own: a hard end of the program's transaction
+// leaves it whole; a connection lost underneath refuses it rather than cutting it.
 TEST_F(ApuntesPagosTest, ASelectionWhoseSelectWasClosedUnderneathIsRefusedNotCut)
 {
     Pago(1, 1.0);
     Pago(2, 2.0);
     SeleccionPagos::Abrir(seleccion, criterios);
     Datos->Transaccion.Commit();
+    EXPECT_EQ(seleccion.RecordCount(), 2);
+    SeleccionPagos::Abrir(seleccion, criterios);
+    Datos->IBDatabase.Close();
     EXPECT_THROW(seleccion.RecordCount(), db::Error);
 }
 

@@ -291,7 +291,60 @@ TEST_F(TraspasoCajaTest, APaymentPostedElsewhereWhileTheListIsShownIsLeftOutAndN
     ASSERT_EQ(avisos.vistas.size(), 2);
     EXPECT_TRUE(avisos.vistas[1].texto.startsWith(
         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  El documento "));
-    EXPECT_TRUE(avisos.vistas[1].texto.endsWith("/2")) << avisos.vistas[1].texto.toStdString();
+    // Named with its supplier, as the invoice windows name an invoice.
+    EXPECT_EQ(avisos.vistas[1].texto.section("  ", 1),
+              "El documento " + Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
+                                      "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
+                                      "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
+                                      "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
+                                      "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
+                                      "WHERE D.IDDOCUMENTOSPAGO = :Id",
+                                      {{"Id", b}})
+                                    .toString());
+}
+
+// Collections gathered in one bank line: two of the five documents another workstation posts
+// while the list is shown. The whole entry is left out (its file would not balance without
+// them); the notice names the two, with their customer, and says that the other three go to
+// the next run.
+TEST_F(TraspasoCajaTest, AnEntryOfSeveralDocumentsLeftOutNamesThosePostedElsewhereAndCountsTheRest)
+{
+    Empresa(QStringLiteral("Tevla5 SQL"));
+    std::vector<int> cobros;
+    for (int numero = 1; numero <= 5; ++numero)
+        cobros.push_back(Cobro(numero, 10.0 * numero));
+    TFormTraspasoContableCobrosDirectos ventana;
+    ventana.show();
+    ventana.CheckBoxUnApuntePorBanco->setChecked(true);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    guion.ventana("FormFacturasTraspasoVentas")
+        .alMostrar([&](QDialog&) {
+            m_fx->ejecutar("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSCOBRO IN (:A, :B)",
+                           {{"A", cobros[2]}, {"B", cobros[3]}});
+        })
+        .pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar2->click();
+
+    const auto nombre = [&](int id) {
+        return "El documento "
+               + Valor("SELECT S.CODIGO || '/' || CAST(D.NUMERODOCUMENTO AS INTEGER) || ' (' || C.NOMBRE || ')' FROM DOCUMENTOSCOBRO D "
+                       "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIEFACTURA "
+                       "JOIN CLIENTES C ON C.IDCLIENTES = D.CLIENTEORIGEN WHERE D.IDDOCUMENTOSCOBRO = :Id",
+                       {{"Id", id}})
+                     .toString();
+    };
+    ASSERT_EQ(avisos.vistas.size(), 1) << avisos.vistas.front().texto.toStdString();
+    EXPECT_EQ(avisos.vistas[0].texto.toStdString(),
+              ("No se han traspasado estos 2 documentos, porque otro puesto los ha contabilizado mientras "
+              "tanto:\r\n\r\n  "
+                  + nombre(cobros[2]) + "\r\n  " + nombre(cobros[3])
+                  + "\r\n\r\nCon ellos no se han traspasado otros 3 documentos que iban en el mismo asiento; "
+                    "quedarán para el próximo traspaso.")
+                  .toStdString());
+    EXPECT_TRUE(QDir(enlace.path()).isEmpty());
+    EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
 }
 
 TEST_F(TraspasoCajaTest, DocumentsAreMarkedOnlyWhenTheDeliveryCallsBack)
@@ -695,7 +748,9 @@ TEST_F(TraspasoCajaTest, AGatheredEntryThatFailsHalfwayStoresAndMarksNothing)
     guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    EXPECT_TRUE(avisos.vistas.front().texto.startsWith("No se ha podido grabar El documento "))
+    // The entry gathers the three documents: named by how many and its first one.
+    EXPECT_TRUE(avisos.vistas.front().texto.startsWith(
+        "No se ha podido grabar El asiento de 3 documentos que empieza por el documento FV/1 ("))
         << avisos.vistas.front().texto.toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);

@@ -345,6 +345,43 @@ TEST_F(VentanaVentasTest, AnInvoicePostedElsewhereWhileTheListIsShownIsLeftOutAn
     EXPECT_TRUE(avisos[1].texto.contains("/2 (")) << avisos[1].texto.toStdString();
 }
 
+// The run takes what the list held when it was shown: an invoice another workstation adds
+// while the list is open, dated after all of them (so past the rows the list read for its first
+// screen, a batch of 256), is neither delivered nor marked, and stays for the next run.
+TEST_F(VentanaVentasTest, AnInvoiceAddedElsewhereWhileTheListIsShownIsLeftForTheNextRun)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", "Tevla5"}});
+    m_datos->AbrirEmpresas();
+    test::FacturaData f;
+    // One date each: the list reads the invoices of one date together.
+    for (f.numero = 3; f.numero <= 300; ++f.numero) {
+        f.fecha = QDateTime(QDate(2022, 1, 1).addDays(f.numero), QTime(0, 0));
+        m_fx->facturaVenta(f);
+    }
+    TFormTraspasoContableVentas ventana;
+    ventana.show();
+    ventana.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    int nueva = 0;
+    guion.ventana("FormFacturasTraspasoVentas")
+        .alMostrar([&](QDialog&) {
+            test::FacturaData tarde;
+            tarde.numero = 301;
+            tarde.fecha = QDateTime(QDate(2022, 12, 31), QTime(0, 0));
+            nueva = m_fx->facturaVenta(tarde).factura;
+        })
+        .pulsar("ButtonTraspasoFichero");
+    ventana.BitBtnAceptar->click();
+
+    ASSERT_NE(nueva, 0);
+    EXPECT_EQ(Valor("select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id", {{"Id", nueva}}).toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where IDDOCUMENTO = :Id", {{"Id", nueva}}).toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), 300);
+    ASSERT_FALSE(avisos.vistas.isEmpty());
+    EXPECT_TRUE(avisos.vistas.front().texto.startsWith("Proceso de traspaso terminado"));
+}
+
 // Conta Plus with numbered names: both tables reach the link folder under the names the window
 // shows, and the closing notice names those files.
 TEST_F(VentanaVentasTest, AContaPlusRunWithNumberedNamesTellsTheTablesItDelivered)

@@ -1,4 +1,5 @@
 #include "run/EjecucionTraspaso.h"
+#include "AvisoEntrega.h"
 
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -462,6 +463,31 @@ TEST_F(EjecucionTraspasoTest, ARepetitionMarksNothingAndShowsItsOwnNotice)
     EXPECT_EQ(avisos.vistas[0].texto, "Aviso de la repetición");
 }
 
+// A delivery that kept the set its files replaced says where, at the end of the closing
+// notice; a window without a closing notice (collection parts to Conta Plus) still tells it.
+TEST_F(EjecucionTraspasoTest, AKeptSetIsToldWithOrWithoutAClosingNotice)
+{
+    int numero = 0;
+    for (const QString& cierre : {QStringLiteral("Proceso de traspaso terminado"), QString()}) {
+        SCOPED_TRACE(cierre.toStdString());
+        m_seleccion.EmptyTable();
+        Factura(++numero);
+        DatosEjecucion datos = Datos();
+        std::unique_ptr<EjecucionTraspaso> run;
+        datos.Entregas[QStringLiteral("Tevla5")] = [&] {
+            AnotarAvisoEntrega(run->IdCabecera(), QStringLiteral("\r\nGuardado en Traspaso 1."));
+        };
+        datos.AvisoFinal = [cierre] { return cierre; };
+        run = std::make_unique<EjecucionTraspaso>(datos);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run->Ejecutar();
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_EQ(avisos.vistas[0].texto, cierre.isEmpty() ? QStringLiteral("Guardado en Traspaso 1.")
+                                                            : cierre + QStringLiteral("\r\nGuardado en Traspaso 1."));
+    }
+}
+
 TEST_F(EjecucionTraspasoTest, AFailedOrUnknownDeliveryMarksNothing)
 {
     const int a = Factura(1);
@@ -745,7 +771,7 @@ TEST_F(EjecucionTraspasoTest, DocumentsPostedSinceTheyWereChosenAreLeftOutAndNam
     ASSERT_EQ(avisos.vistas.size(), 2);
     EXPECT_EQ(avisos.vistas[0].texto, "Proceso de traspaso terminado");
     EXPECT_EQ(avisos.vistas[1].texto,
-              "No se han traspasado, porque otro puesto los ha contabilizado mientras "
+              "No se han traspasado estos 2 documentos, porque otro puesto los ha contabilizado mientras "
               "tanto:\r\n\r\n  Factura FV/2\r\n  Factura FV/3");
     EXPECT_EQ(run->DejadosContabilizados(), (QStringList{"Factura FV/2", "Factura FV/3"}));
 }

@@ -1,0 +1,48 @@
+// The notice of the documents a run left out: each list counted when it names more than one,
+// and the documents that went out with those posted elsewhere told as left for the next run.
+#include "run/AvisoDejados.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AvisoDejados, NamesAndCountsWhatWasLeftOutAndWhatGoesToTheNextRun)
+{
+    const struct {
+        const char* caso;
+        QStringList contabilizados;
+        QStringList enUso;
+        int proximo;
+        QString aviso;
+    } casos[] = {
+        {"nothing", {}, {}, 0, QString()},
+        {"one posted", {"La factura FV/2 (Ana)"}, {}, 0,
+         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n"
+         "  La factura FV/2 (Ana)"},
+        {"three posted", {"A", "B", "C"}, {}, 0,
+         "No se han traspasado estos 3 documentos, porque otro puesto los ha contabilizado mientras "
+         "tanto:\r\n\r\n  A\r\n  B\r\n  C"},
+        {"one posted, one with it", {"A"}, {}, 1,
+         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  A\r\n\r\n"
+         "Con él no se ha traspasado otro documento que iba en el mismo asiento; quedará para el "
+         "próximo traspaso."},
+        {"two posted, 298 with them", {"A", "B"}, {}, 298,
+         "No se han traspasado estos 2 documentos, porque otro puesto los ha contabilizado mientras "
+         "tanto:\r\n\r\n  A\r\n  B\r\n\r\n"
+         "Con ellos no se han traspasado otros 298 documentos que iban en el mismo asiento; quedarán "
+         "para el próximo traspaso."},
+        {"one in use", {}, {"A"}, 0,
+         "No se ha traspasado, porque otro usuario lo tenía en uso; quedará para el próximo "
+         "traspaso:\r\n\r\n  A"},
+        {"both", {"A"}, {"B", "C"}, 0,
+         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  A\r\n\r\n"
+         "No se han traspasado estos 2 documentos, porque otro usuario los tenía en uso; quedarán "
+         "para el próximo traspaso:\r\n\r\n  B\r\n  C"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AvisoDocumentosDejados(c.contabilizados, c.enUso, c.proximo), c.aviso);
+    }
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ApunteCaja.h"
+
+#include "run/AvisoDejados.h"
+#include "run/ReclamoDocumentos.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The source documents of a cash run by entry, for the notices that name an entry: an entry
+// of one document is named as that document, one that gathers many (one bank line per account
+// and day, one fixed counterpart) by how many it holds and its first document.
+class DocumentosAsientos {
+public:
+    // The row that says whether a source the run claims is posted, read without claiming it;
+    // nothing for a source the run does not claim (a repetition the person asked for).
+    using Lectura = std::function<std::optional<FuenteReclamo>(const DocumentoTraspasado&)>;
+
+    // Documentos must outlive this object; their entries run from 1 to Asientos.
+    DocumentosAsientos(const std::vector<DocumentoTraspasado>& Documentos, int Asientos);
+
+    QString Nombre(int Asiento) const;
+    // Of an entry the claim found posted by another run: its documents another run posted (as
+    // the database holds them now, on the management connection of Datos) and how many of the
+    // others it claims go to the next run with them. Throws what the reading throws.
+    DejadoContabilizado Dejado(int Asiento, const Lectura& Leer) const;
+
+private:
+    const std::vector<DocumentoTraspasado>& m_documentos;
+    std::vector<std::vector<std::size_t>> m_porAsiento;   // positions in m_documentos
+};

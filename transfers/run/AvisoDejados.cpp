@@ -1,0 +1,53 @@
+#include "run/AvisoDejados.h"
+
+namespace {
+
+const QString kFinLinea = QStringLiteral("\r\n");
+
+QString listaDocumentos(const QStringList& Documentos)
+{
+    return QStringLiteral("  ") + Documentos.join(kFinLinea + QStringLiteral("  "));
+}
+
+// A paragraph: its heading, for one document or for `n` of them, and the list.
+QString parrafo(const QStringList& Documentos, const QString& Uno, const QString& Varios)
+{
+    const QString cabeza = Documentos.size() == 1 ? Uno : Varios.arg(Documentos.size());
+    return cabeza + kFinLinea + kFinLinea + listaDocumentos(Documentos);
+}
+
+QString acompanantes(int Contabilizados, int ProximoTraspaso)
+{
+    const QString con = Contabilizados == 1 ? QStringLiteral("Con él") : QStringLiteral("Con ellos");
+    if (ProximoTraspaso == 1)
+        return con + QStringLiteral(" no se ha traspasado otro documento que iba en el mismo asiento; "
+                                    "quedará para el próximo traspaso.");
+    return con + QStringLiteral(" no se han traspasado otros %1 documentos que iban en el mismo asiento; "
+                                "quedarán para el próximo traspaso.")
+                     .arg(ProximoTraspaso);
+}
+
+} // namespace
+
+QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
+                               int ProximoTraspaso)
+{
+    QStringList partes;
+    if (!Contabilizados.isEmpty()) {
+        QString texto = parrafo(
+            Contabilizados,
+            QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:"),
+            QStringLiteral("No se han traspasado estos %1 documentos, porque otro puesto los ha "
+                           "contabilizado mientras tanto:"));
+        if (ProximoTraspaso > 0)
+            texto += kFinLinea + kFinLinea + acompanantes(Contabilizados.size(), ProximoTraspaso);
+        partes << texto;
+    }
+    if (!EnUso.isEmpty())
+        partes << parrafo(EnUso,
+                          QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; "
+                                         "quedará para el próximo traspaso:"),
+                          QStringLiteral("No se han traspasado estos %1 documentos, porque otro usuario "
+                                         "los tenía en uso; quedarán para el próximo traspaso:"));
+    return partes.join(kFinLinea + kFinLinea);
+}
