@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,28 @@ QString causa(const std::exception& e)
     if (const auto* error = dynamic_cast<const fb::Error*>(&e))
         return TextoErrorFirebird(*error);
     return QString::fromUtf8(e.what());
+}
+
+// The notice of a failure that ended the call after both databases were open: what the bookkeeper
+// reads first (the Spanish cause of an engine error, or the failure's own text), what the run had
+// posted by then (`resumen`, when a run was under way), and the engine's own text as detail.
+QString AvisoFallo(const std::exception_ptr& fallo, const QString& resumen)
+{
+    QString aviso = QStringLiteral("Error en el traspaso directo a Tevla5 SQL.");
+    QString detalle;
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const fb::Error& e) {
+        if (const std::optional<QString> causa = CausaErrorFirebird(e))
+            aviso += QStringLiteral("\r\n\r\n") + *causa;
+        detalle = e.message();
+    } catch (const std::exception& e) {
+        aviso += QStringLiteral("\r\n\r\n") + QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (!resumen.isEmpty())
+        aviso += QStringLiteral("\r\n\r\n") + resumen;
+    return detalle.isEmpty() ? aviso : TextoConDetalle(aviso, detalle);
 }
 
 // Reports a failure nothing else reported, at once (never kept for later), and gives the
@@ -104,9 +127,10 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
         datos->IBTGestion.Commit();
         if (datos->IBTContabilidad.Active())
             datos->IBTContabilidad.Commit();
-    } catch (const std::exception& e) {
-        return informar(datos.get(),
-                        QStringLiteral("Error en el traspaso directo a Tevla5 SQL.\r\n\r\n") + causa(e));
+    } catch (const Asentra::TraspasoInterrumpido& corte) {
+        return informar(datos.get(), AvisoFallo(corte.fallo(), corte.resumen()));
+    } catch (const std::exception&) {
+        return informar(datos.get(), AvisoFallo(std::current_exception(), {}));
     }
     return ASENTRA_HECHO;
 }

@@ -138,6 +138,11 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
     }
 }
 
+QString TextoConDetalle(const QString& texto, const QString& detalle)
+{
+    return texto + QStringLiteral("\r\n\r\nDetalle: ") + detalle;
+}
+
 QString TextoErrorFirebird(const fb::Error& Error)
 {
     if (std::optional<QString> carpeta = causaCarpetaBloqueos(Error))
@@ -145,7 +150,7 @@ QString TextoErrorFirebird(const fb::Error& Error)
     const std::optional<QString> causa = CausaErrorFirebird(Error);
     if (!causa)
         return Error.message();
-    return *causa + QStringLiteral("\r\n\r\nDetalle: ") + Error.message();
+    return TextoConDetalle(*causa, Error.message());
 }
 
 std::optional<QString> TextoErrorFirebird(const std::exception& Error)

@@ -23,6 +23,10 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
 // more to it).
 QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo);
 
+// A notice's text followed by the engine's own text under the label every notice gives it:
+// what the bookkeeper reads comes first, the detail for whoever supports them last.
+QString TextoConDetalle(const QString& texto, const QString& detalle);
+
 // A notice's text for an engine error: the Spanish sentence first when there is one, then the
 // engine's own text (English, as fbclient gives it) as the detail for whoever supports the user.
 QString TextoErrorFirebird(const fb::Error& Error);

@@ -24,6 +24,21 @@ QString AvisoFinTraspaso(std::vector<int> asientos)
     return cabecera + QStringLiteral("  Asientos generados:  ") + tramos.join(QStringLiteral(";\r\n  "));
 }
 
+namespace {
+
+const QString PuedeRepetirse = QStringLiteral(
+    "Puede repetir el traspaso para contabilizar lo que queda; lo ya contabilizado no se duplicará.");
+
+// "el documento A" or "los 3 documentos: A, B, C".
+QString Documentos(const QStringList& nombres)
+{
+    if (nombres.size() == 1)
+        return QStringLiteral("el documento ") + nombres.front();
+    return QStringLiteral("los %1 documentos: ").arg(nombres.size()) + nombres.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString AvisoDetenido(const QStringList& pendientes)
 {
     QString aviso = QStringLiteral("\r\n\r\nEl traspaso se ha detenido.");
@@ -31,8 +46,28 @@ QString AvisoDetenido(const QStringList& pendientes)
         aviso += (pendientes.size() == 1 ? QStringLiteral(" Queda sin contabilizar el documento ")
                                          : QStringLiteral(" Quedan sin contabilizar los documentos "))
                  + pendientes.join(QStringLiteral(", ")) + QLatin1Char('.');
-    return aviso + QStringLiteral(" Puede repetir el traspaso para contabilizar lo que queda; "
-                                  "lo ya contabilizado no se duplicará.");
+    return aviso + QLatin1Char(' ') + PuedeRepetirse;
+}
+
+QString AvisoInterrumpido(const QStringList& contabilizados, const QStringList& sinMarcar, bool quedan)
+{
+    QStringList frases;
+    if (!contabilizados.isEmpty())
+        frases << QStringLiteral("Antes de interrumpirse, el traspaso contabilizó y marcó ") + Documentos(contabilizados)
+                      + QLatin1Char('.');
+    if (sinMarcar.size() == 1)
+        frases << QStringLiteral("Quedó contabilizado, pero sin marcar en la gestión, ") + Documentos(sinMarcar)
+                      + QStringLiteral("; el próximo traspaso lo reconocerá como contabilizado.");
+    else if (!sinMarcar.isEmpty())
+        frases << QStringLiteral("Quedaron contabilizados, pero sin marcar en la gestión, ") + Documentos(sinMarcar)
+                      + QStringLiteral("; el próximo traspaso los reconocerá como contabilizados.");
+    if (contabilizados.isEmpty() && sinMarcar.isEmpty())
+        frases << QStringLiteral("El traspaso se ha interrumpido sin contabilizar ningún documento.");
+    else if (quedan)
+        frases << QStringLiteral("Los demás documentos del traspaso quedan sin contabilizar.");
+    if (quedan)
+        frases << PuedeRepetirse;
+    return frases.join(QLatin1Char(' '));
 }
 
 } // namespace Asentra

@@ -14,4 +14,9 @@ QString AvisoFinTraspaso(std::vector<int> asientos);
 // What the closing notice adds when the user stopped the run: that it stopped, the documents it
 // left unposted (`pendientes`, as the window names them), and that it can be repeated.
 QString AvisoDetenido(const QStringList& pendientes);
+// What the notice of a run that a failure ended (a database gone) says after the failure: the
+// documents the run posted and marked before it (`contabilizados`), those it posted but could
+// not mark (`sinMarcar`, recognised by the next run), whether documents of the transfer are left
+// unposted (`quedan`), and that it can be repeated. Names as the window gives them.
+QString AvisoInterrumpido(const QStringList& contabilizados, const QStringList& sinMarcar, bool quedan);
 } // namespace Asentra

@@ -93,8 +93,8 @@ void Contabilizacion::Ejecutar()
     TFormProgreso progreso;
     m_datos.Progreso = &progreso;
     progreso.Mostrar(static_cast<int>(lineas.size()));
+    std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
     try {
-        std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
         for (auto asiento = asientos.begin(); asiento != asientos.end(); ++asiento) {
             if (progreso.Detenido()) {
                 m_todoContabilizado = false;
@@ -117,7 +117,9 @@ void Contabilizacion::Ejecutar()
         }
     } catch (...) {
         m_datos.Progreso = nullptr;
-        throw;
+        // What went through before the failure is told with it: the notices that would have
+        // named it are not shown.
+        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos));
     }
     m_datos.Progreso = nullptr;
     // Closing the window counts as a stop: what the user asked is read first.
@@ -155,10 +157,12 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
     try {
         if (const int numero = EscribirAsiento(asiento); numero > 0) {
             m_asientosGenerados.push_back(numero);
+            m_marcando = &asiento;
             for (const DocumentoTraspaso& documento : asiento.documentos) {
                 if (documento.aceptado)
                     Marcar(documento);
             }
+            m_marcando = nullptr;
         }
         // Those another program posted while this run was looking at them.
         MarcarRecuperados();
@@ -188,8 +192,11 @@ void Contabilizacion::MarcarRecuperados()
 
 void Contabilizacion::Marcar(const DocumentoTraspaso& documento)
 {
-    if (MarcarDocumentoContabilizado(m_datos, documento))
+    if (MarcarDocumentoContabilizado(m_datos, documento)) {
+        m_marcados.insert(&documento);
         return;
+    }
+    m_marcasAbandonadas.insert(&documento);
     for (const LineaTraspaso* origen : documento.origenes()) {
         const QString nombre = NombreDocumento(m_datos, *origen);
         if (!m_sinMarcar.contains(nombre))
@@ -393,6 +400,41 @@ void Contabilizacion::Rechazar(DocumentoTraspaso& documento)
 {
     documento.aceptado = false;
     m_todoContabilizado = false;
+}
+
+QString Contabilizacion::ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos)
+{
+    // A document of a remittance is named from the management database, which may be the one
+    // that went away: then it is named by its lines.
+    bool gestion = true;
+    const auto nombres = [&](const DocumentoTraspaso& documento, QStringList& destino) {
+        for (const LineaTraspaso* origen : documento.origenes()) {
+            QString nombre = EtiquetaDocumento(*origen);
+            if (gestion) {
+                try {
+                    nombre = NombreDocumento(m_datos, *origen);
+                } catch (const std::exception&) {
+                    gestion = false;
+                }
+            }
+            if (!destino.contains(nombre))
+                destino << nombre;
+        }
+    };
+    QStringList contabilizados;
+    QStringList sinMarcar = m_sinMarcar;
+    bool quedan = false;
+    for (const AsientoTraspaso& asiento : asientos) {
+        for (const DocumentoTraspaso& documento : asiento.documentos) {
+            if (m_marcados.contains(&documento))
+                nombres(documento, contabilizados);
+            else if (m_marcasAbandonadas.contains(&documento) || (&asiento == m_marcando && documento.aceptado))
+                nombres(documento, sinMarcar);
+            else
+                quedan = true;
+        }
+    }
+    return AvisoInterrumpido(contabilizados, sinMarcar, quedan);
 }
 
 QString Contabilizacion::YaContabilizados() const

@@ -8,7 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Asentra {
@@ -18,6 +21,22 @@ class TDatos;
 // Posts the transfer IdDocumento into the journal (one entry per document, or one for the whole
 // transfer in single-entry mode).
 void GenerarAsiento(TDatos& datos, int IdDocumento);
+
+// A run that a failure ended between or inside its documents (a database gone, most often): the
+// failure, and what the run had posted by then as its notice tells it (AvisoInterrumpido).
+class TraspasoInterrumpido : public std::runtime_error {
+public:
+    TraspasoInterrumpido(std::exception_ptr fallo, const QString& resumen)
+        : std::runtime_error(resumen.toStdString()), m_fallo(std::move(fallo)), m_resumen(resumen)
+    {
+    }
+    std::exception_ptr fallo() const { return m_fallo; }
+    const QString& resumen() const { return m_resumen; }
+
+private:
+    std::exception_ptr m_fallo;
+    QString m_resumen;
+};
 
 // One posting run of a transfer: validates each document before any of its rows is written,
 // writes each entry with everything that follows from its rows (auxiliary accounts, portfolio
@@ -94,6 +113,8 @@ private:
     void Rechazar(DocumentoTraspaso& documento);
     // The documents found whole in the journal, for the closing notice.
     QString YaContabilizados() const;
+    // What the run had posted when a failure ended it, among the documents of `asientos`.
+    QString ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos);
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per
@@ -113,6 +134,12 @@ private:
     std::vector<const DocumentoTraspaso*> m_recuperados;   // found whole, not yet marked
     QStringList m_yaContabilizados;
     QStringList m_sinMarcar;    // posted, but their marks were given up
+    // Marked by this run (written by it or found whole), and those whose marks it gave up; the
+    // entry whose documents this run wrote and is marking now, which a failure leaves posted but
+    // unmarked.
+    QSet<const DocumentoTraspaso*> m_marcados;
+    QSet<const DocumentoTraspaso*> m_marcasAbandonadas;
+    const AsientoTraspaso* m_marcando = nullptr;
     QStringList m_pendientes;   // left unposted by a stop
     int m_idTraspaso;
     int m_idTipoDiario = 0;

@@ -2,6 +2,7 @@
 
 #include "AvisosEnUso.h"
 #include "Cartera.h"
+#include "CausaErrorFirebird.h"
 #include "Cuentas.h"
 #include "FormInTroducirCarteraDiario.h"
 #include "FormProgreso.h"
@@ -18,8 +19,11 @@
 #include "ui/LockWait.h"
 
 #include <QDateTime>
+#include <QStringList>
+
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace Asentra {
 
@@ -31,17 +35,37 @@ QString ConceptoDiario(const LineaTraspaso& l)
     return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
 }
 
-// A step after a journal row that failed: its notice and the cause, and the database error code
-// (0 for others) that decides whether the entry is tried again.
+// Why an attempt at an entry failed, as its notice tells it: what the bookkeeper reads (the step
+// that failed, the Spanish cause of an engine error; either may be missing) and the engine's own
+// text, told under the detail label.
+struct Motivo {
+    QString texto;
+    QString detalle;
+};
+
+Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
+{
+    QStringList texto;
+    if (!paso.isEmpty())
+        texto << paso;
+    if (const std::optional<QString> causa = CausaErrorFirebird(e))
+        texto << *causa;
+    return {texto.join(QStringLiteral("\r\n")), e.message()};
+}
+
+// A step after a journal row that failed: why, and the database error code (0 for others) that
+// decides whether the entry is tried again.
 class PasoFallido : public std::runtime_error {
 public:
-    PasoFallido(const QString& texto, long codigo)
-        : std::runtime_error(texto.toStdString()), m_codigo(codigo)
+    PasoFallido(Motivo motivo, long codigo)
+        : std::runtime_error(motivo.texto.toStdString()), m_motivo(std::move(motivo)), m_codigo(codigo)
     {
     }
+    const Motivo& motivo() const { return m_motivo; }
     long codigo() const { return m_codigo; }
 
 private:
+    Motivo m_motivo;
     long m_codigo;
 };
 
@@ -55,12 +79,20 @@ void Guardado(const QString& aviso, Paso paso)
     } catch (const fb::Error& e) {
         if (e.attachmentGone())
             throw;
-        throw PasoFallido(aviso + QStringLiteral("\r\n") + e.message(), e.code());
+        throw PasoFallido(MotivoFirebird(aviso, e), e.code());
     } catch (const PasoFallido&) {
         throw;
     } catch (const std::exception& e) {
-        throw PasoFallido(aviso + QStringLiteral("\r\n") + QString::fromUtf8(e.what()), 0);
+        throw PasoFallido({aviso, QString::fromUtf8(e.what())}, 0);
     }
+}
+
+// The notice's text with the motive's, and the engine's text as detail when there is one.
+QString ConMotivo(QString aviso, const Motivo& motivo)
+{
+    if (!motivo.texto.isEmpty())
+        aviso += QStringLiteral("\r\n\r\n") + motivo.texto;
+    return motivo.detalle.isEmpty() ? aviso : TextoConDetalle(aviso, motivo.detalle);
 }
 
 const QString SqlInsertarDiario = QStringLiteral(
@@ -83,7 +115,7 @@ const QString SqlInsertarDiario = QStringLiteral(
 
 int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
 {
-    QString error;
+    Motivo motivo;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
     ui::LockWait espera(m_datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto);
     for (;;) {
@@ -104,7 +136,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
             RechazarAceptados(asiento);
             return 0;
         } catch (const PasoFallido& e) {
-            error = QString::fromStdString(e.what());
+            motivo = e.motivo();
             codigo = e.codigo();
         } catch (const fb::Error& e) {
             // With a database gone every later entry would fail the same way: the run ends,
@@ -114,10 +146,10 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
                 RechazarAceptados(asiento);
                 throw;
             }
-            error = e.message();
+            motivo = MotivoFirebird({}, e);
             codigo = e.code();
         } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            motivo = {{}, QString::fromUtf8(e.what())};
         }
         // The notices of the attempt undone would be told twice.
         if (m_datos.AvisosEnEspera)
@@ -145,7 +177,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
                 RechazarAceptados(asiento);
                 return 0;
             }
-            const QString aviso = AvisoOtroPuesto(asiento, error);
+            const QString aviso = AvisoOtroPuesto(asiento, motivo.detalle);
             RechazarAceptados(asiento);
             m_datos.Aviso(aviso);
             return 0;
@@ -156,11 +188,12 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     // next entry written takes it.
     const QStringList documentos = NombresDocumentos(asiento);
     RechazarAceptados(asiento);
-    m_datos.Aviso(QStringLiteral("No se ha podido grabar ")
-                  + (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
-                                            : QStringLiteral("el Asiento de los documentos "))
-                  + documentos.join(QStringLiteral(", "))
-                  + QStringLiteral(" en el Diario y no será Importado.\r\n\r\n") + error);
+    m_datos.Aviso(ConMotivo(QStringLiteral("No se ha podido grabar ")
+                                + (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
+                                                          : QStringLiteral("el Asiento de los documentos "))
+                                + documentos.join(QStringLiteral(", "))
+                                + QStringLiteral(" en el Diario y no será Importado."),
+                            motivo));
     return 0;
 }
 
@@ -182,12 +215,14 @@ QStringList Contabilizacion::NombresDocumentos(const AsientoTraspaso& asiento) c
 QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle)
 {
     const QStringList documentos = NombresDocumentos(asiento);
-    return QStringLiteral("No se ha contabilizado ") + (documentos.size() == 1 ? QStringLiteral("el documento ")
-                                                                                : QStringLiteral("los documentos "))
-           + documentos.join(QStringLiteral(", "))
-           + QStringLiteral(": otro puesto estaba contabilizando en la misma empresa y no ha terminado a tiempo. "
-                            "Puede repetir el traspaso cuando termine; lo ya contabilizado no se duplicará.")
-           + QStringLiteral("\r\n\r\nDetalle: ") + detalle;
+    return TextoConDetalle(QStringLiteral("No se ha contabilizado ")
+                               + (documentos.size() == 1 ? QStringLiteral("el documento ")
+                                                         : QStringLiteral("los documentos "))
+                               + documentos.join(QStringLiteral(", "))
+                               + QStringLiteral(": otro puesto estaba contabilizando en la misma empresa y no ha "
+                                                "terminado a tiempo. Puede repetir el traspaso cuando termine; lo ya "
+                                                "contabilizado no se duplicará."),
+                           detalle);
 }
 
 int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, qsizetype& avisos)

@@ -501,7 +501,11 @@ TEST_F(DocumentoEntero, AFailingStepLeavesNothingOfItsDocumentAndTheRunGoesOn)
     const QStringList fallo =
         avisosCon("No se ha podido grabar el Asiento del documento FV/2 en el Diario y no será Importado.");
     ASSERT_EQ(fallo.size(), 1) << avisos().join("\n").toStdString();
-    EXPECT_TRUE(fallo.first().contains("Error en la Insercción del Apunte en el Libro de Iva")) << fallo.first().toStdString();
+    // The step that failed, then the engine's own text under its label.
+    const QString pasoYDetalle = QStringLiteral("no será Importado.\n\nError en la Insercción del Apunte en el Libro "
+                                                "de Iva\n\nDetalle: ");
+    ASSERT_TRUE(fallo.first().contains(pasoYDetalle)) << fallo.first().toStdString();
+    EXPECT_TRUE(fallo.first().section(pasoYDetalle, 1).contains("LIBRO_CERRADO")) << fallo.first().toStdString();
 }
 
 // A notice raised while a document is written waits until the document is marked: a user

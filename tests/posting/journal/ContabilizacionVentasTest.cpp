@@ -368,41 +368,59 @@ TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
     ASSERT_EQ(fallos.size(), 2) << avisos().join("\n").toStdString();
     for (int i = 0; i < 2; ++i) {
         const QString documento = i == 0 ? QStringLiteral("FV/1") : QStringLiteral("FV/3");
-        EXPECT_TRUE(fallos[i].startsWith("No se ha podido grabar el Asiento del documento " + documento
-                                         + " en el Diario y no será Importado.\n\n"))
-            << fallos[i].toStdString();
-        EXPECT_TRUE(fallos[i].contains("cuenta rechazada")) << fallos[i].toStdString();
+        // The engine's own text comes under its label.
+        const QString cabecera = "No se ha podido grabar el Asiento del documento " + documento
+                                 + " en el Diario y no será Importado.\n\nDetalle: ";
+        ASSERT_TRUE(fallos[i].startsWith(cabecera)) << fallos[i].toStdString();
+        EXPECT_TRUE(fallos[i].mid(cabecera.size()).contains("cuenta rechazada")) << fallos[i].toStdString();
         EXPECT_EQ(avisosCon(documento).size(), 1) << avisos().join("\n").toStdString();
     }
     EXPECT_TRUE(avisosCon("Asiento nº ").isEmpty()) << avisos().join("\n").toStdString();
 }
 
 // A database gone while the run posts ends the run at the document that met it with one
-// notice in Spanish, the same whichever database it was; what was posted before stays posted
-// and marked.
-TEST_F(ContabilizacionVentas, ADatabaseGoneEndsTheRunWithOneSpanishNotice)
+// notice in Spanish, the same whichever database it was: what was posted before stays posted
+// and marked, and the notice names it and says that the rest is left for a repeated run.
+TEST_F(ContabilizacionVentas, ADatabaseGoneEndsTheRunWithOneSpanishNoticeThatNamesWhatWentThrough)
 {
-    const QString aviso = QStringLiteral(
+    const QString causa = QStringLiteral(
         "Error en el traspaso directo a Tevla5 SQL.\n\nSe ha cerrado la base de datos mientras el programa la "
-        "usaba: cierre el programa y vuelva a entrar cuando la base de datos esté disponible.\n\n"
+        "usaba: cierre el programa y vuelva a entrar cuando la base de datos esté disponible.\n\n");
+    const QString repetir = QStringLiteral(
+        "Puede repetir el traspaso para contabilizar lo que queda; lo ya contabilizado no se duplicará.\n\n"
         "Detalle: connection shutdown");
     const QString cortar = QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                                           "AND MON$SYSTEM_FLAG = 0");
-    for (const bool contabilidad : {true, false}) {
-        SCOPED_TRACE(contabilidad ? "accounting" : "management");
+    const struct {
+        const char* nombre;
+        bool contabilidad;  // the database that goes: the accounting one, or the management one
+        int numero;         // of the first of the two invoices
+        bool segunda;       // it goes at the second invoice (else at the first)
+        QString resumen;
+    } casos[] = {
+        {"accounting at the second invoice", true, 1, true,
+         "Antes de interrumpirse, el traspaso contabilizó y marcó el documento FV/1. Los demás documentos del "
+         "traspaso quedan sin contabilizar. "},
+        {"management at the second invoice", false, 3, true,
+         "Antes de interrumpirse, el traspaso contabilizó y marcó el documento FV/3. Los demás documentos del "
+         "traspaso quedan sin contabilizar. "},
+        {"accounting at the first invoice", true, 5, false,
+         "El traspaso se ha interrumpido sin contabilizar ningún documento. "},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
         m_avisos.clear();
         const int t = fx->traspaso();
-        const int numero = contabilidad ? 1 : 3;
-        const int primera = ventaConLineas(t, numero);
-        const int segunda = ventaConLineas(t, numero + 1);
-        // The second invoice's short client account asks for the whole one: the database goes
-        // while the person answers.
+        const int primera = ventaConLineas(t, caso.numero);
+        const int segunda = ventaConLineas(t, caso.numero + 1);
+        // The invoice's short client account asks for the whole one: the database goes while the
+        // person answers.
         fx->ejecutar("UPDATE LINEASTRASPASOCONTABLE SET CUENTACONTABLE = '43001' WHERE IDDOCUMENTO = :F "
                      "AND CUENTACONTABLE = '4300001'",
-                     {{"F", segunda}});
+                     {{"F", caso.segunda ? segunda : primera}});
         m_guion->ventana(QStringLiteral("FormVentanaAviso"))
             .alMostrar([&](QDialog& d) {
-                if (contabilidad)
+                if (caso.contabilidad)
                     ejecutarConta(cortar);
                 else
                     fx->ejecutar(cortar);
@@ -412,10 +430,10 @@ TEST_F(ContabilizacionVentas, ADatabaseGoneEndsTheRunWithOneSpanishNotice)
 
         EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
 
-        EXPECT_EQ(avisos(), QStringList{aviso});
+        EXPECT_EQ(avisos(), QStringList{causa + caso.resumen + repetir});
         EXPECT_EQ(gestion(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1")
                               .arg(primera)),
-                  QStringList{"1"});
+                  QStringList{caso.segunda ? "1" : "0"});
         EXPECT_EQ(gestion(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1")
                               .arg(segunda)),
                   QStringList{"0"});
