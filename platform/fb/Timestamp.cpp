@@ -1,17 +1,35 @@
 #include "fb/Timestamp.h"
 
+#include <dlfcn.h>
+
 #include <mutex>
 
 namespace fb {
 
 namespace {
 
+// Keeps the module this code is in (the program, or a library with its own copy) mapped until
+// the process ends: the variants it makes point at its copy of the type's description, and the
+// conversions it registers at its code, and either may outlive a library let go.
+void keepThisModuleLoaded()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&keepThisModuleLoaded), &info) == 0 || !info.dli_fname)
+        return;
+    if (void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+        dlclose(module);
+}
+
 // A variant of a Timestamp converts as a variant of a QDateTime did, for the code that asks it
-// for a date, a date-time, a time or a text.
-void registerConversions()
+// for a date, a date-time, a time or a text, registered once: a library loaded
+// with its own copy of this code finds the conversions there and adds none of its own.
+void prepareVariants()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        keepThisModuleLoaded();
+        if (QMetaType::hasRegisteredConverterFunction<Timestamp, QDateTime>())
+            return;
         QMetaType::registerConverter<Timestamp, QDateTime>(&Timestamp::toDateTime);
         QMetaType::registerConverter<Timestamp, QDate>(&Timestamp::date);
         QMetaType::registerConverter<Timestamp, QTime>(&Timestamp::time);
@@ -84,7 +102,7 @@ QVariant Timestamp::toVariant() const
 {
     if (!isValid())
         return {};
-    registerConversions();
+    prepareVariants();
     return QVariant::fromValue(*this);
 }
 

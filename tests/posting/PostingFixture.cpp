@@ -7,6 +7,7 @@
 #include "TestDatabases.h"
 
 #include "fb/Statement.h"
+#include "fb/Timestamp.h"
 #include "fb/Transaction.h"
 #include "os/Biblioteca.h"
 
@@ -25,6 +26,8 @@ QString texto(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (fb::Timestamp::holds(v))
+        return v.value<fb::Timestamp>().date().toString(QStringLiteral("yyyy-MM-dd"));
     switch (v.typeId()) {
     case QMetaType::Double:
         return QString::number(v.toDouble(), 'f', 2);
