@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@
 namespace {
 
 // A Conta Plus company (layout "2007") with one earlier transfer, so the counter of the numbered
-// file names is 2.
+// file names is 2, a remittance and two collection parts.
 class ContaPlusTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +47,15 @@ protected:
             for (int n = 0; n < 2; ++n)
                 fx.lineaTraspaso(linea);
             remesa = fx.remesa();
+            for (int& parte : partes) {
+                test::ParteCobroData p;
+                p.total = 121.0;
+                parte = fx.parteCobro(p);
+                test::MovimientoCobroData m;
+                m.documentoOrigen = fx.documentoCobro({});
+                m.parteCobro = parte;
+                fx.movimientoCobro(m);
+            }
             db.detach();
         }
         os::setProgramFolder(carpeta.path());
@@ -68,6 +78,7 @@ protected:
     test::EmpresaIds ids;
     int traspaso = 0;
     int remesa = 0;
+    int partes[2] = {};   // two collection parts of one collection each
     std::unique_ptr<TDatos> datos;
 
     QVariant Valor(const QString& sql)
@@ -146,6 +157,33 @@ TEST_F(ContaPlusTest, MarkingSetsTheLinesAndTheRemittanceAndTellsWhatWasProduced
               "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  "
                   + carpeta.path() + "/XDiario.dbf\r\nFicheros Subcta  " + carpeta.path()
                   + "/XSubCta.dbf");
+}
+
+// Collection parts have no closing notice for Conta Plus; a second part with fixed names
+// replaces the first one's tables, and where they were kept is still told.
+TEST_F(ContaPlusTest, ASecondPartWithFixedNamesTellsWhereTheFirstSetWasKept)
+{
+    QList<test::Notificacion> ultimos;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Datos->AbrirDsTraspasos();
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        TFormTraspasoContablePartesCobro ventana;
+        ventana.show();
+        ventana.RadioButtonFijo->click();
+        ventana.findChild<QRadioButton*>(QStringLiteral("VersionContaPlus1"))->click();
+        ASSERT_TRUE(ventana.ElegirRemesa(partes[vez]));
+        ventana.BitBtnAceptar2->click();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1").toInt(), vez + 1);
+        ultimos = avisos.vistas;
+        if (vez == 0)
+            EXPECT_TRUE(avisos.vistas.isEmpty());
+    }
+    ASSERT_EQ(ultimos.size(), 1);
+    EXPECT_TRUE(ultimos.front().texto.startsWith("Los ficheros del traspaso anterior que había en la carpeta de enlace ("))
+        << ultimos.front().texto.toStdString();
+    EXPECT_TRUE(ultimos.front().texto.contains("se han guardado en")) << ultimos.front().texto.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "db/IBSQL.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
