@@ -49,6 +49,8 @@ class Contabilizacion {
 public:
     Contabilizacion(TDatos& datos, int idTraspaso);
 
+    // A failure that ends the run once it is under way throws TraspasoInterrumpido, which says
+    // what the run had posted by then.
     void Ejecutar();
 
 private:

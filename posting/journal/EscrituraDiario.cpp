@@ -9,6 +9,7 @@
 #include "LibroCaja.h"
 #include "LibroIva.h"
 #include "ModuloDatos.h"
+#include "MotivoFallo.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
 #include "VencimientosCartera.h"
@@ -19,11 +20,9 @@
 #include "ui/LockWait.h"
 
 #include <QDateTime>
-#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace Asentra {
 
@@ -33,66 +32,6 @@ namespace {
 QString ConceptoDiario(const LineaTraspaso& l)
 {
     return (l.OrigenDatos == u"AN" ? l.AmpliacionTotal : l.NombreConcepto + l.Ampliacion).left(50);
-}
-
-// Why an attempt at an entry failed, as its notice tells it: what the bookkeeper reads (the step
-// that failed, the Spanish cause of an engine error; either may be missing) and the engine's own
-// text, told under the detail label.
-struct Motivo {
-    QString texto;
-    QString detalle;
-};
-
-Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
-{
-    QStringList texto;
-    if (!paso.isEmpty())
-        texto << paso;
-    if (const std::optional<QString> causa = CausaErrorFirebird(e))
-        texto << *causa;
-    return {texto.join(QStringLiteral("\r\n")), e.message()};
-}
-
-// A step after a journal row that failed: why, and the database error code (0 for others) that
-// decides whether the entry is tried again.
-class PasoFallido : public std::runtime_error {
-public:
-    PasoFallido(Motivo motivo, long codigo)
-        : std::runtime_error(motivo.texto.toStdString()), m_motivo(std::move(motivo)), m_codigo(codigo)
-    {
-    }
-    const Motivo& motivo() const { return m_motivo; }
-    long codigo() const { return m_codigo; }
-
-private:
-    Motivo m_motivo;
-    long m_codigo;
-};
-
-// One step after a journal row. A failure fails the whole entry: the step's writes belong to
-// the document's transaction, and a document is posted whole or not at all.
-template <typename Paso>
-void Guardado(const QString& aviso, Paso paso)
-{
-    try {
-        paso();
-    } catch (const fb::Error& e) {
-        if (e.attachmentGone())
-            throw;
-        throw PasoFallido(MotivoFirebird(aviso, e), e.code());
-    } catch (const PasoFallido&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw PasoFallido({aviso, QString::fromUtf8(e.what())}, 0);
-    }
-}
-
-// The notice's text with the motive's, and the engine's text as detail when there is one.
-QString ConMotivo(QString aviso, const Motivo& motivo)
-{
-    if (!motivo.texto.isEmpty())
-        aviso += QStringLiteral("\r\n\r\n") + motivo.texto;
-    return motivo.detalle.isEmpty() ? aviso : TextoConDetalle(aviso, motivo.detalle);
 }
 
 const QString SqlInsertarDiario = QStringLiteral(

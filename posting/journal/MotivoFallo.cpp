@@ -1,0 +1,28 @@
+#include "MotivoFallo.h"
+
+#include "CausaErrorFirebird.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace Asentra {
+
+Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
+{
+    QStringList texto;
+    if (!paso.isEmpty())
+        texto << paso;
+    if (const std::optional<QString> causa = CausaErrorFirebird(e))
+        texto << *causa;
+    return {texto.join(QStringLiteral("\r\n")), e.message()};
+}
+
+QString ConMotivo(QString aviso, const Motivo& motivo)
+{
+    if (!motivo.texto.isEmpty())
+        aviso += QStringLiteral("\r\n\r\n") + motivo.texto;
+    return motivo.detalle.isEmpty() ? aviso : TextoConDetalle(aviso, motivo.detalle);
+}
+
+} // namespace Asentra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "fb/Error.h"
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace Asentra {
+
+// Why an attempt at an entry failed, as its notice tells it: what the bookkeeper reads (the step
+// that failed, the Spanish cause of an engine error; either may be missing) and the engine's own
+// text, told under the detail label.
+struct Motivo {
+    QString texto;
+    QString detalle;
+};
+
+// The motive of an engine error met by `paso` (the step's notice; empty: no step).
+Motivo MotivoFirebird(const QString& paso, const fb::Error& e);
+
+// `aviso` followed by the motive's text, and the engine's text as detail when there is one.
+QString ConMotivo(QString aviso, const Motivo& motivo);
+
+// A step after a journal row that failed: why, and the database error code (0 for others) that
+// decides whether the entry is tried again.
+class PasoFallido : public std::runtime_error {
+public:
+    PasoFallido(Motivo motivo, long codigo)
+        : std::runtime_error(motivo.texto.toStdString()), m_motivo(std::move(motivo)), m_codigo(codigo)
+    {
+    }
+    const Motivo& motivo() const { return m_motivo; }
+    long codigo() const { return m_codigo; }
+
+private:
+    Motivo m_motivo;
+    long m_codigo;
+};
+
+// One step after a journal row, whose failure (its notice `aviso` and the cause) fails the whole
+// entry: the step's writes belong to the document's transaction, and a document is posted whole
+// or not at all. A database gone passes on as it is.
+template <typename Paso>
+void Guardado(const QString& aviso, Paso paso)
+{
+    try {
+        paso();
+    } catch (const fb::Error& e) {
+        if (e.attachmentGone())
+            throw;
+        throw PasoFallido(MotivoFirebird(aviso, e), e.code());
+    } catch (const PasoFallido&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw PasoFallido({aviso, QString::fromUtf8(e.what())}, 0);
+    }
+}
+
+} // namespace Asentra
