@@ -193,7 +193,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     d.TipoVerificacion = m_lado.VerificarTrasDirecto && programa == QLatin1String("Tevla5 SQL")
                              ? m_lado.OrigenDatos
                              : QString();
-    d.SqlMarcarDocumento = m_lado.SqlMarcar;
+    d.Marca = m_lado.Marca;
     // A remittance chosen posted is a repetition the person asked for: nothing to claim.
     d.FuentesReclamo = [this, repeticion = Remesa->Traspasada != 0](int Id) {
         return repeticion ? std::vector<FuenteReclamo>{}
