@@ -31,6 +31,12 @@ namespace {
 // How long a delivery waits for another one into the same folder: far longer than any set of
 // ours takes, short enough that nobody is kept waiting on a folder a stuck program holds.
 constexpr std::chrono::minutes kEsperaCarpeta{1};
+// How long the documents of a run that died with its files in place wait to be marked: before a
+// run claims, until the engine lets go of the rows the killed program held; once the run holds
+// its own claim, a moment (rows its claim holds never come free: the run then stops and the next
+// one marks them).
+constexpr int kEsperaFilasAntesDelReclamo = 30;
+constexpr int kEsperaFilasConReclamo = 2;
 
 // The folder's lock for this delivery; while another delivery holds it the progress window says
 // so and offers "Detener". Throws os::FolderBusy when the wait ends without it, and the writer's
@@ -185,7 +191,7 @@ void TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion)
     opciones.Carpeta = opciones.Destino = carpeta;
     const QStringList avisos = conCarpetaAvisada(Anfitrion, [&] {
         const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
-        return TerminarEntregasInterrumpidas(*bloqueo);
+        return TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasAntesDelReclamo);
     });
     for (const QString& aviso : avisos)
         avisarEntrega(aviso);
@@ -214,7 +220,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             conjuntos = conjuntosDelTraspaso(Anfitrion, Opciones, lineas);
             const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
                 std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
-                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
+                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasConReclamo);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())
                     anterior = GuardarConjuntoAnterior(Opciones.Carpeta, Opciones.Fijos,

@@ -32,10 +32,6 @@ QString contenido(os::TargetHolds holds)
     return QStringLiteral("tiene un fichero que no es de este traspaso");
 }
 
-// How long finishing a dead run waits for rows another transaction holds: the engine lets go of
-// the rows a killed program held once it sees it gone.
-constexpr int kEsperaFilasTraspasoAnterior = 30;
-
 QString ficherosDelConjunto(const os::InterruptedSet& Conjunto)
 {
     QStringList ficheros;
@@ -46,24 +42,23 @@ QString ficherosDelConjunto(const os::InterruptedSet& Conjunto)
 
 // The run of a set found standing in the folder is finished: its documents marked, or left
 // for the program of their own database. Whether it is to be told.
-bool terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo, const os::InterruptedSet& Conjunto)
+bool terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo, const os::InterruptedSet& Conjunto,
+                                 int EsperaFilas)
 {
     if (!Datos)
         return false;
     FinTraspasoAnterior fin = FinTraspasoAnterior::Ajeno;
     try {
-        fin = TerminarTraspasoAnterior(Datos->IBDatabase, Conjunto.runTag, kEsperaFilasTraspasoAnterior);
+        fin = TerminarTraspasoAnterior(Datos->IBDatabase, Conjunto.runTag, EsperaFilas);
     } catch (const std::exception& e) {
         throw TraspasoAnteriorSinMarcar(
-                           QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a "
-                                          "terminar (%2): sus ficheros ya están entregados, pero no se han "
-                                          "podido marcar sus documentos como contabilizados:")
-                                   .arg(QDir::toNativeSeparators(Bloqueo.folder()), ficherosDelConjunto(Conjunto))
-                               + CRLF + QString::fromUtf8(e.what())
-                               + CRLF
-                               + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada más "
-                                                "como contabilizado. Vuelva a intentarlo: el próximo traspaso "
-                                                "marcará esos documentos."));
+            QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar (%2): "
+                           "sus ficheros ya están entregados, pero no se han podido marcar sus documentos "
+                           "como contabilizados:")
+                .arg(QDir::toNativeSeparators(Bloqueo.folder()), ficherosDelConjunto(Conjunto))
+            + CRLF + QString::fromUtf8(e.what()) + CRLF
+            + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada más como contabilizado. "
+                             "Vuelva a intentarlo: el próximo traspaso marcará esos documentos."));
     }
     if (fin == FinTraspasoAnterior::Ajeno)
         return false;
@@ -77,7 +72,7 @@ bool terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo, const os::Inte
 
 } // namespace
 
-QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo)
+QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo, int EsperaFilas)
 {
     std::vector<os::InterruptedSet> conjuntos;
     try {
@@ -89,7 +84,7 @@ QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo)
     QStringList avisos;
     for (const os::InterruptedSet& c : conjuntos) {
         const bool deUnTraspaso = !c.runTag.isEmpty();
-        if (deUnTraspaso && !terminarTraspasoDelConjunto(Bloqueo, c))
+        if (deUnTraspaso && !terminarTraspasoDelConjunto(Bloqueo, c, EsperaFilas))
             continue;
         const QString que =
             c.completed ? QStringLiteral("Todos sus ficheros ya estaban entregados y se han dejado como están.")

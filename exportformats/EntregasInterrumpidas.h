@@ -17,10 +17,12 @@ class SetNotRestored;
 // (TerminarTraspasoAnterior), and no later run delivers them again. Returns the notice of each
 // set found, naming the folder and the set's files, for the caller to show once the folder is
 // let go (no other delivery waits on a person reading it); a run that had marked its documents
-// itself, or that belongs to another database, is not told. Throws ErrorEntrega when a file of
+// itself, or that belongs to another database, is not told. Marking them waits up to
+// `EsperaFilas` seconds for rows another transaction holds (a killed program's, until the
+// engine sees it gone; or the caller's own claim, which never lets go). Throws ErrorEntrega when a file of
 // such a set cannot be put back, or TraspasoAnteriorSinMarcar when the documents of such a run
 // cannot be marked (the folder then stays as it is, for the next attempt).
-QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo);
+QStringList TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo, int EsperaFilas);
 
 // A run found in the folder with its files in place whose documents could not be marked: what
 // the notice says.

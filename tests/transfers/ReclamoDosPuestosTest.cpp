@@ -6,12 +6,21 @@
 // a set that stood whole is delivered, and the second run marks its documents as the first
 // transfer's and leaves them out; a set cut short is put back and the second run delivers them.
 #include "DatosPrueba.h"
+#include "Dialogos.h"
 #include "TempFolder.h"
+
+#include "invoices/TFormTraspasoContableVentas.h"
+#include "run/ReclamoDocumentos.h"
+
+#include "os/Folders.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/GuionDialogos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +311,50 @@ TEST_P(TraspasoMuerto, EachDocumentEndsInOneSetMarkedOnceByThatTransfer)
             << avisosB.toStdString();
         EXPECT_TRUE(avisosB.contains(QStringLiteral("Proceso de traspaso terminado"))) << avisosB.toStdString();
     }
+}
+
+// The connection of a run dies once its file is in place, before its marks commit: the run says
+// so (the file delivered, its documents marked by the next run), and the next run, on another
+// workstation, marks them as that transfer's and delivers nothing again.
+TEST_F(TraspasoMuerto, AFailedCommitOfTheMarksIsToldAndTheNextRunFinishesIt)
+{
+    DosFacturas<&test::GestionFixtures::facturaVenta>(*m_fx);
+    os::setProgramFolder(m_programa.path());
+    m_datos->AbrirDsTraspasos();
+    ui::GuionDialogos guion;
+    test::Notificaciones vistos(guion);
+    setPuntoReclamoParaPruebas([this](const char* punto) {
+        if (std::string(punto) == "entregado")
+            CortarConexion();
+    });
+    {
+        TFormTraspasoContableVentas v;
+        v.show();
+        v.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+        guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
+        v.BitBtnAceptar->click();
+    }
+    setPuntoReclamoParaPruebas({});
+    os::setProgramFolder(QString());
+    ASSERT_FALSE(vistos.vistas.isEmpty());
+    EXPECT_TRUE(vistos.vistas.front().texto.startsWith(
+        QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han podido marcar "
+                       "sus documentos como contabilizados:\r\n")))
+        << vistos.vistas.front().texto.toStdString();
+    EXPECT_TRUE(vistos.vistas.front().texto.endsWith(
+        QStringLiteral("\r\nEl próximo traspaso a esa carpeta, desde este o desde otro puesto, los marcará como "
+                       "contabilizados como parte de este traspaso y no los volverá a traspasar.")));
+    EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), 0);
+
+    const auto b = PuestosHijos::lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+    EXPECT_EQ(Valor("select min(TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(),
+              Valor("select min(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt());
+    EXPECT_EQ(entradasEnlace(), QStringList{QStringLiteral("VENTAS.1")});
+    EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
+        << avisos("B").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(VentanasYProgramas, TraspasoMuerto, testing::ValuesIn(CasosMuerte()),
