@@ -292,11 +292,12 @@ void EjecucionTraspaso::entregar()
 {
     const auto entrega = m_datos.Entregas.find(m_datos.Programa);
     if (entrega == m_datos.Entregas.end()) {
-        Varios::Aviso(QStringLiteral("No hay traspaso para el programa contable \"")
-                      + m_datos.Programa
-                      + QStringLiteral("\".") + CRLF
-                      + QStringLiteral("El traspaso queda grabado y pendiente; no se ha marcado "
-                                       "nada como contabilizado."));
+        // Shown once the claim let go of the documents.
+        AvisoDiferible(QStringLiteral("Aviso"),
+                       QStringLiteral("No hay traspaso para el programa contable \"") + m_datos.Programa
+                           + QStringLiteral("\".") + CRLF
+                           + QStringLiteral("El traspaso queda grabado y pendiente; no se ha marcado "
+                                            "nada como contabilizado."));
         return;
     }
     try {
