@@ -20,9 +20,10 @@ namespace os {
 
 namespace {
 
-// A record lists at most a handful of names, each at most a few hundred bytes: anything larger
-// is no record of ours, and is not read.
-constexpr off_t kLargestRecord = 64 * 1024;
+// A record lists at most a handful of names, each at most a few hundred bytes, and the tag of
+// its run (the run's marks: runs of consecutive ids, a few hundred kilobytes for a run of a
+// hundred thousand scattered documents): anything larger is no record of ours, and is not read.
+constexpr off_t kLargestRecord = 16 * 1024 * 1024;
 
 // A hidden file of the folder opened without following a link, when it is a regular file of
 // the user's; its lock taken when free. Closed (and unlocked) with the object.

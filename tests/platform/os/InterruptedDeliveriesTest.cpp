@@ -143,7 +143,7 @@ TEST(InterruptedDeliveries, OnlyOurOwnLeftoversAreRemoved)
                             ".NOMINAS.TXT.cccccccccccccccc", ".VENTAS.TXT.abcdefghijklmn23"})
         test::writeFile(dir.file(QString::fromLatin1(own)), "user");
     test::writeFile(dir.file(QStringLiteral(".travesan.qrstuvwxyzabcdef.conjunto")),
-                    "travesan conjunto 1\n" + QByteArray(100 * 1024, 'x'));
+                    "travesan conjunto 1\n" + QByteArray(17 * 1024 * 1024, 'x'));
     test::writeFile(dir.file(QStringLiteral("VENTAS.TXT")), "old");
     os::AtomicFile running(dir.file(QStringLiteral("COMPRAS.TXT")));
     const QStringList before = entries(dir.path());
