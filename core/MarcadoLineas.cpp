@@ -34,20 +34,32 @@ ParDelTraspaso(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTrasp
 
 } // namespace
 
+std::vector<std::pair<int, int>> TramosDeLineas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
+                                               const LineasEntregadas& Lineas)
+{
+    if (!Lineas.TodasPendientes())
+        return Lineas.Tramos();
+    const auto [desde, hasta] =
+        ParDelTraspaso(Base, Transaccion, IdTraspaso,
+                       QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
+                                      "from LINEASTRASPASOCONTABLE\n"
+                                      "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+    if (!desde || !hasta)
+        return {};
+    return {{*desde, *hasta}};
+}
+
 int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
                             const LineasEntregadas& Lineas)
 {
-    std::vector<std::pair<int, int>> tramos = Lineas.Tramos();
-    if (Lineas.TodasPendientes()) {
-        const auto [desde, hasta] =
-            ParDelTraspaso(Base, Transaccion, IdTraspaso,
-                           QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
-                                          "from LINEASTRASPASOCONTABLE\n"
-                                          "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
-        if (!desde || !hasta)
-            return 0;
-        tramos = {{*desde, *hasta}};
-    }
+    return MarcarTramosDeLineas(Base, Transaccion, IdTraspaso, TramosDeLineas(Base, Transaccion, IdTraspaso, Lineas));
+}
+
+int MarcarTramosDeLineas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,
+                         const std::vector<std::pair<int, int>>& Tramos)
+{
+    if (Tramos.empty())
+        return 0;
     // The lines are found by the range of their key; the transfer is only checked ("+ 0"):
     // through its index, whose one value every line of a run shares, the update grew much
     // faster than the run (ten times the lines took sixty times as long).
@@ -56,7 +68,7 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
              QStringLiteral("update LINEASTRASPASOCONTABLE set STATUS = 1\n"
                             "where (IDLINEASTRASPASOCONTABLE between :Desde and :Hasta)\n"
                             "and (TRASPASOCONTABLE + 0 = :IdTraspaso) and (STATUS = 0)"));
-    return EjecutarPorTramos(q, tramos, IdTraspaso);
+    return EjecutarPorTramos(q, Tramos, IdTraspaso);
 }
 
 int EjecutarPorTramos(db::IBSQL& Sentencia, const std::vector<std::pair<int, int>>& Tramos, int IdTraspaso)

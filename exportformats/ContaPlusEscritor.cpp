@@ -18,7 +18,8 @@
 std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
                                            AnfitrionTraspaso& anfitrion, ProveedorFilas& filas,
                                            const OpcionesContaPlus& opciones,
-                                           const QString& carpetaDatos)
+                                           const QString& carpetaDatos,
+                                           LineasEntregadas* entregadas)
 {
     const int indice = anfitrion.VersionContaPlus();
     // No choice made writes the oldest layout, the window's first item.
@@ -38,6 +39,9 @@ std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
         diario.Cerrar();
         subcta.Cerrar();
     }
+    if (entregadas)
+        for (const int id : escritas)
+            entregadas->Anadir(id);
     // The journal goes last: Conta Plus imports its lines, so not even between the two renames
     // does a new journal lie beside the subaccounts of another run.
     EntregarTablasContaPlus(anfitrion.DirectorioEnlace(),
@@ -76,9 +80,8 @@ void GenerarTraspasoContaPlus(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso 
     };
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
         ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);
-        for (int id : EntregarTraspasoContaPlus(variante, Anfitrion, filas, opciones,
-                                                TFormTraspasoContable::CarpetaDatosContaPlus()))
-            lineas.Anadir(id);
+        EntregarTraspasoContaPlus(variante, Anfitrion, filas, opciones,
+                                  TFormTraspasoContable::CarpetaDatosContaPlus(), &lineas);
     });
 }
 

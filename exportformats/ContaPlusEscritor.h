@@ -2,6 +2,7 @@
 
 #include "ContaPlusRelleno.h"
 #include "Exportacion.h"
+#include "LineasEntregadas.h"
 
 #include <QString>
 
@@ -12,12 +13,15 @@ class ProveedorFilas;
 // `carpetaDatos` (missing templates are built there first), then handed to the host's link
 // folder under the window's file names (both copied beside the targets and checked, then renamed
 // over them: the subaccount table first, the journal last). Returns the ids of the lines
-// written. Throws with the notice's text (ErrorContaPlus, fb::Error): the journal of the link
-// folder is then the earlier run's (only its subaccount table may already be the new one).
+// written (and gives them to `entregadas`, when given, before the tables are put in place: a run
+// whose marks follow writes them into the set's record). Throws with the notice's text
+// (ErrorContaPlus, fb::Error): the journal of the link folder is then the earlier run's (only
+// its subaccount table may already be the new one).
 std::vector<int> EntregarTraspasoContaPlus(const VarianteContaPlus& variante,
                                            AnfitrionTraspaso& anfitrion, ProveedorFilas& filas,
                                            const OpcionesContaPlus& opciones,
-                                           const QString& carpetaDatos);
+                                           const QString& carpetaDatos,
+                                           LineasEntregadas* entregadas = nullptr);
 
 namespace Exportacion {
 

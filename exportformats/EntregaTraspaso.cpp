@@ -1,10 +1,12 @@
 #include "EntregaTraspaso.h"
 
+#include "AvisosDiferidos.h"
 #include "CausaError.h"
 #include "ConjuntoAnterior.h"
 #include "EntregasInterrumpidas.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
+#include "MarcasTraspaso.h"
 #include "Varios.h"
 
 #include "os/DeferredDeliveryLock.h"
@@ -13,6 +15,7 @@
 #include "os/FileOperations.h"
 #include "os/KeptSet.h"
 #include "os/Lanzador.h"
+#include "os/TaggedSets.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
@@ -28,6 +31,12 @@ namespace {
 // How long a delivery waits for another one into the same folder: far longer than any set of
 // ours takes, short enough that nobody is kept waiting on a folder a stuck program holds.
 constexpr std::chrono::minutes kEsperaCarpeta{1};
+// How long the documents of a run that died with its files in place wait to be marked: before a
+// run claims, until the engine lets go of the rows the killed program held; once the run holds
+// its own claim, a moment (rows its claim holds never come free: the run then stops and the next
+// one marks them).
+constexpr int kEsperaFilasAntesDelReclamo = 30;
+constexpr int kEsperaFilasConReclamo = 2;
 
 // The folder's lock for this delivery; while another delivery holds it the progress window says
 // so and offers "Detener". Throws os::FolderBusy when the wait ends without it, and the writer's
@@ -94,6 +103,55 @@ QString avisoBloqueoInutilizable(const os::DeliveryLockUnusable& e)
                             "borre a quien lo creó) y vuelva a intentarlo.");
 }
 
+// A notice of the delivery: shown once the run's claim lets go of its documents (AvisosDiferidos).
+void avisarEntrega(const QString& Texto)
+{
+    AvisoDiferible(QStringLiteral("Aviso"), Texto);
+}
+
+// The failures of taking the folder and finishing what earlier deliveries left there, told; any
+// other passes. Used where the folder is taken.
+template <typename Paso>
+auto conCarpetaAvisada(AnfitrionTraspaso& Anfitrion, Paso paso)
+{
+    try {
+        return paso();
+    } catch (const os::FolderBusy& e) {
+        Anfitrion.FinProgreso();
+        avisarEntrega(avisoCarpetaOcupada(e));
+        throw ui::SilentAbort();
+    } catch (const os::DeliveryLockUnusable& e) {
+        Anfitrion.FinProgreso();
+        avisarEntrega(avisoBloqueoInutilizable(e));
+        throw ui::SilentAbort();
+    } catch (const TraspasoAnteriorSinMarcar& e) {
+        Anfitrion.FinProgreso();
+        avisarEntrega(e.Mensaje());
+        throw ui::SilentAbort();
+    } catch (const ErrorEntrega& e) {
+        Anfitrion.FinProgreso();
+        avisarEntrega(e.Mensaje());
+        throw ui::SilentAbort();
+    }
+}
+
+// The sets of a run whose documents are marked after them keep, in their records, what the run
+// marks, until it has: a run that dies first is finished by the next delivery into the folder.
+std::unique_ptr<os::TaggedSets> conjuntosDelTraspaso(const AnfitrionTraspaso& Anfitrion,
+                                                     const OpcionesEntrega& Opciones,
+                                                     const LineasEntregadas& Lineas)
+{
+    if (Opciones.Repeticion)
+        return nullptr;
+    const int traspaso = Anfitrion.IdTraspasoContable();
+    if (!MarcasDeLaEntrega::De(traspaso))
+        return nullptr;
+    return std::make_unique<os::TaggedSets>(Opciones.Carpeta, [traspaso, &Lineas] {
+        MarcasDeLaEntrega* marcas = MarcasDeLaEntrega::De(traspaso);
+        return marcas ? marcas->Marcas(Lineas).Texto() : QByteArray();
+    });
+}
+
 QString causa(std::exception_ptr error)
 {
     try {
@@ -124,6 +182,21 @@ QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStrin
     return numerados;
 }
 
+void TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion)
+{
+    const QString carpeta = Anfitrion.DirectorioEnlace();
+    if (carpeta.isEmpty() || !QDir(carpeta).exists())
+        return;
+    OpcionesEntrega opciones;
+    opciones.Carpeta = opciones.Destino = carpeta;
+    const QStringList avisos = conCarpetaAvisada(Anfitrion, [&] {
+        const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
+        return TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasAntesDelReclamo);
+    });
+    for (const QString& aviso : avisos)
+        avisarEntrega(aviso);
+}
+
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar)
 {
@@ -133,8 +206,9 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
     QStringList interrumpidas;
     const auto avisarInterrumpidas = [&] {
         for (const QString& aviso : interrumpidas)
-            Varios::Aviso(QStringLiteral("Aviso"), aviso);
+            avisarEntrega(aviso);
     };
+    std::unique_ptr<os::TaggedSets> conjuntos;
     try {
         if (Opciones.Carpeta.isEmpty()) {
             entregar(lineas);
@@ -143,9 +217,10 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             // when the set is put in place (recovery, renames, sync) and let go once the writer
             // returns.
             std::unique_ptr<os::KeptSet> anterior;
+            conjuntos = conjuntosDelTraspaso(Anfitrion, Opciones, lineas);
             const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
                 std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
-                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo);
+                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasConReclamo);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())
                     anterior = GuardarConjuntoAnterior(Opciones.Carpeta, Opciones.Fijos,
@@ -168,16 +243,20 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         throw;
     } catch (const os::FolderBusy& e) {
         Anfitrion.FinProgreso();
-        Varios::Aviso(QStringLiteral("Aviso"), avisoCarpetaOcupada(e));
+        avisarEntrega(avisoCarpetaOcupada(e));
         throw ui::SilentAbort();
     } catch (const os::DeliveryLockUnusable& e) {
         Anfitrion.FinProgreso();
-        Varios::Aviso(QStringLiteral("Aviso"), avisoBloqueoInutilizable(e));
+        avisarEntrega(avisoBloqueoInutilizable(e));
+        throw ui::SilentAbort();
+    } catch (const TraspasoAnteriorSinMarcar& e) {
+        Anfitrion.FinProgreso();
+        avisarEntrega(e.Mensaje());
         throw ui::SilentAbort();
     } catch (const ErrorEntrega& e) {
         Anfitrion.FinProgreso();
         avisarInterrumpidas();
-        Varios::Aviso(QStringLiteral("Aviso"), e.Mensaje());
+        avisarEntrega(e.Mensaje());
         throw ui::SilentAbort();
     } catch (...) {
         Anfitrion.FinProgreso();
@@ -186,8 +265,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             Opciones.AvisoFallo.isEmpty()
                 ? QStringLiteral("Error al generar ") + QDir::toNativeSeparators(Opciones.Destino)
                 : Opciones.AvisoFallo;
-        Varios::Aviso(QStringLiteral("Aviso"),
-                      encabezado + QStringLiteral("\r\n") + causa(std::current_exception()));
+        avisarEntrega(encabezado + QStringLiteral("\r\n") + causa(std::current_exception()));
         throw ui::SilentAbort();
     }
     Anfitrion.FinProgreso();
@@ -196,5 +274,9 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         Anfitrion.OcultarVentana();
     if (!Opciones.Repeticion)
         Anfitrion.ActualizarContabilizado(lineas);
+    // The run marked what its sets delivered: their records go. Should it not have (killed, its
+    // connection gone, its commit failed), they stay for the next delivery to finish it.
+    if (conjuntos)
+        conjuntos->finished();
     Anfitrion.CerrarDataset();
 }

@@ -77,7 +77,8 @@ QString FicheroGolden(const AjustesGolden& ajustes, const char* extension)
 
 std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const AjustesGolden& ajustes,
                                         ProveedorFilas& filas, int idTraspaso,
-                                        const std::function<void(const QString&)>& progreso)
+                                        const std::function<void(const QString&)>& progreso,
+                                        LineasEntregadas* entregadas)
 {
     const bool facturas = variante.Facturas != FacturasGolden::Ninguna;
     const bool ventas = variante.Facturas == FacturasGolden::Ventas;
@@ -173,6 +174,9 @@ std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const Aj
     // One set: a bookkeeper never finds the invoices of this run beside the entries of another.
     std::vector<FicheroTexto*> conjunto{fac.get(), &asi, &cue, ven.get()};
     std::erase(conjunto, nullptr);
+    if (entregadas)
+        for (const int id : escritas)
+            entregadas->Anadir(id);
     FicheroTexto::EntregarJuntos(conjunto);
     return escritas;
 }
@@ -209,9 +213,8 @@ void GenerarFicheroAsciiGolden(AnfitrionTraspaso& Anfitrion, TipoVentanaTraspaso
     entrega.Repeticion = Ajustes.Repeticion;
     EjecutarEntrega(Anfitrion, entrega, [&](LineasEntregadas& lineas) {
         ProveedorFilas filas(Datos->IBDatabase, Datos->Transaccion);
-        for (int id : EscribirFicherosGolden(variante, ajustes, filas, Anfitrion.IdTraspasoContable(),
-                                             [&Anfitrion](const QString& t) { Anfitrion.Progreso(t); }))
-            lineas.Anadir(id);
+        EscribirFicherosGolden(variante, ajustes, filas, Anfitrion.IdTraspasoContable(),
+                               [&Anfitrion](const QString& t) { Anfitrion.Progreso(t); }, &lineas);
     });
 }
 

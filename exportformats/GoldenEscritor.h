@@ -2,6 +2,7 @@
 
 #include "GoldenVariante.h"
 #include "Exportacion.h"
+#include "LineasEntregadas.h"
 
 #include <QString>
 
@@ -37,9 +38,12 @@ QString FicheroGolden(const AjustesGolden& ajustes, const char* extension);
 // set as it was and none of the new files. Returns the ids of the lines written. Throws
 // ErrorFormato (a value that does not fit, naming the document; an entry number that is not a
 // number, checked before any file is opened) or ErrorEntrega (a file that cannot be written).
+// `entregadas`, when given, gets the same ids before the set is put in place (a run whose
+// marks follow writes them into the set's record).
 std::vector<int> EscribirFicherosGolden(const VarianteGolden& variante, const AjustesGolden& ajustes,
                                         ProveedorFilas& filas, int idTraspaso,
-                                        const std::function<void(const QString&)>& progreso);
+                                        const std::function<void(const QString&)>& progreso,
+                                        LineasEntregadas* entregadas = nullptr);
 
 namespace db {
 class DataSet;

@@ -5,6 +5,7 @@
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/SetRecord.h"
+#include "os/TaggedSets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -198,7 +199,9 @@ void commitAll(const std::vector<AtomicFile*>& files)
                            bareName(earlier.back()->aside()), file->identity(),
                            earlier.back()->identity()});
     }
-    SetRecord record(folder, entries);
+    // The set of a run whose marks are still to come keeps its record until they are in.
+    TaggedSets* run = taggedSetsFor(folder);
+    auto record = std::make_unique<SetRecord>(folder, entries, run ? run->tag() : QByteArray());
 
     size_t placed = 0;
     try {
@@ -215,7 +218,7 @@ void commitAll(const std::vector<AtomicFile*>& files)
         for (size_t i = std::min(placed, files.size() - 1) + 1; i-- > 0;)
             restored = earlier[i]->putBack(i < placed) && restored;
         if (restored) {
-            record.remove();
+            record->remove();
             throw;
         }
         std::vector<TargetState> states;
@@ -223,7 +226,10 @@ void commitAll(const std::vector<AtomicFile*>& files)
             states.push_back(earlier[i]->state(files[i]->identity()));
         throw SetNotRestored(failure, std::move(states));
     }
-    record.remove();
+    if (run)
+        run->keep(std::move(record));
+    else
+        record->remove();
     std::vector<int> replaced;
     for (const auto& e : earlier)
         if (const int fd = e->forget(); fd >= 0)

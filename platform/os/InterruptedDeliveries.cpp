@@ -20,9 +20,10 @@ namespace os {
 
 namespace {
 
-// A record lists at most a handful of names, each at most a few hundred bytes: anything larger
-// is no record of ours, and is not read.
-constexpr off_t kLargestRecord = 64 * 1024;
+// A record lists at most a handful of names, each at most a few hundred bytes, and the tag of
+// its run (the run's marks: runs of consecutive ids, a few hundred kilobytes for a run of a
+// hundred thousand scattered documents): anything larger is no record of ours, and is not read.
+constexpr off_t kLargestRecord = 16 * 1024 * 1024;
 
 // A hidden file of the folder opened without following a link, when it is a regular file of
 // the user's; its lock taken when free. Closed (and unlocked) with the object.
@@ -93,13 +94,14 @@ class SetRecovery {
 public:
     explicit SetRecovery(const QString& folder) : m_folder(QFile::encodeName(folder) + '/') {}
 
-    InterruptedSet finish(const std::vector<SetEntry>& entries) const
+    InterruptedSet finish(const SetRecordContents& record) const
     {
+        const std::vector<SetEntry>& entries = record.entries;
         InterruptedSet set;
         set.completed = true;
         for (const SetEntry& e : entries) {
             set.targets << QFile::decodeName(e.target);
-            if (identityAt(path(e.target)) != e.newFile)
+            if (!record.placed && identityAt(path(e.target)) != e.newFile)
                 set.completed = false;
         }
         for (const SetEntry& e : entries) {
@@ -180,15 +182,26 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
         const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
         if (!contents)
             continue;
-        const std::optional<std::vector<SetEntry>> entries = parseSetRecord(*contents);
+        const std::optional<SetRecordContents> parsed = parseSetRecord(*contents);
         if (!record.free()) {
-            for (const SetEntry& e : entries.value_or(std::vector<SetEntry>{}))
-                held << e.temporary << e.aside;
+            if (parsed)
+                for (const SetEntry& e : parsed->entries)
+                    held << e.temporary << e.aside;
             continue;
         }
         // A record cut short by a crash was written before any rename: nothing to put back.
-        if (entries)
-            finished.push_back(recovery.finish(*entries));
+        if (parsed) {
+            InterruptedSet set = recovery.finish(*parsed);
+            // The set stands and its run's work is still to do: the record stays for the caller.
+            if (set.completed && !parsed->runTag.isEmpty()) {
+                set.runTag = parsed->runTag;
+                set.record = QFile::decodeName(prefix + name);
+                finished.push_back(std::move(set));
+                changed = true;
+                continue;
+            }
+            finished.push_back(std::move(set));
+        }
         ::unlink((prefix + name).constData());
         changed = true;
     }
@@ -202,6 +215,15 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
     if (changed)
         syncFolder(folder);
     return finished;
+}
+
+void removeSetRecord(const DeliveryLock& lock, const QString& record)
+{
+    const QByteArray path = QFile::encodeName(record);
+    if (!isSetRecordName(path.mid(path.lastIndexOf('/') + 1)))
+        return;
+    ::unlink(path.constData());
+    syncFolder(lock.folder());
 }
 
 } // namespace os

@@ -17,6 +17,11 @@ struct InterruptedSet {
     // true: every new file had already reached its final name, and the set was left standing;
     // false: the earlier set was put back (what lay at each name before the delivery).
     bool completed = false;
+    // The tag of the run whose set it is (TaggedSets), when the set stands and the run's work
+    // after it was not done: its record then stays, at `record`, until the caller has done that
+    // work (removeSetRecord). Empty otherwise (the record is gone).
+    QByteArray runTag;
+    QString record;
 };
 
 // Finishes what deliveries of ours into the folder of `lock` left when they were interrupted,
@@ -30,6 +35,12 @@ struct InterruptedSet {
 // look like, nor a record too large to be one of ours.
 // Returns the sets it finished. A file it cannot put back throws FileError naming it: the
 // record stays for the next time.
+// A standing set of a run (runTag) is left at its names, whatever lies there now when its
+// record says it stood whole (an accounting program may have taken its files since).
 std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& lock);
+
+// The work of the run of a set that `recoverInterruptedDeliveries` found is done: its record
+// goes (and the folder is synced). Only the holder of the folder's lock may.
+void removeSetRecord(const DeliveryLock& lock, const QString& record);
 
 } // namespace os

@@ -17,6 +17,8 @@ namespace {
 
 const QByteArray kFirstLine = "travesan conjunto 1";
 const QByteArray kLastLine = "fin";
+const QByteArray kRunTag = "traspaso";
+const QByteArray kPlacedLine = "colocado";
 const QByteArray kPrefix = ".travesan.";
 const QByteArray kSuffix = ".conjunto";
 const QByteArray kNone = "-";
@@ -80,13 +82,16 @@ void writeAll(int fd, const QByteArray& bytes, const QString& folder)
 
 } // namespace
 
-SetRecord::SetRecord(const QString& folder, const std::vector<SetEntry>& entries)
+SetRecord::SetRecord(const QString& folder, const std::vector<SetEntry>& entries, const QByteArray& runTag)
+    : m_folder(folder)
 {
     QByteArray contents = kFirstLine + '\n';
     for (const SetEntry& e : entries)
         contents += e.target.toHex() + ' ' + e.temporary.toHex() + ' '
                     + (e.aside.isEmpty() ? kNone : e.aside.toHex()) + ' '
                     + identityText(e.newFile) + ' ' + identityText(e.earlierFile) + '\n';
+    if (!runTag.isEmpty())
+        contents += kRunTag + ' ' + runTag.toHex() + '\n';
     contents += kLastLine + '\n';
     m_fd = createExclusiveNamed(folder, &recordName, m_path);
     try {
@@ -106,6 +111,16 @@ SetRecord::~SetRecord()
     ::close(m_fd);
 }
 
+void SetRecord::markPlaced() noexcept
+{
+    try {
+        writeAll(m_fd, kPlacedLine + '\n', m_folder);
+        if (::fsync(m_fd) != 0 && errno != EINVAL)
+            return;
+    } catch (const FileError&) {
+    }
+}
+
 void SetRecord::remove() noexcept
 {
     if (!m_path.isEmpty())
@@ -119,15 +134,27 @@ bool isSetRecordName(const QByteArray& name)
            && name.size() == kPrefix.size() + 16 + kSuffix.size();
 }
 
-std::optional<std::vector<SetEntry>> parseSetRecord(const QByteArray& contents)
+std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
 {
     QList<QByteArray> lines = contents.split('\n');
     // Every line ends with a line feed: a whole record splits into an empty last piece.
-    if (lines.size() < 3 || lines.takeLast() != QByteArray() || lines.front() != kFirstLine
-        || lines.back() != kLastLine)
+    if (lines.size() < 3 || lines.takeLast() != QByteArray() || lines.front() != kFirstLine)
         return std::nullopt;
-    std::vector<SetEntry> entries;
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    SetRecordContents record;
+    if (lines.back() == kPlacedLine) {
+        record.placed = true;
+        lines.removeLast();
+    }
+    if (lines.size() < 2 || lines.back() != kLastLine)
+        return std::nullopt;
+    lines.removeLast();
+    if (const QList<QByteArray> tag = lines.back().split(' '); tag.size() == 2 && tag[0] == kRunTag) {
+        record.runTag = QByteArray::fromHex(tag[1]);
+        if (record.runTag.isEmpty())
+            return std::nullopt;
+        lines.removeLast();
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 7)
             return std::nullopt;
@@ -145,9 +172,9 @@ std::optional<std::vector<SetEntry>> parseSetRecord(const QByteArray& contents)
             || e.aside.isEmpty() != !e.earlierFile)
             return std::nullopt;
         e.newFile = *newFile;
-        entries.push_back(std::move(e));
+        record.entries.push_back(std::move(e));
     }
-    return entries;
+    return record;
 }
 
 } // namespace os

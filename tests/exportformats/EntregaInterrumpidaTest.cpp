@@ -106,7 +106,7 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             QStringList avisos;
             {
                 const os::DeliveryLock bloqueo(m_enlace, 0ms);
-                avisos = TerminarEntregasInterrumpidas(bloqueo);
+                avisos = TerminarEntregasInterrumpidas(bloqueo, 0);
             }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));

@@ -1,13 +1,19 @@
 // A process that runs one transfer window to files as a bookkeeper does, for the tests of two
 // workstations transferring the same documents at once. Arguments: management database,
 // company, company group, user, program folder, link folder, window ("ventas", "compras",
-// "cobros", "remesa", "remesapagos", "parte"), the remittance or part to choose (0 none), a
-// folder of signals, the process's name, and the point of the run where it is held ("-" none).
+// "cobros", "pagos", "remesa", "remesapagos", "parte"), the remittance or part to choose (0
+// none), a folder of signals, the process's name, and the point of the run where it is held
+// ("-" none), or "muerte:k": the process kills itself (SIGKILL, nothing cleaned up) at the k-th
+// call of the rename hook of the set it puts in place (os::setRenameHookForTests: before each
+// rename and once after the last), its claim still holding the documents; "suelta:k" the same,
+// its database let go first (its claim rolled back, as the engine does for a killed program
+// once it sees it gone, without the next program waiting for the engine to see it).
 // At every named point of the run it writes "<name>.<point>" into the signal folder; at its
 // hold point it then goes on only once a file "<name>.seguir" lies there. The notices it was
 // shown are written to "<name>.avisos", separated by a line "----".
 // Exit code 0 when the window's run ended, 2 on a wrong call.
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
+#include "cash/TFormTraspasoContablePagos.h"
 #include "invoices/TFormTraspasoContableCompras.h"
 #include "invoices/TFormTraspasoContableVentas.h"
 #include "remittances/TFormTraspasoContablePartesCobro.h"
@@ -18,6 +24,7 @@
 #include "Dialogos.h"
 #include "ModuloDatos.h"
 
+#include "os/AtomicFileSet.h"
 #include "os/Folders.h"
 #include "ui/Application.h"
 #include "ui/DirectoryEdit.h"
@@ -28,7 +35,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -39,14 +49,26 @@ void escribir(const QString& ruta, const QByteArray& contenido)
         f.write(contenido);
 }
 
-// Chooses the remittance or part (point "elegida": chosen, not yet run) and runs it to files.
-bool traspasarRemesa(TFormTraspasoContableRemesaBase& v, int remesa)
+// Golden numbers its entries from the one the bookkeeper types.
+void primerAsiento(QWidget& ventana)
 {
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>())
+        if (e->objectName().startsWith(QLatin1String("EditAsientoInicial")) && e->isVisible())
+            e->setText(QStringLiteral("1"));
+}
+
+// A remittance or part window: the one chosen (point "elegida": chosen, not yet run), delivered
+// to files.
+template <typename Ventana>
+bool traspasarRemesa(int remesa)
+{
+    Ventana v;
     v.show();
     if (!v.ElegirRemesa(remesa))
         return false;
     v.CheckBoxTraspasoDirecto->setChecked(false);
     PuntoReclamo("elegida");
+    primerAsiento(v);
     v.BitBtnAceptar2->click();
     return true;
 }
@@ -58,28 +80,34 @@ bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::Gu
         TFormTraspasoContableVentas v;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
+        primerAsiento(v);
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar->click();
     } else if (ventana == QLatin1String("compras")) {
         TFormTraspasoContableCompras v;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
+        primerAsiento(v);
         guion.ventana(QStringLiteral("FormFacturasTraspasoCompras")).pulsar(QStringLiteral("BitBtnTraspasoAFichero"));
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("cobros")) {
         TFormTraspasoContableCobrosDirectos v;
         v.show();
+        primerAsiento(v);
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar2->click();
+    } else if (ventana == QLatin1String("pagos")) {
+        TFormTraspasoContablePagos v;
+        v.show();
+        primerAsiento(v);
+        guion.ventana(QStringLiteral("FormFacturasTraspasoCompras")).pulsar(QStringLiteral("BitBtnTraspasoAFichero"));
+        v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("remesa")) {
-        TFormTraspasoContableRemesas v;
-        return traspasarRemesa(v, remesa);
+        return traspasarRemesa<TFormTraspasoContableRemesas>(remesa);
     } else if (ventana == QLatin1String("remesapagos")) {
-        TFormTraspasoContableRemesasPagos v;
-        return traspasarRemesa(v, remesa);
+        return traspasarRemesa<TFormTraspasoContableRemesasPagos>(remesa);
     } else if (ventana == QLatin1String("parte")) {
-        TFormTraspasoContablePartesCobro v;
-        return traspasarRemesa(v, remesa);
+        return traspasarRemesa<TFormTraspasoContablePartesCobro>(remesa);
     } else {
         return false;
     }
@@ -111,6 +139,17 @@ int main(int argc, char** argv)
 
     os::setProgramFolder(args[5]);
     TDatos datos;
+    if (parada.startsWith("muerte:") || parada.startsWith("suelta:")) {
+        const bool soltar = parada.startsWith("suelta:");
+        const int muerte = parada.mid(7).toInt();
+        os::setRenameHookForTests([&datos, soltar, muerte, renombres = 0]() mutable {
+            if (++renombres != muerte)
+                return;
+            if (soltar)
+                datos.IBDatabase.Close();
+            std::raise(SIGKILL);
+        });
+    }
     datos.Iniciar(args[2].toInt(), args[3].toInt(), args[1], args[4].toInt(), QStringLiteral("SYSDBA"),
                   QStringLiteral("masterkey"));
     datos.Conectar();

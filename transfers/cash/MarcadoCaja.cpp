@@ -3,7 +3,6 @@
 #include "LineasEntregadas.h"
 #include "ModuloDatos.h"
 
-#include "db/IBSQL.h"
 #include "db/IBTransaction.h"
 
 #include <optional>
@@ -11,25 +10,6 @@
 namespace MarcadoCaja {
 
 namespace {
-
-// Runs Sql (parameters :Desde and :Hasta) once per run of consecutive ids of Ids, on one
-// prepared statement: every id of a run is one of Ids, so the ranges mark exactly those.
-void PorTramos(db::IBTransaction& Transaccion, const char* Sql, std::vector<int> Ids)
-{
-    if (Ids.empty())
-        return;
-    db::IBSQL q;
-    q.SetDatabase(&Datos->IBDatabase);
-    q.SetTransaction(&Transaccion);
-    q.SQL().SetText(QString::fromLatin1(Sql));
-    db::Param& desde = q.ParamByName(QStringLiteral("Desde"));
-    db::Param& hasta = q.ParamByName(QStringLiteral("Hasta"));
-    for (const auto& [primero, ultimo] : TramosConsecutivos(std::move(Ids))) {
-        desde.SetAsInteger(primero);
-        hasta.SetAsInteger(ultimo);
-        q.ExecQuery();
-    }
-}
 
 // The ids of the sources of one origin, or of all of them.
 std::vector<int> Ids(const std::vector<DocumentoTraspasado>& Documentos,
@@ -43,27 +23,36 @@ std::vector<int> Ids(const std::vector<DocumentoTraspasado>& Documentos,
     return ids;
 }
 
+void MarcarEnCaja(const std::vector<DocumentosAMarcar>& Marcas, db::IBTransaction& Transaccion)
+{
+    MarcasTraspaso marcas;
+    marcas.Siempre = Marcas;
+    marcas.Aplicar(Datos->IBDatabase, Transaccion);
+}
+
 } // namespace
+
+std::vector<DocumentosAMarcar> MarcasPagos(const std::vector<DocumentoTraspasado>& Documentos)
+{
+    return {{MarcaDocumentos::DocumentosPago, Ids(Documentos)}};
+}
+
+std::vector<DocumentosAMarcar> MarcasCobros(const std::vector<DocumentoTraspasado>& Documentos)
+{
+    const std::vector<int> documentos = Ids(Documentos, 0);
+    return {{MarcaDocumentos::DocumentosCobro, documentos},
+            {MarcaDocumentos::MovimientosDeDocumentosCobro, documentos},
+            {MarcaDocumentos::MovimientosCobro, Ids(Documentos, 1)}};
+}
 
 void MarcarPagos(const std::vector<DocumentoTraspasado>& Documentos, db::IBTransaction& Transaccion)
 {
-    PorTramos(Transaccion, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 "
-              "WHERE IDDOCUMENTOSPAGO BETWEEN :Desde AND :Hasta",
-              Ids(Documentos));
+    MarcarEnCaja(MarcasPagos(Documentos), Transaccion);
 }
 
 void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos, db::IBTransaction& Transaccion)
 {
-    const std::vector<int> documentos = Ids(Documentos, 0);
-    PorTramos(Transaccion, "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 "
-              "WHERE IDDOCUMENTOSCOBRO BETWEEN :Desde AND :Hasta",
-              documentos);
-    PorTramos(Transaccion, "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-              "WHERE DOCUMENTOORIGENCOBRO BETWEEN :Desde AND :Hasta",
-              documentos);
-    PorTramos(Transaccion, "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' "
-              "WHERE IDMOVIMIENTOSCOBRO BETWEEN :Desde AND :Hasta",
-              Ids(Documentos, 1));
+    MarcarEnCaja(MarcasCobros(Documentos), Transaccion);
 }
 
 FuenteReclamo LecturaPago(const DocumentoTraspasado& Documento)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApunteCaja.h"
+#include "MarcasTraspaso.h"
 #include "run/ReclamoDocumentos.h"
 
 #include <vector>
@@ -13,6 +14,10 @@ class IBTransaction;
 // marking transaction (the caller commits). A run of consecutive ids is marked by one
 // statement, so that a transfer of many documents costs a few statements.
 namespace MarcadoCaja {
+
+// The marks of the sources, as data (what MarcarPagos and MarcarCobros do).
+std::vector<DocumentosAMarcar> MarcasPagos(const std::vector<DocumentoTraspasado>& Documentos);
+std::vector<DocumentosAMarcar> MarcasCobros(const std::vector<DocumentoTraspasado>& Documentos);
 
 // DOCUMENTOSPAGO.CONTABILIZADO = 1.
 void MarcarPagos(const std::vector<DocumentoTraspasado>& Documentos, db::IBTransaction& Transaccion);

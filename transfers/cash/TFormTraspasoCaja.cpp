@@ -335,13 +335,13 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
     d.CampoId = QStringLiteral("IdAsiento");
     d.CampoContabilizado = QStringLiteral("Contabilizado");
     d.Construir = [this, id = &idAsiento] { return DocumentoAsiento(id->AsInteger()); };
-    d.MarcarDocumentos = [this](std::vector<int> Asientos, db::IBTransaction& Transaccion) {
+    d.MarcarDocumentos = [this](std::vector<int> Asientos) {
         std::sort(Asientos.begin(), Asientos.end());
         std::vector<DocumentoTraspasado> documentos;
         for (const DocumentoTraspasado& doc : m_generador->Documentos())
             if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
                 documentos.push_back(doc);
-        MarcarTraspasados(documentos, Transaccion);
+        return MarcasTraspasados(documentos);
     };
     // An entry is claimed through every source it gathers.
     auto fuentes = std::make_shared<std::vector<std::vector<FuenteReclamo>>>(

@@ -108,9 +108,8 @@ public:
 protected:
     // The code of the run for the posting library ("PA", "CO", "AN", "TO").
     virtual QString TipoTraspasoAsentra() const = 0;
-    // Marks the given sources as posted, in the run's marking transaction.
-    virtual void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
-                                   db::IBTransaction& Transaccion) = 0;
+    // The marks that set the given sources posted.
+    virtual std::vector<DocumentosAMarcar> MarcasTraspasados(const std::vector<DocumentoTraspasado>& Documentos) const = 0;
     // The row a delivery to files claims for a source the person chose unposted (nothing for
     // one she chose posted, to repeat it).
     virtual std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const = 0;

@@ -431,10 +431,9 @@ void TFormTraspasoContableCobrosDirectos::IniciarTraspaso()
     Traspasar(cabecera, std::move(asientos));
 }
 
-void TFormTraspasoContableCobrosDirectos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
-                                                           db::IBTransaction& Transaccion)
+std::vector<DocumentosAMarcar> TFormTraspasoContableCobrosDirectos::MarcasTraspasados(const std::vector<DocumentoTraspasado>& Documentos) const
 {
-    MarcadoCaja::MarcarCobros(Documentos, Transaccion);
+    return MarcadoCaja::MarcasCobros(Documentos);
 }
 
 std::optional<FuenteReclamo> TFormTraspasoContableCobrosDirectos::Reclamo(

@@ -286,10 +286,9 @@ void TFormTraspasoContablePagos::IniciarTraspaso()
     Traspasar(cabecera, std::move(asientos));
 }
 
-void TFormTraspasoContablePagos::MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
-                                                   db::IBTransaction& Transaccion)
+std::vector<DocumentosAMarcar> TFormTraspasoContablePagos::MarcasTraspasados(const std::vector<DocumentoTraspasado>& Documentos) const
 {
-    MarcadoCaja::MarcarPagos(Documentos, Transaccion);
+    return MarcadoCaja::MarcasPagos(Documentos);
 }
 
 std::optional<FuenteReclamo> TFormTraspasoContablePagos::Reclamo(const DocumentoTraspasado& Documento) const

@@ -66,8 +66,7 @@ protected:
     void FormShow() override;
     void IniciarTraspaso() override;
     QString TipoTraspasoAsentra() const override { return QStringLiteral("PA"); }
-    void MarcarTraspasados(const std::vector<DocumentoTraspasado>& Documentos,
-                           db::IBTransaction& Transaccion) override;
+    std::vector<DocumentosAMarcar> MarcasTraspasados(const std::vector<DocumentoTraspasado>& Documentos) const override;
     std::optional<FuenteReclamo> Reclamo(const DocumentoTraspasado& Documento) const override;
     FuenteReclamo Lectura(const DocumentoTraspasado& Documento) const override;
 

@@ -225,12 +225,7 @@ DatosEjecucion TFormTraspasoContableCompras::DatosDeEjecucion(PestanaFacturasCom
     D.Programa = A.ProgramaContable;
     D.Directo = Traspaso_Directo_Tevla5 && A.ProgramaContable == QLatin1String("Tevla5 SQL");
     D.TipoVerificacion = QStringLiteral("C");
-    D.SqlMarcarTramo =
-        EsCompras(P)
-            ? QStringLiteral("update FACTURASCOMPRA set CONTABILIZADO = 1 "
-                             "where IDFACTURASCOMPRA between :Desde and :Hasta")
-            : QStringLiteral("update FACTURASGASTOS set CONTABILIZADO = 1 "
-                             "where IDFACTURASGASTOS between :Desde and :Hasta");
+    D.Marca = EsCompras(P) ? MarcaDocumentos::FacturasCompra : MarcaDocumentos::FacturasGastos;
     D.FuentesReclamo = ReclamoPorId(
         EsCompras(P) ? QStringLiteral("select CONTABILIZADO from FACTURASCOMPRA "
                                       "where IDFACTURASCOMPRA = :Id with lock")

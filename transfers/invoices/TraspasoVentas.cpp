@@ -142,8 +142,7 @@ void TraspasoVentas::Ejecutar(const Opciones& O, bool Directo, const FabricaEntr
     d.Entregas = Entregas(Directo);
     d.Directo = Directo && O.Configuracion.Es("Tevla5 SQL");
     d.TipoVerificacion = QStringLiteral("V");
-    d.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
-                                      "where IDFACTURASVENTA between :Desde and :Hasta");
+    d.Marca = MarcaDocumentos::FacturasVenta;
     d.CompletarCabecera = [opciones](db::DataSet& cabecera) {
         if (opciones->NumerarCabecera)
             opciones->NumerarCabecera(cabecera, *opciones);

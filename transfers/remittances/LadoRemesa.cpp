@@ -28,6 +28,7 @@ LadoRemesa cobros()
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOCOBROS");
     l.SqlMarcar = QStringLiteral("UPDATE Remesas SET TraspasadaContabilidad = 1\n"
                                  "WHERE Remesas.IdRemesas = :Id");
+    l.Marca = MarcaDocumentos::Remesas;
     l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESAS\n"
                                    "WHERE IDREMESAS = :Id WITH LOCK");
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@35@Banco Remesa"), QStringLiteral("FECHAREMESA@12@Fecha"),
@@ -57,6 +58,7 @@ LadoRemesa pagos()
     l.ColumnaNombreConcepto = QStringLiteral("NOMBRECONCEPTOPAGOS");
     l.SqlMarcar = QStringLiteral("UPDATE RemesasPago SET TraspasadaContabilidad = 1\n"
                                  "WHERE RemesasPago.IdRemesasPago = :Id");
+    l.Marca = MarcaDocumentos::RemesasPago;
     l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM REMESASPAGO\n"
                                    "WHERE IDREMESASPAGO = :Id WITH LOCK");
     return l;
@@ -80,6 +82,7 @@ LadoRemesa partesCobro()
         "No hay partes de cobro en ese intervalo o partes de cobro ya traspasados");
     l.AvisoVistaPrevia = QStringLiteral("No hay partes de cobro para traspasar.");
     l.SqlMarcar = QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)");
+    l.Marca = MarcaDocumentos::PartesCobro;
     l.SqlReclamar = QStringLiteral("SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO\n"
                                    "WHERE IDPARTESDECOBRO = :Id WITH LOCK");
     l.ColumnasBusqueda = {QStringLiteral("NOMBRE@10@Banco"), QStringLiteral("FECHACOBRO@10@Fecha"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MarcasTraspaso.h"
 #include "SeleccionTerceros.h"
 
 #include <QString>
@@ -48,6 +49,8 @@ struct LadoRemesa {
     // Where the document is marked as transferred: an UPDATE with parameter :Id, or the
     // procedure of the collection parts.
     QString SqlMarcar;
+    // The same marking, for a run (its records of sets in place included).
+    MarcaDocumentos Marca = MarcaDocumentos::Remesas;
     // The claim of the document before a delivery to files: its row locked and whether it is
     // posted (parameter :Id).
     QString SqlReclamar;

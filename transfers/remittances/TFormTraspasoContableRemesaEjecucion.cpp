@@ -193,7 +193,7 @@ void TFormTraspasoContableRemesaBase::BitBtnAceptarClick()
     d.TipoVerificacion = m_lado.VerificarTrasDirecto && programa == QLatin1String("Tevla5 SQL")
                              ? m_lado.OrigenDatos
                              : QString();
-    d.SqlMarcarDocumento = m_lado.SqlMarcar;
+    d.Marca = m_lado.Marca;
     // A remittance chosen posted is a repetition the person asked for: nothing to claim. One
     // chosen unposted is claimed, whatever the reading above found: posted by another run since
     // it was chosen, it is left out and named.

@@ -3,6 +3,7 @@
 #include "AlmacenApuntes.h"
 #include "AvisoEntrega.h"
 #include "AnfitrionTraspaso.h"
+#include "EntregaTraspaso.h"
 #include "TraspasoDirecto.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -10,22 +11,33 @@
 #include "Varios.h"
 
 #include "db/IBDataSet.h"
-#include "db/IBSQL.h"
 #include "fb/Error.h"
 #include "seam/SilentAbort.h"
 
 #include <QApplication>
-#include <QSet>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-void Preparar(db::IBSQL& q, db::IBTransaction& transaccion, const QString& sql)
+// The marks of a run whose files are in place failed: told as what it is, then the run ends.
+[[noreturn]] void AvisarMarcasPendientes(std::exception_ptr Error)
 {
-    q.SetDatabase(&Datos->IBDatabase);
-    q.SetTransaction(&transaccion);
-    q.SQL().SetText(sql);
+    QString causa;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const std::exception& e) {
+        causa = QString::fromUtf8(e.what());
+    } catch (...) {
+        causa = QStringLiteral("Error desconocido");
+    }
+    Varios::Aviso(QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han "
+                                 "podido marcar sus documentos como contabilizados:")
+                  + CRLF + causa + CRLF
+                  + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
+                                   "marcará como contabilizados como parte de este traspaso y no los volverá "
+                                   "a traspasar."));
+    throw ui::SilentAbort();
 }
 
 // The purchase-side line dataset (purchases, expense invoices, payments, payment remittances)
@@ -172,7 +184,17 @@ void EjecucionTraspaso::Ejecutar()
         entregar();
         return;
     }
-    reclamar(almacen);
+    // The notices wait until the claim ends. The runs that died with their files in the link
+    // folder are finished before this one looks at its documents.
+    m_avisos.emplace();
+    try {
+        if (m_datos.Anfitrion)
+            TerminarEntregasAnteriores(*m_datos.Anfitrion);
+        reclamar(almacen);
+    } catch (...) {
+        m_avisos.reset();
+        throw;
+    }
     entregarReclamados();
 }
 
@@ -240,14 +262,20 @@ void EjecucionTraspaso::entregarReclamados()
     try {
         if (!m_procesados.empty()) {
             PuntoReclamo("reclamado");
+            m_marcasEntrega = std::make_unique<MarcasDeLaEntrega>(
+                m_idCabecera, [this](const LineasEntregadas& Lineas) { return marcas(Lineas); });
             entregar();
         }
     } catch (...) {
+        m_marcasEntrega.reset();
         m_reclamo.reset();
+        m_avisos.reset();
         avisarDejados();
         throw;
     }
+    m_marcasEntrega.reset();
     m_reclamo.reset();
+    m_avisos.reset();
     avisarDejados();
 }
 
@@ -281,11 +309,12 @@ void EjecucionTraspaso::entregar()
 {
     const auto entrega = m_datos.Entregas.find(m_datos.Programa);
     if (entrega == m_datos.Entregas.end()) {
-        Varios::Aviso(QStringLiteral("No hay traspaso para el programa contable \"")
-                      + m_datos.Programa
-                      + QStringLiteral("\".") + CRLF
-                      + QStringLiteral("El traspaso queda grabado y pendiente; no se ha marcado "
-                                       "nada como contabilizado."));
+        // Shown once the claim let go of the documents.
+        AvisoDiferible(QStringLiteral("Aviso"),
+                       QStringLiteral("No hay traspaso para el programa contable \"") + m_datos.Programa
+                           + QStringLiteral("\".") + CRLF
+                           + QStringLiteral("El traspaso queda grabado y pendiente; no se ha marcado "
+                                            "nada como contabilizado."));
         return;
     }
     try {
@@ -306,52 +335,15 @@ void EjecucionTraspaso::entregar()
     Marcar();
 }
 
-int EjecucionTraspaso::marcarLineas(const LineasEntregadas& Lineas)
+MarcasTraspaso EjecucionTraspaso::marcas(const LineasEntregadas& Lineas)
 {
-    return MarcarLineasEntregadas(Datos->IBDatabase, transaccionMarcas(), m_idCabecera, Lineas);
-}
-
-void EjecucionTraspaso::marcarDocumentos(bool TodasMarcadas)
-{
-    db::IBTransaction& transaccion = transaccionMarcas();
-    if (m_datos.MarcarDocumentos) {
-        m_datos.MarcarDocumentos(m_procesados, transaccion);
-        return;
-    }
-    if (m_datos.SqlMarcarDocumento.isEmpty() && m_datos.SqlMarcarTramo.isEmpty())
-        return;
-    // A document with a line the delivery did not take stays unposted. When the marking took
-    // every line of the header there is none to look for (reading them all again costs as much
-    // as the marking).
-    QSet<int> pendientes;
-    if (!TodasMarcadas) {
-        db::IBSQL p;
-        Preparar(p, transaccion, QStringLiteral("select distinct IDDOCUMENTO from LINEASTRASPASOCONTABLE\n"
-                                   "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
-        p.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(m_idCabecera);
-        for (p.ExecQuery(); !p.Eof(); p.Next())
-            pendientes.insert(p.Fields(0).AsInteger());
-        p.Close();
-    }
-    std::vector<int> marcables;
-    for (const int id : m_procesados)
-        if (!pendientes.contains(id))
-            marcables.push_back(id);
-    db::IBSQL q;
-    if (m_datos.SqlMarcarTramo.isEmpty()) {
-        Preparar(q, transaccion, m_datos.SqlMarcarDocumento);
-        for (const int id : marcables) {
-            q.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
-            q.ExecQuery();
-        }
-        return;
-    }
-    Preparar(q, transaccion, m_datos.SqlMarcarTramo);
-    for (const auto& [desde, hasta] : TramosConsecutivos(std::move(marcables))) {
-        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
-        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
-        q.ExecQuery();
-    }
+    MarcasTraspaso m = MarcasDeLineas(Datos->IBDatabase, transaccionMarcas(), m_idCabecera, Lineas);
+    m.LineasCabecera = m_lineasCabecera;
+    if (m_datos.MarcarDocumentos)
+        m.Siempre = m_datos.MarcarDocumentos(m_procesados);
+    else if (m_datos.Marca)
+        m.SiNoQuedanLineas.push_back({*m_datos.Marca, m_procesados});
+    return m;
 }
 
 void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
@@ -373,8 +365,7 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
 void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
 {
     try {
-        const int marcadas = marcarLineas(Lineas);
-        marcarDocumentos(marcadas == m_lineasCabecera);
+        marcas(Lineas).Aplicar(Datos->IBDatabase, transaccionMarcas());
         if (m_reclamo) {
             PuntoReclamo("entregado");
             m_reclamo->Confirmar();
@@ -388,6 +379,11 @@ void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
             Datos->Transaccion.RollbackRetaining();
         } catch (...) {
         }
+        m_avisos.reset();
+        // Its files are in place, their records keep the marks: the next run does them.
+        if (m_marcasEntrega && m_marcasEntrega->Anotadas())
+            AvisarMarcasPendientes(std::current_exception());
         Varios::ErrorBaseDatos(std::current_exception());
     }
+    m_avisos.reset();
 }

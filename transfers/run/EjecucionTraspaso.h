@@ -4,7 +4,9 @@
 #include "DocumentoTraspaso.h"
 #include "ReclamoDocumentos.h"
 
+#include "AvisosDiferidos.h"
 #include "LineasEntregadas.h"
+#include "MarcasTraspaso.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,16 +79,13 @@ struct DatosEjecucion {
     // posting the run checks the documents with TDatos::VerificarContabilizados(TipoVerificacion).
     bool Directo = false;
     QString TipoVerificacion;
-    // Marks one processed document as posted (":Id" = its id), e.g.
-    // "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id".
-    QString SqlMarcarDocumento;
-    // Preferred to SqlMarcarDocumento when given: marks the documents whose ids lie in
-    // [:Desde, :Hasta], run once per run of consecutive ids to mark (every id in it is one).
-    QString SqlMarcarTramo;
-    // Instead of SqlMarcarDocumento, for windows whose selection rows stand for more than one
-    // source (an entry of several documents, a document and its movements): marks the sources
-    // of the processed ids in the marking's transaction (the run commits it).
-    std::function<void(const std::vector<int>&, db::IBTransaction&)> MarcarDocumentos;
+    // How the processed documents are marked posted, by their ids (those none of whose lines
+    // stayed pending).
+    std::optional<MarcaDocumentos> Marca;
+    // Instead of Marca, for windows whose selection rows stand for more than one source (an
+    // entry of several documents, a document and its movements): the sources of the processed
+    // ids, to mark.
+    std::function<std::vector<DocumentosAMarcar>(const std::vector<int>&)> MarcarDocumentos;
     // A delivery to files claims the documents it stored before it delivers them (see
     // ReclamoDocumentos): the rows that say a processed document is posted, given its id. Asked
     // only for the documents whose selection row showed them unposted: a repetition of posted
@@ -117,6 +116,11 @@ struct DatosEjecucion {
 //     header's pending ones, or those the writer names), marks every processed document none
 //     of whose lines stayed pending (zero-total ones too: lines name their document in
 //     IDDOCUMENTO), commits them with the claim and shows AvisoFinal.
+//     The same marks (MarcasTraspaso) go into the records of the sets the delivery puts in
+//     place, and before it claims, the run finishes the runs that died with their files in the
+//     link folder (TerminarEntregasAnteriores): a set in place is delivered, and its documents
+//     end marked once, by its own transfer. No notice is shown while the claim holds the
+//     documents: they wait until it ends (AvisosDiferidos).
 //     A direct posting claims nothing, marks nothing here and runs VerificarContabilizados.
 // A failed or stopped delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: the claim is rolled back, lines and documents stay pending, nothing is marked.
@@ -173,10 +177,8 @@ private:
     db::IBTransaction& transaccionMarcas();
     // Lines and documents, committed.
     void marcar(const LineasEntregadas& Lineas);
-    // The number of lines marked.
-    int marcarLineas(const LineasEntregadas& Lineas);
-    // `TodasMarcadas`: every line of the header is marked, so none is left pending.
-    void marcarDocumentos(bool TodasMarcadas);
+    // What marking the delivered `Lineas` does.
+    MarcasTraspaso marcas(const LineasEntregadas& Lineas);
 
     DatosEjecucion m_datos;
     int m_idCabecera = 0;
@@ -190,6 +192,10 @@ private:
     };
     std::vector<Procesado> m_datosProcesados;
     std::unique_ptr<ReclamoDocumentos> m_reclamo;
+    // While the run delivers to files: its marks, for the records of its sets.
+    std::unique_ptr<MarcasDeLaEntrega> m_marcasEntrega;
+    // The notices that wait for the claim to end.
+    std::optional<AvisosDiferidos> m_avisos;
     QStringList m_dejadosContabilizados;
     QStringList m_dejadosEnUso;
     int m_dejadosParaElProximo = 0;

@@ -3,6 +3,7 @@
 #include "os/AtomicFile.h"
 #include "os/AtomicFileSet.h"
 #include "os/DeliveryLock.h"
+#include "os/TaggedSets.h"
 
 #include "TempFolder.h"
 
@@ -142,7 +143,7 @@ TEST(InterruptedDeliveries, OnlyOurOwnLeftoversAreRemoved)
                             ".NOMINAS.TXT.cccccccccccccccc", ".VENTAS.TXT.abcdefghijklmn23"})
         test::writeFile(dir.file(QString::fromLatin1(own)), "user");
     test::writeFile(dir.file(QStringLiteral(".travesan.qrstuvwxyzabcdef.conjunto")),
-                    "travesan conjunto 1\n" + QByteArray(100 * 1024, 'x'));
+                    "travesan conjunto 1\n" + QByteArray(17 * 1024 * 1024, 'x'));
     test::writeFile(dir.file(QStringLiteral("VENTAS.TXT")), "old");
     os::AtomicFile running(dir.file(QStringLiteral("COMPRAS.TXT")));
     const QStringList before = entries(dir.path());
@@ -186,6 +187,49 @@ TEST(InterruptedDeliveries, TwoProcessesDeliveringIntoOneFolderNeverMeet)
     EXPECT_EQ(entries(folder), (QStringList{"XDiario.dbf", "XSubCta.dbf"}));
     EXPECT_EQ(test::readFile(QDir(folder).filePath(QStringLiteral("XDiario.dbf"))),
               test::readFile(QDir(folder).filePath(QStringLiteral("XSubCta.dbf"))));
+}
+
+// The set of a run whose marks follow keeps its record, with the run's tag, once it stands; the
+// run that did its marks removes it. A run that ended without leaves it: the next recovery hands
+// the tag on, also once the accounting program took the files away, and keeps the record until
+// the caller is done.
+TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
+{
+    for (const bool terminada : {true, false}) {
+        SCOPED_TRACE(terminada ? "finished" : "ended without");
+        {
+            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); });
+            commit();
+            EXPECT_TRUE(run.placed());
+            if (terminada)
+                run.finished();
+        }
+        // Imported: the accounting program took the journal.
+        ASSERT_TRUE(QFile::remove(m_dir.file(QStringLiteral("XDiario.dbf"))));
+        {
+            const os::DeliveryLock lock(m_dir.path(), 0ms);
+            const std::vector<os::InterruptedSet> found = os::recoverInterruptedDeliveries(lock);
+            if (terminada) {
+                EXPECT_TRUE(found.empty());
+            } else {
+                ASSERT_EQ(found.size(), 1u);
+                EXPECT_TRUE(found[0].completed);
+                EXPECT_EQ(found[0].runTag, QByteArray("marcas del traspaso 7"));
+                EXPECT_TRUE(QFile::exists(found[0].record));
+                // Found again until the caller says the run is done.
+                EXPECT_EQ(os::recoverInterruptedDeliveries(lock).size(), 1u);
+                os::removeSetRecord(lock, found[0].record);
+                EXPECT_TRUE(os::recoverInterruptedDeliveries(lock).empty());
+            }
+        }
+        QStringList left = entries(m_dir.path());
+        left.removeAll(QStringLiteral(".travesan.entrega"));
+        EXPECT_EQ(left, QStringList{"XSubCta.dbf"});
+        EXPECT_EQ(test::readFile(m_dir.file(QStringLiteral("XSubCta.dbf"))), "new XSubCta.dbf");
+        // The next round over the earlier pair.
+        m_files.clear();
+        SetUp();
+    }
 }
 
 } // namespace

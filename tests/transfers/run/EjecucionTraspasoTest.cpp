@@ -104,8 +104,7 @@ protected:
                            if (fallo)
                                throw std::runtime_error("Error 13 al grabar el fichero");
                        }}};
-        d.SqlMarcarDocumento = QStringLiteral(
-            "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+        d.Marca = MarcaDocumentos::FacturasVenta;
         d.FuentesReclamo = ReclamoPorId(QStringLiteral(
             "select CONTABILIZADO from FACTURASVENTA where IDFACTURASVENTA = :Id with lock"));
         d.AvisoFinal = [] { return QStringLiteral("Proceso de traspaso terminado"); };
@@ -586,9 +585,6 @@ TEST_F(EjecucionTraspasoTest, MarkingByIdRangesSkipsEveryDocumentThatMayNotBeMar
     ASSERT_EQ(c - a, 5);  // consecutive ids, so the ranges must be cut around the others
     documentos[rechazada] = ::Factura(QStringLiteral("Factura FV/4"), 150);
     DatosEjecucion datos = Datos();
-    datos.SqlMarcarDocumento.clear();
-    datos.SqlMarcarTramo = QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 1\n"
-                                          "where IDFACTURASVENTA between :Desde and :Hasta");
     std::unique_ptr<EjecucionTraspaso> run;
     datos.Entregas[QStringLiteral("Tevla5")] = [&] {
         LineasEntregadas lineas;
