@@ -114,7 +114,9 @@ TEST_F(PreguntaVencimientos, AnEntryThatFailsBeforeTakingANumberIsToldByItsDocum
 
     EXPECT_EQ(avisos(), QStringList{"Error en el traspaso directo a Tevla5 SQL.\n\nSe ha cerrado la base de datos "
                                     "mientras el programa la usaba: cierre el programa y vuelva a entrar cuando la "
-                                    "base de datos esté disponible.\n\nDetalle: connection shutdown"});
+                                    "base de datos esté disponible.\n\nEl traspaso se ha interrumpido sin "
+                                    "contabilizar ningún documento. Puede repetir el traspaso para contabilizar lo "
+                                    "que queda; lo ya contabilizado no se duplicará.\n\nDetalle: connection shutdown"});
 }
 
 // What the person chose no longer holds when the entry is written (another workstation settled
