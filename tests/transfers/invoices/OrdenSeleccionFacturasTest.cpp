@@ -229,13 +229,13 @@ TEST_F(OrdenSeleccion, LosEmpatesSonLosDelMotor)
         {"B", 9, fb::Timestamp::TicksPerDay - 5},   {"A", 9, fb::Timestamp::TicksPerDay - 1},
     };
     for (const auto& f : facturas) {
-        const auto [venta, compra, gasto] = Insertar(QString::fromLatin1(f.serie), f.numero, QDateTime(dia, QTime(0, 0)));
+        [[maybe_unused]] const auto [venta, compra, gasto] =
+            Insertar(QString::fromLatin1(f.serie), f.numero, QDateTime(dia, QTime(0, 0)));
         const QVariant fecha = fb::Timestamp(dia, f.decimas).toVariant();
         m_fx->ejecutar(QStringLiteral("update FACTURASVENTA set FECHAALTAFACTURA = :F where IDFACTURASVENTA = :Id"),
                        {{QStringLiteral("F"), fecha}, {QStringLiteral("Id"), venta}});
         m_fx->ejecutar(QStringLiteral("update FACTURASCOMPRA set FECHAALTAFACTURA = :F where IDFACTURASCOMPRA = :Id"),
                        {{QStringLiteral("F"), fecha}, {QStringLiteral("Id"), compra}});
-        (void)gasto;
     }
     const auto leer = [](db::DataSet& s) {
         QStringList filas;
