@@ -17,7 +17,7 @@ void Preparar(db::IBSQL& q, db::IBDatabase& base, db::IBTransaction& transaccion
 // The two integer columns of the one row a select over the lines of transfer IdTraspaso
 // (its parameter :IdTraspaso) gives; a NULL column reads as nothing.
 std::pair<std::optional<int>, std::optional<int>>
-ParDelTraspaso(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTraspaso, const QString& sql)
+DosEnterosDeLasLineas(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTraspaso, const QString& sql)
 {
     db::IBSQL q;
     Preparar(q, base, transaccion, sql);
@@ -40,10 +40,10 @@ int MarcarLineasEntregadas(db::IBDatabase& Base, db::IBTransaction& Transaccion,
     std::vector<std::pair<int, int>> tramos = Lineas.Tramos();
     if (Lineas.TodasPendientes()) {
         const auto [desde, hasta] =
-            ParDelTraspaso(Base, Transaccion, IdTraspaso,
-                           QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
-                                          "from LINEASTRASPASOCONTABLE\n"
-                                          "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
+            DosEnterosDeLasLineas(Base, Transaccion, IdTraspaso,
+                                  QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
+                                                 "from LINEASTRASPASOCONTABLE\n"
+                                                 "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
         if (!desde || !hasta)
             return 0;
         tramos = {{*desde, *hasta}};
@@ -75,9 +75,9 @@ int EjecutarPorTramos(db::IBSQL& Sentencia, const std::vector<std::pair<int, int
 bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
 {
     const auto [lineas, pendientes] =
-        ParDelTraspaso(Base, Transaccion, IdTraspaso,
-                       QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
-                                      "from LINEASTRASPASOCONTABLE\n"
-                                      "where (TRASPASOCONTABLE = :IdTraspaso)"));
+        DosEnterosDeLasLineas(Base, Transaccion, IdTraspaso,
+                              QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
+                                             "from LINEASTRASPASOCONTABLE\n"
+                                             "where (TRASPASOCONTABLE = :IdTraspaso)"));
     return lineas.value_or(0) > 0 && pendientes.value_or(0) == 0;
 }

@@ -1,6 +1,5 @@
 #include "ConjuntoAnterior.h"
 
-#include "AvisoEntrega.h"
 #include "CausaError.h"
 #include "FicheroTexto.h"
 #include "ModuloDatos.h"
@@ -55,14 +54,12 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
     }
 }
 
-void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
+QString ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
 {
     Guardado.finish(etiquetaTraspaso(IdTraspaso));
     if (Guardado.where().isEmpty())
-        return;
-    AnotarAvisoEntrega(IdTraspaso,
-                       QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta de enlace (%1) "
-                                      "se han guardado en %2.")
-                           .arg(Guardado.kept().join(QStringLiteral(", ")),
-                                QDir::toNativeSeparators(Guardado.where())));
+        return {};
+    return QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta de enlace (%1) "
+                          "se han guardado en %2.")
+        .arg(Guardado.kept().join(QStringLiteral(", ")), QDir::toNativeSeparators(Guardado.where()));
 }

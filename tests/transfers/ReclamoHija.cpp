@@ -11,7 +11,6 @@
 #include "invoices/TFormTraspasoContableCompras.h"
 #include "invoices/TFormTraspasoContableVentas.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
-#include "run/ReclamoDocumentos.h"
 
 #include "Dialogos.h"
 #include "ModuloDatos.h"
@@ -28,6 +27,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 void escribir(const QString& ruta, const QByteArray& contenido)
@@ -37,28 +38,34 @@ void escribir(const QString& ruta, const QByteArray& contenido)
         f.write(contenido);
 }
 
-// Runs the window's transfer to files with its confirmation answered.
-bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::GuionDialogos& guion)
+// Runs the window's transfer to files with its confirmation answered, `punto` called at the
+// named points of the run.
+bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::GuionDialogos& guion,
+               const std::function<void(const char*)>& punto)
 {
     if (ventana == QLatin1String("ventas")) {
         TFormTraspasoContableVentas v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar->click();
     } else if (ventana == QLatin1String("compras")) {
         TFormTraspasoContableCompras v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
         guion.ventana(QStringLiteral("FormFacturasTraspasoCompras")).pulsar(QStringLiteral("BitBtnTraspasoAFichero"));
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("cobros")) {
         TFormTraspasoContableCobrosDirectos v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("remesa")) {
         TFormTraspasoContableRemesas v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         if (!v.ElegirRemesa(remesa))
             return false;
@@ -85,13 +92,13 @@ int main(int argc, char** argv)
 
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
-    setPuntoReclamoParaPruebas([&](const char* punto) {
+    const auto alPunto = [&](const char* punto) {
         escribir(senales.filePath(nombre + QLatin1Char('.') + QLatin1String(punto)), {});
         if (parada != punto)
             return;
         while (!QFileInfo::exists(senales.filePath(nombre + QStringLiteral(".seguir"))))
             QThread::msleep(5);
-    });
+    };
 
     os::setProgramFolder(args[5]);
     TDatos datos;
@@ -100,7 +107,7 @@ int main(int argc, char** argv)
     datos.Conectar();
     datos.AbrirEmpresas();
     datos.AbrirDsTraspasos();
-    if (!traspasar(args[7], args[8].toInt(), args[6], guion))
+    if (!traspasar(args[7], args[8].toInt(), args[6], guion, alPunto))
         return 2;
     QStringList textos;
     for (const test::Notificacion& n : avisos.vistas)
