@@ -68,19 +68,17 @@ QString StoppableWait::fitted(const QString& text) const
 
 void StoppableWait::growWindow()
 {
+    // The label needs the height its wrapped lines take at its width; the window grows by what
+    // it lacks, again while its layout shares the growth with its other rows.
     QWidget* window = m_label.window();
-    QLayout* layout = window->layout();
-    if (!layout)
-        return;
-    // Every layout between the label and the window forgets the label's old height.
-    for (QWidget* w = &m_label; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (w->layout())
-            w->layout()->invalidate();
-    layout->activate();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
-                                                   : layout->totalSizeHint().height();
-    if (height > window->height())
-        window->resize(window->width(), height);
+    for (int tries = 0; tries < 4; ++tries) {
+        const int lacking = m_label.heightForWidth(m_label.width()) - m_label.height();
+        if (lacking <= 0)
+            return;
+        window->resize(window->width(), window->height() + lacking);
+        if (QLayout* layout = window->layout())
+            layout->activate();
+    }
 }
 
 } // namespace ui

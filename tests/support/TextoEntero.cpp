@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace test {
 
@@ -13,13 +16,28 @@ QString TextoNoEntero(const QLabel& label, const QString& texto)
     const QRect area = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(),
                                                      -label.margin());
     const QFontMetrics metrics(label.font());
-    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect necesario = metrics.boundingRect(area, flags, mostrado);
-    if (necesario.width() > area.width() || necesario.height() > area.height())
+    // The lines the text takes at the label's width: a line that fits is one.
+    int lineas = 0;
+    int ancho = 0;
+    for (const QString& linea : mostrado.split(QLatin1Char('\n'))) {
+        const int una = metrics.horizontalAdvance(linea);
+        if (una <= area.width()) {
+            ++lineas;
+            ancho = std::max(ancho, una);
+            continue;
+        }
+        if (!label.wordWrap())
+            return QStringLiteral("\"%1\" is %2 wide, the label %3").arg(linea).arg(una).arg(area.width());
+        const QRect partida = metrics.boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap, linea);
+        lineas += (partida.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing();
+        ancho = std::max(ancho, partida.width());
+    }
+    const int alto = lineas * metrics.lineSpacing();
+    if (ancho > area.width() || alto > area.height())
         return QStringLiteral("\"%1\" needs %2x%3, the label has %4x%5")
             .arg(mostrado)
-            .arg(necesario.width())
-            .arg(necesario.height())
+            .arg(ancho)
+            .arg(alto)
             .arg(area.width())
             .arg(area.height());
     return {};
