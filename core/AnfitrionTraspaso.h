@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class ContextoEjecucion;
 namespace db {
 class DataSet;
 }
@@ -38,12 +39,13 @@ public:
     virtual bool TraspasoDirecto() const = 0;
     // The header pair the run wrote.
     virtual ParTraspaso Par() const = 0;
-    // IDTRASPASOCONTABLE of the run's header.
-    virtual int IdTraspasoContable() const = 0;
-    // The run names its header as soon as it is written (or chosen, to deliver it again): from
-    // then on IdTraspasoContable() is that one, whatever another window's run does meanwhile
+    // IDTRASPASOCONTABLE of the run's header: the one its context names (ContextoEjecucion::
+    // IdTraspaso) once the run wrote or chose it, whatever another window's run does meanwhile
     // with the header dataset the windows share.
-    virtual void TraspasoDeLaEjecucion(int IdTraspaso) { static_cast<void>(IdTraspaso); }
+    virtual int IdTraspasoContable() const = 0;
+    // The context of the run in hand: its header, its wait, what its delivery adds to the
+    // closing notice.
+    virtual ContextoEjecucion& Ejecucion() = 0;
     // The transfer counter of the numbered Conta Plus file names.
     virtual int ExtensionFichero() const = 0;
 
@@ -73,10 +75,10 @@ public:
     // The progress of a long delivery: the text of the step in hand, then the end.
     virtual void Progreso(const QString& Texto) = 0;
     virtual void FinProgreso() = 0;
-    // While the delivery waits for another one into the same folder: the progress window says
-    // `Texto` and offers its stop button ("Detener"), letting pending messages through. Called
-    // again and again while the wait lasts; false once the person asked to stop. FinEspera()
-    // ends the wait.
+    // While the delivery waits for another one into the same folder: the run's wait
+    // (TipoEspera::Carpeta) says `Texto` and offers its stop button ("Detener"), letting pending
+    // messages through. Called again and again while the wait lasts; false once the person asked
+    // to stop. FinEspera() ends the wait.
     virtual bool Esperando(const QString& Texto) = 0;
     virtual void FinEspera() = 0;
 };

@@ -1,5 +1,7 @@
 #include "ContadorTraspaso.h"
 
+#include "EsperaEjecucion.h"
+
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
@@ -8,20 +10,17 @@
 #include <QString>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 namespace {
 
-// Another run holds the counter only while it writes its header: a moment. Far longer than
-// that means something else holds the rows (a stuck program), and the run is told.
-constexpr std::chrono::seconds kEsperaMaxima{30};
-constexpr std::chrono::milliseconds kReintento{10};
+// Between two tries of a held counter the window's messages go through for this long.
+constexpr std::chrono::milliseconds kReintento{20};
 
-std::function<void()>& esperaParaPruebas()
-{
-    static std::function<void()> espera;
-    return espera;
-}
+// The id of the placeholder header: no generator gives it, and it is never committed.
+constexpr int kIdMarcador = 0;
+// What the engine answers, without waiting, to a key another live transaction holds.
+constexpr long kClaveRepetida = 335544665;
 
 class Consulta {
 public:
@@ -39,59 +38,96 @@ public:
         m_q.Close();
         return valor;
     }
-    // Every row fetched: a locking select locks the rows it fetches.
-    void Recorrer(int Parametro = 0)
+    // Runs the statement with :Id = `Id`, fetching every row it gives: a locking select locks
+    // the rows it fetches.
+    void EjecutarConId(int Id)
     {
-        if (Parametro != 0)
-            m_q.ParamByName(QStringLiteral("Contador")).SetAsInteger(Parametro);
-        for (m_q.ExecQuery(); !m_q.Eof(); m_q.Next()) {
+        m_q.ParamByName(QStringLiteral("Id")).SetAsInteger(Id);
+        m_q.ExecQuery();
+        if (m_q.Open()) {
+            for (; !m_q.Eof(); m_q.Next()) {
+            }
+            m_q.Close();
         }
-        m_q.Close();
     }
 
 private:
     db::IBSQL m_q;
 };
 
-// The counter once the rows holding the highest one are this transaction's; nothing when
-// another run took a higher one meanwhile.
-int intentar(db::IBDatabase& Base, db::IBTransaction& Transaccion)
+// The counter once the rows standing for the highest one are this transaction's; 0 when another
+// run took a higher one meanwhile; nothing while another run holds them.
+std::optional<int> intentar(db::IBDatabase& Base, db::IBTransaction& Transaccion, const std::function<void()>& TrasLeer)
 {
     Consulta maximo(Base, Transaccion, QStringLiteral("SELECT MAX(CONTADOR) FROM TRASPASOCONTABLE"));
     const int leido = maximo.Entero();
+    if (TrasLeer)
+        TrasLeer();
     if (leido != 0) {
         Consulta(Base, Transaccion,
                  QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE\n"
-                                "WHERE CONTADOR = :Contador WITH LOCK"))
-            .Recorrer(leido);
+                                "WHERE CONTADOR = :Id WITH LOCK"))
+            .EjecutarConId(leido);
     } else {
-        // No header to lock yet: the companies' rows stand for the first one.
-        Consulta(Base, Transaccion, QStringLiteral("SELECT IDEMPRESAS FROM EMPRESAS WITH LOCK")).Recorrer();
+        // No header to lock yet. The key of a placeholder header stays this transaction's until
+        // it ends, also once the row is removed again: another run's placeholder meets it and
+        // waits, and nothing of it is ever seen outside this transaction. The placeholder is
+        // never committed, so its key found taken is another run's, held now.
+        try {
+            Consulta(Base, Transaccion,
+                     QStringLiteral("INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS)\n"
+                                    "VALUES (:Id, 0)"))
+                .EjecutarConId(kIdMarcador);
+        } catch (const fb::Error& e) {
+            if (e.code() != kClaveRepetida)
+                throw;
+            return std::nullopt;
+        }
+        Consulta(Base, Transaccion,
+                 QStringLiteral("DELETE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE = :Id"))
+            .EjecutarConId(kIdMarcador);
     }
     // A run that took the next number and committed between the read and the lock is seen now.
     return maximo.Entero() == leido ? leido + 1 : 0;
 }
 
-} // namespace
-
-int TomarContadorTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion)
+QString textoEspera()
 {
-    const auto limite = std::chrono::steady_clock::now() + kEsperaMaxima;
-    for (;;) {
-        try {
-            if (const int contador = intentar(Base, Transaccion))
-                return contador;
-        } catch (const fb::Error& e) {
-            if (!e.lockConflict() || std::chrono::steady_clock::now() >= limite)
-                throw;
-            if (esperaParaPruebas())
-                esperaParaPruebas()();
-            std::this_thread::sleep_for(kReintento);
-        }
-    }
+    return QStringLiteral("Esperando a que otro puesto termine de grabar su traspaso…");
 }
 
-void SetEsperaContadorParaPruebas(std::function<void()> Espera)
+} // namespace
+
+ContadorEnUso::ContadorEnUso()
+    : std::runtime_error(
+          QStringLiteral("No se ha podido numerar el traspaso: otro puesto lleva demasiado tiempo "
+                         "grabando el suyo. No se ha grabado nada; inténtelo de nuevo cuando termine.")
+              .toStdString())
 {
-    esperaParaPruebas() = std::move(Espera);
+}
+
+int TomarContadorTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, EsperaEjecucion* Espera,
+                          const std::function<void()>& TrasLeer)
+{
+    ui::LockWait espera = Espera ? Espera->Esperar(TipoEspera::Contador, textoEspera())
+                                 : ui::LockWait(nullptr, textoEspera(), ParametrosEspera().PacienciaContador);
+    for (;;) {
+        std::optional<int> contador;
+        try {
+            contador = intentar(Base, Transaccion, TrasLeer);
+        } catch (const fb::Error& e) {
+            if (!e.lockConflict())
+                throw;
+        }
+        if (contador && *contador != 0)
+            return *contador;
+        if (contador)
+            continue;
+        if (!espera.keepWaiting()) {
+            if (espera.stopped())
+                throw EjecucionDetenida();
+            throw ContadorEnUso();
+        }
+        espera.pause(kReintento);
+    }
 }

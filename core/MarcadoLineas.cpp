@@ -17,7 +17,7 @@ void Preparar(db::IBSQL& q, db::IBDatabase& base, db::IBTransaction& transaccion
 // The two integer columns of the one row a select over the lines of transfer IdTraspaso
 // (its parameter :IdTraspaso) gives; a NULL column reads as nothing.
 std::pair<std::optional<int>, std::optional<int>>
-ParDelTraspaso(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTraspaso, const QString& sql)
+DosEnterosDeLasLineas(db::IBDatabase& base, db::IBTransaction& transaccion, int IdTraspaso, const QString& sql)
 {
     db::IBSQL q;
     Preparar(q, base, transaccion, sql);
@@ -40,7 +40,7 @@ std::vector<std::pair<int, int>> TramosDeLineas(db::IBDatabase& Base, db::IBTran
     if (!Lineas.TodasPendientes())
         return Lineas.Tramos();
     const auto [desde, hasta] =
-        ParDelTraspaso(Base, Transaccion, IdTraspaso,
+        DosEnterosDeLasLineas(Base, Transaccion, IdTraspaso,
                        QStringLiteral("select min(IDLINEASTRASPASOCONTABLE), max(IDLINEASTRASPASOCONTABLE)\n"
                                       "from LINEASTRASPASOCONTABLE\n"
                                       "where (STATUS = 0) and (TRASPASOCONTABLE = :IdTraspaso)"));
@@ -87,7 +87,7 @@ int EjecutarPorTramos(db::IBSQL& Sentencia, const std::vector<std::pair<int, int
 bool TraspasoMarcado(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
 {
     const auto [lineas, pendientes] =
-        ParDelTraspaso(Base, Transaccion, IdTraspaso,
+        DosEnterosDeLasLineas(Base, Transaccion, IdTraspaso,
                        QStringLiteral("select count(*), count(nullif(STATUS, 1))\n"
                                       "from LINEASTRASPASOCONTABLE\n"
                                       "where (TRASPASOCONTABLE = :IdTraspaso)"));

@@ -11,8 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+class EsperaEjecucion;
 namespace ui {
-class WaitDisplay;
+class LockWait;
 }
 
 // The data module of the program: the management connection and its shared transaction, the
@@ -51,6 +52,10 @@ public:
     // ---- Management connection. Declared first: every dataset below dies before it.
     db::IBDatabase IBDatabase;
     db::IBTransaction Transaccion;
+    // The wait of the run whose header is being inserted (its new-record step takes the
+    // transfer counter, which may wait for another run's header): set by that run for the
+    // insert only. Null: the counter waits without a window.
+    EsperaEjecucion* EsperaCabecera = nullptr;
     // Accounting administration database and the database of the chosen fiscal year.
     db::IBDatabase IBDTevla5SQL;
     db::IBTransaction IBTTevla5SQL;
@@ -152,13 +157,14 @@ public:
 
     // Marks as posted the source documents of kind TipoTras ("V", "C", "PA", "CO", "AN", "TO")
     // named by posted transfer lines of that origin and not marked yet, committing each one.
-    // Lines still pending (STATUS 0) mark nothing. Other kinds do nothing. A document another
-    // transaction holds (another workstation marking it too, the management program's user
-    // editing it) is waited for, bounded, told on `Espera` (may be null) and stoppable there;
-    // one found marked meanwhile counts as marked. Returns the names of the documents given up
-    // (they stay unmarked; the next run marks them). Other database errors propagate; the
-    // documents marked before stay marked.
-    QStringList VerificarContabilizados(const QString& TipoTras, ui::WaitDisplay* Espera = nullptr);
+    // Lines still pending (STATUS 0) mark nothing. Other kinds do nothing. The documents another
+    // transaction holds (another workstation marking them too, the management program's user
+    // editing one) are waited for together, in one wait of the run (`Espera`, TipoEspera::Marcas;
+    // null: a wait with no window) with one patience, stoppable there; each one freed meanwhile
+    // is marked, and one found marked meanwhile counts as marked. Returns the names of the
+    // documents given up (they stay unmarked; the next run marks them). Other database errors
+    // propagate; the documents marked before stay marked.
+    QStringList VerificarContabilizados(const QString& TipoTras, EsperaEjecucion* Espera = nullptr);
 
     // Registers on DS (a TvxIBDataSet or TvxIBQuery) the amount descriptor of the fields
     // ImporteDebe, ImporteHaber and IMPORTEAPUNTE for amounts in currency MonedaDivisa.
@@ -182,7 +188,7 @@ private:
     void TLineasTraspasoContableNewRecord();
     void tLineasTraspasocontableVentasNewRecord();
     void tLineasTraspasocontableVentasCalcFields();
-    void MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera, QStringList& SinMarcar);
+    void MarcarContabilizados(const QString& Origen, ui::LockWait& Espera, QStringList& SinMarcar);
 };
 
 // The data module of the program (set by its constructor).

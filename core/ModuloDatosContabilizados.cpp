@@ -1,7 +1,7 @@
 #include "ModuloDatos.h"
 
 #include "AvisosEnUso.h"
-#include "FormProgreso.h"
+#include "EsperaEjecucion.h"
 
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The marking pass run after a direct posting: the source documents that posted transfer lines
 // name become posted too.
@@ -63,29 +65,44 @@ std::optional<Marca> MarcaDe(const QString& Origen)
     return std::nullopt;
 }
 
-// How long the marks of one document wait, at most, for another transaction that holds it:
-// another workstation's marks take a moment; the management program's user may keep a document
-// open much longer, and then the document is left for the next run.
-constexpr std::chrono::seconds kEsperaDocumento{45};
-// Each statement waits this long in the engine before the window's messages (its stop button)
-// are let through and the statement is run again.
-constexpr int kEsperaSentenciaSegundos = 1;
+// The marks are tried without the engine's lock wait; between two tries of the documents still
+// held the wait lets the window's messages through for this long.
+constexpr std::chrono::milliseconds kPausaMarcas{100};
+
+// Marks one document in `Marcas` and commits it; false while another transaction holds it.
+bool marcarDocumento(db::IBSQL& Marcar, db::IBTransaction& Marcas, int Id)
+{
+    Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO")).SetAsInteger(Id);
+    try {
+        Marcas.ensureStarted();
+        Marcar.ExecQuery();
+        Marcas.CommitRetaining();
+        return true;
+    } catch (const fb::Error& E) {
+        if (!E.lockConflict())
+            throw;
+        return false;
+    }
+}
 
 } // namespace
 
-QStringList TDatos::VerificarContabilizados(const QString& TipoTras, ui::WaitDisplay* Espera)
+QStringList TDatos::VerificarContabilizados(const QString& TipoTras, EsperaEjecucion* Espera)
 {
+    // One wait, with one patience, for every document another user holds.
+    ui::LockWait espera = Espera ? Espera->Esperar(TipoEspera::Marcas, TextoEsperaEnUso())
+                                 : ui::LockWait(nullptr, TextoEsperaEnUso(), ParametrosEspera().PacienciaMarcas);
     QStringList SinMarcar;
     if (TipoTras == QStringLiteral("TO")) {
-        MarcarContabilizados(QStringLiteral("CO"), Espera, SinMarcar);
-        MarcarContabilizados(QStringLiteral("AN"), Espera, SinMarcar);
+        MarcarContabilizados(QStringLiteral("CO"), espera, SinMarcar);
+        MarcarContabilizados(QStringLiteral("AN"), espera, SinMarcar);
     } else {
-        MarcarContabilizados(TipoTras, Espera, SinMarcar);
+        MarcarContabilizados(TipoTras, espera, SinMarcar);
     }
     return SinMarcar;
 }
 
-void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera, QStringList& SinMarcar)
+void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWait& Espera, QStringList& SinMarcar)
 {
     const std::optional<Marca> marca = MarcaDe(Origen);
     if (!marca)
@@ -121,7 +138,7 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera
     // never does; each document is committed alone, so that nothing stays held while the next
     // one waits.
     db::IBTransaction Marcas(&IBDatabase);
-    Marcas.SetWait(true, kEsperaSentenciaSegundos);
+    Marcas.SetWait(false, 0);
     db::IBSQL Marcar;
     Marcar.SetDatabase(&IBDatabase);
     Marcar.SetTransaction(&Marcas);
@@ -130,29 +147,23 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::WaitDisplay* Espera
     Marcar.SQL().SetText(QStringLiteral("update %1 D set D.CONTABILIZADO = %2 where D.%3 = :PARIDDOCUMENTO and %4")
                              .arg(marca->Tabla, marca->Marcado, marca->Clave, marca->SinMarcar));
 
+    // The documents another transaction holds, by id, with how notices name them.
+    std::vector<std::pair<int, QString>> enUso;
     Documentos.Open();
     for (; !Documentos.Eof(); Documentos.Next()) {
-        Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO"))
-            .SetAsInteger(Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger());
-        ui::LockWait espera(Espera, TextoEsperaEnUso(), kEsperaDocumento);
-        for (;;) {
-            try {
-                Marcas.ensureStarted();
-                Marcar.ExecQuery();
-                Marcas.CommitRetaining();
-                break;
-            } catch (const fb::Error& E) {
-                if (!E.lockConflict())
-                    throw;
-                if (!espera.keepWaiting()) {
-                    const QString serie = Documentos.FieldByName(QStringLiteral("SERIE")).AsString().trimmed();
-                    SinMarcar << marca->Clase + QLatin1Char(' ') + (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
-                                     + QString::number(std::llround(Documentos.FieldByName(QStringLiteral("NUMERO")).AsFloat()));
-                    break;
-                }
-            }
-        }
+        const int id = Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
+        if (marcarDocumento(Marcar, Marcas, id))
+            continue;
+        const QString serie = Documentos.FieldByName(QStringLiteral("SERIE")).AsString().trimmed();
+        enUso.emplace_back(id, marca->Clase + QLatin1Char(' ') + (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
+                                   + QString::number(std::llround(Documentos.FieldByName(QStringLiteral("NUMERO")).AsFloat())));
     }
+    while (!enUso.empty() && Espera.keepWaiting()) {
+        Espera.pause(kPausaMarcas);
+        std::erase_if(enUso, [&](const std::pair<int, QString>& d) { return marcarDocumento(Marcar, Marcas, d.first); });
+    }
+    for (const auto& [id, nombre] : enUso)
+        SinMarcar << nombre;
     Documentos.Close();
     if (Marcas.InTransaction())
         Marcas.Commit();

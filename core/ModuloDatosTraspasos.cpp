@@ -267,7 +267,8 @@ void TDatos::NuevaCabecera(TvxIBDataSet& Cabecera)
 {
     Cabecera.FieldByName(QStringLiteral("USUARIOALTA")).SetAsInteger(IdUsuario);
     // Taken under a lock that the header's post commits: no other run takes the same number.
-    Cabecera.FieldByName(QStringLiteral("CONTADOR")).SetAsInteger(TomarContadorTraspaso(IBDatabase, Transaccion));
+    Cabecera.FieldByName(QStringLiteral("CONTADOR"))
+        .SetAsInteger(TomarContadorTraspaso(IBDatabase, Transaccion, EsperaCabecera));
 }
 
 void TDatos::SoltarContador()

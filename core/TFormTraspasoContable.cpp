@@ -2,7 +2,6 @@
 
 #include "NombresContaPlus.h"
 
-#include "AvisoEntrega.h"
 #include "EjecucionUnica.h"
 
 #include "FormProgreso.h"
@@ -362,8 +361,8 @@ void TFormTraspasoContable::BitBtnCancelarClick() { Varios::IrAtras(this); }
 
 int TFormTraspasoContable::IdTraspasoContable() const
 {
-    if (m_idTraspasoEjecucion)
-        return *m_idTraspasoEjecucion;
+    if (m_ejecucion && m_ejecucion->IdTraspaso())
+        return *m_ejecucion->IdTraspaso();
     return CabeceraTraspaso().FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
 }
 
@@ -376,18 +375,46 @@ std::function<void()> TFormTraspasoContable::UnaEjecucion(std::function<void()> 
 {
     return ui::guarded([this, Paso = std::move(Paso)] {
         m_ejecucionUnica->Ejecutar([this, &Paso] {
-            // Each run names its own header; between runs the window's header is the current
-            // row of its header dataset.
-            m_idTraspasoEjecucion.reset();
-            const auto olvidar = qScopeGuard([this] { m_idTraspasoEjecucion.reset(); });
+            // Each run has its own context; between runs the window's header is the current
+            // row of its header dataset. However the run ends, its progress window goes with it.
+            m_ejecucion = nuevaEjecucion();
+            const auto olvidar = qScopeGuard([this] {
+                FinProgreso();
+                m_ejecucion.reset();
+            });
             Paso();
         });
     });
 }
 
+ContextoEjecucion& TFormTraspasoContable::Ejecucion()
+{
+    if (!m_ejecucion)
+        m_ejecucion = nuevaEjecucion();
+    return *m_ejecucion;
+}
+
+std::unique_ptr<ContextoEjecucion> TFormTraspasoContable::nuevaEjecucion()
+{
+    return std::make_unique<ContextoEjecucion>(ParametrosDeEjecucion, [this] { return progresoDeEspera(); },
+                                               this);
+}
+
+ui::WaitDisplay* TFormTraspasoContable::progresoDeEspera()
+{
+    // A window that shows a progress window of its own for the run (FormProgreso) waits there.
+    if (FormProgreso && FormProgreso->isVisible() && FormProgreso->parentWidget() == this)
+        return FormProgreso.data();
+    if (!m_progreso) {
+        m_progreso = new TFormProgreso(this);
+        m_progreso->show();
+    }
+    return m_progreso.data();
+}
+
 void TFormTraspasoContable::MarcarLineasTraspaso(const LineasEntregadas& Lineas)
 {
-    MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, IdTraspasoActual(), Lineas);
+    MarcarLineasEntregadas(Datos->IBDatabase, Datos->Transaccion, IdTraspasoContable(), Lineas);
 }
 
 void TFormTraspasoContable::ActualizarContabilizado(const LineasEntregadas& Lineas)
@@ -412,22 +439,19 @@ void TFormTraspasoContable::Progreso(const QString& Texto)
 
 bool TFormTraspasoContable::Esperando(const QString& Texto)
 {
-    if (!m_progreso) {
-        m_progreso = new TFormProgreso(this);
-        m_progreso->show();
-    }
-    m_progreso->showWait(Texto);
-    return !m_progreso->stopRequested();
+    return Ejecucion().Espera().Mostrar(TipoEspera::Carpeta, Texto);
 }
 
 void TFormTraspasoContable::FinEspera()
 {
-    if (m_progreso)
-        m_progreso->endWait();
+    Ejecucion().Espera().Terminar();
 }
 
 void TFormTraspasoContable::FinProgreso()
 {
+    // The run's own progress window goes before any closing notice: none stays behind one.
+    if (FormProgreso && FormProgreso->parentWidget() == this)
+        FormProgreso->hide();
     if (!m_progreso)
         return;
     m_progreso->hide();
@@ -463,7 +487,7 @@ QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) cons
 void TFormTraspasoContable::AvisoTraspasoTerminado()
 {
     const QString texto = AvisoDeCierre(TextoAvisoTerminado(ValorEmpresa(QStringLiteral("PROGRAMACONTABLE"))),
-                                        IdTraspasoContable());
+                                        Ejecucion().TomarAvisoEntrega());
     if (!texto.isEmpty())
         Varios::Aviso(texto);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnfitrionTraspaso.h"
+#include "ContextoEjecucion.h"
 
 #include "db/Session.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ContextoEjecucion;
 class EjecucionUnica;
 class QFrame;
 class TFormProgreso;
@@ -122,10 +124,14 @@ public:
     bool FicheroFijo() const override;
     QString FicheroSubcuentas() const override;
     db::DataSet* DatosTerceros() override { return nullptr; }
-    // The header its run named (TraspasoDeLaEjecucion) while the run is under way; otherwise
-    // the current row of the window's header dataset.
+    // The header its run named (ContextoEjecucion::IdTraspaso) while the run is under way;
+    // otherwise the current row of the window's header dataset.
     int IdTraspasoContable() const override;
-    void TraspasoDeLaEjecucion(int IdTraspaso) override { m_idTraspasoEjecucion = IdTraspaso; }
+    // The context of the run under way (one for each run, from its run button to its closing
+    // notice); outside a run, one of no run.
+    ContextoEjecucion& Ejecucion() override;
+    // What each run of the window starts its context with (tests shorten the waits here).
+    ParametrosEjecucion ParametrosDeEjecucion;
     // From its run button to its closing notice the window runs one transfer (EjecucionUnica).
     bool TraspasoEnCurso() const;
     void OcultarVentana() override { hide(); }
@@ -228,8 +234,6 @@ protected:
     void MarcarLineasTraspaso(const LineasEntregadas& Lineas = LineasEntregadas::Pendientes());
     // "Proceso de traspaso terminado" with the files produced, for the targets that have it.
     void AvisoTraspasoTerminado();
-    // Id of the run's header (IdTraspasoContable).
-    int IdTraspasoActual() const { return IdTraspasoContable(); }
 
     int TratarTodas = 0;
     int TratarTraspasada = 0;
@@ -242,6 +246,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<ContextoEjecucion> nuevaEjecucion();
+    // Where the run's waits show: the run's progress window, made when it has none.
+    ui::WaitDisplay* progresoDeEspera();
     void construirMarco();
     void construirEnlace();
     void prepararAlias();
@@ -264,7 +271,7 @@ private:
     QWidget* m_area;
     QPointer<TFormProgreso> m_progreso;
     EjecucionUnica* m_ejecucionUnica;
-    std::optional<int> m_idTraspasoEjecucion;
+    std::unique_ptr<ContextoEjecucion> m_ejecucion;
     int m_extensionFichero = 0;
     // The numbered forms last shown in EditFicheroTraspaso and LabelSubCtas.
     std::optional<NombreConsecutivo> m_ficheroConsecutivo;

@@ -1,6 +1,5 @@
 #include "ConjuntoAnterior.h"
 
-#include "AvisoEntrega.h"
 #include "CausaError.h"
 #include "FicheroTexto.h"
 #include "ModuloDatos.h"
@@ -57,17 +56,15 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
     }
 }
 
-void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
+QString ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso)
 {
     Guardado.finish(etiquetaTraspaso(IdTraspaso));
     if (Guardado.where().isEmpty())
-        return;
+        return {};
     // The folder goes on a line of its own: a stop after it would read as part of its name.
-    AnotarAvisoEntrega(IdTraspaso,
-                       QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta de enlace (%1) "
-                                      "se han guardado en esta carpeta:\r\n%2")
-                           .arg(Guardado.kept().join(QStringLiteral(", ")),
-                                QDir::toNativeSeparators(Guardado.where())));
+    return QStringLiteral("\r\nLos ficheros del traspaso anterior que había en la carpeta de enlace (%1) "
+                          "se han guardado en esta carpeta:\r\n%2")
+        .arg(Guardado.kept().join(QStringLiteral(", ")), QDir::toNativeSeparators(Guardado.where()));
 }
 
 QStringList TerminarConjuntosGuardadosInterrumpidos(const QString& Carpeta)

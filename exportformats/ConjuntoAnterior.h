@@ -19,9 +19,9 @@ std::unique_ptr<os::KeptSet> GuardarConjuntoAnterior(const QString& Carpeta, con
                                                      int IdTraspaso);
 
 // Once the new set stands: an earlier file at a name this run did not deliver leaves it (it is
-// kept), the set's files are recorded as this run's, and the closing notice is told where the
-// earlier set was kept (AnotarAvisoEntrega). Never fails.
-void ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso);
+// kept) and the set's files are recorded as this run's. Returns what the run's closing notice
+// adds: where the earlier set was kept (empty when nothing was). Never fails.
+QString ConjuntoEntregado(os::KeptSet& Guardado, int IdTraspaso);
 
 // What a crash left of the keeping of an earlier set in the folder, finished (after the
 // interrupted sets, before anything else; under the folder's lock): the earlier set back at its

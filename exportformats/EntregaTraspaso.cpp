@@ -3,6 +3,7 @@
 #include "AvisosDiferidos.h"
 #include "CausaError.h"
 #include "ConjuntoAnterior.h"
+#include "ContextoEjecucion.h"
 #include "EntregasInterrumpidas.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
@@ -235,7 +236,8 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
                 throw;
             }
             if (anterior)
-                ConjuntoEntregado(*anterior, Anfitrion.IdTraspasoContable());
+                Anfitrion.Ejecucion().AnotarAvisoEntrega(
+                    ConjuntoEntregado(*anterior, Anfitrion.IdTraspasoContable()));
         }
     } catch (const ui::SilentAbort&) {
         Anfitrion.FinProgreso();

@@ -10,6 +10,7 @@
 #include "SueloBenchmark.h"
 
 #include "../../core/ModuloDatos.h"
+#include "ContextoEjecucion.h"
 #include "TempFolder.h"
 #include "Tevla5.h"
 #include "VentanaBenchmark.h"
@@ -46,10 +47,12 @@ public:
     void FinProgreso() override {}
     bool Esperando(const QString&) override { return true; }
     void FinEspera() override {}
+    ContextoEjecucion& Ejecucion() override { return m_ejecucion; }
 
 private:
     QString m_enlace;
     TraspasoVentas& m_traspaso;
+    ContextoEjecucion m_ejecucion;
 };
 
 // The run of the company's invoices to the Tevla5 file, from the selection to the marking.

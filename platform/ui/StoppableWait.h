@@ -13,6 +13,10 @@ namespace ui {
 // its stop button shows; a click on the button asks the run to stop. Every call lets pending
 // messages through, so the window answers while the run waits. The label, the button and its
 // text belong to the window; the wait only switches them.
+//
+// The text is shown whole: the label wraps it and the window grows to hold its lines; a word
+// too wide for the label (a folder's path) is shortened in its middle, and the whole text is
+// the label's tooltip then.
 class StoppableWait : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +24,7 @@ public:
     StoppableWait(QLabel& label, QAbstractButton& stop);
 
     // Shows `text` and the stop button (the label's own text kept for end()); while already
-    // waiting, only lets messages through.
+    // waiting, a new text replaces the shown one. Lets messages through.
     void show(const QString& text);
     // The label's own text and no button again.
     void end();
@@ -31,9 +35,15 @@ public:
     void requestStop() { m_stopRequested = true; }
 
 private:
+    // `text` with every word wider than the label shortened in its middle.
+    QString fitted(const QString& text) const;
+    // The window made tall enough for the label's lines.
+    void growWindow();
+
     QLabel& m_label;
     QAbstractButton& m_stop;
     QString m_labelBefore;
+    QString m_text;
     bool m_waiting = false;
     bool m_stopRequested = false;
 };

@@ -3,9 +3,26 @@
 #include "FormDialogoAviso.h"
 #include "FormDialogoAvisoError.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace test {
+
+namespace {
+
+// The texts of the progress windows shown now.
+QStringList progresosVisibles()
+{
+    QStringList textos;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"FormProgreso" && w->isVisible()) {
+            const auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
+            textos << w->windowTitle() + QStringLiteral(": ") + (etiqueta ? etiqueta->text() : QString());
+        }
+    return textos;
+}
+
+} // namespace
 
 void PrintTo(const Notificacion& n, std::ostream* os)
 {
@@ -20,6 +37,7 @@ Notificaciones::Notificaciones(ui::GuionDialogos& guion)
         .alMostrar([this](QDialog& d) {
             auto& aviso = dynamic_cast<TFormDialogoAviso&>(d);
             vistas << Notificacion{d.objectName(), d.windowTitle(), aviso.LabelMensaje->text(), {}};
+            progresosDetras << progresosVisibles();
         })
         .pulsar("BotonAceptar")
         .siempre();
@@ -28,6 +46,7 @@ Notificaciones::Notificaciones(ui::GuionDialogos& guion)
             auto& error = dynamic_cast<TFormDialogoAvisoError&>(d);
             vistas << Notificacion{d.objectName(), d.windowTitle(), error.LabelMensajeCorto->text(),
                                    error.fMensajeLargo};
+            progresosDetras << progresosVisibles();
         })
         .pulsar("BotonAceptar")
         .siempre();

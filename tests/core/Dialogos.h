@@ -19,12 +19,14 @@ struct Notificacion {
 };
 void PrintTo(const Notificacion& n, std::ostream* os);
 
-// Answers every notice and error box of the script with "Aceptar" and keeps what they showed.
-// Must outlive the script.
+// Answers every notice and error box of the script with "Aceptar" and keeps what they showed,
+// and the progress windows ("FormProgreso") still shown behind them, by their text. Must outlive
+// the script.
 class Notificaciones {
 public:
     explicit Notificaciones(ui::GuionDialogos& guion);
     QList<Notificacion> vistas;
+    QStringList progresosDetras;
 };
 
 } // namespace test

@@ -1,17 +1,19 @@
 #include "DatosPrueba.h"
 
 #include "ContadorTraspaso.h"
+#include "EsperaEjecucion.h"
 
 #include "db/IBDatabase.h"
+#include "db/IBSQL.h"
 #include "db/IBTransaction.h"
 
 #include <QDateTime>
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <chrono>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -85,82 +87,184 @@ TEST_F(Traspasos, CabeceraDeVentasConSusValoresPorDefectoYSuContador)
     C.Cancel();
 }
 
-// Another workstation's run taking the counter on a connection of its own, in a thread, while
-// this one holds it: whether it was ever kept waiting, and the number it took once it got it.
-class OtraEjecucion {
+// Another workstation on a connection of its own, taking a counter for its header.
+class OtraConexion {
 public:
-    explicit OtraEjecucion(const QString& ruta)
+    explicit OtraConexion(const QString& ruta)
     {
-        SetEsperaContadorParaPruebas([this] {
-            const std::lock_guard guardia(m_mutex);
-            m_esperando = true;
-            m_cambio.notify_all();
-        });
-        m_hilo = std::thread([this, ruta] {
-            db::IBDatabase base;
-            db::IBTransaction transaccion(&base);
-            base.SetDefaultTransaction(&transaccion);
-            base.SetDatabaseName(ruta);
-            base.SetParams({"USER_NAME=SYSDBA", "PASSWORD=masterkey", "lc_ctype=ISO8859_1"});
-            base.Open();
-            transaccion.StartTransaction();
-            const int contador = TomarContadorTraspaso(base, transaccion);
-            transaccion.Commit();
-            const std::lock_guard guardia(m_mutex);
-            m_contador = contador;
-            m_cambio.notify_all();
-        });
+        m_base.SetDefaultTransaction(&m_transaccion);
+        m_base.SetDatabaseName(ruta);
+        m_base.SetParams({"USER_NAME=SYSDBA", "PASSWORD=masterkey", "lc_ctype=ISO8859_1"});
+        m_base.Open();
     }
-    ~OtraEjecucion()
+    int TomarContador(EsperaEjecucion* espera = nullptr, const std::function<void()>& trasLeer = {})
     {
-        if (m_hilo.joinable())
-            m_hilo.join();
-        SetEsperaContadorParaPruebas({});
+        m_transaccion.StartTransaction();
+        try {
+            const int contador = TomarContadorTraspaso(m_base, m_transaccion, espera, trasLeer);
+            m_transaccion.Commit();
+            return contador;
+        } catch (...) {
+            m_transaccion.Rollback();
+            throw;
+        }
     }
-    // Until it waits for the counter, or took one without waiting; whether it waits.
-    bool Espera()
+    // Runs `sql` in a transaction left open: its rows stay held until Soltar().
+    void Retener(const QString& sql)
     {
-        std::unique_lock guardia(m_mutex);
-        m_cambio.wait(guardia, [this] { return m_esperando || m_contador != 0; });
-        return m_esperando;
+        m_transaccion.StartTransaction();
+        db::IBSQL q;
+        q.SetDatabase(&m_base);
+        q.SetTransaction(&m_transaccion);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
     }
-    int Contador()
-    {
-        m_hilo.join();
-        return m_contador;
-    }
+    void Soltar() { m_transaccion.Rollback(); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_cambio;
-    bool m_esperando = false;
-    int m_contador = 0;
-    std::thread m_hilo;
+    db::IBDatabase m_base;
+    db::IBTransaction m_transaccion{&m_base};
 };
 
+// The progress window of a run, as its waits see it: what they said, and its stop button.
+class PantallaPrueba : public ui::WaitDisplay {
+public:
+    void showWait(const QString& text) override { textos << text; }
+    void endWait() override {}
+    bool stopRequested() const override { return detener; }
+    QStringList textos;
+    bool detener = false;
+};
+
+// A run's wait that shows at once on `pantalla`, with the given patience for the counter.
+ParametrosEspera EsperaCorta(std::chrono::milliseconds paciencia = std::chrono::seconds(30))
+{
+    ParametrosEspera p;
+    p.MomentoContador = std::chrono::milliseconds::zero();
+    p.PacienciaContador = paciencia;
+    return p;
+}
+
 // Two runs taking a counter at once, on two connections: the one that comes second finds the
-// counter held by the first one's new header, waits until that header is committed, and takes
-// the next number; also for the very first header of the database, when no header can be held.
+// counter held by the first one's new header, waits (its run's wait, with the window's text)
+// until that header is committed, and takes the next number; also for the very first header of
+// the database, when no header can be held.
 TEST_F(Traspasos, DosEjecucionesALaVezNoTomanElMismoContador)
 {
     TvxIBDataSet& C = m_datos->tTraspasoContableVentas;
     C.Open();
     ASSERT_TRUE(C.IsEmpty());
+    OtraConexion otra(m_ruta);
     for (const int primero : {1, 2}) {
         SCOPED_TRACE(primero);
         C.Append();
         EXPECT_EQ(C.FieldByName("CONTADOR").AsInteger(), primero);
-        OtraEjecucion otra(m_ruta);
-        ASSERT_TRUE(otra.Espera());
-        C.FieldByName("TIPOTRASPASO").SetAsString("Cobros-Directos");
-        C.Post();
-        EXPECT_EQ(otra.Contador(), primero + 1);
+        ParametrosEspera parametros = EsperaCorta();
+        bool esperada = false;
+        parametros.AlMostrar = [&](TipoEspera tipo) {
+            EXPECT_EQ(tipo, TipoEspera::Contador);
+            esperada = true;
+            C.FieldByName("TIPOTRASPASO").SetAsString("Cobros-Directos");
+            C.Post();
+        };
+        PantallaPrueba pantalla;
+        EsperaEjecucion espera(parametros, [&] { return &pantalla; }, nullptr);
+        EXPECT_EQ(otra.TomarContador(&espera), primero + 1);
+        EXPECT_TRUE(esperada);
+        ASSERT_FALSE(pantalla.textos.isEmpty());
+        EXPECT_EQ(pantalla.textos.front(), "Esperando a que otro puesto termine de grabar su traspaso…");
     }
     // A header abandoned before its post lets its counter go at once.
     C.Append();
     C.Cancel();
-    OtraEjecucion otra(m_ruta);
-    EXPECT_EQ(otra.Contador(), 3);
+    EXPECT_EQ(otra.TomarContador(), 3);
+    // Nothing of the placeholder that stood for the first header is left.
+    EXPECT_EQ(Valor("select count(*) from TRASPASOCONTABLE where IDTRASPASOCONTABLE = 0").toInt(), 0);
+}
+
+// The highest counter is read again once its header is locked: a run that read it just before
+// another run committed the next header would otherwise take that header's number again. The
+// other run commits exactly between the read and the lock, with and without an earlier header.
+TEST_F(Traspasos, UnaCabeceraConfirmadaEntreLaLecturaYElBloqueoNoRepiteSuContador)
+{
+    TvxIBDataSet& C = m_datos->tTraspasoContableVentas;
+    C.Open();
+    OtraConexion otra(m_ruta);
+    for (const int anteriores : {0, 1}) {
+        SCOPED_TRACE(anteriores);
+        C.Append();
+        ASSERT_EQ(C.FieldByName("CONTADOR").AsInteger(), anteriores + 1);
+        std::function<void()> confirmar = [&] {
+            C.FieldByName("TIPOTRASPASO").SetAsString("Cobros-Directos");
+            C.Post();
+        };
+        EXPECT_EQ(otra.TomarContador(nullptr, [&] {
+                      if (confirmar)
+                          std::exchange(confirmar, nullptr)();
+                  }),
+                  anteriores + 2);
+        EXPECT_FALSE(confirmar);
+        // What the other run took was not written: the next header takes it again.
+    }
+}
+
+// The counter never locks a row a person edits: a company row held by another program (the
+// company being edited in the management program, this one or another) keeps no first run of
+// the database waiting.
+TEST_F(Traspasos, UnaEmpresaEnEdicionNoDetieneElPrimerTraspaso)
+{
+    test::EmpresaData otraEmpresa;
+    otraEmpresa.codigo = QStringLiteral("002");
+    otraEmpresa.nombre = QStringLiteral("OTRA EMPRESA S.L.");
+    m_fx->empresa(otraEmpresa);
+    OtraConexion gestion(m_ruta);
+    gestion.Retener(QStringLiteral("update EMPRESAS set NOMBRE = NOMBRE"));
+    PantallaPrueba pantalla;
+    EsperaEjecucion espera(EsperaCorta(std::chrono::milliseconds(200)), [&] { return &pantalla; }, nullptr);
+    m_datos->EsperaCabecera = &espera;
+    TvxIBDataSet& C = m_datos->tTraspasoContableVentas;
+    C.Open();
+    C.Append();
+    EXPECT_EQ(C.FieldByName("CONTADOR").AsInteger(), 1);
+    C.Post();
+    m_datos->EsperaCabecera = nullptr;
+    EXPECT_TRUE(pantalla.textos.isEmpty()) << pantalla.textos.join('|').toStdString();
+    gestion.Soltar();
+}
+
+// A counter held past the patience is refused in Spanish, with nothing of the engine's text;
+// "Detener" in its wait stops the run.
+TEST_F(Traspasos, UnContadorRetenidoSeRechazaEnEspanolOSeDetiene)
+{
+    TvxIBDataSet& C = m_datos->tTraspasoContableVentas;
+    C.Open();
+    OtraConexion otra(m_ruta);
+    for (const int anteriores : {0, 1}) {
+        SCOPED_TRACE(anteriores);
+        C.Append();
+        {
+            PantallaPrueba pantalla;
+            EsperaEjecucion espera(EsperaCorta(std::chrono::milliseconds(50)), [&] { return &pantalla; },
+                                   nullptr);
+            try {
+                otra.TomarContador(&espera);
+                ADD_FAILURE() << "the counter was taken";
+            } catch (const ContadorEnUso& e) {
+                EXPECT_STREQ(e.what(), "No se ha podido numerar el traspaso: otro puesto lleva demasiado "
+                                       "tiempo grabando el suyo. No se ha grabado nada; inténtelo de "
+                                       "nuevo cuando termine.");
+            }
+        }
+        {
+            PantallaPrueba pantalla;
+            pantalla.detener = true;
+            EsperaEjecucion espera(EsperaCorta(), [&] { return &pantalla; }, nullptr);
+            EXPECT_THROW(otra.TomarContador(&espera), EjecucionDetenida);
+            EXPECT_TRUE(espera.Detenida());
+        }
+        C.FieldByName("TIPOTRASPASO").SetAsString("Cobros-Directos");
+        C.Post();
+    }
 }
 
 TEST_F(Traspasos, CabeceraDeVentasSoloGuardaElUsuarioQueLaModifica)

@@ -1,11 +1,14 @@
 #pragma once
 
-// Whether a line edit shows a text whole, for the tests of every window's amounts and numbers
-// (header only: the fixtures library does not link Qt Widgets' styles into every test).
+// Whether a text shows whole on a window: a line edit's amount or number, a label's wrapped or
+// middle-shortened text.
 
 #include <QLineEdit>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+class QLabel;
 
 namespace test {
 
@@ -25,5 +28,11 @@ inline bool CabeEntero(const QLineEdit& e, const QString& texto)
 {
     return e.fontMetrics().horizontalAdvance(texto) <= EspacioTexto(e);
 }
+
+// Whether `label` shows `texto` whole, as a person reads it on the window: its lines, wrapped at
+// the label's width, fit inside the label; and the label says `texto` itself, or a version of it
+// shortened in the middle of a word ("…") with the whole text as its tooltip. Empty when so;
+// otherwise what is wrong.
+QString TextoNoEntero(const QLabel& label, const QString& texto);
 
 } // namespace test

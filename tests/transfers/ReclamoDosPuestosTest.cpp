@@ -10,7 +10,6 @@
 #include "TempFolder.h"
 
 #include "invoices/TFormTraspasoContableVentas.h"
-#include "run/ReclamoDocumentos.h"
 
 #include "os/Folders.h"
 #include "ui/DirectoryEdit.h"
@@ -364,18 +363,17 @@ TEST_F(TraspasoMuerto, AFailedCommitOfTheMarksIsToldAndTheNextRunFinishesIt)
     m_datos->AbrirDsTraspasos();
     ui::GuionDialogos guion;
     test::Notificaciones vistos(guion);
-    setPuntoReclamoParaPruebas([this](const char* punto) {
-        if (std::string(punto) == "entregado")
-            CortarConexion();
-    });
     {
         TFormTraspasoContableVentas v;
+        v.ParametrosDeEjecucion.Punto = [this](const char* punto) {
+            if (std::string(punto) == "entregado")
+                CortarConexion();
+        };
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar->click();
     }
-    setPuntoReclamoParaPruebas({});
     os::setProgramFolder(QString());
     ASSERT_FALSE(vistos.vistas.isEmpty());
     EXPECT_TRUE(vistos.vistas.front().texto.startsWith(

@@ -19,7 +19,6 @@
 #include "remittances/TFormTraspasoContablePartesCobro.h"
 #include "remittances/TFormTraspasoContableRemesas.h"
 #include "remittances/TFormTraspasoContableRemesasPagos.h"
-#include "run/ReclamoDocumentos.h"
 
 #include "Dialogos.h"
 #include "ModuloDatos.h"
@@ -39,6 +38,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -60,24 +60,28 @@ void primerAsiento(QWidget& ventana)
 // A remittance or part window: the one chosen (point "elegida": chosen, not yet run), delivered
 // to files.
 template <typename Ventana>
-bool traspasarRemesa(int remesa)
+bool traspasarRemesa(int remesa, const std::function<void(const char*)>& punto)
 {
     Ventana v;
+    v.ParametrosDeEjecucion.Punto = punto;
     v.show();
     if (!v.ElegirRemesa(remesa))
         return false;
     v.CheckBoxTraspasoDirecto->setChecked(false);
-    PuntoReclamo("elegida");
+    punto("elegida");
     primerAsiento(v);
     v.BitBtnAceptar2->click();
     return true;
 }
 
-// Runs the window's transfer to files with its confirmation answered.
-bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::GuionDialogos& guion)
+// Runs the window's transfer to files with its confirmation answered, `punto` called at the
+// named points of the run.
+bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::GuionDialogos& guion,
+               const std::function<void(const char*)>& punto)
 {
     if (ventana == QLatin1String("ventas")) {
         TFormTraspasoContableVentas v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
         primerAsiento(v);
@@ -85,6 +89,7 @@ bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::Gu
         v.BitBtnAceptar->click();
     } else if (ventana == QLatin1String("compras")) {
         TFormTraspasoContableCompras v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
         primerAsiento(v);
@@ -92,22 +97,24 @@ bool traspasar(const QString& ventana, int remesa, const QString& enlace, ui::Gu
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("cobros")) {
         TFormTraspasoContableCobrosDirectos v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         primerAsiento(v);
         guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("pagos")) {
         TFormTraspasoContablePagos v;
+        v.ParametrosDeEjecucion.Punto = punto;
         v.show();
         primerAsiento(v);
         guion.ventana(QStringLiteral("FormFacturasTraspasoCompras")).pulsar(QStringLiteral("BitBtnTraspasoAFichero"));
         v.BitBtnAceptar2->click();
     } else if (ventana == QLatin1String("remesa")) {
-        return traspasarRemesa<TFormTraspasoContableRemesas>(remesa);
+        return traspasarRemesa<TFormTraspasoContableRemesas>(remesa, punto);
     } else if (ventana == QLatin1String("remesapagos")) {
-        return traspasarRemesa<TFormTraspasoContableRemesasPagos>(remesa);
+        return traspasarRemesa<TFormTraspasoContableRemesasPagos>(remesa, punto);
     } else if (ventana == QLatin1String("parte")) {
-        return traspasarRemesa<TFormTraspasoContablePartesCobro>(remesa);
+        return traspasarRemesa<TFormTraspasoContablePartesCobro>(remesa, punto);
     } else {
         return false;
     }
@@ -129,13 +136,13 @@ int main(int argc, char** argv)
 
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
-    setPuntoReclamoParaPruebas([&](const char* punto) {
+    const auto alPunto = [&](const char* punto) {
         escribir(senales.filePath(nombre + QLatin1Char('.') + QLatin1String(punto)), {});
         if (parada != punto)
             return;
         while (!QFileInfo::exists(senales.filePath(nombre + QStringLiteral(".seguir"))))
             QThread::msleep(5);
-    });
+    };
 
     os::setProgramFolder(args[5]);
     TDatos datos;
@@ -155,7 +162,7 @@ int main(int argc, char** argv)
     datos.Conectar();
     datos.AbrirEmpresas();
     datos.AbrirDsTraspasos();
-    if (!traspasar(args[7], args[8].toInt(), args[6], guion))
+    if (!traspasar(args[7], args[8].toInt(), args[6], guion, alPunto))
         return 2;
     QStringList textos;
     for (const test::Notificacion& n : avisos.vistas)

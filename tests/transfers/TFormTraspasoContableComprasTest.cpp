@@ -360,6 +360,8 @@ TEST_F(VentanaCompras, GoldenContaPlusYGextorEscribenYLuegoMarcan)
         guion.ventana("FormFacturasTraspasoCompras").pulsar("BitBtnTraspasoAFichero");
         ventana->BitBtnAceptar2->click();
         ASSERT_EQ(avisos.vistas.size(), 1);
+        // No progress window stays behind the notice, cut.
+        EXPECT_EQ(avisos.progresosDetras, QStringList());
         const int esperado = c.estorbo ? 0 : 1;
         if (!c.estorbo) {
             EXPECT_TRUE(avisos.vistas[0].texto.startsWith("Proceso de traspaso terminado\r\n"))

@@ -9,6 +9,7 @@
 #include "recorrido/Lectores.h"
 
 #include "EjecucionUnica.h"
+#include "EsperaEjecucion.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
 
@@ -360,4 +361,113 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
         EXPECT_EQ(ids(v.marcados), marcadosAntes + ids(v.traspasados, id));
         EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1) << avisos.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// Every wait of a run goes through the run's one wait: the progress window says what is awaited
+// and shows "Detener"; the window paints and takes the click meanwhile; the click stops the whole
+// run, which says so, and nothing is delivered or marked. The counter's wait writes no header.
+TEST_F(UnaEjecucion, DetenerInEveryWaitOfARunStopsItWithNothingDeliveredOrMarked)
+{
+    struct Caso {
+        TipoEspera tipo;
+        const char* texto;    // how the wait starts
+        const char* aviso;    // how the run's notice starts
+    };
+    const QString detenido = AvisoEjecucionDetenida();
+    const Caso casos[] = {
+        {TipoEspera::Carpeta, "Esperando a que termine otra entrega en la carpeta",
+         "Se ha dejado de esperar a la otra entrega en la carpeta de enlace"},
+        {TipoEspera::Contador, "Esperando a que otro puesto termine de grabar su traspaso…", ""},
+        {TipoEspera::Reclamo, "Esperando a que otro usuario termine de usar estos datos…\nEn uso: ", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.tipo));
+        TFormTraspasoContable* ventana = abrirATevla5(T::Pagos);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = traspasos();
+        const QSet<int> marcadosAntes = ids(test::DatosVentana(T::Pagos).marcados);
+        const QStringList ficherosAntes = ficherosEnlace();
+        QList<TipoEspera> esperas;
+        ventana->ParametrosDeEjecucion.Esperas.AlMostrar = [&](TipoEspera tipo) { esperas << tipo; };
+        ui::GuionDialogos guion;
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        fb::Transaction otroPuesto(m_gestion);
+        otroPuesto.start();
+        switch (c.tipo) {
+        case TipoEspera::Carpeta:
+            m_carpetaOcupada.emplace(enlace(), 0ms);
+            break;
+        case TipoEspera::Contador:
+            // Another run writing its header: the highest one held, or the first one's place.
+            fb::Statement(m_gestion, otroPuesto, "UPDATE TRASPASOCONTABLE SET NOTAS = NOTAS").execute(otroPuesto);
+            fb::Statement(m_gestion, otroPuesto,
+                          "INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS) VALUES (0, 0)")
+                .execute(otroPuesto);
+            break;
+        default:
+            fb::Statement(m_gestion, otroPuesto, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = CONTABILIZADO")
+                .execute(otroPuesto);
+            break;
+        }
+        QString espera;
+        test::VigiaEspera vigia([&](const QString& texto, QPushButton& detener) {
+            espera = texto;
+            QTest::mouseClick(&detener, Qt::LeftButton);
+        });
+        lanzar(guion, *ventana, false);
+        otroPuesto.rollback();
+        m_carpetaOcupada.reset();
+
+        EXPECT_TRUE(espera.startsWith(QString::fromUtf8(c.texto))) << espera.toStdString();
+        EXPECT_EQ(esperas, QList<TipoEspera>{c.tipo});
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(avisos.front().contains(*c.aviso ? QString::fromUtf8(c.aviso) : detenido))
+            << avisos.front().toStdString();
+        EXPECT_EQ(traspasos(), c.tipo == TipoEspera::Contador ? antes : antes + 1);
+        EXPECT_EQ(ids(test::DatosVentana(T::Pagos).marcados), marcadosAntes);
+        EXPECT_EQ(ficherosEnlace(), ficherosAntes);
+        EXPECT_EQ(esperasVisibles(), 0);
+    }
+}
+
+// A sales run waits in its claim for invoices another workstation holds while a remittance run,
+// which writes its header through the same header dataset, completes in another window: the
+// sales run still delivers and marks its own transfer, its journal holding its own lines.
+TEST_F(UnaEjecucion, ARunWaitingInItsClaimDeliversItsOwnTransferAfterAnotherWindowsRun)
+{
+    TFormTraspasoContable* ventana = abrirATevla5(T::Ventas);
+    ASSERT_NE(ventana, nullptr);
+    const int antes = ultimoTraspaso();
+    const QSet<int> marcadosVentas = ids(test::DatosVentana(T::Ventas).marcados);
+    const QSet<int> marcadosRemesas = ids(test::DatosVentana(T::Remesas).marcados);
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    fb::Transaction otroPuesto(m_gestion);
+    otroPuesto.start();
+    fb::Statement(m_gestion, otroPuesto, "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO").execute(otroPuesto);
+    QString espera;
+    test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
+        espera = texto;
+        TFormTraspasoContable* otra = abrirOtra(T::Remesas);
+        ASSERT_NE(otra, nullptr);
+        lanzar(guion, *otra, false);
+        otroPuesto.rollback();
+    });
+    lanzar(guion, *ventana, false);
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_TRUE(espera.startsWith(QStringLiteral("Esperando a que otro usuario termine de usar estos datos…")))
+        << espera.toStdString();
+    const QList<QVariant> nuevos =
+        columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A "
+                               "ORDER BY IDTRASPASOCONTABLE"),
+                {{QStringLiteral("A"), antes}});
+    ASSERT_EQ(nuevos.size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
+    entregadoEntero(T::Ventas, nuevos[0].toInt(), marcadosVentas);
+    entregadoEntero(T::Remesas, nuevos[1].toInt(), marcadosRemesas);
+    EXPECT_EQ(importesEntregados(nuevos[0].toInt()), importesGuardados(nuevos[0].toInt()));
+    EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 2)
+        << avisos.join(QLatin1Char('\n')).toStdString();
 }

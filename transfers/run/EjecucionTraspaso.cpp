@@ -1,9 +1,9 @@
 #include "EjecucionTraspaso.h"
 
 #include "AlmacenApuntes.h"
-#include "AvisoEntrega.h"
 #include "AnfitrionTraspaso.h"
 #include "EntregaTraspaso.h"
+#include "ContextoEjecucion.h"
 #include "TraspasoDirecto.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -15,6 +15,9 @@
 #include "seam/SilentAbort.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -57,9 +60,24 @@ EjecucionTraspaso::EjecucionTraspaso(DatosEjecucion DatosRun) : m_datos(std::mov
 
 EjecucionTraspaso::~EjecucionTraspaso() = default;
 
+ContextoEjecucion& EjecucionTraspaso::contexto()
+{
+    if (m_datos.Contexto)
+        return *m_datos.Contexto;
+    if (m_datos.Anfitrion)
+        return m_datos.Anfitrion->Ejecucion();
+    if (!m_contextoPropio)
+        m_contextoPropio = std::make_unique<ContextoEjecucion>(
+            ParametrosEjecucion{}, [] { return FormProgreso.data(); }, QApplication::activeWindow());
+    return *m_contextoPropio;
+}
+
 void EjecucionTraspaso::grabarCabecera()
 {
     db::IBDataSet& cabecera = *m_datos.Cabecera;
+    // The header's new-record step takes the counter, which waits as the run does.
+    EsperaEjecucion* const esperaAnterior = std::exchange(Datos->EsperaCabecera, &contexto().Espera());
+    const auto restaurar = qScopeGuard([esperaAnterior] { Datos->EsperaCabecera = esperaAnterior; });
     try {
         if (!cabecera.Active())
             cabecera.Open();
@@ -72,6 +90,14 @@ void EjecucionTraspaso::grabarCabecera()
         cabecera.Post();
     } catch (const ui::SilentAbort&) {
         throw;
+    } catch (const EjecucionDetenida&) {
+        try {
+            cabecera.Cancel();
+        } catch (...) {
+            // Nothing was written: the stop is what the person is told.
+        }
+        Varios::Aviso(AvisoEjecucionDetenida());
+        throw ui::SilentAbort();
     } catch (const std::exception& e) {
         // No lines may be stored against a header that is not there.
         Varios::ErrorEnPost(cabecera, e);
@@ -82,8 +108,7 @@ void EjecucionTraspaso::grabarCabecera()
 void EjecucionTraspaso::tomarCabecera()
 {
     m_idCabecera = m_datos.Cabecera->FieldByName(QStringLiteral("IDTRASPASOCONTABLE")).AsInteger();
-    if (m_datos.Anfitrion)
-        m_datos.Anfitrion->TraspasoDeLaEjecucion(m_idCabecera);
+    contexto().SetIdTraspaso(m_idCabecera);
 }
 
 bool EjecucionTraspaso::decidirRepeticion()
@@ -190,7 +215,7 @@ void EjecucionTraspaso::Ejecutar()
     try {
         if (m_datos.Anfitrion)
             TerminarEntregasAnteriores(*m_datos.Anfitrion);
-        reclamar(almacen);
+        reclamarProcesados(almacen);
     } catch (...) {
         m_avisos.reset();
         throw;
@@ -198,45 +223,52 @@ void EjecucionTraspaso::Ejecutar()
     entregarReclamados();
 }
 
-void EjecucionTraspaso::reclamar(AlmacenApuntes& Almacen)
+void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
 {
-    m_reclamo = std::make_unique<ReclamoDocumentos>(Datos->IBDatabase);
+    m_reclamo = std::make_unique<ReclamoDocumentos>(Datos->IBDatabase, contexto());
     if (!m_datos.FuentesReclamo)
         return;
-    // The progress window of the run shows the wait; a run without one gets one only if it waits.
-    std::unique_ptr<EsperaConProgreso> ventanaEspera;
-    ui::WaitDisplay* espera = FormProgreso.data();
-    if (!espera) {
-        ventanaEspera = std::make_unique<EsperaConProgreso>(QApplication::activeWindow());
-        espera = ventanaEspera.get();
-    }
-    std::vector<int> quedan;
-    std::vector<Procesado> datosQuedan;
-    std::vector<std::pair<int, int>> lineasDejadas;
+    // A repetition of documents chosen posted claims nothing.
+    std::vector<DocumentoReclamado> documentos;
+    std::vector<std::size_t> reclamados;
+    for (std::size_t i = 0; i < m_procesados.size(); ++i)
+        if (!m_datosProcesados[i].Contabilizado) {
+            documentos.push_back({m_datosProcesados[i].Nombre, m_datos.FuentesReclamo(m_procesados[i])});
+            reclamados.push_back(i);
+        }
     try {
+        const ResultadoReclamo resultado = m_reclamo->ReclamarDocumentos(documentos);
+        if (resultado.Detenida) {
+            m_reclamo.reset();
+            Varios::Aviso(AvisoEjecucionDetenida());
+            throw ui::SilentAbort();
+        }
+        std::vector<EstadoReclamo> estados(m_procesados.size(), EstadoReclamo::Reclamado);
+        for (std::size_t k = 0; k < reclamados.size(); ++k)
+            estados[reclamados[k]] = resultado.Estados[k];
+        std::vector<int> quedan;
+        std::vector<Procesado> datosQuedan;
+        std::vector<std::pair<int, int>> lineasDejadas;
         for (std::size_t i = 0; i < m_procesados.size(); ++i) {
             const Procesado& p = m_datosProcesados[i];
-            const EstadoReclamo estado =
-                p.Contabilizado ? EstadoReclamo::Reclamado
-                                : m_reclamo->Reclamar(m_datos.FuentesReclamo(m_procesados[i]), espera);
-            if (estado == EstadoReclamo::Reclamado) {
+            if (estados[i] == EstadoReclamo::Reclamado) {
                 quedan.push_back(m_procesados[i]);
                 datosQuedan.push_back(p);
                 continue;
             }
-            dejar(estado, m_procesados[i], p.Nombre);
+            dejar(estados[i], m_procesados[i], p.Nombre);
             if (p.Lineas)
                 lineasDejadas.push_back(*p.Lineas);
         }
         // What was left out never reaches the file: its lines leave the run.
         if (!lineasDejadas.empty())
             m_lineasCabecera -= Almacen.Quitar(lineasDejadas);
+        m_procesados = std::move(quedan);
+        m_datosProcesados = std::move(datosQuedan);
     } catch (...) {
         m_reclamo.reset();
         throw;
     }
-    m_procesados = std::move(quedan);
-    m_datosProcesados = std::move(datosQuedan);
 }
 
 void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
@@ -261,7 +293,7 @@ void EjecucionTraspaso::entregarReclamados()
     // notice of those left out comes once the claim ended, however it ended.
     try {
         if (!m_procesados.empty()) {
-            PuntoReclamo("reclamado");
+            contexto().Punto("reclamado");
             m_marcasEntrega = std::make_unique<MarcasDeLaEntrega>(
                 m_idCabecera, [this](const LineasEntregadas& Lineas) { return marcas(Lineas); });
             entregar();
@@ -328,7 +360,7 @@ void EjecucionTraspaso::entregar()
     if (m_datos.Directo) {
         // The library marked what it posted; the documents follow their lines. What another
         // user held past the wait is told once the wait and its window are over.
-        MarcarTrasTraspasoDirecto(m_datos.TipoVerificacion);
+        MarcarTrasTraspasoDirecto(m_datos.TipoVerificacion, &contexto().Espera());
         m_marcado = true;
         return;
     }
@@ -351,28 +383,30 @@ void EjecucionTraspaso::Marcar(const LineasEntregadas& Lineas)
     if (m_marcado || m_datos.Directo)
         return;
     m_marcado = true;
+    // Where the delivery kept a set its files replaced: told at the end of the closing notice,
+    // and after the failure of the marks too (the files are in place either way).
+    const QString entrega = contexto().TomarAvisoEntrega();
     // A repetition delivers lines that were delivered before, or that are left for their own
     // run: it marks none of them.
     if (!m_repeticion)
-        marcar(Lineas);
-    // Where the delivery kept a set its files replaced, told at the end of the closing notice.
-    const QString aviso =
-        AvisoDeCierre(m_datos.AvisoFinal ? m_datos.AvisoFinal() : QString(), m_idCabecera);
+        marcar(Lineas, entrega);
+    const QString aviso = AvisoDeCierre(m_datos.AvisoFinal ? m_datos.AvisoFinal() : QString(), entrega);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }
 
-void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
+void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas, const QString& AvisoEntrega)
 {
     try {
         marcas(Lineas).Aplicar(Datos->IBDatabase, transaccionMarcas());
         if (m_reclamo) {
-            PuntoReclamo("entregado");
+            contexto().Punto("entregado");
             m_reclamo->Confirmar();
         }
         // What the writer left in the program's transaction goes with the marks.
         Datos->Transaccion.CommitRetaining();
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (m_reclamo)
             m_reclamo->Deshacer();
         try {
@@ -380,10 +414,16 @@ void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas)
         } catch (...) {
         }
         m_avisos.reset();
-        // Its files are in place, their records keep the marks: the next run does them.
-        if (m_marcasEntrega && m_marcasEntrega->Anotadas())
-            AvisarMarcasPendientes(std::current_exception());
-        Varios::ErrorBaseDatos(std::current_exception());
+        try {
+            // Its files are in place, their records keep the marks: the next run does them.
+            if (m_marcasEntrega && m_marcasEntrega->Anotadas())
+                AvisarMarcasPendientes(error);
+            Varios::ErrorBaseDatos(error);
+        } catch (...) {
+            if (!AvisoEntrega.trimmed().isEmpty())
+                Varios::Aviso(AvisoEntrega.trimmed());
+            throw;
+        }
     }
     m_avisos.reset();
 }

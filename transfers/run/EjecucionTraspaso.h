@@ -19,6 +19,7 @@
 
 class AlmacenApuntes;
 class AnfitrionTraspaso;
+class ContextoEjecucion;
 namespace db {
 class DataSet;
 class IBDataSet;
@@ -43,10 +44,14 @@ struct DatosEjecucion {
     // Header columns the window fills (TIPOTRASPASO, NOMBREFICHERO, NOTAS...); CONTADOR, the
     // group and the creating user come from the dataset's new-record step.
     ColumnasFila ColumnasCabecera;
-    // The window the run delivers for (optional): told the run's header as soon as it is
-    // written or chosen (TraspasoDeLaEjecucion), so that the writers deliver and mark this run's
-    // own header after any wait, whatever other windows do with the shared header dataset.
+    // The window the run delivers for (optional): its run context (AnfitrionTraspaso::Ejecucion)
+    // is told the run's header as soon as it is written or chosen, so that the writers deliver
+    // and mark this run's own header after any wait, whatever other windows do with the shared
+    // header dataset; the run's waits go through that context's wait.
     AnfitrionTraspaso* Anfitrion = nullptr;
+    // The run's context when there is no window (tests); unset with no window either: one of
+    // the run's own, whose waits show on FormProgreso or a progress window of their own.
+    ContextoEjecucion* Contexto = nullptr;
     // Called with the new header row once its columns are set, before it is posted (optional).
     std::function<void(db::DataSet&)> CompletarCabecera;
 
@@ -108,9 +113,9 @@ struct DatosEjecucion {
 //  3. when at least one document was stored (and the walk was not stopped, unless
 //     EntregarSiSeDetiene): a delivery to files claims the stored documents the selection
 //     showed unposted (FuentesReclamo, in a transaction of the run's own); one that another run
-//     posted since it was chosen, or holds past the wait, is taken out of the run (its lines
-//     and side rows deleted) and named in one notice at the end of the run. Then
-//     Entregas[Programa] with what is left;
+//     posted since it was chosen, or holds for the whole patience of the claim (one wait for
+//     all of them), is taken out of the run (its lines and side rows deleted) and named in one
+//     notice at the end of the run. Then Entregas[Programa] with what is left;
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
 //     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
 //     header's pending ones, or those the writer names), marks every processed document none
@@ -124,6 +129,8 @@ struct DatosEjecucion {
 //     A direct posting claims nothing, marks nothing here and runs VerificarContabilizados.
 // A failed or stopped delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: the claim is rolled back, lines and documents stay pending, nothing is marked.
+// "Detener" in a wait of the run (the counter, the claim) does the same, told once
+// (AvisoEjecucionDetenida).
 //
 // Repetir() delivers an existing header again (Entregas[Programa]) and marks nothing, neither
 // lines nor documents: Marcar() then only shows AvisoFinal.
@@ -166,21 +173,25 @@ private:
     void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
     // How notices name the selection row's document `Id`: as built, or as the row shows it.
     QString nombreDocumento(const DocumentoTraspaso& Documento, int Id) const;
-    // Claims the processed documents and takes those it cannot have out of the run.
-    void reclamar(AlmacenApuntes& Almacen);
+    // Claims the processed documents and takes those it cannot have out of the run; a stopped
+    // claim ends the run.
+    void reclamarProcesados(AlmacenApuntes& Almacen);
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
+    ContextoEjecucion& contexto();
     void entregarReclamados();
     void avisarDejados();
     void entregar();
     // Where the marks go: the claim's transaction, or the program's one without a claim.
     db::IBTransaction& transaccionMarcas();
-    // Lines and documents, committed.
-    void marcar(const LineasEntregadas& Lineas);
+    // Lines and documents, committed; when that fails, the error and then `AvisoEntrega` (where
+    // the delivery kept an earlier set) are told.
+    void marcar(const LineasEntregadas& Lineas, const QString& AvisoEntrega);
     // What marking the delivered `Lineas` does.
     MarcasTraspaso marcas(const LineasEntregadas& Lineas);
 
     DatosEjecucion m_datos;
+    std::unique_ptr<ContextoEjecucion> m_contextoPropio;
     int m_idCabecera = 0;
     int m_lineasCabecera = -1;  // the header's lines once the walk stored its documents
     std::vector<int> m_procesados;

@@ -1,29 +1,28 @@
 #include "ReclamoDocumentos.h"
 
 #include "AvisosEnUso.h"
-#include "FormProgreso.h"
+#include "ContextoEjecucion.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "fb/Error.h"
-#include "ui/LockWait.h"
 
 #include <chrono>
 
 namespace {
 
-// How long the claim of one document waits, at most, for another run that holds it: another
-// workstation's delivery takes a moment; a document a person keeps open in the management
-// program longer is left for the next run.
-constexpr std::chrono::seconds kEsperaReclamo{45};
-// Each statement waits this long in the engine before the progress window's messages (its stop
-// button) are let through and the statement is run again.
-constexpr int kEsperaSentenciaReclamo = 1;
+// The rows are tried without the engine's lock wait; between two tries of the held ones the
+// wait lets the window's messages through for this long.
+constexpr std::chrono::milliseconds kPausaReclamo{100};
 
-std::function<void(const char*)>& puntoReclamoParaPruebas()
+// The wait's text: the first document still held, and how many are.
+QString textoEspera(const QString& Primero, std::size_t EnUso)
 {
-    static std::function<void(const char*)> punto;
-    return punto;
+    const QString otros = EnUso == 2  ? QStringLiteral(" y 1 documento más")
+                          : EnUso > 2 ? QStringLiteral(" y %1 documentos más").arg(EnUso - 1)
+                                      : QString();
+    return TextoEsperaEnUso() + QStringLiteral("\n") + QStringLiteral("En uso: ") + Primero + otros
+           + QLatin1Char('.');
 }
 
 } // namespace
@@ -33,20 +32,12 @@ std::function<std::vector<FuenteReclamo>(int Id)> ReclamoPorId(const QString& Sq
     return [Sql](int Id) { return std::vector<FuenteReclamo>{{Sql, Id}}; };
 }
 
-void setPuntoReclamoParaPruebas(std::function<void(const char*)> Punto)
+ReclamoDocumentos::ReclamoDocumentos(db::IBDatabase& Base, ContextoEjecucion& Contexto)
+    : m_base(Base), m_contexto(Contexto), m_transaccion(&Base)
 {
-    puntoReclamoParaPruebas() = std::move(Punto);
-}
-
-void PuntoReclamo(const char* Nombre)
-{
-    if (puntoReclamoParaPruebas())
-        puntoReclamoParaPruebas()(Nombre);
-}
-
-ReclamoDocumentos::ReclamoDocumentos(db::IBDatabase& Base) : m_base(Base), m_transaccion(&Base)
-{
-    m_transaccion.SetWait(true, kEsperaSentenciaReclamo);
+    // A held row answers at once: the one wait of the claim paces the tries itself, so that
+    // many held documents cost no more than one.
+    m_transaccion.SetWait(false, 0);
 }
 
 ReclamoDocumentos::~ReclamoDocumentos()
@@ -66,45 +57,73 @@ db::IBSQL& ReclamoDocumentos::sentencia(const QString& Sql)
     return *q;
 }
 
-EstadoReclamo ReclamoDocumentos::reclamar(const FuenteReclamo& Fuente, ui::WaitDisplay* Espera)
+std::optional<EstadoReclamo> ReclamoDocumentos::intentarFuente(const FuenteReclamo& Fuente)
 {
     db::IBSQL& q = sentencia(Fuente.Sql);
     q.ParamByName(QStringLiteral("Id")).SetAsInteger(Fuente.Id);
-    ui::LockWait espera(Espera, TextoEsperaEnUso(), kEsperaReclamo);
-    bool esperado = false;
-    for (;;) {
-        try {
-            m_transaccion.ensureStarted();
-            q.ExecQuery();
-            // A row that is gone cannot be delivered either.
-            const bool libre = !q.Eof() && q.Fields(0).AsInteger() == 0;
+    try {
+        m_transaccion.ensureStarted();
+        q.ExecQuery();
+        // A row that is gone cannot be delivered either.
+        const bool libre = !q.Eof() && q.Fields(0).AsInteger() == 0;
+        q.Close();
+        return libre ? EstadoReclamo::Reclamado : EstadoReclamo::Contabilizado;
+    } catch (const fb::Error& e) {
+        if (q.Open())
             q.Close();
-            return libre ? EstadoReclamo::Reclamado : EstadoReclamo::Contabilizado;
-        } catch (const fb::Error& e) {
-            if (q.Open())
-                q.Close();
-            // Held by another run; once that one committed, the row is read again as it left it.
-            if (!e.lockConflict())
-                throw;
-            if (!esperado) {
-                esperado = true;
-                PuntoReclamo("esperando");
-            }
-            if (!espera.keepWaiting())
-                return EstadoReclamo::EnUso;
-        }
+        // Held by another run; once that one committed, the row is read again as it left it.
+        if (!e.lockConflict())
+            throw;
+        return std::nullopt;
     }
 }
 
-EstadoReclamo ReclamoDocumentos::Reclamar(const std::vector<FuenteReclamo>& Fuentes,
-                                          ui::WaitDisplay* Espera)
+std::optional<EstadoReclamo> ReclamoDocumentos::intentarDocumento(const DocumentoReclamado& Documento,
+                                                                  std::size_t& Siguiente)
 {
-    for (const FuenteReclamo& fuente : Fuentes) {
-        const EstadoReclamo estado = reclamar(fuente, Espera);
-        if (estado != EstadoReclamo::Reclamado)
+    for (; Siguiente < Documento.Fuentes.size(); ++Siguiente) {
+        const auto estado = intentarFuente(Documento.Fuentes[Siguiente]);
+        if (!estado)
+            return std::nullopt;
+        if (*estado != EstadoReclamo::Reclamado)
             return estado;
     }
     return EstadoReclamo::Reclamado;
+}
+
+ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(const std::vector<DocumentoReclamado>& Documentos)
+{
+    ResultadoReclamo resultado;
+    resultado.Estados.assign(Documentos.size(), EstadoReclamo::EnUso);
+    // The documents still held, each with the source to try next.
+    std::vector<std::pair<std::size_t, std::size_t>> enUso;
+    for (std::size_t i = 0; i < Documentos.size(); ++i) {
+        std::size_t siguiente = 0;
+        if (const auto estado = intentarDocumento(Documentos[i], siguiente))
+            resultado.Estados[i] = *estado;
+        else
+            enUso.emplace_back(i, siguiente);
+    }
+    if (enUso.empty())
+        return resultado;
+    m_contexto.Punto("esperando");
+    ui::LockWait espera = m_contexto.Espera().Esperar(
+        TipoEspera::Reclamo, textoEspera(Documentos[enUso.front().first].Nombre, enUso.size()));
+    while (espera.keepWaiting()) {
+        espera.pause(kPausaReclamo);
+        std::erase_if(enUso, [&](std::pair<std::size_t, std::size_t>& documento) {
+            const auto estado = intentarDocumento(Documentos[documento.first], documento.second);
+            if (estado)
+                resultado.Estados[documento.first] = *estado;
+            return estado.has_value();
+        });
+        if (enUso.empty())
+            return resultado;
+        espera.setText(textoEspera(Documentos[enUso.front().first].Nombre, enUso.size()));
+    }
+    // Ran out: what is still held stays EnUso, all of it at once.
+    resultado.Detenida = espera.stopped();
+    return resultado;
 }
 
 void ReclamoDocumentos::Confirmar()

@@ -8,15 +8,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
 class IBDatabase;
 class IBSQL;
 }
-namespace ui {
-class WaitDisplay;
-}
+class ContextoEjecucion;
 
 // A row that says whether a document is posted, as a run claims it: Sql locks the row of :Id
 // ("... with lock") and reads one column, non-zero once the document is posted, e.g.
@@ -29,11 +28,24 @@ struct FuenteReclamo {
 // The sources of a document that is one row: that row, by the document's id.
 std::function<std::vector<FuenteReclamo>(int Id)> ReclamoPorId(const QString& Sql);
 
+// A document a run claims: how the wait names it, and its rows.
+struct DocumentoReclamado {
+    QString Nombre;
+    std::vector<FuenteReclamo> Fuentes;
+};
+
 // What a claim found of a document.
 enum class EstadoReclamo {
     Reclamado,      // every source row free and now held by this run
     Contabilizado,  // another run posted it (or it is gone) since it was chosen
-    EnUso           // another run held it past the wait, or the person stopped waiting
+    EnUso           // another user held it for the whole patience of the claim
+};
+
+// What a claim found of its documents, in their order; Detenida: a person stopped its wait,
+// and the run is to deliver nothing (the states then say nothing).
+struct ResultadoReclamo {
+    std::vector<EstadoReclamo> Estados;
+    bool Detenida = false;
 };
 
 // The claim of a run on the documents it delivers to files, held in a transaction of its own
@@ -42,20 +54,21 @@ enum class EstadoReclamo {
 // when the delivery fails or stops. Another run that claims the same rows waits for this one
 // to end, then finds them posted, or takes them if this one rolled back: two runs, on one or
 // several workstations, never both deliver a document.
-//
-// Each claimed row waits at most a bounded time for a run that holds it, in the engine's short
-// lock waits, showing the wait and its stop button on `Espera` (which may be null). Database
-// errors other than a held row throw. The database must outlive the claim.
+// The database and the context must outlive the claim.
 class ReclamoDocumentos {
 public:
-    explicit ReclamoDocumentos(db::IBDatabase& Base);
+    ReclamoDocumentos(db::IBDatabase& Base, ContextoEjecucion& Contexto);
     ~ReclamoDocumentos();
     ReclamoDocumentos(const ReclamoDocumentos&) = delete;
     ReclamoDocumentos& operator=(const ReclamoDocumentos&) = delete;
 
-    // Claims every source of one document, in order; the first one found posted or held
-    // decides (the rows claimed before it stay held, unmarked, until the claim ends).
-    EstadoReclamo Reclamar(const std::vector<FuenteReclamo>& Fuentes, ui::WaitDisplay* Espera);
+    // Claims every source of each document, in order; the first source found posted or held
+    // decides for its document (its sources claimed before stay held, unmarked, until the claim
+    // ends). The documents another user holds are waited for together, in one wait of the run
+    // (TipoEspera::Reclamo) with one patience from the first one met: each one freed meanwhile is
+    // claimed, those still held when it runs out are EnUso. The wait names the first document
+    // still held and how many are. Database errors other than a held row throw.
+    ResultadoReclamo ReclamarDocumentos(const std::vector<DocumentoReclamado>& Documentos);
 
     // Where the marks of the claimed documents are written.
     db::IBTransaction& Transaccion() { return m_transaccion; }
@@ -64,17 +77,17 @@ public:
     void Deshacer() noexcept;
 
 private:
-    EstadoReclamo reclamar(const FuenteReclamo& Fuente, ui::WaitDisplay* Espera);
+    // One try of the document's sources from the `Siguiente`-th on, without waiting; nothing
+    // while another transaction holds one (`Siguiente` is then the held one).
+    std::optional<EstadoReclamo> intentarDocumento(const DocumentoReclamado& Documento,
+                                                   std::size_t& Siguiente);
+    // One try of one row; nothing while another transaction holds it.
+    std::optional<EstadoReclamo> intentarFuente(const FuenteReclamo& Fuente);
     db::IBSQL& sentencia(const QString& Sql);
 
     db::IBDatabase& m_base;
+    ContextoEjecucion& m_contexto;
     db::IBTransaction m_transaccion;
     std::map<QString, std::unique_ptr<db::IBSQL>> m_sentencias;
 };
 
-// Tests only: called at the named points of a run where a test of two processes holds one of
-// them ("esperando": a claim met a row another run holds; "reclamado": the documents are
-// claimed and the delivery is next; "entregado": the delivery is in place, its marks are not
-// committed yet). Empty by default.
-void setPuntoReclamoParaPruebas(std::function<void(const char*)> Punto);
-void PuntoReclamo(const char* Nombre);

@@ -1,7 +1,7 @@
 #include "TraspasoDirecto.h"
 
 #include "AvisosEnUso.h"
-#include "FormProgreso.h"
+#include "EsperaEjecucion.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 
@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QStringList>
+
+#include <optional>
 
 QString RutaContableDirecta(const QString& MaquinaCentralT5, const QString& ServidorLocal,
                             const QString& BaseAdministracion, const QString& RutaEjercicio)
@@ -85,13 +87,16 @@ void TraspasoDirecto(const PeticionTraspasoDirecto& Peticion)
     }
 }
 
-void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion)
+void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion, EsperaEjecucion* Espera)
 {
     QStringList sinMarcar;
     {
-        // Its window appears only if a document is waited for, and is gone before the notice.
-        EsperaConProgreso espera(QApplication::activeWindow());
-        sinMarcar = Datos->VerificarContabilizados(TipoVerificacion, &espera);
+        // Without the run's wait, a wait of its own: its window appears only if a document is
+        // waited for, and is gone before the notice.
+        std::optional<EsperaEjecucion> propia;
+        if (!Espera)
+            Espera = &propia.emplace(ParametrosEspera{}, nullptr, QApplication::activeWindow());
+        sinMarcar = Datos->VerificarContabilizados(TipoVerificacion, Espera);
     }
     if (!sinMarcar.isEmpty())
         Varios::Aviso(AvisoSinMarcar(sinMarcar));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class EsperaEjecucion;
+
 // The connection path the posting library opens the fiscal-year database with, from the
 // company's MAQUINACENTRALT5, the program's own drive (Varios::ServidorLocal), the database
 // name of the accounting administration connection and the year's RUTA:
@@ -29,7 +31,8 @@ struct PeticionTraspasoDirecto {
 void TraspasoDirecto(const PeticionTraspasoDirecto& Peticion);
 
 // The window's own step after a direct posting that returned: the documents of kind
-// `TipoVerificacion` follow their posted lines (TDatos::VerificarContabilizados). A document
-// another user holds is waited for in a progress window with "Detener"; those given up are
-// named afterwards in one notice, which says that the next run recognises them.
-void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion);
+// `TipoVerificacion` follow their posted lines (TDatos::VerificarContabilizados). The documents
+// another user holds are waited for in the run's wait `Espera` (null: a progress window of its
+// own, shown only while it waits), with "Detener"; those given up are named afterwards in one
+// notice, which says that the next run recognises them.
+void MarcarTrasTraspasoDirecto(const QString& TipoVerificacion, EsperaEjecucion* Espera = nullptr);

@@ -1,10 +1,14 @@
 #include "FormDialogoAviso.h"
 #include "FormDialogoMensaje.h"
+#include "FormProgreso.h"
 #include "FormVentanaAviso.h"
 #include "ModuloDatos.h"
 #include "TvxButton.h"
 
+#include "AvisosEnUso.h"
+
 #include "TempFolder.h"
+#include "TextoEntero.h"
 
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
@@ -131,6 +135,21 @@ TEST_F(VentanasLibreria, TheAccountWindowAsksForTheCompanysDigits)
     EXPECT_EQ(titulo, QStringLiteral("La Cuenta ( 4301 ) no posee el nº de dígitos definido en la empresa que es: 7"));
     EXPECT_EQ(etiqueta, QStringLiteral("Indicar código de Cuenta a 7 dígitos"));
     EXPECT_EQ(TFormVentanaAviso::PedirCuenta(QStringLiteral("4301"), 7), std::nullopt);
+}
+
+// The posting's progress window shows its wait for a row another user holds whole, and then
+// its own step again.
+TEST_F(VentanasLibreria, TheProgressWindowShowsItsWaitWhole)
+{
+    TFormProgreso progreso;
+    progreso.Mostrar(10);
+    progreso.Mensaje(QStringLiteral("Contabilizando"));
+    progreso.Actualizar();
+    progreso.showWait(TextoEsperaEnUso());
+    EXPECT_TRUE(progreso.BotonDetener->isVisible());
+    EXPECT_EQ(test::TextoNoEntero(*progreso.LabelMensaje, TextoEsperaEnUso()).toStdString(), "");
+    progreso.endWait();
+    EXPECT_EQ(progreso.LabelMensaje->text(), QStringLiteral("Contabilizando"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "run/EjecucionTraspaso.h"
-#include "AvisoEntrega.h"
 
+#include "ContextoEjecucion.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 
@@ -472,12 +473,13 @@ TEST_F(EjecucionTraspasoTest, AKeptSetIsToldWithOrWithoutAClosingNotice)
         m_seleccion.EmptyTable();
         Factura(++numero);
         DatosEjecucion datos = Datos();
-        std::unique_ptr<EjecucionTraspaso> run;
+        ContextoEjecucion contexto;
+        datos.Contexto = &contexto;
         datos.Entregas[QStringLiteral("Tevla5")] = [&] {
-            AnotarAvisoEntrega(run->IdCabecera(), QStringLiteral("\r\nGuardado en Traspaso 1."));
+            contexto.AnotarAvisoEntrega(QStringLiteral("\r\nGuardado en Traspaso 1."));
         };
         datos.AvisoFinal = [cierre] { return cierre; };
-        run = std::make_unique<EjecucionTraspaso>(datos);
+        auto run = std::make_unique<EjecucionTraspaso>(datos);
         ui::GuionDialogos guion;
         test::Notificaciones avisos(guion);
         run->Ejecutar();
@@ -854,6 +856,143 @@ TEST_F(EjecucionTraspasoTest, ARunWaitsForADocumentAnotherHoldsThenLeavesItOrTak
             EXPECT_EQ(avisos.vistas[0].texto, "Proceso de traspaso terminado");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A run's wait as a test sees it: every text it said, by kind, and a stop button pressed on
+// the first text of a given kind.
+class PantallaEspera : public ui::WaitDisplay {
+public:
+    void showWait(const QString& text) override
+    {
+        textos << text;
+        if (detenerEn && !detener)
+            detener = true;
+    }
+    void endWait() override {}
+    bool stopRequested() const override { return detener; }
+    QStringList textos;
+    bool detenerEn = false;
+    bool detener = false;
+};
+
+// Another workstation holding invoices in a transaction of its own (as its claim does) until
+// it lets them go without marking them.
+class Retencion {
+public:
+    Retencion(fb::Database& db, const std::vector<int>& facturas) : m_tr(db)
+    {
+        m_tr.start();
+        fb::Statement q(db, m_tr, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
+        for (const int id : facturas) {
+            q.setParameter("Id", id);
+            q.execute(m_tr);
+        }
+    }
+    void Soltar()
+    {
+        if (m_tr.isActive())
+            m_tr.rollback();
+    }
+
+private:
+    fb::Transaction m_tr;
+};
+
+// However many documents another user holds, the claim waits for them once, with one patience
+// from the first: a document freed meanwhile is taken, and every one still held when it runs
+// out is left out at once and named as held by another user. The wait names the first one
+// still held and how many are.
+TEST_F(EjecucionTraspasoTest, TheClaimWaitsOncePatienceForEveryHeldDocument)
+{
+    for (const int retenidas : {3, 68}) {
+        SCOPED_TRACE(retenidas);
+        m_seleccion.EmptyTable();
+        const int libre = Factura(1000 * retenidas);
+        std::vector<int> ids;
+        for (int n = 1; n <= retenidas; ++n)
+            ids.push_back(Factura(1000 * retenidas + n));
+        Retencion primera(m_db, {ids.front()});
+        Retencion resto(m_db, std::vector<int>(ids.begin() + 1, ids.end()));
+
+        ParametrosEjecucion parametros;
+        parametros.Esperas.PacienciaReclamo = std::chrono::milliseconds(300);
+        int esperas = 0;
+        parametros.Esperas.AlMostrar = [&](TipoEspera tipo) {
+            EXPECT_EQ(tipo, TipoEspera::Reclamo);
+            ++esperas;
+            primera.Soltar();
+        };
+        PantallaEspera pantalla;
+        ContextoEjecucion contexto(parametros, [&] { return &pantalla; });
+        DatosEjecucion datos = Datos();
+        datos.Contexto = &contexto;
+        EjecucionTraspaso run(datos);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run.Ejecutar();
+        resto.Soltar();
+
+        EXPECT_EQ(esperas, 1);
+        ASSERT_FALSE(pantalla.textos.isEmpty());
+        EXPECT_EQ(pantalla.textos.front(),
+                  QStringLiteral("Esperando a que otro usuario termine de usar estos datos…\nEn uso: "
+                                 "Factura %1 y %2 documentos más.")
+                      .arg(ids.front())
+                      .arg(retenidas - 1));
+        EXPECT_EQ(pantalla.textos.back(),
+                  QStringLiteral("Esperando a que otro usuario termine de usar estos datos…\nEn uso: "
+                                 "Factura %1 y %2 documento%3 más.")
+                      .arg(ids[1])
+                      .arg(retenidas - 2)
+                      .arg(retenidas - 2 == 1 ? "" : "s"));
+        EXPECT_EQ(run.Procesados(), (std::vector<int>{libre, ids.front()}));
+        QStringList enUso;
+        for (std::size_t i = 1; i < ids.size(); ++i)
+            enUso << QStringLiteral("Factura %1").arg(ids[i]);
+        EXPECT_EQ(run.DejadosEnUso(), enUso);
+        EXPECT_EQ(Contabilizado(libre), 1);
+        EXPECT_EQ(Contabilizado(ids.front()), 1);
+        EXPECT_EQ(Contabilizado(ids.back()), 0);
+        ASSERT_EQ(avisos.vistas.size(), 2);
+        EXPECT_EQ(avisos.vistas[1].texto,
+                  "No se han traspasado, porque otro usuario los tenía en uso; quedarán para el "
+                  "próximo traspaso:\r\n\r\n  "
+                      + enUso.join("\r\n  "));
+    }
+}
+
+// "Detener" in the claim's wait stops the run: nothing is delivered or marked, the documents
+// claimed so far are let go, no document is named as left for the next run, and the run says
+// that it stopped.
+TEST_F(EjecucionTraspasoTest, StoppingTheClaimsWaitDeliversAndMarksNothing)
+{
+    const int libre = Factura(1);
+    const int retenida = Factura(2);
+    Retencion otro(m_db, {retenida});
+    ParametrosEjecucion parametros;
+    PantallaEspera pantalla;
+    pantalla.detenerEn = true;
+    ContextoEjecucion contexto(parametros, [&] { return &pantalla; });
+    DatosEjecucion datos = Datos();
+    datos.Contexto = &contexto;
+    EjecucionTraspaso run(datos);
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    EXPECT_THROW(run.Ejecutar(), ui::SilentAbort);
+    otro.Soltar();
+
+    EXPECT_EQ(entregas, 0);
+    EXPECT_FALSE(run.Entregado());
+    EXPECT_TRUE(run.DejadosEnUso().isEmpty());
+    EXPECT_EQ(Contabilizado(libre), 0);
+    EXPECT_TRUE(OtroPuestoMarca(libre)) << "the stopped run still holds the invoice";
+    EXPECT_EQ(Lineas(run.IdCabecera()).filter(" s1 ").size(), 0);
+    ASSERT_EQ(avisos.vistas.size(), 1);
+    EXPECT_EQ(avisos.vistas[0].texto, AvisoEjecucionDetenida());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "run/TablaEntregas.h"
 
+#include "ContextoEjecucion.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,10 @@ public:
     void FinProgreso() override {}
     bool Esperando(const QString&) override { return true; }
     void FinEspera() override {}
+    ContextoEjecucion& Ejecucion() override { return m_ejecucion; }
+
+private:
+    ContextoEjecucion m_ejecucion;
 };
 
 QStringList claves(const EntregasTraspaso& e)

@@ -1,6 +1,7 @@
 #include "run/TraspasoDirecto.h"
 
 #include "DatosPrueba.h"
+#include "EsperaEjecucion.h"
 
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -136,9 +138,17 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentAnotherWindowMarksMeanwhileIsWaitedF
 TEST_F(MarcadoTrasTraspasoDirecto, ADocumentHeldUntilStoppedIsNamedAndMarkedByTheNextRun)
 {
     retener("CONTABILIZADO");
-    alEsperar([](QPushButton& detener) { detener.click(); });
+    alEsperar([](QPushButton& detener) { QTest::mouseClick(&detener, Qt::LeftButton); });
+    // The run's one wait, as the run hands it down.
+    ParametrosEspera parametros;
+    QList<TipoEspera> esperas;
+    parametros.AlMostrar = [&](TipoEspera tipo) { esperas << tipo; };
+    EsperaEjecucion espera(parametros, nullptr, nullptr);
 
-    MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
+    MarcarTrasTraspasoDirecto(QStringLiteral("CO"), &espera);
+
+    EXPECT_EQ(esperas, QList<TipoEspera>{TipoEspera::Marcas});
+    EXPECT_TRUE(espera.Detenida());
 
     EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(),
