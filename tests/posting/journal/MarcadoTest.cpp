@@ -145,13 +145,17 @@ TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
         std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
         for (int v = 0; v < caso.puestos; ++v)
             hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
+        std::vector<QStringList> avisos;
         for (const auto& hija : hijas) {
+            avisos.push_back(hija->terminar());
             // A run that met a document another one posted names it once.
-            QStringList nombrados = recuperados(hija->terminar());
+            QStringList nombrados = recuperados(avisos.back());
             EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
         }
-        EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(),
-                  esperado.join(QLatin1Char('\n')).toStdString());
+        const QStringList obtenido = estado(carpeta);
+        EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+        if (obtenido != esperado)
+            ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
         if (caso.juntos) {
             // Each run met the others before the marks of every document of its transfers.
             EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
