@@ -4,8 +4,10 @@
 
 #include "fb/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 int PuestosFixture::cobro(const std::vector<int>& traspasos, int numero, int documento, double importe,
                           const test::FacturaIds& factura, int criterio, int serie, const QString& codigoSerie,
@@ -145,6 +147,26 @@ QStringList PuestosFixture::estado(const QString& carpeta)
            "SELECT TRASPASOCONTABLE, COUNT(*), SUM(IIF(STATUS = 0, 1, 0)) FROM LINEASTRASPASOCONTABLE "
            "GROUP BY TRASPASOCONTABLE ORDER BY TRASPASOCONTABLE");
     return r;
+}
+
+QString PuestosFixture::conservar(const QString& carpeta, const std::vector<QStringList>& avisos)
+{
+    const QString destino = QDir::temp().filePath(QStringLiteral("travesan-puestos-%1-%2")
+                                                      .arg(QFileInfo(carpeta).fileName())
+                                                      .arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(destino);
+    for (const QString& base : QDir(carpeta).entryList({QStringLiteral("*.fdb"), QStringLiteral("*.GDB")}, QDir::Files))
+        QFile::copy(carpeta + QLatin1Char('/') + base, destino + QLatin1Char('/') + base);
+    QString texto = QStringLiteral("Bases conservadas en ") + destino + QStringLiteral("\nDiario por orden de escritura:\n");
+    fb::Database conta =
+        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"), test::embeddedParams());
+    texto += filas(conta, QStringLiteral("SELECT IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, "
+                                         "CAST(FECHAALTA_DIA AS VARCHAR(24)), ORIGEN_DIA, IDDOCUMENTO_DIA, "
+                                         "DOCUMENTO_DIA, LINEA_DIA FROM DIARIO ORDER BY IDDIARIO_DIA"))
+                 .join(QLatin1Char('\n'));
+    for (std::size_t i = 0; i < avisos.size(); ++i)
+        texto += QStringLiteral("\nAvisos del proceso %1:\n").arg(i + 1) + avisos[i].join(QStringLiteral("\n--\n"));
+    return texto;
 }
 
 QStringList PuestosFixture::recuperados(const QStringList& avisos)

@@ -46,6 +46,12 @@ protected:
     // depend on which process wrote what first: rows without their generated ids and entry
     // numbers, and the marks of the documents and of each transfer's lines.
     QStringList estado(const QString& carpeta);
+    // For a run of several processes that left something else than expected: keeps the three
+    // databases of `carpeta` in a folder that outlives the test and returns its path, the
+    // journal rows in the order they were written (id, entry number, time of writing) and the
+    // notices of each process (`avisos`, in the order the processes were started), so that a
+    // failure seen once shows how the processes met.
+    QString conservar(const QString& carpeta, const std::vector<QStringList>& avisos);
     // The closing notices' lines that name a document found posted.
     static QStringList recuperados(const QStringList& avisos);
 

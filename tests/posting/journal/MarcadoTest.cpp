@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,7 +107,22 @@ protected:
     int m_cobro10 = 0;
 };
 
-TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
+// How the windows' runs meet: two or three at once, each running freely, or each starting to
+// mark each document at the same moment as the others.
+struct Encuentro {
+    const char* nombre;
+    int puestos;
+    bool juntos;  // every run starts marking each document at the same moment as the others
+};
+
+const Encuentro kEncuentros[] = {{"two_windows_running_freely", 2, false},
+                                 {"three_windows_running_freely", 3, false},
+                                 {"two_windows_marking_each_document_together", 2, true},
+                                 {"three_windows_marking_each_document_together", 3, true}};
+
+class VentanasQueSeEncuentran : public VentanasDeVariosPuestos, public ::testing::WithParamInterface<Encuentro> {};
+
+TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
 {
     const QStringList esperado = soloUnaVentana();
     // Eleven entries besides the purchase invoice posted before: four invoices, two collections,
@@ -124,40 +140,37 @@ TEST_F(VentanasDeVariosPuestos, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
               QStringLiteral("marcas:FV|%1|0").arg(m_facturaAnterior).toStdString());
     constexpr int kDocumentos = 11;
 
-    const struct {
-        const char* nombre;
-        int puestos;
-        bool juntos;  // every run starts marking each document at the same moment as the others
-    } casos[] = {{"two_windows_running_freely", 2, false},
-                 {"three_windows_running_freely", 3, false},
-                 {"two_windows_marking_each_document_together", 2, true},
-                 {"three_windows_marking_each_document_together", 3, true}};
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        const QString carpeta = copiar(QString::fromLatin1(caso.nombre));
-        const QString encuentros = carpeta + QStringLiteral("/encuentros");
-        QProcessEnvironment entorno;
-        if (caso.juntos) {
-            QDir().mkpath(encuentros);
-            entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
-                           QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
-        }
-        std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
-        for (int v = 0; v < caso.puestos; ++v)
-            hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
-        for (const auto& hija : hijas) {
-            // A run that met a document another one posted names it once.
-            QStringList nombrados = recuperados(hija->terminar());
-            EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
-        }
-        EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(),
-                  esperado.join(QLatin1Char('\n')).toStdString());
-        if (caso.juntos) {
-            // Each run met the others before the marks of every document of its transfers.
-            EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
-        }
+    const Encuentro& caso = GetParam();
+    const QString carpeta = copiar(QString::fromLatin1(caso.nombre));
+    const QString encuentros = carpeta + QStringLiteral("/encuentros");
+    QProcessEnvironment entorno;
+    if (caso.juntos) {
+        QDir().mkpath(encuentros);
+        entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
+                       QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
+    }
+    std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
+    for (int v = 0; v < caso.puestos; ++v)
+        hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
+    std::vector<QStringList> avisos;
+    for (const auto& hija : hijas) {
+        avisos.push_back(hija->terminar());
+        // A run that met a document another one posted names it once.
+        QStringList nombrados = recuperados(avisos.back());
+        EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
+    }
+    const QStringList obtenido = estado(carpeta);
+    EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    if (obtenido != esperado)
+        ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
+    if (caso.juntos) {
+        // Each run met the others before the marks of every document of its transfers.
+        EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, VentanasQueSeEncuentran, ::testing::ValuesIn(kEncuentros),
+                         [](const ::testing::TestParamInfo<Encuentro>& info) { return std::string(info.param.nombre); });
 
 // The management program's user holds collection document 10 while a window posts: the marks
 // of its entry wait, told with "Detener"; stopped there, the run names the document as posted
