@@ -959,8 +959,9 @@ TEST_F(EjecucionTraspasoTest, TheClaimWaitsOncePatienceForEveryHeldDocument)
         EXPECT_EQ(Contabilizado(ids.back()), 0);
         ASSERT_EQ(avisos.vistas.size(), 2);
         EXPECT_EQ(avisos.vistas[1].texto,
-                  "No se han traspasado, porque otro usuario los tenía en uso; quedarán para el "
-                  "próximo traspaso:\r\n\r\n  "
+                  QStringLiteral("No se han traspasado estos %1 documentos, porque otro usuario los tenía en "
+                                 "uso; quedarán para el próximo traspaso:\r\n\r\n  ")
+                          .arg(enUso.size())
                       + enUso.join("\r\n  "));
     }
 }
