@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -110,6 +111,25 @@ void avisarEntrega(const QString& Texto)
     AvisoDiferible(QStringLiteral("Aviso"), Texto);
 }
 
+// The notice of a failure to take the folder, to finish what earlier deliveries left there or
+// to deliver (ErrorEntrega); nothing for any other failure.
+std::optional<QString> avisoFalloCarpeta(const std::exception_ptr& Error)
+{
+    try {
+        std::rethrow_exception(Error);
+    } catch (const os::FolderBusy& e) {
+        return avisoCarpetaOcupada(e);
+    } catch (const os::DeliveryLockUnusable& e) {
+        return avisoBloqueoInutilizable(e);
+    } catch (const TraspasoAnteriorSinMarcar& e) {
+        return e.Mensaje();
+    } catch (const ErrorEntrega& e) {
+        return e.Mensaje();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // The failures of taking the folder and finishing what earlier deliveries left there, told; any
 // other passes. Used where the folder is taken.
 template <typename Paso>
@@ -117,21 +137,12 @@ auto conCarpetaAvisada(AnfitrionTraspaso& Anfitrion, Paso paso)
 {
     try {
         return paso();
-    } catch (const os::FolderBusy& e) {
+    } catch (...) {
+        const std::optional<QString> aviso = avisoFalloCarpeta(std::current_exception());
+        if (!aviso)
+            throw;
         Anfitrion.FinProgreso();
-        avisarEntrega(avisoCarpetaOcupada(e));
-        throw ui::SilentAbort();
-    } catch (const os::DeliveryLockUnusable& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(avisoBloqueoInutilizable(e));
-        throw ui::SilentAbort();
-    } catch (const TraspasoAnteriorSinMarcar& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(e.Mensaje());
-        throw ui::SilentAbort();
-    } catch (const ErrorEntrega& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(e.Mensaje());
+        avisarEntrega(*aviso);
         throw ui::SilentAbort();
     }
 }
@@ -243,31 +254,19 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         Anfitrion.FinProgreso();
         avisarInterrumpidas();
         throw;
-    } catch (const os::FolderBusy& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(avisoCarpetaOcupada(e));
-        throw ui::SilentAbort();
-    } catch (const os::DeliveryLockUnusable& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(avisoBloqueoInutilizable(e));
-        throw ui::SilentAbort();
-    } catch (const TraspasoAnteriorSinMarcar& e) {
-        Anfitrion.FinProgreso();
-        avisarEntrega(e.Mensaje());
-        throw ui::SilentAbort();
-    } catch (const ErrorEntrega& e) {
-        Anfitrion.FinProgreso();
-        avisarInterrumpidas();
-        avisarEntrega(e.Mensaje());
-        throw ui::SilentAbort();
     } catch (...) {
         Anfitrion.FinProgreso();
         avisarInterrumpidas();
-        const QString encabezado =
-            Opciones.AvisoFallo.isEmpty()
-                ? QStringLiteral("Error al generar ") + QDir::toNativeSeparators(Opciones.Destino)
-                : Opciones.AvisoFallo;
-        avisarEntrega(encabezado + QStringLiteral("\r\n") + causa(std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        std::optional<QString> aviso = avisoFalloCarpeta(error);
+        if (!aviso) {
+            const QString encabezado =
+                Opciones.AvisoFallo.isEmpty()
+                    ? QStringLiteral("Error al generar ") + QDir::toNativeSeparators(Opciones.Destino)
+                    : Opciones.AvisoFallo;
+            aviso = encabezado + QStringLiteral("\r\n") + causa(error);
+        }
+        avisarEntrega(*aviso);
         throw ui::SilentAbort();
     }
     Anfitrion.FinProgreso();
