@@ -2,6 +2,7 @@
 
 #include "Conexion.h"
 #include "ModuloDatos.h"
+#include "PausaDePrueba.h"
 #include "Reintentos.h"
 
 #include "db/IBDatabase.h"
@@ -20,6 +21,22 @@ namespace {
 // What tells the library's halves from other programs' prepared transactions.
 const QByteArray kPrefijo = QByteArrayLiteral("Asentra: asiento del ejercicio siguiente, IDDIARIO_DIA ");
 
+// Whether prepared transaction `transaccion` still waits in limbo in `base`.
+bool EnLimbo(fb::Database& base, qint64 transaccion)
+{
+    fb::Transaction lectura(base);
+    lectura.start();
+    fb::Statement q(base, lectura,
+                    QStringLiteral("SELECT 1 FROM RDB$TRANSACTIONS "
+                                   "WHERE RDB$TRANSACTION_ID = :ID AND RDB$TRANSACTION_STATE = 1"));
+    q.setParameter(QStringLiteral("ID"), transaccion);
+    q.execute(lectura);
+    const bool esta = q.fetch();
+    q.closeCursor();
+    lectura.rollback();
+    return esta;
+}
+
 std::vector<MitadPendiente> MitadesPendientes(fb::Database& anterior)
 {
     fb::Transaction lectura(anterior);
@@ -29,14 +46,25 @@ std::vector<MitadPendiente> MitadesPendientes(fb::Database& anterior)
                                    "WHERE RDB$TRANSACTION_STATE = 1"));
     q.execute(lectura);
     std::vector<MitadPendiente> mitades;
+    static const QString alListar = qEnvironmentVariable("TRAVESAN_PAUSE_AT_HALF_LISTED");
     while (q.fetch()) {
-        const QByteArray descripcion = q.value(1).toByteArray();
+        const qint64 transaccion = q.value(0).toLongLong();
+        PausaDePrueba(alListar);
+        QByteArray descripcion;
+        try {
+            descripcion = q.value(1).toByteArray();
+        } catch (const fb::Error&) {
+            // Its own process finished it meanwhile: its row left the list, description and all.
+            if (!EnLimbo(anterior, transaccion))
+                continue;
+            throw;
+        }
         if (!descripcion.startsWith(kPrefijo))
             continue;
         bool valido = false;
         const int idDiario = descripcion.mid(kPrefijo.size()).toInt(&valido);
         if (valido && idDiario > 0)
-            mitades.push_back({q.value(0).toLongLong(), idDiario});
+            mitades.push_back({transaccion, idDiario});
     }
     lectura.rollback();
     return mitades;

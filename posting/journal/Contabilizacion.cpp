@@ -6,14 +6,12 @@
 #include "FormProgreso.h"
 #include "Marcado.h"
 #include "ModuloDatos.h"
+#include "PausaDePrueba.h"
 
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -38,22 +36,6 @@ QString FraseYaTraspasado(const QString& origen)
     if (origen == u"I")
         return QStringLiteral("La Factura de Gastos (");
     return {};
-}
-
-// Tests of two posting processes at once set one of these to <path> to stop a process at one
-// point while the other posts: there it creates <path>.esperando and waits until <path> exists
-// (two minutes at most). Unset, each costs one check.
-//   TRAVESAN_PAUSE_BEFORE_ENTRY: after checking an entry, before taking its turn to write it.
-//   TRAVESAN_PAUSE_BETWEEN_LOOKUPS: between the lookups of a document's sources in the journal.
-void PausaDePrueba(const QString& ruta)
-{
-    if (ruta.isEmpty() || QFile::exists(ruta))
-        return;
-    QFile(ruta + QStringLiteral(".esperando")).open(QIODevice::WriteOnly);
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(ruta) && espera.elapsed() < 120000)
-        QThread::msleep(20);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
+
 #include <memory>
 
 namespace {
@@ -166,6 +169,37 @@ TEST_F(DosEjercicios, AnEntryWritingLastYearsBasesWaitsForAnEntryPostedStraightI
               QStringList{"121.00|1"});
     EXPECT_EQ(conta(QStringLiteral("SELECT TOTALIMPORTE_LCAJA FROM LIBROCAJA WHERE ID_DOCUMENTO_LCAJA = %1").arg(documento)),
               QStringList{"121.00"});
+}
+
+// A call's start lists the halves left in limbo and reads the journal row each one names. A half
+// its own workstation finishes meanwhile leaves that list, description and all: the call leaves
+// it to its workstation and posts.
+TEST_F(DosEjercicios, AHalfItsWorkstationFinishesWhileAnotherCallListsItIsLeftToIt)
+{
+    fb::Database puesto = fb::Database::attach(m_rutaConta, test::embeddedParams());
+    fb::Database puestoAnterior = fb::Database::attach(m_rutaAnterior, test::embeddedParams());
+    fb::Transaction escritor(puesto);
+    escritor.start();
+    fb::Transaction mitad = mitadPreparada(puestoAnterior, filaDiario(puesto, escritor), 98);
+    escritor.commit();
+
+    const int traspaso = fx->traspaso();
+    const int venta = ventaConLineas(traspaso, 1);
+    const QString listada = m_carpeta.file(QStringLiteral("mitad-listada"));
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_HALF_LISTED"), listada);
+    PuestoContabilizacion hija(m_carpeta.path(), fx->ids().empresa, fx->ids().usuario,
+                               {QStringLiteral("%1:V:V").arg(traspaso)}, entorno);
+    ASSERT_TRUE(hija.esperarQue([&] { return QFile::exists(listada + QStringLiteral(".esperando")); }))
+        << "the call did not list the half";
+    // Its workstation finishes it, as its entry went.
+    mitad.commit();
+    QFile(listada).open(QIODevice::WriteOnly);
+    hija.terminar();
+    EXPECT_EQ(enLimbo(), QStringList{"0"});
+    EXPECT_EQ(anterior("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE IDLIBROIVA_LIVA = 98"), QStringList{"98"});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DIARIO WHERE IDDOCUMENTO_DIA = %1").arg(venta)),
+              QStringList{"3"});
 }
 
 } // namespace
