@@ -5,6 +5,8 @@
 // transfer, posted in that order; "transfer:origin:kind:check" also runs the window's own step
 // after a direct posting that returned (its marking pass of the documents of kind "check", with
 // the program's data module connected to the management database), as the transfer windows do.
+// Databases named "host/port:path" are reached through that server, logged in as SYSDBA with
+// TRAVESAN_FB_SERVER_PASSWORD.
 // Every notice is answered with "Cancelar" and its text written to the standard output, followed
 // by a line "--"; so is each wait a progress window shows ("ESPERA: " and its text), and with
 // TRAVESAN_STOP_WAITS=1 its "Detener" is pressed at once. The pending-maturities window is a
@@ -110,6 +112,8 @@ int main(int argc, char** argv)
 
     const QByteArray gestion = args[1].toUtf8();
     const QByteArray conta = args[2].toUtf8();
+    // Databases named "host/port:path" are reached through that server, with its password.
+    const QByteArray clave = gestion.contains(':') ? qgetenv("TRAVESAN_FB_SERVER_PASSWORD") : QByteArrayLiteral("masterkey");
     const int empresa = args[3].toInt();
     const int usuario = args[4].toInt();
     QTimer vigia;
@@ -127,7 +131,7 @@ int main(int argc, char** argv)
         auto* abrir = reinterpret_cast<TAsentra*>(biblioteca.findSymbol(ASENTRA_NOMBRE_EXPORTACION));
         if (!abrir
             || abrir(empresa, usuario, 1, 0, partes[0].toInt(), gestion.constData(), conta.constData(), "SYSDBA",
-                     "masterkey", "SYSDBA", "masterkey", origen.constData(), tipo.constData())
+                     clave.constData(), "SYSDBA", clave.constData(), origen.constData(), tipo.constData())
                    != 1) {
             resultado = 1;
             continue;
@@ -135,7 +139,7 @@ int main(int argc, char** argv)
         if (partes.size() == 4) {
             if (!programa) {
                 programa = std::make_unique<TDatos>();
-                programa->Iniciar(empresa, 0, args[1], usuario, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                programa->Iniciar(empresa, 0, args[1], usuario, QStringLiteral("SYSDBA"), QString::fromUtf8(clave));
                 programa->Conectar();
             }
             MarcarTrasTraspasoDirecto(partes[3]);

@@ -17,14 +17,22 @@ const QString FinDeAviso = QStringLiteral("\n--\n");
 } // namespace
 
 PuestoContabilizacion::PuestoContabilizacion(const QString& carpeta, int empresa, int usuario,
-                                             const QStringList& traspasos, const QProcessEnvironment& entorno)
+                                             const QStringList& traspasos, const QProcessEnvironment& entorno,
+                                             const std::optional<test::LoopbackServer>& servidor)
 {
     QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
     todo.insert(entorno);
+    const auto ruta = [&](const char* base) {
+        const QString fichero = carpeta + QLatin1Char('/') + QString::fromLatin1(base);
+        return servidor ? servidor->path(fichero) : fichero;
+    };
+    // The child logs in to a server with its SYSDBA password.
+    if (servidor)
+        todo.insert(QStringLiteral("TRAVESAN_FB_SERVER_PASSWORD"), servidor->password);
     m_proceso.setProcessEnvironment(todo);
     m_proceso.start(QStringLiteral(POSTING_CHILD),
-                    QStringList{carpeta + QStringLiteral("/gestion.fdb"), carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"),
-                                QString::number(empresa), QString::number(usuario)}
+                    QStringList{ruta("gestion.fdb"), ruta("EMPRESA_DEMO_2022.GDB"), QString::number(empresa),
+                                QString::number(usuario)}
                         + traspasos);
     // A program that never started would otherwise read as one that ended well.
     EXPECT_TRUE(m_proceso.waitForStarted()) << m_proceso.errorString().toStdString();

@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "TestDatabases.h"
+
 #include <functional>
+#include <optional>
 
 // Another workstation: a posting_child process that posts transfers of the management and
 // accounting databases of one folder (gestion.fdb, EMPRESA_DEMO_2022.GDB) through Asentra.so as
-// Travesan calls it, and tells on its output every notice it shows. A process still running
+// Travesan calls it, and tells on its output every notice it shows. It opens them itself, or
+// through a Firebird server as the workstations of an office do. A process still running
 // when the object ends is killed. Several may run at once: each object is one process.
 class PuestoContabilizacion {
 public:
@@ -22,9 +26,10 @@ public:
     };
 
     // Starts it on the transfers given as "transfer:origin:kind", posted in that order, with
-    // `entorno` added to its environment.
+    // `entorno` added to its environment; through `servidor` when there is one.
     PuestoContabilizacion(const QString& carpeta, int empresa, int usuario, const QStringList& traspasos,
-                          const QProcessEnvironment& entorno = {});
+                          const QProcessEnvironment& entorno = {},
+                          const std::optional<test::LoopbackServer>& servidor = std::nullopt);
     ~PuestoContabilizacion();
     PuestoContabilizacion(const PuestoContabilizacion&) = delete;
     PuestoContabilizacion& operator=(const PuestoContabilizacion&) = delete;

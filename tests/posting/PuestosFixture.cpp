@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
+
 int PuestosFixture::cobro(const std::vector<int>& traspasos, int numero, int documento, double importe,
                           const test::FacturaIds& factura, int criterio, int serie, const QString& codigoSerie,
                           int remesa)
@@ -82,19 +84,29 @@ QString PuestosFixture::copiar(const QString& nombre)
     return carpeta;
 }
 
+void PuestosFixture::porServidor()
+{
+    m_servidor = test::loopbackServer();
+}
+
+fb::Database PuestosFixture::abrir(const QString& carpeta, const QString& base) const
+{
+    const QString fichero = carpeta + QLatin1Char('/') + base;
+    return m_servidor ? fb::Database::attach(m_servidor->path(fichero), m_servidor->params())
+                      : fb::Database::attach(fichero, test::embeddedParams());
+}
+
 std::unique_ptr<PuestoContabilizacion> PuestosFixture::iniciar(const QString& carpeta, const QStringList& traspasos,
                                                                const QProcessEnvironment& entorno)
 {
-    return std::make_unique<PuestoContabilizacion>(carpeta, m_empresa, m_usuario, traspasos, entorno);
+    return std::make_unique<PuestoContabilizacion>(carpeta, m_empresa, m_usuario, traspasos, entorno, m_servidor);
 }
 
 QStringList PuestosFixture::estado(const QString& carpeta)
 {
-    fb::Database conta =
-        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"), test::embeddedParams());
-    fb::Database anterior =
-        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2021.GDB"), test::embeddedParams());
-    fb::Database gestion = fb::Database::attach(carpeta + QStringLiteral("/gestion.fdb"), test::embeddedParams());
+    fb::Database conta = abrir(carpeta, QStringLiteral("EMPRESA_DEMO_2022.GDB"));
+    fb::Database anterior = abrir(carpeta, QStringLiteral("EMPRESA_DEMO_2021.GDB"));
+    fb::Database gestion = abrir(carpeta, QStringLiteral("gestion.fdb"));
     QStringList r;
     const auto anotar = [&](const char* que, fb::Database& db, const char* sql) {
         for (const QString& fila : filas(db, QString::fromLatin1(sql)))
@@ -158,12 +170,15 @@ QString PuestosFixture::conservar(const QString& carpeta, const std::vector<QStr
     for (const QString& base : QDir(carpeta).entryList({QStringLiteral("*.fdb"), QStringLiteral("*.GDB")}, QDir::Files))
         QFile::copy(carpeta + QLatin1Char('/') + base, destino + QLatin1Char('/') + base);
     QString texto = QStringLiteral("Bases conservadas en ") + destino + QStringLiteral("\nDiario por orden de escritura:\n");
-    fb::Database conta =
-        fb::Database::attach(carpeta + QStringLiteral("/EMPRESA_DEMO_2022.GDB"), test::embeddedParams());
-    texto += filas(conta, QStringLiteral("SELECT IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, "
-                                         "CAST(FECHAALTA_DIA AS VARCHAR(24)), ORIGEN_DIA, IDDOCUMENTO_DIA, "
-                                         "DOCUMENTO_DIA, LINEA_DIA FROM DIARIO ORDER BY IDDIARIO_DIA"))
-                 .join(QLatin1Char('\n'));
+    try {
+        fb::Database conta = abrir(carpeta, QStringLiteral("EMPRESA_DEMO_2022.GDB"));
+        texto += filas(conta, QStringLiteral("SELECT IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, "
+                                             "CAST(FECHAALTA_DIA AS VARCHAR(24)), ORIGEN_DIA, IDDOCUMENTO_DIA, "
+                                             "DOCUMENTO_DIA, LINEA_DIA FROM DIARIO ORDER BY IDDIARIO_DIA"))
+                     .join(QLatin1Char('\n'));
+    } catch (const std::exception& e) {
+        texto += QString::fromUtf8(e.what());
+    }
     for (std::size_t i = 0; i < avisos.size(); ++i)
         texto += QStringLiteral("\nAvisos del proceso %1:\n").arg(i + 1) + avisos[i].join(QStringLiteral("\n--\n"));
     return texto;

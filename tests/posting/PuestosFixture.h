@@ -2,11 +2,15 @@
 
 #include "CarteraFixture.h"
 #include "PuestoContabilizacion.h"
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Bookkeepers at several workstations posting the same company at once: documents with their
@@ -37,6 +41,12 @@ protected:
     void cerrar();
     // A copy of the three databases in a folder of its own.
     QString copiar(const QString& nombre);
+    // The workstations reach the copies through the tests' Firebird server, as the workstations
+    // of an office reach the company's databases, when scripts/test started one; else each
+    // process opens the files itself (the engine's shared access of one machine).
+    void porServidor();
+    // The database `base` of `carpeta`, attached as the workstations reach it.
+    fb::Database abrir(const QString& carpeta, const QString& base) const;
     // A posting process of the fixture's company and user on the databases of `carpeta` for the
     // transfers given ("transfer:origin:kind", posted in that order), with `entorno` added to its
     // environment.
@@ -57,4 +67,5 @@ protected:
 
     int m_empresa = 0;
     int m_usuario = 0;
+    std::optional<test::LoopbackServer> m_servidor;
 };

@@ -28,6 +28,20 @@ QStringList embeddedParams()
             QStringLiteral("lc_ctype=ISO8859_1")};
 }
 
+QStringList LoopbackServer::params() const
+{
+    return {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=") + password,
+            QStringLiteral("lc_ctype=ISO8859_1")};
+}
+
+std::optional<LoopbackServer> loopbackServer()
+{
+    LoopbackServer server{qEnvironmentVariable("TRAVESAN_FB_SERVER"), qEnvironmentVariable("TRAVESAN_FB_SERVER_PASSWORD")};
+    if (server.address.isEmpty() || server.password.isEmpty())
+        return std::nullopt;
+    return server;
+}
+
 QString dbScript(const QString& fileName)
 {
     if (QFileInfo(fileName).isAbsolute())

@@ -8,10 +8,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace test {
 
 // Parameters of an embedded attachment as the tests use them.
 QStringList embeddedParams();
+
+// The Firebird server on loopback that scripts/test starts (TRAVESAN_FB_SERVER, its SYSDBA
+// password in TRAVESAN_FB_SERVER_PASSWORD): the databases of an office, which every workstation
+// reaches through it.
+struct LoopbackServer {
+    QString address;   // "127.0.0.1/<port>"
+    QString password;
+
+    // "address:path": `path` through the server.
+    QString path(const QString& file) const { return address + QLatin1Char(':') + file; }
+    QStringList params() const;
+};
+// Nothing when no server was started for the tests.
+std::optional<LoopbackServer> loopbackServer();
 
 // Path of a script of db/ ("gestion.sql"); an absolute path is taken as it is.
 QString dbScript(const QString& fileName);

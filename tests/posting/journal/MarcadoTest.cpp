@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@ constexpr int kVentanas = 3;
 // remittance of two documents of two series, a collection part and a payment remittance.
 // Each window's run is its whole run: the library's posting, then the window's own marking pass.
 // However the runs meet, each ends without an error notice, and together they leave what one
-// run alone leaves: every document posted once, every line of every transfer marked.
+// run alone leaves: every document posted once, every line of every transfer marked. The
+// workstations reach the company through the tests' Firebird server, as an office's do (each
+// process opens the files itself only where no server was started).
 class VentanasDeVariosPuestos : public PuestosFixture {
 protected:
     void SetUp() override
     {
         PuestosFixture::SetUp();
+        porServidor();
         const auto traspasos = [&](int remesaInicio = 0) {
             test::TraspasoData cabecera;
             cabecera.remesaInicio = remesaInicio;
@@ -159,7 +163,13 @@ TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
         QStringList nombrados = recuperados(avisos.back());
         EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
     }
-    const QStringList obtenido = estado(carpeta);
+    QStringList obtenido;
+    try {
+        obtenido = estado(carpeta);
+    } catch (const std::exception& e) {
+        // Databases the engine cannot read back are kept too.
+        FAIL() << e.what() << '\n' << conservar(carpeta, avisos).toStdString();
+    }
     EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
     if (obtenido != esperado)
         ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
@@ -180,7 +190,7 @@ TEST_F(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForT
 {
     const QStringList esperado = soloUnaVentana();
     const QString carpeta = copiar(QStringLiteral("retenido"));
-    fb::Database otro = fb::Database::attach(carpeta + QStringLiteral("/gestion.fdb"), test::embeddedParams());
+    fb::Database otro = abrir(carpeta, QStringLiteral("gestion.fdb"));
     fb::Transaction retencion(otro);
     retencion.start();
     fb::Statement(otro, retencion,
