@@ -82,6 +82,18 @@ protected:
         return m_fx->remesaDeDosCobros(m_fx->cliente(c));
     }
 
+    // A collection part of `total` with one movement, of a collection document of its own.
+    int parteDeCobro(double total = 121.0)
+    {
+        test::ParteCobroData p;
+        p.total = total;
+        test::MovimientoCobroData m;
+        m.parteCobro = m_fx->parteCobro(p);
+        m.documentoOrigen = m_fx->documentoCobro({});
+        m_fx->movimientoCobro(m);
+        return m.parteCobro;
+    }
+
     // Runs "&Traspasar" as the user's click does; false when the run was stopped.
     template <class Ventana>
     static void traspasar(Ventana& v)
@@ -347,13 +359,7 @@ TEST_F(RemesasVentanaTest, ATargetWithoutDeliveryLeavesTheTransferStoredAndPendi
          }},
         {"parte de cobro", "SELECT TRASPASADACONTABILIDAD FROM PARTESDECOBRO", "--",
          [this] {
-             test::ParteCobroData p;
-             p.total = 121.0;
-             const int parte = m_fx->parteCobro(p);
-             test::MovimientoCobroData m;
-             m.documentoOrigen = m_fx->documentoCobro({});
-             m.parteCobro = parte;
-             m_fx->movimientoCobro(m);
+             const int parte = parteDeCobro();
              TFormTraspasoContablePartesCobro v;
              v.show();
              ASSERT_TRUE(v.ElegirRemesa(parte));
@@ -421,16 +427,7 @@ TEST_F(RemesasVentanaTest, ADocumentPostedElsewhereAfterItWasChosenIsLeftOutAndN
          },
          [] { return std::make_unique<TFormTraspasoContableRemesasPagos>(); }, "La remesa de pagos Nº "},
         {"parte de cobro", "UPDATE PARTESDECOBRO SET TRASPASADACONTABILIDAD = 1 WHERE IDPARTESDECOBRO = :Id",
-         [this] {
-             test::ParteCobroData p;
-             p.total = 121.0;
-             const int parte = m_fx->parteCobro(p);
-             test::MovimientoCobroData m;
-             m.documentoOrigen = m_fx->documentoCobro({});
-             m.parteCobro = parte;
-             m_fx->movimientoCobro(m);
-             return parte;
-         },
+         [this] { return parteDeCobro(); },
          [] { return std::make_unique<TFormTraspasoContablePartesCobro>(); }, "El parte de cobro Nº "},
     };
     for (const auto& c : casos) {
@@ -492,15 +489,7 @@ TEST_F(RemesasVentanaTest, PaymentRemittanceWritesThroughThePurchasePairWithItsC
 
 TEST_F(RemesasVentanaTest, CollectionPartIsPostedAsPCAndMarkedByItsProcedure)
 {
-    test::ParteCobroData p;
-    p.total = 121.0;
-    const int parte = m_fx->parteCobro(p);
-    test::DocumentoCobroData d;
-    const int documento = m_fx->documentoCobro(d);
-    test::MovimientoCobroData m;
-    m.documentoOrigen = documento;
-    m.parteCobro = parte;
-    m_fx->movimientoCobro(m);
+    const int parte = parteDeCobro();
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
     TFormTraspasoContablePartesCobro ventana;
@@ -609,14 +598,8 @@ TEST_F(RemesasVentanaTest, TheChosenTotalAndTheSearchListShowTwoDecimals)
         TFormTraspasoContableRemesas ventana;
         comprobar(ventana, remesaDeCobros(), QStringLiteral("150,50"));   // 100 + 50,50
     }
-    test::ParteCobroData p;
-    p.total = 1070.0;
-    test::MovimientoCobroData m;
-    m.parteCobro = m_fx->parteCobro(p);
-    m.documentoOrigen = m_fx->documentoCobro(test::DocumentoCobroData{});
-    m_fx->movimientoCobro(m);
     TFormTraspasoContablePartesCobro ventana;
-    comprobar(ventana, m.parteCobro, QStringLiteral("1.070,00"));
+    comprobar(ventana, parteDeCobro(1070.0), QStringLiteral("1.070,00"));
 }
 
 TEST_F(RemesasVentanaTest, RepetitionTakesTheRemittanceOfThePositionedTransferAndNeedsAReason)
