@@ -1,8 +1,10 @@
 #include "os/Lanzador.h"
 
+#include "os/DetachedProcess.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QStandardPaths>
 
 namespace os {
 
@@ -16,40 +18,34 @@ LaunchError::LaunchError(const QString& program, const QString& reason, std::err
 void ProcessLanzador::start(const QString& program, const QStringList& arguments,
                             const QString& workingFolder)
 {
-    // The shell the system was written for looks in the working folder before the search path;
-    // QProcess looks only in the PATH.
+    // The shell the system was written for looks in the working folder before the search path.
     QString executable = program;
     if (!program.contains(u'/') && !workingFolder.isEmpty()) {
         const QFileInfo local(QDir(workingFolder).filePath(program));
         if (local.isFile() && local.isExecutable())
             executable = local.absoluteFilePath();
     }
+    if (!executable.contains(u'/'))
+        executable = QStandardPaths::findExecutable(program);
 
-    // A missing working folder would otherwise come back as the child's raw "chdir: ..." text.
-    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) {
-        const std::error_code code = std::make_error_code(std::errc::no_such_file_or_directory);
-        throw LaunchError(program, QString::fromLocal8Bit(code.message()), code);
-    }
+    const auto fail = [&program](std::errc cause) {
+        const std::error_code code = std::make_error_code(cause);
+        return LaunchError(program, QString::fromLocal8Bit(code.message()), code);
+    };
+    // A missing working folder would otherwise come back as the child's failed chdir.
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir())
+        throw fail(std::errc::no_such_file_or_directory);
+    // Checked first, for a cause the system names.
+    const QFileInfo file(executable);
+    if (executable.isEmpty() || !file.exists())
+        throw fail(std::errc::no_such_file_or_directory);
+    if (file.isDir() || !file.isExecutable())
+        throw fail(std::errc::permission_denied);
 
-    // A program named by its path is checked first, for a cause the system names.
-    if (executable.contains(u'/')) {
-        const QFileInfo file(executable);
-        const std::error_code code =
-            !file.exists()                          ? std::make_error_code(std::errc::no_such_file_or_directory)
-            : file.isDir() || !file.isExecutable() ? std::make_error_code(std::errc::permission_denied)
-                                                    : std::error_code();
-        if (code)
-            throw LaunchError(program, QString::fromLocal8Bit(code.message()), code);
-    }
-
-    QProcess process;
-    process.setProgram(executable);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    if (!process.startDetached()) {
-        const QString reason = process.errorString();
-        throw LaunchError(program, reason.isEmpty() ? QStringLiteral("the program could not be started")
-                                                    : reason);
+    try {
+        startDetachedProcess(file.absoluteFilePath(), arguments, workingFolder);
+    } catch (const std::system_error& e) {
+        throw LaunchError(program, QString::fromLocal8Bit(e.code().message()), e.code());
     }
 }
 

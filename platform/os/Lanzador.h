@@ -36,7 +36,8 @@ public:
                        const QString& workingFolder) = 0;
 };
 
-// The real one, through QProcess::startDetached.
+// The real one: the program inherits no file of this process but the standard three
+// (startDetachedProcess).
 class ProcessLanzador : public Lanzador {
 public:
     void start(const QString& program, const QStringList& arguments,
