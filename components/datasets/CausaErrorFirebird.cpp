@@ -4,6 +4,8 @@
 
 #include "fb/Error.h"
 #include "fb/LockFolder.h"
+#include "os/Folders.h"
+#include "os/LockHolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,12 +41,57 @@ QString accionFichero(const QString& operacion)
     return QStringLiteral("usar");
 }
 
+// A word of a shell command as the user can paste it: quoted when it holds anything else than
+// letters, digits and / . _ -.
+QString palabraDeOrden(const QString& palabra)
+{
+    for (const QChar c : palabra)
+        if (!c.isLetterOrNumber() && !QStringLiteral("/._-").contains(c))
+            return u'\'' + QString(palabra).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    return palabra;
+}
+
+// The engine could not lock the database file for itself: another process opened it with the
+// engine in its exclusive mode (the Firebird server, or a Firebird tool started without the
+// program's shared root), and that mode and ours exclude each other. Told with who holds it
+// when the system says, and what to do.
+QString causaEnExclusiva(const QString& Fichero)
+{
+    const std::optional<os::LockHolder> quien = os::exclusiveLockHolder(Fichero);
+    static const QStringList servidores{QStringLiteral("firebird"), QStringLiteral("fbserver"),
+                                        QStringLiteral("fb_smp_server"), QStringLiteral("fb_inet_server")};
+    if (quien && servidores.contains(quien->program))
+        return QStringLiteral("La base de datos la tiene abierta el servidor de Firebird de este equipo "
+                              "(proceso %1), que no la comparte con los programas que la abren por su "
+                              "ruta. Abra la empresa a través del servidor («localhost:%2»), como los demás "
+                              "puestos, o espere a que nadie la use a través de él.")
+            .arg(QString::number(quien->pid), QDir::toNativeSeparators(Fichero));
+    const QString herramientas =
+        QStringLiteral(" Las herramientas de Firebird (isql-fb, gbak…) comparten la base de datos con "
+                       "Travesan si se inician con travesan_firebird, que está junto a Travesan: «%1».")
+            .arg(palabraDeOrden(QDir(os::programFolder()).filePath(QStringLiteral("travesan_firebird")))
+                 + QStringLiteral(" isql-fb -user SYSDBA ") + palabraDeOrden(Fichero));
+    if (quien)
+        return QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa: %1 (proceso "
+                              "%2, usuario %3), que usa Firebird sin compartirla con los demás programas. "
+                              "Ciérrelo y vuelva a intentarlo.")
+                   .arg(quien->program, QString::number(quien->pid), quien->user)
+               + herramientas;
+    return QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa, que usa Firebird "
+                          "sin compartirla con los demás programas: una herramienta de Firebird iniciada "
+                          "sin travesan_firebird, o el servidor de Firebird de este equipo. Ciérrelo, o abra "
+                          "la empresa a través del servidor, y vuelva a intentarlo.")
+           + herramientas;
+}
+
 // The database file the engine could not open, read or write. The operating system's cause is
 // told in Spanish, naming the file; a file not found or in use keeps its short wording, and so
 // does an error that came without the system's number (a server of another version).
 QString causaEntradaSalida(const fb::Error& Error)
 {
     const int sistema = Error.systemError();
+    if (sistema == 0 && Error.arguments().value(0) == QLatin1String("lock"))
+        return causaEnExclusiva(Error.arguments().value(1));
     if (sistema == 0) {
         if (Error.message().contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
             return QStringLiteral("No tiene permiso para abrir el fichero de la base de datos.");

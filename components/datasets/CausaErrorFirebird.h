@@ -15,7 +15,10 @@ struct LockFolderRefusal;
 // server not reachable, connection lost, database or record in use), nothing for the others.
 // A database the program may not write (the file or its folder read-only, or another user's)
 // names its folder; any other refusal of the operating system on the database file is told by
-// its Spanish cause (CausaError), naming the file.
+// its Spanish cause (CausaError), naming the file. A database another process holds with the
+// engine in its exclusive mode names that process when the system tells it (the Firebird
+// server, or a program with its process and user) and says what to do, with the command that
+// runs Firebird's tools beside the program (travesan_firebird, in the program folder).
 std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
 
 // What a user who may not use the engine's lock folder reads, with how to join its group. An

@@ -1,0 +1,181 @@
+// A company's database held by a program that runs the Firebird engine in its exclusive mode
+// (a Firebird tool started without the program's shared root, the Firebird server), and the way
+// the program gives to run those tools beside it.
+#include "CausaErrorFirebird.h"
+
+#include "TempFolder.h"
+#include "TestDatabases.h"
+
+#include "fb/Database.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "os/Folders.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kErrorEntradaSalida = 335544344;
+
+// A database in a folder with a blank in its name, as companies are kept.
+class BaseEnExclusiva : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(m_carpeta.file(QStringLiteral("Empresa 2024"))));
+        m_ruta = m_carpeta.file(QStringLiteral("Empresa 2024/gestion.fdb"));
+        fb::Database db = fb::Database::create(m_ruta, test::embeddedParams());
+        db.executeImmediate(QStringLiteral("create table CLIENTES (NOMBRE varchar(20))"));
+    }
+
+    // The notice's text for what the engine says when this process opens the database.
+    QString avisoAlAbrir()
+    {
+        try {
+            fb::Database::attach(m_ruta, test::embeddedParams());
+        } catch (const fb::Error& e) {
+            return TextoErrorFirebird(e);
+        }
+        return QStringLiteral("(abierta)");
+    }
+
+    // A program of the machine that runs the Firebird tool `argumentos` on the database: a user
+    // who never started Travesan (a home of its own, no engine root chosen), until it ends or
+    // until this test ends. Returns once the tool has read the database.
+    void herramienta(QProcess& p, const QString& programa, QStringList argumentos)
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            entorno.remove(QString::fromLatin1(variable));
+        entorno.insert(QStringLiteral("HOME"), m_casa.path());
+        p.setProcessEnvironment(entorno);
+        p.start(programa, argumentos << QStringLiteral("-q") << QStringLiteral("-user")
+                                     << QStringLiteral("SYSDBA") << m_ruta);
+        ASSERT_TRUE(p.waitForStarted());
+        p.write("select 'le' || 'ida ' || count(*) from CLIENTES;\n");
+        QByteArray salida;
+        while (!salida.contains("leida") && p.waitForReadyRead(30000))
+            salida += p.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("leida 0")) << (salida + p.readAllStandardError()).toStdString();
+    }
+
+    static void terminar(QProcess& p)
+    {
+        p.write("exit;\n");
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+    }
+
+    test::TempFolder m_carpeta;
+    test::TempFolder m_casa;
+    QString m_ruta;
+};
+
+QString usuarioActual()
+{
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::getuid());
+}
+
+// isql-fb started on its own opens the database in the engine's exclusive mode: the notice
+// names it and says what to do, with the command that would have shared the database.
+TEST_F(BaseEnExclusiva, TheNoticeNamesTheToolThatHoldsItAndHowToRunItShared)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb is not installed";
+    os::setProgramFolder(QStringLiteral("/opt/Travesan 2"));
+    QProcess exclusiva;
+    herramienta(exclusiva, isql, {});
+
+    EXPECT_EQ(avisoAlAbrir().toStdString(),
+              QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa: isql-fb (proceso "
+                             "%1, usuario %2), que usa Firebird sin compartirla con los demás programas. "
+                             "Ciérrelo y vuelva a intentarlo. Las herramientas de Firebird (isql-fb, gbak…) "
+                             "comparten la base de datos con Travesan si se inician con travesan_firebird, "
+                             "que está junto a Travesan: «'/opt/Travesan 2/travesan_firebird' isql-fb -user "
+                             "SYSDBA '%3'».\r\n\r\nDetalle: I/O error during \"lock\" operation for file \"%3\"\n"
+                             "-Database already opened with engine instance, incompatible with current")
+                  .arg(QString::number(exclusiva.processId()), usuarioActual(), m_ruta)
+                  .toStdString());
+    os::setProgramFolder(QString());
+    terminar(exclusiva);
+    EXPECT_EQ(avisoAlAbrir(), QStringLiteral("(abierta)"));
+}
+
+// The same error when the holder cannot be told (gone meanwhile, not visible from here): the
+// kinds of program it can be, and what to do.
+TEST_F(BaseEnExclusiva, WithoutAHolderToNameTheNoticeSaysWhichKindsOfProgramItCanBe)
+{
+    os::setProgramFolder(QStringLiteral("/opt/travesan"));
+    const fb::Error error(kErrorEntradaSalida, QStringLiteral("I/O error during \"lock\" operation"),
+                          {QStringLiteral("lock"), m_ruta});
+    EXPECT_EQ(TextoErrorFirebird(error).toStdString(),
+              QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa, que usa Firebird "
+                             "sin compartirla con los demás programas: una herramienta de Firebird iniciada "
+                             "sin travesan_firebird, o el servidor de Firebird de este equipo. Ciérrelo, o abra "
+                             "la empresa a través del servidor, y vuelva a intentarlo. Las herramientas de "
+                             "Firebird (isql-fb, gbak…) comparten la base de datos con Travesan si se inician "
+                             "con travesan_firebird, que está junto a Travesan: «/opt/travesan/travesan_firebird "
+                             "isql-fb -user SYSDBA '%1'».\r\n\r\nDetalle: I/O error during \"lock\" operation")
+                  .arg(m_ruta)
+                  .toStdString());
+    os::setProgramFolder(QString());
+}
+
+// The Firebird server holds a database for itself while anybody uses it through it.
+TEST_F(BaseEnExclusiva, HeldByTheFirebirdServerTheNoticeSaysToGoThroughIt)
+{
+    const std::optional<test::LoopbackServer> servidor = test::loopbackServer();
+    if (!servidor)
+        GTEST_SKIP() << "no Firebird server on loopback (scripts/test starts one)";
+    fb::Database porServidor = fb::Database::attach(servidor->path(m_ruta), servidor->params());
+
+    const QRegularExpression esperado(
+        QStringLiteral("^La base de datos la tiene abierta el servidor de Firebird de este equipo \\(proceso "
+                       "[0-9]+\\), que no la comparte con los programas que la abren por su ruta\\. Abra la "
+                       "empresa a través del servidor \\(«localhost:%1»\\), como los demás puestos, o espere "
+                       "a que nadie la use a través de él\\.\r\n\r\nDetalle: I/O error during \"lock\"")
+            .arg(QRegularExpression::escape(m_ruta)));
+    const QString aviso = avisoAlAbrir();
+    EXPECT_TRUE(esperado.match(aviso).hasMatch()) << aviso.toStdString();
+}
+
+// travesan_firebird runs a tool with the program's shared root, made first for a user who never
+// started Travesan: the tool reads a database this process has open, and this process still
+// opens it while the tool holds it.
+TEST_F(BaseEnExclusiva, AToolStartedThroughTravesanFirebirdSharesTheDatabaseEitherWay)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        GTEST_SKIP() << "isql-fb is not installed";
+    fb::Database abierta = fb::Database::attach(m_ruta, test::embeddedParams());
+    QProcess compartida;
+    herramienta(compartida, QStringLiteral(TRAVESAN_FIREBIRD), {QStringLiteral("isql-fb")});
+
+    fb::Database otra = fb::Database::attach(m_ruta, test::embeddedParams());
+    fb::Transaction tr(otra);
+    tr.start();
+    fb::Statement(otra, tr, QStringLiteral("insert into CLIENTES values ('Peña')")).execute(tr);
+    tr.commit();
+    compartida.write("commit;\nselect 'filas=' || count(*) from CLIENTES;\n");
+    terminar(compartida);
+    EXPECT_TRUE(compartida.readAllStandardOutput().contains("filas=1"));
+    EXPECT_EQ(compartida.exitCode(), 0) << compartida.readAllStandardError().toStdString();
+
+    // Its root is the user's own, in the user's cache, where Travesan finds it too.
+    const QStringList raices = QDir(m_casa.file(QStringLiteral(".cache")))
+                                   .entryList({QStringLiteral("travesan-firebird-*")}, QDir::Dirs);
+    EXPECT_EQ(raices.size(), 1) << raices.join(u' ').toStdString();
+}
+
+} // namespace
