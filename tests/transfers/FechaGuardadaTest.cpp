@@ -1,7 +1,9 @@
-// The lines a run stores carry their invoice's date and time exactly as the invoice stores them,
-// to the tenth of a millisecond the engine keeps: a line equals its invoice by `=`, whichever
-// window stored it.
+// The lines a run stores carry their document's date and time exactly as the document stores
+// them, to the tenth of a millisecond the engine keeps: a line equals its document by `=`,
+// whichever window stored it (an invoice's date, a payment's date, a collection's due date).
 
+#include "cash/TFormTraspasoContableCobrosDirectos.h"
+#include "cash/TFormTraspasoContablePagos.h"
 #include "invoices/TFormTraspasoContableCompras.h"
 #include "invoices/TFormTraspasoContableVentas.h"
 
@@ -26,11 +28,12 @@ namespace {
 // cannot hold.
 const fb::Timestamp UltimoInstante = fb::Timestamp::endOfDay(QDate(2022, 1, 31));
 
-enum class Ventana { Ventas, Compras, Gastos };
+enum class Ventana { Ventas, Compras, Gastos, Pagos, Cobros };
 
 struct CasoFecha {
     const char* nombre;
     Ventana ventana;
+    bool iva; // an invoice: its party's line carries the VAT book's date too
 };
 
 class FechaGuardada : public test::ConDatos, public ::testing::WithParamInterface<CasoFecha> {
@@ -50,7 +53,8 @@ protected:
 
     void Programa(const char* programa)
     {
-        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", programa}});
+        m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P, RUTAENLACECONTABLE = :R",
+                       {{"P", programa}, {"R", m_carpeta.path()}});
         m_datos->AbrirEmpresas();
         m_datos->AbrirDsTraspasos();
     }
@@ -103,6 +107,36 @@ protected:
             ventana.BitBtnAceptar2->click();
             break;
         }
+        case Ventana::Pagos: {
+            Programa("Gextor");
+            test::DocumentoPagoData d;
+            d.importe = 121.0;
+            d.previsiones = m_fx->facturaCompra().vencimientos;
+            const int p = m_fx->documentoPago(d);
+            m_fx->ejecutar("update DOCUMENTOSPAGO set FECHA = :F where IDDOCUMENTOSPAGO = :I",
+                           {{"F", Fecha.toVariant()}, {"I", p}});
+            TFormTraspasoContablePagos ventana;
+            ventana.show();
+            guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
+            ventana.BitBtnAceptar2->click();
+            break;
+        }
+        case Ventana::Cobros: {
+            Programa("Gextor");
+            test::DocumentoCobroData d;
+            d.importe = 100.0;
+            const int c = m_fx->documentoCobro(d);
+            test::MovimientoCobroData m;
+            m.documentoOrigen = c;
+            m_fx->movimientoCobro(m);
+            m_fx->ejecutar("update DOCUMENTOSCOBRO set FECHAVTOREAL = :F where IDDOCUMENTOSCOBRO = :I",
+                           {{"F", Fecha.toVariant()}, {"I", c}});
+            TFormTraspasoContableCobrosDirectos ventana;
+            ventana.show();
+            guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
+            ventana.BitBtnAceptar2->click();
+            break;
+        }
         }
         QStringList textos;
         for (const test::Notificacion& n : avisos.vistas)
@@ -126,15 +160,18 @@ TEST_P(FechaGuardada, EveryLineCarriesItsInvoicesStoredInstant)
     const int lineas = Valor("select count(*) from LINEASTRASPASOCONTABLE").toInt();
     EXPECT_GT(lineas, 1);
     EXPECT_EQ(Lineas("FECHAFACTURA = :F", UltimoInstante), lineas);
-    // The party's line carries the VAT book's date too.
-    EXPECT_GE(Lineas("FECHAIVA = :F", UltimoInstante), 1);
     EXPECT_EQ(Lineas("FECHAIVA <> :F", UltimoInstante), 0);
+    if (GetParam().iva) {
+        EXPECT_GE(Lineas("FECHAIVA = :F", UltimoInstante), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FechaGuardada,
-                         ::testing::Values(CasoFecha{"Ventas", Ventana::Ventas},
-                                           CasoFecha{"Compras", Ventana::Compras},
-                                           CasoFecha{"Gastos", Ventana::Gastos}),
+                         ::testing::Values(CasoFecha{"Ventas", Ventana::Ventas, true},
+                                           CasoFecha{"Compras", Ventana::Compras, true},
+                                           CasoFecha{"Gastos", Ventana::Gastos, true},
+                                           CasoFecha{"Pagos", Ventana::Pagos, false},
+                                           CasoFecha{"Cobros", Ventana::Cobros, false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
