@@ -153,7 +153,7 @@ protected:
     }
 };
 
-TEST_P(FechaGuardada, EveryLineCarriesItsInvoicesStoredInstant)
+TEST_P(FechaGuardada, EveryLineCarriesItsDocumentsStoredInstant)
 {
     Traspasar(UltimoInstante);
 
