@@ -9,6 +9,7 @@
 #include "ModuloDatos.h"
 #include "TextoTecleado.h"
 #include "TvxBoton.h"
+#include "TituloFicha.h"
 #include "Varios.h"
 
 #include "db/Error.h"
@@ -89,18 +90,18 @@ void TFormTraspasoContable::construirMarco()
 
     PanelTituloFicha = new QFrame(PanelFondo);
     PanelTituloFicha->setObjectName(QStringLiteral("PanelTituloFicha"));
-    PanelTituloFicha->setFixedHeight(32);
+    // One line where the title fits; taller, with the title wrapped, where the window is narrow.
+    PanelTituloFicha->setMinimumHeight(32);
     PanelTituloFicha->setMinimumWidth(211);
     PanelTituloFicha->setStyleSheet(QStringLiteral("#PanelTituloFicha { background: #e3e3e3; }"));
     auto* titulo = new QHBoxLayout(PanelTituloFicha);
     titulo->setContentsMargins(6, 1, 2, 1);
-    LabelTitulo = new QLabel(PanelTituloFicha);
+    LabelTitulo = new TituloFicha(PanelTituloFicha);
     LabelTitulo->setObjectName(QStringLiteral("LabelTitulo"));
     QFont fuenteTitulo(QStringLiteral("Tahoma"));
     fuenteTitulo.setPixelSize(19);
     fuenteTitulo.setBold(true);
     LabelTitulo->setFont(fuenteTitulo);
-    LabelTitulo->setAlignment(Qt::AlignCenter);
     vxBotonAyudaFicha = new TvxBoton(PanelTituloFicha);
     vxBotonAyudaFicha->setObjectName(QStringLiteral("vxBotonAyudaFicha"));
     vxBotonAyudaFicha->setFixedSize(29, 29);

@@ -1,5 +1,6 @@
 #include "BusquedaDiario.h"
 
+#include "AnchoCampo.h"
 #include "EtiquetaFoco.h"
 #include "ModuloDatos.h"
 #include "TvxDBEdit.h"
@@ -20,8 +21,10 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
 {
     auto* e = new TvxDBEditLookup(Padre);
     e->setObjectName(NombreObjeto);
-    // The width of CODIGO_TDIA in the accounting database.
+    // The width of CODIGO_TDIA in the accounting database, shown whole however narrow the
+    // window: the field keeps room for its widest code.
     e->setMaxLength(4);
+    AnchoCampoTexto(*e, QStringLiteral("9999"));
     if (Datos)
         e->SetDataBase(&Datos->IBDEjercicio);
     e->SetSQL({QStringLiteral("SELECT CODIGO_TDIA,"), QStringLiteral("NOMBRE_TDIA,"),

@@ -64,9 +64,9 @@ int Entero(const db::DataSet& Q, const char* Campo)
     return Q.FieldByName(QLatin1String(Campo)).AsInteger();
 }
 
-QDateTime FechaHora(const db::DataSet& Q, const char* Campo)
+fb::Timestamp MarcaTiempo(const db::DataSet& Q, const char* Campo)
 {
-    return Q.FieldByName(QLatin1String(Campo)).AsDateTime();
+    return fb::Timestamp::from(Q.FieldByName(QLatin1String(Campo)).Value()).value_or(fb::Timestamp());
 }
 
 bool Nulo(const db::DataSet& Q, const char* Campo)
@@ -90,9 +90,9 @@ int Entero(const consulta::Fila& F, const char* Campo)
     return db::convert::toInteger(F.Valor(QLatin1String(Campo)));
 }
 
-QDateTime FechaHora(const consulta::Fila& F, const char* Campo)
+fb::Timestamp MarcaTiempo(const consulta::Fila& F, const char* Campo)
 {
-    return db::convert::toDateTime(F.Valor(QLatin1String(Campo)));
+    return fb::Timestamp::from(F.Valor(QLatin1String(Campo))).value_or(fb::Timestamp());
 }
 
 bool Nulo(const consulta::Fila& F, const char* Campo)

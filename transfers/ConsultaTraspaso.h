@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/IBQuery.h"
+#include "fb/Timestamp.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -47,16 +47,17 @@ private:
 };
 
 // The field Campo of the current row of a query, or of a row read by blocks (ConsultaBloque),
-// as text, number, integer or date: the same values either way.
+// as text, number, integer or date-time: the same values either way. A date-time is the stored
+// one, to its tenth of a millisecond (invalid when null).
 namespace Campos {
 QString Texto(const db::DataSet& Q, const char* Campo);
 double Numero(const db::DataSet& Q, const char* Campo);
 int Entero(const db::DataSet& Q, const char* Campo);
-QDateTime FechaHora(const db::DataSet& Q, const char* Campo);
+fb::Timestamp MarcaTiempo(const db::DataSet& Q, const char* Campo);
 bool Nulo(const db::DataSet& Q, const char* Campo);
 QString Texto(const consulta::Fila& F, const char* Campo);
 double Numero(const consulta::Fila& F, const char* Campo);
 int Entero(const consulta::Fila& F, const char* Campo);
-QDateTime FechaHora(const consulta::Fila& F, const char* Campo);
+fb::Timestamp MarcaTiempo(const consulta::Fila& F, const char* Campo);
 bool Nulo(const consulta::Fila& F, const char* Campo);
 } // namespace Campos

@@ -5,6 +5,14 @@ QString TextoEsperaEnUso()
     return QStringLiteral("Esperando a que otro usuario termine de usar estos datos…");
 }
 
+QString TextoEsperaEnUso(const QString& Primero, std::size_t EnUso)
+{
+    const QString otros = EnUso == 2  ? QStringLiteral(" y 1 documento más")
+                          : EnUso > 2 ? QStringLiteral(" y %1 documentos más").arg(EnUso - 1)
+                                      : QString();
+    return TextoEsperaEnUso() + QStringLiteral("\nEn uso: ") + Primero + otros + QLatin1Char('.');
+}
+
 QString AvisoSinMarcar(const QStringList& Documentos)
 {
     const bool uno = Documentos.size() == 1;

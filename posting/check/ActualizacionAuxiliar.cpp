@@ -147,7 +147,7 @@ void ActualizarDatosAuxiliares(TDatos& datos, const QString& Tipo, const QString
         }
         progreso.Avanzar(1);
     }
-    progreso.close();
+    progreso.hide();
     datos.Aviso(QStringLiteral("Proceso Actualización de Datos Auxiliares Terminado."));
 }
 

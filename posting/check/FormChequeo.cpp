@@ -231,7 +231,7 @@ void TFormChequeoGestionContabilidad::RealizarChequeo()
     });
     TFormProgreso progreso(this);
     Filas = chequeo.Realizar(&progreso);
-    progreso.close();
+    progreso.hide();
     MostrarFilas();
 }
 
@@ -323,7 +323,7 @@ void TFormChequeoGestionContabilidad::SpeedButton1Click()
         }
         progreso.Avanzar(1);
     }
-    progreso.close();
+    progreso.hide();
     if (cambios)
         MostrarFilas();
 }

@@ -93,13 +93,12 @@ void TFormProgreso::Refrescar(bool siempre)
 void TFormProgreso::reject()
 {
     m_espera->requestStop();
-    QDialog::reject();
 }
 
 void TFormProgreso::closeEvent(QCloseEvent* event)
 {
     m_espera->requestStop();
-    QDialog::closeEvent(event);
+    event->ignore();
 }
 
 } // namespace Asentra

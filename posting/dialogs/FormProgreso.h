@@ -18,8 +18,9 @@ class StoppableWait;
 namespace Asentra {
 
 // The progress of a posting run, shown without being modal and without a close button.
-// Closing it anyway (Alt+F4) asks its run to stop after the current document: the flag
-// belongs to this window, so it ends only the run that showed it.
+// Escape, or closing it anyway (Alt+F4), is "Detener": it asks its run to stop (in a wait at
+// once, else after the current document) and the window stays until its run ends, so a wait
+// never goes on unseen. The flag belongs to this window, so it ends only the run that showed it.
 class TFormProgreso : public QDialog, public ui::WaitDisplay {
     Q_OBJECT
 public:
@@ -44,7 +45,7 @@ public:
     // Shows the latest label and position at once: the run is about to wait for a person.
     void Actualizar() { Refrescar(true); }
 
-    // Escape asks the run to stop as closing does.
+    // Escape asks the run to stop; the window stays.
     void reject() override;
 
 protected:

@@ -104,9 +104,9 @@ void Contabilizacion::Ejecutar()
         throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos));
     }
     m_datos.Progreso = nullptr;
-    // Closing the window counts as a stop: what the user asked is read first.
+    // Closing the window or Escape counts as a stop: what the user asked is read first.
     const bool detenido = progreso.Detenido();
-    progreso.close();
+    progreso.hide();
 
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));

@@ -102,6 +102,9 @@ private:
     void RechazarAceptados(AsientoTraspaso& asiento);
     // The names of the entry's accepted documents, each once, as the notices give them.
     QStringList NombresDocumentos(const AsientoTraspaso& asiento) const;
+    // What the entry's wait for another workstation says: its first accepted document and how
+    // many it holds (not all their names: one entry may hold a whole transfer).
+    QString TextoEspera(const AsientoTraspaso& asiento) const;
     // The notice of an entry given up when the wait for another workstation ran out (a wait the
     // user stopped is told by the closing notice): its documents, why, that the run can be
     // repeated, and the engine's text as detail.

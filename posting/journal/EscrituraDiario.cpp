@@ -57,6 +57,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     Motivo motivo;
     qsizetype avisos = m_datos.AvisosEnEspera ? m_datos.AvisosEnEspera->size() : 0;
     ui::LockWait espera(m_datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto);
+    bool nombrada = false;
     for (;;) {
         long codigo = 0;
         std::optional<PreguntaPendiente> pregunta;
@@ -108,6 +109,10 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
         // writes its own entry, most often): its rows may be new to this run, so what this run
         // remembered as absent is read again.
         m_datos.OlvidarAusentes();
+        if (!nombrada) {
+            espera.setText(TextoEspera(asiento));
+            nombrada = true;
+        }
         if (!espera.keepWaiting()) {
             espera.end();
             if (m_datos.Progreso && m_datos.Progreso->Detenido()) {
@@ -149,6 +154,23 @@ QStringList Contabilizacion::NombresDocumentos(const AsientoTraspaso& asiento) c
         }
     }
     return documentos;
+}
+
+QString Contabilizacion::TextoEspera(const AsientoTraspaso& asiento) const
+{
+    const DocumentoTraspaso* primero = nullptr;
+    std::size_t aceptados = 0;
+    for (const DocumentoTraspaso& documento : asiento.documentos) {
+        if (!documento.aceptado)
+            continue;
+        if (!primero)
+            primero = &documento;
+        ++aceptados;
+    }
+    if (!primero)
+        return TextoEsperaEnUso();
+    return TextoEsperaEnUso(QStringLiteral("el documento ") + NombreDocumento(m_datos, primero->primera()),
+                            aceptados);
 }
 
 QString Contabilizacion::AvisoOtroPuesto(const AsientoTraspaso& asiento, const QString& detalle)

@@ -15,7 +15,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 namespace Asentra {
 
@@ -25,10 +27,12 @@ namespace {
 // that meets a row another transaction holds waits for it a moment in the engine and is run
 // again, within one bounded wait told in the progress window: when the holder was another
 // posting process marking the same rows, the statement run after its commit finds them marked.
+// The wait names what it marks (`enUso`, asked once, when a row is first found held).
 class Marcas {
 public:
-    explicit Marcas(TDatos& datos)
-        : m_datos(datos), m_espera(datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto)
+    Marcas(TDatos& datos, std::function<QString()> enUso)
+        : m_datos(datos), m_enUso(std::move(enUso)),
+          m_espera(datos.Progreso, TextoEsperaEnUso(), kEsperaOtroPuesto)
     {
     }
 
@@ -42,6 +46,10 @@ public:
             } catch (const fb::Error& e) {
                 if (!e.lockConflict())
                     throw;
+                if (m_enUso) {
+                    m_espera.setText(TextoEsperaEnUso(m_enUso(), 1));
+                    m_enUso = nullptr;
+                }
                 if (!m_espera.keepWaiting())
                     return false;
             }
@@ -63,6 +71,7 @@ public:
 
 private:
     TDatos& m_datos;
+    std::function<QString()> m_enUso;
     ui::LockWait m_espera;
 };
 
@@ -188,7 +197,9 @@ bool MarcarDocumentoContabilizado(TDatos& datos, const DocumentoTraspaso& docume
     }
     std::sort(lineas.begin(), lineas.end());
     lineas.erase(std::unique(lineas.begin(), lineas.end()), lineas.end());
-    Marcas marcado(datos);
+    Marcas marcado(datos, [&datos, &documento] {
+        return QStringLiteral("el documento ") + NombreDocumento(datos, documento.primera());
+    });
     for (const int id : lineas) {
         if (!marcado.Marcar(QStringLiteral("UPDATE LINEASTRASPASOCONTABLE SET STATUS = 1 "
                                            "WHERE (IDLINEASTRASPASOCONTABLE = :ParIdLinea) AND (STATUS = 0)"),
@@ -254,7 +265,7 @@ bool MarcarRemesaContabilizada(TDatos& datos)
         tipo == u"RC"   ? QStringLiteral("UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESAS = :ParId)")
         : tipo == u"RP" ? QStringLiteral("UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE (IDREMESASPAGO = :ParId)")
                         : QStringLiteral("EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO (:ParId)");
-    Marcas marcado(datos);
+    Marcas marcado(datos, [&datos] { return NombreRemesa(datos); });
     return marcado.Marcar(sql, id) ? marcado.Confirmar() : marcado.Deshacer();
 }
 

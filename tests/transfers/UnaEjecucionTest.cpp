@@ -324,11 +324,15 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
     struct Caso {
         T tipo;
         const char* retener;   // held by another workstation until the library waits
+        const char* espera;    // what the library's wait says: the first of what it marks
     };
     const Caso casos[] = {
-        {T::Ventas, "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO"},
-        {T::Pagos, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = CONTABILIZADO"},
-        {T::Remesas, "UPDATE REMESAS SET TRASPASADACONTABILIDAD = TRASPASADACONTABILIDAD"},
+        {T::Ventas, "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO",
+         "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/1."},
+        {T::Pagos, "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = CONTABILIZADO",
+         "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FC/1."},
+        {T::Remesas, "UPDATE REMESAS SET TRASPASADACONTABILIDAD = TRASPASADACONTABILIDAD",
+         "Esperando a que otro usuario termine de usar estos datos…\nEn uso: la remesa de cobros nº 1."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(nombre(c.tipo));
@@ -354,7 +358,7 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
         lanzar(guion, *ventana, true);
         EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
 
-        EXPECT_EQ(espera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+        EXPECT_EQ(espera.toStdString(), std::string(c.espera));
         ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
         const int id = ultimoTraspaso();
         EXPECT_EQ(pendientes(id), 0);

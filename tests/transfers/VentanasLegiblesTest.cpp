@@ -358,4 +358,59 @@ TEST_F(VentanasLegiblesTest, EveryAmountAndNumberAWindowShowsReadsWhole)
     EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }
 
+// Each window's title and every journal code ("9999", the widest CODIGO_TDIA) read whole on
+// every page, at the main window's default size and at its smallest, whatever the accounting
+// program.
+TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
+{
+    QStringList cortados;
+    int diarios = 0;
+    const auto revisar = [&](TFormPrincipalTraspasos& p, const QString& tamano) {
+        for (int n = 1; n <= 7; ++n) {
+            p.VerTraspasoContable(static_cast<T>(n), 0, false);
+            QCoreApplication::processEvents();
+            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+            ASSERT_NE(v, nullptr);
+            const QString donde = tamano + u' ' + v->objectName();
+            // As the label paints it: on one line, or wrapped at its width when it wraps.
+            const QLabel& titulo = *v->LabelTitulo;
+            const QRect area = titulo.contentsRect();
+            const QRect pintado = titulo.fontMetrics().boundingRect(
+                area, int(titulo.alignment()) | (titulo.wordWrap() ? int(Qt::TextWordWrap) : 0), titulo.text());
+            if (!area.contains(pintado))
+                cortados << QStringLiteral("%1 título \"%2\": ocupa %3x%4, caben %5x%6")
+                                .arg(donde, titulo.text())
+                                .arg(pintado.width())
+                                .arg(pintado.height())
+                                .arg(area.width())
+                                .arg(area.height());
+            for (QTabWidget* pestanas : v->findChildren<QTabWidget*>())
+                for (int i = 0; i < pestanas->count(); ++i) {
+                    pestanas->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    for (const TvxDBEditLookup* e : v->findChildren<TvxDBEditLookup*>()) {
+                        if (!e->isVisible() || !e->objectName().startsWith(u"EditDiarioTraspaso"))
+                            continue;
+                        ++diarios;
+                        if (!test::CabeEntero(*e, QStringLiteral("9999")))
+                            cortados << QStringLiteral("%1 %2 (caben %3 px)")
+                                            .arg(donde, e->objectName())
+                                            .arg(test::EspacioTexto(*e));
+                    }
+                }
+        }
+    };
+    for (const auto& [programa, otros] : {std::pair{"Tevla5 SQL", ""}, std::pair{"Conta Plus", ""},
+                                          std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
+        TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
+        revisar(p, QString::fromUtf8(programa));
+        p.resize(1, 1);
+        QCoreApplication::processEvents();
+        revisar(p, QString::fromUtf8(programa) + QStringLiteral(", lo más pequeña ")
+                       + QStringLiteral("%1x%2").arg(p.width()).arg(p.height()));
+    }
+    EXPECT_GT(diarios, 0);
+    EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fb/Timestamp.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -12,7 +14,7 @@
 struct ApunteCaja {
     int Documento = 0;                  // document (or movement) number
     std::optional<int> NumeroFactura;   // empty: stored null
-    QDateTime FechaFactura;
+    fb::Timestamp FechaFactura;         // the document's, as stored (or the run's fixed date)
     QString CodigoConcepto;
     QString NombreConcepto;
     QString Ampliacion;
@@ -58,6 +60,13 @@ struct ApuntesTraspaso {
 };
 
 namespace ReglasCaja {
+
+// The date of a line: the run's fixed date when it has one, else the document's own as stored.
+inline fb::Timestamp FechaApunte(const std::optional<QDateTime>& Fija, const fb::Timestamp& Propia)
+{
+    return Fija ? fb::Timestamp::fromDateTime(*Fija) : Propia;
+}
+
 
 // Longest account the line columns hold.
 inline constexpr int AnchoCuenta = 10;

@@ -73,7 +73,7 @@ private:
         ApunteCaja a;
         a.Documento = f.Documento;
         a.NumeroFactura = NumeroFactura(f.Numero);
-        a.FechaFactura = m_o.FechaFija.value_or(f.FechaVtoReal);
+        a.FechaFactura = ReglasCaja::FechaApunte(m_o.FechaFija, f.FechaVtoReal);
         a.CodigoConcepto = Cobros ? m_o.CodigoConceptoCobros : m_o.CodigoConceptoAnticipos;
         const QString concepto = Cobros ? m_o.NombreConceptoCobros : m_o.NombreConceptoAnticipos;
         a.CodigoSerieFactura = ReglasCaja::SerieApunte(f.Serie, m_o.ProgramaContable);
@@ -98,7 +98,7 @@ private:
         ApunteCaja a;
         a.Documento = f.Documento;
         a.NumeroFactura = NumeroFactura(f.Numero);
-        a.FechaFactura = m_o.FechaFija.value_or(f.FechaVtoReal);
+        a.FechaFactura = ReglasCaja::FechaApunte(m_o.FechaFija, f.FechaVtoReal);
         a.CodigoConcepto = Cobros ? m_o.CodigoConceptoCobros : m_o.CodigoConceptoAnticipos;
         const QString concepto = Cobros ? m_o.NombreConceptoCobros : m_o.NombreConceptoAnticipos;
         a.NombreConcepto = concepto.left(20);
@@ -256,7 +256,7 @@ private:
         const ApunteCaja comun = ComunCobro(f);
         ApunteCaja debe = Debe(comun, f, cuenta, NombreBanco(f));
         if (!m_o.FechaFija)
-            debe.FechaFactura = QDateTime(f.FechaVtoReal.date(), QTime(0, 0));
+            debe.FechaFactura = fb::Timestamp::startOfDay(f.FechaVtoReal.date());
         return Cuadrado(debe, Haberes(comun, f, cuenta));
     }
 
@@ -276,7 +276,7 @@ private:
     {
         struct Orden {
             QString CuentaBanco;
-            QDateTime FechaVtoReal;
+            fb::Timestamp FechaVtoReal;
             int IdDocumento;
             QString Serie;
             QString Numero;

@@ -20,7 +20,7 @@ struct FilaPago {
     QString NumeroFacturaProveedor;
     QString Ampliacion;
     int IdDocumento = 0;
-    QDateTime Fecha;
+    fb::Timestamp Fecha; // as stored
     double Importe = 0.0;
     double TotalImporte = 0.0;
     QString CodigoBanco;
@@ -47,7 +47,7 @@ public:
         f.NumeroFacturaProveedor = m_facturaProveedor.AsString();
         f.Ampliacion = m_ampliacion.AsString();
         f.IdDocumento = m_idDocumento.AsInteger();
-        f.Fecha = m_fecha.AsDateTime();
+        f.Fecha = fb::Timestamp::from(m_fecha.Value()).value_or(fb::Timestamp());
         f.Importe = m_importe.AsFloat();
         f.TotalImporte = m_totalImporte.AsFloat();
         f.CodigoBanco = m_codigoBanco.AsString();
@@ -109,7 +109,7 @@ private:
         ApunteCaja a;
         a.Documento = f.Numero;
         a.NumeroFactura = NumeroFactura;
-        a.FechaFactura = m_o.FechaFija.value_or(f.Fecha);
+        a.FechaFactura = ReglasCaja::FechaApunte(m_o.FechaFija, f.Fecha);
         a.CodigoConcepto = m_o.CodigoConcepto;
         a.CodigoSerieFactura = ReglasCaja::SerieApunte(f.Serie, m_o.ProgramaContable);
         const QString extension =
@@ -135,7 +135,7 @@ private:
         ApunteCaja a;
         a.Documento = f.Numero;
         a.NumeroFactura = NumeroFactura;
-        a.FechaFactura = m_o.FechaFija.value_or(f.Fecha);
+        a.FechaFactura = ReglasCaja::FechaApunte(m_o.FechaFija, f.Fecha);
         a.CodigoConcepto = m_o.CodigoConcepto;
         a.CodigoSerieFactura = f.Serie;
         a.NombreConcepto = m_o.NombreConcepto.left(20);

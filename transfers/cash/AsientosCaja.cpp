@@ -86,7 +86,7 @@ LineaApunte LineaDe(const ApunteCaja& a, const QString& Diario)
          {QStringLiteral("COMUNITARIA"), 0},
          {QStringLiteral("NUMEROFACTURA"), ValorOpcional(a.NumeroFactura)},
          {QStringLiteral("NUMERODIARIO"), Diario},
-         {QStringLiteral("FECHAFACTURA"), a.FechaFactura},
+         {QStringLiteral("FECHAFACTURA"), a.FechaFactura.toVariant()},
          {QStringLiteral("AMPLIACIONTOTAL"), a.AmpliacionTotal.isEmpty() ? QVariant() : QVariant(a.AmpliacionTotal)},
          {QStringLiteral("REGIMENCRITERIOCAJA_SN"), ValorOpcional(a.RegimenCriterioCaja)}});
 }

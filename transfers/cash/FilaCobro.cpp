@@ -14,7 +14,7 @@ FilaCobro LectorFilasCobros::Leer() const
     f.AnticipoExceso = m_anticipoExceso.AsFloat();
     f.Procedencia = m_procedencia.AsInteger();
     f.IdDocumento = m_idDocumento.AsInteger();
-    f.FechaVtoReal = m_fechaVtoReal.AsDateTime();
+    f.FechaVtoReal = fb::Timestamp::from(m_fechaVtoReal.Value()).value_or(fb::Timestamp());
     f.CodigoBanco = m_codigoBanco.AsString();
     f.NombreBanco = m_nombreBanco.AsString();
     f.CuentaBanco = m_cuentaBanco.AsString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DataSet.h"
+#include "fb/Timestamp.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,7 +21,7 @@ struct FilaCobro {
     double AnticipoExceso = 0.0;
     int Procedencia = 0;
     int IdDocumento = 0;
-    QDateTime FechaVtoReal;
+    fb::Timestamp FechaVtoReal; // as stored
     QString CodigoBanco;
     QString NombreBanco;
     QString CuentaBanco;

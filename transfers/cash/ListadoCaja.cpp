@@ -9,7 +9,7 @@ LineaApunte Linea(const ApunteCaja& a)
 {
     return LineaCaja(
         a, {{QStringLiteral("NumeroFactura"), ValorOpcional(a.NumeroFactura)},
-            {QStringLiteral("FechaFactura"), a.FechaFactura},
+            {QStringLiteral("FechaFactura"), a.FechaFactura.toVariant()},
             {QStringLiteral("Contrapartida"), a.Contrapartida},
             {QStringLiteral("FacturaVenta"), a.Asiento},
             {QStringLiteral("DocumentoPago"), a.IdDocumento},

@@ -73,9 +73,9 @@ private:
         return Clase == 0 ? 1 : Clase;
     }
 
-    QDateTime Fecha() const
+    fb::Timestamp Fecha() const
     {
-        return A.MismaFecha ? QDateTime(*A.MismaFecha, QTime(0, 0)) : F.FechaAltaFactura;
+        return A.MismaFecha ? fb::Timestamp::startOfDay(*A.MismaFecha) : F.FechaAltaFactura;
     }
 
     ColumnasApunte ParteFija() const override
@@ -104,7 +104,7 @@ private:
         };
         Poner(QStringLiteral("SOPORTADOREPERCUTIDO"), QStringLiteral("S"));
         Poner(QStringLiteral("NUMEROFACTURAIVA"), F.Numero);
-        Poner(QStringLiteral("FECHAIVA"), F.FechaAltaFactura);
+        Poner(QStringLiteral("FECHAIVA"), F.FechaAltaFactura.toVariant());
         Poner(QStringLiteral("NOMBREIVA"), F.NombreProveedor);
         Poner(QStringLiteral("COBROSPAGOS"), QStringLiteral("P"));
         Poner(QStringLiteral("TIPOCARTERA"), F.CodigoCartera);

@@ -16,7 +16,7 @@ public:
         : GeneradorAsiento(A.ProgramaContable, D == DestinoApuntes::VistaPrevia,
                            F.IdFacturasGastos,
                            NombreFactura(F.CodigoSerie, F.Numero, F.NombreProveedor)),
-          F(F), A(A), m_fecha(FechaFija ? *FechaFija : F.Fecha)
+          F(F), A(A), m_fecha(FechaFija ? fb::Timestamp::fromDateTime(*FechaFija) : F.Fecha)
     {
     }
 
@@ -84,7 +84,7 @@ private:
             {QStringLiteral("RETENCION"), 0},
             {QStringLiteral("SOPORTADOREPERCUTIDO"), QStringLiteral("S")},
             {QStringLiteral("NUMEROFACTURAIVA"), F.Numero},
-            {QStringLiteral("FECHAIVA"), F.Fecha},
+            {QStringLiteral("FECHAIVA"), F.Fecha.toVariant()},
             {QStringLiteral("NOMBREIVA"), F.NombreProveedor},
             {QStringLiteral("COBROSPAGOS"), QStringLiteral("P")},
             {QStringLiteral("TIPOCARTERA"), F.CodigoCartera},
@@ -143,7 +143,7 @@ private:
 
     const FacturaGastosTraspaso& F;
     const AjustesTraspasoCompras& A;
-    const QDateTime m_fecha;
+    const fb::Timestamp m_fecha;
 };
 
 } // namespace

@@ -14,7 +14,7 @@ void LeerCabecera(const Fila& q, FacturaCompraTraspaso& F)
 {
     LeerProveedorFacturaCompra(q, F);
     F.IdFacturasCompra = Entero(q, "IDFACTURASCOMPRA");
-    F.FechaAltaFactura = FechaHora(q, "FECHAALTAFACTURA");
+    F.FechaAltaFactura = MarcaTiempo(q, "FECHAALTAFACTURA");
     F.TotalFactura = Numero(q, "TOTALFACTURA");
     F.TotalBase = Numero(q, "TOTALBASE");
     F.RazonSocialProveedor = Texto(q, "RAZONSOCIALPROVEEDOR");

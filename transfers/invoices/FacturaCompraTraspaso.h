@@ -2,7 +2,8 @@
 
 #include "run/DocumentosPrevistos.h"
 
-#include <QDateTime>
+#include "fb/Timestamp.h"
+
 #include <QString>
 
 #include <memory>
@@ -50,7 +51,8 @@ struct BaseCompra {
 struct FacturaCompraTraspaso {
     int IdFacturasCompra = 0;
     int Numero = 0;
-    QDateTime FechaAltaFactura;
+    // As stored, to its tenth of a millisecond: the lines carry it unchanged.
+    fb::Timestamp FechaAltaFactura;
     double TotalFactura = 0;
     double TotalBase = 0;
     int Contabilizado = 0;

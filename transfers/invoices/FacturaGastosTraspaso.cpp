@@ -80,7 +80,7 @@ std::optional<FacturaGastosTraspaso> LeerFacturaGastos(ConsultasPreparadas& Cons
     FacturaGastosTraspaso F;
     LeerProveedorFacturaCompra(q, F);
     F.IdFacturasGastos = I("IDFACTURASGASTOS");
-    F.Fecha = q.FieldByName(QStringLiteral("FECHA")).AsDateTime();
+    F.Fecha = Campos::MarcaTiempo(q, "FECHA");
     F.TotalImporteFactura = Campos::Numero(q, "TOTALIMPORTEFACTURA");
     F.IvaSNFletes = I("IVASNFLETES");
     F.IvaSNArancelIvaImp = I("IVASNARANCELIVAIMP");

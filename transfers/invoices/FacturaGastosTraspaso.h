@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "fb/Timestamp.h"
+
 #include <QString>
 
 #include <array>
@@ -30,7 +31,7 @@ struct CategoriaFacturaGastos {
 struct FacturaGastosTraspaso {
     int IdFacturasGastos = 0;
     int Numero = 0;
-    QDateTime Fecha;
+    fb::Timestamp Fecha; // as stored, to its tenth of a millisecond
     double TotalImporteFactura = 0;
     int Contabilizado = 0;
     int IvaSNFletes = 0;

@@ -55,7 +55,7 @@ bool GeneradorAsiento::FijarCuentaProveedor(const QString& Cuenta, const QString
     return true;
 }
 
-bool GeneradorAsiento::ComprobarFecha(const QDateTime& FechaFactura)
+bool GeneradorAsiento::ComprobarFecha(const fb::Timestamp& FechaFactura)
 {
     if (FechaFactura.isValid())
         return true;
@@ -99,7 +99,7 @@ ColumnasApunte GeneradorAsiento::ParteFijaFactura(const DatosParteFija& D,
         {QStringLiteral("NUMEROFACTURA"), D.Numero},
         {QStringLiteral("TIPOFACTURA"), 0},
         {QStringLiteral("NUMERODIARIO"), A.DiarioTraspaso},
-        {QStringLiteral("FECHAFACTURA"), D.Fecha},
+        {QStringLiteral("FECHAFACTURA"), D.Fecha.toVariant()},
         {QStringLiteral("CODIGOCONCEPTO"), A.CodigoConceptoCompras.left(4)},
         {QStringLiteral("CUENTACONTABLEBANCO"), Banco},
         {QStringLiteral("NOMBRECONCEPTO"), Textos.NombreConcepto},
@@ -136,7 +136,7 @@ ColumnasApunte GeneradorAsiento::ParteFijaVistaPrevia(const DatosParteFija& D,
         {QStringLiteral("NumeroFactura"), D.Numero},
         {QStringLiteral("TipoFactura"), 0},
         {QStringLiteral("NumeroDiario"), A.DiarioTraspaso},
-        {QStringLiteral("FechaFactura"), D.Fecha},
+        {QStringLiteral("FechaFactura"), D.Fecha.toVariant()},
         {QStringLiteral("CodigoConcepto"), A.CodigoConceptoCompras.left(4)},
         {QStringLiteral("NombreConcepto"), Concepto},
         {QStringLiteral("FacturaCompra"), D.IdDocumento},

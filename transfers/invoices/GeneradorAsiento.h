@@ -3,7 +3,8 @@
 #include "ApuntesCompras.h"
 #include "AsientoFactura.h"
 
-#include <QDateTime>
+#include "fb/Timestamp.h"
+
 #include <QString>
 
 // What the purchase and expense entries share while they are built: the lines with their
@@ -30,7 +31,7 @@ protected:
     bool FijarCuentaProveedor(const QString& Cuenta, const QString& CuentaVarios);
     // Refuses the invoice when it has no date of its own: neither a file nor the accounting
     // database can take it. False when refused.
-    bool ComprobarFecha(const QDateTime& FechaFactura);
+    bool ComprobarFecha(const fb::Timestamp& FechaFactura);
     // For "Gextor", the line's concept is the party's name.
     void ConceptoGextor(ApunteFactura* Apunte, const QString& NombreTercero) const;
 
@@ -41,7 +42,7 @@ protected:
         QString NumeroFacturaProveedor;
         QString NombreProveedor;
         QString CodigoSerie;
-        QDateTime Fecha;
+        fb::Timestamp Fecha; // as the lines store it
         int MonedaFactura = 0;
         int MonedaEmpresa = 0;
         double CambioDivisa = 1;

@@ -15,16 +15,6 @@ namespace {
 // wait lets the window's messages through for this long.
 constexpr std::chrono::milliseconds kPausaReclamo{100};
 
-// The wait's text: the first document still held, and how many are.
-QString textoEspera(const QString& Primero, std::size_t EnUso)
-{
-    const QString otros = EnUso == 2  ? QStringLiteral(" y 1 documento más")
-                          : EnUso > 2 ? QStringLiteral(" y %1 documentos más").arg(EnUso - 1)
-                                      : QString();
-    return TextoEsperaEnUso() + QStringLiteral("\n") + QStringLiteral("En uso: ") + Primero + otros
-           + QLatin1Char('.');
-}
-
 } // namespace
 
 std::function<std::vector<FuenteReclamo>(int Id)> ReclamoPorId(const QString& Sql)
@@ -108,7 +98,7 @@ ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(const std::vector<Documen
         return resultado;
     m_contexto.Punto("esperando");
     ui::LockWait espera = m_contexto.Espera().Esperar(
-        TipoEspera::Reclamo, textoEspera(Documentos[enUso.front().first].Nombre, enUso.size()));
+        TipoEspera::Reclamo, TextoEsperaEnUso(Documentos[enUso.front().first].Nombre, enUso.size()));
     while (espera.keepWaiting()) {
         espera.pause(kPausaReclamo);
         std::erase_if(enUso, [&](std::pair<std::size_t, std::size_t>& documento) {
@@ -119,7 +109,7 @@ ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(const std::vector<Documen
         });
         if (enUso.empty())
             return resultado;
-        espera.setText(textoEspera(Documentos[enUso.front().first].Nombre, enUso.size()));
+        espera.setText(TextoEsperaEnUso(Documentos[enUso.front().first].Nombre, enUso.size()));
     }
     // Ran out: what is still held stays EnUso, all of it at once.
     resultado.Detenida = espera.stopped();

@@ -204,7 +204,8 @@ TEST_F(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForT
     const std::string todos = fin.avisos.join(QStringLiteral("\n--\n")).toStdString();
     EXPECT_EQ(fin.salida, 0) << todos;
     EXPECT_EQ(fin.avisos.filter(QStringLiteral("ESPERA:")),
-              QStringList{QStringLiteral("ESPERA: Esperando a que otro usuario termine de usar estos datos…")})
+              QStringList{QStringLiteral("ESPERA: Esperando a que otro usuario termine de usar estos datos…\n"
+                                         "En uso: el documento 10.")})
         << todos;
     EXPECT_EQ(fin.avisos.filter(QStringLiteral("no se ha podido marcar")),
               QStringList{QStringLiteral("Este documento está contabilizado, pero no se ha podido marcar como "

@@ -8,6 +8,7 @@
 #include "fb/Transaction.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -84,7 +85,7 @@ TEST_P(EntradaReintentada, IsWrittenWholeAsWithoutTheHolder)
 
     cobroContabilizado(1, caso.anterior ? 100.0 : 121.0, {f.vencimientos[0]}, 1, QDate(2022, 1, 15));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento 1.");
     EXPECT_TRUE(avisosCon(QStringLiteral("No se ha")).isEmpty() && avisosCon(QStringLiteral("Error")).isEmpty())
         << avisos().join("\n").toStdString();
     const QString filaCaja = conta("SELECT TOTALIMPORTE_LCAJA, BASEIMPONIBLE_LCAJA, IMPORTEIVA_LCAJA FROM LIBROCAJA "
@@ -127,7 +128,7 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
 
     EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/7.");
     // The closing notice, alone, says that the run stopped and what it left.
     ASSERT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
     const QStringList fin = avisosCon(QStringLiteral("Proceso de traspaso terminado"));
@@ -144,6 +145,36 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
     EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
     EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMASIENTOORIGINAL_DIA) FROM DIARIO"), QStringList{"2"});
     EXPECT_EQ(gestion("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 1"), QStringList{"2"});
+}
+
+// Escape pressed in the run's wait for the counter, in single-entry mode: the wait named the
+// entry's first document and how many it holds; the run stops as with "Detener" and its window
+// stays on screen, nothing of the entry written.
+TEST_F(OtroPuesto, EscapeInAWaitStopsTheRunAndTheWindowStays)
+{
+    const int traspaso = fx->traspaso();
+    ventaConLineas(traspaso, 7);
+    ventaConLineas(traspaso, 8);
+    retener(m_rutaConta, QStringLiteral("UPDATE EMPRESAS SET NUMAPUNTE0_EMP = NUMAPUNTE0_EMP"));
+    bool visibleTrasEscape = false;
+    alEsperar([&visibleTrasEscape](QPushButton& detener) {
+        QWidget* ventana = detener.window();
+        QTest::keyClick(ventana, Qt::Key_Escape);
+        visibleTrasEscape = ventana->isVisible();
+    });
+
+    EXPECT_EQ(contabilizar(traspaso, QStringLiteral("V"), QStringLiteral("V"), 1), 1);
+
+    EXPECT_EQ(m_textoEspera.toStdString(),
+              "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/7 y 1 documento "
+              "más.");
+    EXPECT_TRUE(visibleTrasEscape);
+    ASSERT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(avisos().front().contains(QStringLiteral("El traspaso se ha detenido. Quedan sin contabilizar los "
+                                                         "documentos FV/7, FV/8.")))
+        << avisos().front().toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1"), QStringList{"0"});
 }
 
 // The management program's user holds a sales invoice the run marks once its entry is written:
@@ -186,7 +217,7 @@ TEST_F(MarcaRetenida, AMarkAnotherWindowCommitsMeanwhileCountsAsDone)
 
     EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/7.");
     EXPECT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
     EXPECT_EQ(avisosCon(QStringLiteral("Proceso de traspaso terminado")).size(), 1);
     EXPECT_EQ(marcas(), (QStringList{"7|1", "8|1", "7|1|1", "8|1|1"}));
@@ -203,7 +234,7 @@ TEST_F(MarcaRetenida, AStoppedMarkIsNamedAndTheNextRunRecognisesIt)
 
     EXPECT_EQ(contabilizar(m_traspaso, QStringLiteral("V"), QStringLiteral("V")), 1);
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), "Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/7.");
     ASSERT_EQ(avisos().size(), 2) << avisos().join("\n").toStdString();
     EXPECT_EQ(avisos()[0].toStdString(), "Este documento está contabilizado, pero no se ha podido marcar como "
                                          "contabilizado en la gestión porque otro usuario lo tenía en uso:\n\n"
@@ -263,6 +294,9 @@ TEST_F(OtroPuesto, ARemittanceWhoseMarkWasGivenUpIsNamedByItsNumber)
         alEsperar([](QPushButton& detener) { detener.click(); });
 
         EXPECT_EQ(contabilizar(traspaso, QStringLiteral("CO"), QString::fromLatin1(casos[i].tipo)), 1);
+
+        EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…\nEn uso: ")
+                                     + casos[i].nombre + QLatin1Char('.'));
 
         EXPECT_EQ(avisosCon(QStringLiteral("no se ha podido marcar")),
                   QStringList{QStringLiteral("Este documento está contabilizado, pero no se ha podido marcar como "
