@@ -54,6 +54,14 @@ void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params
     detail::check(st);
 }
 
+// fbclient reads "name:path" as a server's database wherever the ":" stands; a local path
+// cannot have one.
+void refuseColonInLocalPath(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('/')) && name.contains(QLatin1Char(':')))
+        throw ColonInLocalPath(name);
+}
+
 } // namespace
 
 Database::Database() = default;
@@ -82,6 +90,7 @@ Database& Database::operator=(Database&& other) noexcept
 
 Database Database::attach(const QString& name, const QStringList& params)
 {
+    refuseColonInLocalPath(name);
     Database db;
     db.m_impl = std::make_unique<Impl>();
     db.m_name = name;
@@ -102,6 +111,7 @@ Database Database::attach(const QString& name, const QStringList& params)
 
 Database Database::create(const QString& name, const QStringList& params, int pageSize)
 {
+    refuseColonInLocalPath(name);
     Database db;
     db.m_impl = std::make_unique<Impl>();
     db.m_name = name;

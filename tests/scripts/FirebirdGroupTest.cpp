@@ -88,10 +88,11 @@ TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFol
         ASSERT_TRUE(sonda.waitForFinished(30000));
         const QString error = QString::fromUtf8(sonda.readAllStandardError());
         EXPECT_EQ(sonda.exitCode(), 0) << error.toStdString();
-        EXPECT_EQ(QString::fromUtf8(sonda.readAllStandardOutput()),
-                  (QStringList{clon, QStringLiteral("1")} + argumentos).join(QLatin1Char('|')) + QLatin1Char('|'))
+        EXPECT_EQ(sonda.readAllStandardOutput().toStdString(),
+                  ((QStringList{clon, QStringLiteral("1")} + argumentos).join(QLatin1Char('|')) + QLatin1Char('|'))
+                      .toStdString())
             << error.toStdString();
-        EXPECT_EQ(error, QStringLiteral("sonda: running in the group firebird (it counts everywhere from your next login)\n"));
+        EXPECT_EQ(error.toStdString(), "sonda: running in the group firebird (it counts everywhere from your next login)\n");
     }
 }
 
