@@ -25,7 +25,8 @@ struct XpbHolder {
 // understands are used; the connection character set is always ISO8859_1 because that is how
 // text crosses the boundary. The block's own strings (the file name passed beside it, user,
 // password, role) are UTF-8 and say so: without isc_dpb_utf8_filename the client reads them in
-// the process's locale, and a folder named "Gestión Año ñ" fails to transliterate.
+// the process's locale, and a folder named "Gestión Año ñ" fails to transliterate. With it, the
+// client still hands the file name on in the process's character type (fb/FileNameCharacters.h).
 void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params)
 {
     dpb->insertTag(&st, isc_dpb_utf8_filename);

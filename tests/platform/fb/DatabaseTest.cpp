@@ -58,6 +58,8 @@ TEST_F(DatabaseTest, AnyLoginsLocaleOpensFoldersWithSpanishLetters)
     const Sesion sesiones[] = {
         {"no locale (POSIX)", {}},
         {"LC_ALL=C", {QStringLiteral("LC_ALL=C")}},
+        // Handed over by a remote login, but never generated here: the C library falls back to C.
+        {"LANG of a locale not installed", {QStringLiteral("LANG=es_ES.UTF-8@sinInstalar")}},
         {"LANG=C.UTF-8", {QStringLiteral("LANG=C.UTF-8")}},
     };
     for (const Sesion& sesion : sesiones) {
