@@ -139,6 +139,17 @@ std::optional<QString> causaCarpetaBloqueos(const fb::Error& Error)
     return TextoCarpetaBloqueos(*rechazo);
 }
 
+// A local path with ":" in a folder's or the file's name: the client takes what precedes it for
+// a server. Told whole: the engine has said nothing.
+std::optional<QString> causaDosPuntos(const fb::Error& Error)
+{
+    if (!dynamic_cast<const fb::ColonInLocalPath*>(&Error))
+        return std::nullopt;
+    return QStringLiteral("La ruta de la base de datos lleva «:» en el nombre de una carpeta o del "
+                          "fichero, y Firebird toma lo que va delante por el nombre de un servidor: "
+                          "cambie ese nombre para que no lleve «:».");
+}
+
 } // namespace
 
 QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo)
@@ -155,6 +166,8 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
 {
     if (std::optional<QString> carpeta = causaCarpetaBloqueos(Error))
         return carpeta;
+    if (std::optional<QString> dosPuntos = causaDosPuntos(Error))
+        return dosPuntos;
     switch (Error.code()) {
     case ErrorEntradaSalida:
         return causaEntradaSalida(Error);
@@ -194,6 +207,8 @@ QString TextoErrorFirebird(const fb::Error& Error)
 {
     if (std::optional<QString> carpeta = causaCarpetaBloqueos(Error))
         return *carpeta;
+    if (std::optional<QString> dosPuntos = causaDosPuntos(Error))
+        return *dosPuntos;
     const std::optional<QString> causa = CausaErrorFirebird(Error);
     if (!causa)
         return Error.message();

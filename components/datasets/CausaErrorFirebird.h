@@ -32,6 +32,7 @@ QString TextoConDetalle(const QString& texto, const QString& detalle);
 
 // A notice's text for an engine error: the Spanish sentence first when there is one, then the
 // engine's own text (English, as fbclient gives it) as the detail for whoever supports the user.
+// A path the engine cannot take (fb::ColonInLocalPath) is told by its sentence alone.
 QString TextoErrorFirebird(const fb::Error& Error);
 
 // The same for any failure, as the event loop's wording (ui::setErrorWording): the notice's text

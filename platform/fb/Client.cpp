@@ -2,6 +2,7 @@
 
 #include "fb/Client.h"
 #include "fb/Error.h"
+#include "fb/FileNameCharacters.h"
 #include "fb/SharedAccess.h"
 
 #include <QByteArray>
@@ -123,9 +124,13 @@ ErrorDetails errorDetails(const intptr_t* p)
 
 Firebird::IMaster* master()
 {
-    // The engine reads its configuration once, when it is first used.
+    // The engine reads its configuration once, and fbclient makes its file-name converter once,
+    // when they are first used.
     static std::once_flag shared;
-    std::call_once(shared, useSharedAccess);
+    std::call_once(shared, [] {
+        useUtf8FileNames();
+        useSharedAccess();
+    });
     return Firebird::fb_get_master_interface();
 }
 

@@ -25,7 +25,8 @@ struct XpbHolder {
 // understands are used; the connection character set is always ISO8859_1 because that is how
 // text crosses the boundary. The block's own strings (the file name passed beside it, user,
 // password, role) are UTF-8 and say so: without isc_dpb_utf8_filename the client reads them in
-// the process's locale, and a folder named "Gestión Año ñ" fails to transliterate.
+// the process's locale, and a folder named "Gestión Año ñ" fails to transliterate. With it, the
+// client still hands the file name on in the process's character type (fb/FileNameCharacters.h).
 void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params)
 {
     dpb->insertTag(&st, isc_dpb_utf8_filename);
@@ -52,6 +53,14 @@ void fillDpb(IXpbBuilder* dpb, CheckStatusWrapper& st, const QStringList& params
     detail::check(st);
     dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
     detail::check(st);
+}
+
+// fbclient reads "name:path" as a server's database wherever the ":" stands; a local path
+// cannot have one.
+void refuseColonInLocalPath(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('/')) && name.contains(QLatin1Char(':')))
+        throw ColonInLocalPath(name);
 }
 
 } // namespace
@@ -82,6 +91,7 @@ Database& Database::operator=(Database&& other) noexcept
 
 Database Database::attach(const QString& name, const QStringList& params)
 {
+    refuseColonInLocalPath(name);
     Database db;
     db.m_impl = std::make_unique<Impl>();
     db.m_name = name;
@@ -102,6 +112,7 @@ Database Database::attach(const QString& name, const QStringList& params)
 
 Database Database::create(const QString& name, const QStringList& params, int pageSize)
 {
+    refuseColonInLocalPath(name);
     Database db;
     db.m_impl = std::make_unique<Impl>();
     db.m_name = name;

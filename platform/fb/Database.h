@@ -9,7 +9,8 @@ namespace fb {
 
 class Transaction;
 
-// One attachment. A bare path opens the database embedded; "host:path" goes to a server.
+// One attachment. A bare path opens the database embedded; "host:path" goes to a server. A path
+// that begins with "/" and has ":" further on can be neither: fb::ColonInLocalPath.
 // Move-only; the destructor detaches (errors swallowed). Transactions and statements made on a
 // Database must be destroyed before it.
 class Database {

@@ -30,6 +30,13 @@ bool isLockConflict(long code)
            || code == lockTimeout;
 }
 
+// No Firebird code: fbclient never saw the path.
+ColonInLocalPath::ColonInLocalPath(const QString& path)
+    : Error(0, QStringLiteral("the local path %1 has \":\", which fbclient reads as a server's name").arg(path),
+            {path})
+{
+}
+
 UsageError::UsageError(const QString& what) : std::logic_error(what.toStdString()) {}
 
 } // namespace fb

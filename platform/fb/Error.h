@@ -46,6 +46,14 @@ public:
     using Error::Error;
 };
 
+// A database's local path (it begins with "/") with ":" in a folder's or the file's name: fbclient
+// reads whatever comes before the ":" as a server's name, and the engine does not take the file
+// either. Refused before fbclient is asked; the path is the argument.
+class ColonInLocalPath : public Error {
+public:
+    explicit ColonInLocalPath(const QString& path);
+};
+
 // Misuse of this layer (statement not prepared, unknown parameter, no such column…).
 class UsageError : public std::logic_error {
 public:

@@ -51,11 +51,12 @@ void Conectar(db::IBDatabase& base, db::IBTransaction& transaccion, const QStrin
 QString TextoErrorConexion(const QString& queBase, const QString& ruta, const QString& usuario,
                            const QString& causa)
 {
-    // "host:path"; a one-letter prefix is a drive letter, not a server.
+    // "host:path"; a one-letter prefix is a drive letter, not a server, and a path that begins
+    // with "/" is this machine's whatever ":" it has further on.
     QString servidor = QStringLiteral("(local)");
     QString camino = ruta;
     const qsizetype dosPuntos = ruta.indexOf(QLatin1Char(':'));
-    if (dosPuntos > 1) {
+    if (dosPuntos > 1 && !ruta.startsWith(QLatin1Char('/'))) {
         servidor = ruta.left(dosPuntos);
         camino = ruta.mid(dosPuntos + 1);
     }

@@ -40,6 +40,8 @@ TEST(Reglas, ConnectionNoticeNamesServerPathAndUser)
               "No se ha podido abrir la base de datos de gestión.\r\n\r\nServidor: servidor\r\n"
               "Ruta: /datos/G.FDB\r\nUsuario: SYSDBA\r\n\r\nI/O error");
     EXPECT_TRUE(TextoErrorConexion("de gestión", "C:\\G.FDB", "U", "").contains("Servidor: (local)\r\nRuta: C:\\G.FDB"));
+    EXPECT_TRUE(TextoErrorConexion("de gestión", "/datos/Cierre: 2024/G.FDB", "U", "")
+                    .contains("Servidor: (local)\r\nRuta: /datos/Cierre: 2024/G.FDB"));
 }
 
 TEST(Reglas, Rounding)

@@ -63,6 +63,13 @@ fb::Database createFromScripts(const QString& path, const QStringList& scriptFil
     return db;
 }
 
+QProcessEnvironment firebirdToolEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
 void shutDown(const QString& path)
 {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
@@ -70,6 +77,7 @@ void shutDown(const QString& path)
         throw std::runtime_error("gfix is not installed");
     // The child inherits FIREBIRD: it meets the database in the engine's shared-access mode.
     QProcess p;
+    p.setProcessEnvironment(firebirdToolEnvironment());
     p.start(gfix, {QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"),
                    QStringLiteral("0"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

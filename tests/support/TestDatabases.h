@@ -5,6 +5,7 @@
 #include "fb/Database.h"
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,11 @@ QString dbScript(const QString& fileName);
 // Creates the database `path` (dialect 1, ISO8859_1) and runs the scripts of db/ on it in order.
 // Returns it attached. Throws fb::Error.
 fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles);
+
+// The environment to start one of Firebird's own tools in (gfix, isql-fb): this process's, with a
+// UTF-8 locale. The tool reads the file name on its command line in its locale's character set,
+// and a login without a UTF-8 locale (LANG unset) would make a folder named "Año" unreadable to it.
+QProcessEnvironment firebirdToolEnvironment();
 
 // Shuts the database `path` down (no attachment is let in) with the engine's own tool, run in
 // this process's Firebird root; nothing of it may be attached. Throws std::runtime_error when

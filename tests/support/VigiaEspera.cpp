@@ -18,7 +18,7 @@ VigiaEspera::VigiaEspera(std::function<void(const QString& texto, QPushButton& d
             if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible() || !etiqueta)
                 continue;
             m_reloj->stop();
-            accion(etiqueta->text(), *boton);
+            accion(etiqueta->toolTip().isEmpty() ? etiqueta->text() : etiqueta->toolTip(), *boton);
             return;
         }
     });

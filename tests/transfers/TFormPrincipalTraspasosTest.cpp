@@ -298,7 +298,12 @@ TEST_F(PrincipalTest, WithoutTheManagementDatabaseOrTheCompanyItSaysSoOnceAndEnd
     QFile::remove(soloLectura);
     ASSERT_TRUE(QFile::copy(ruta, soloLectura));
     ASSERT_TRUE(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // A folder whose name has ":": the client would take what precedes it for a server.
+    const QString dosPuntos = espanola + "/Cierre: 2024/gestión.fdb";
     const Caso casos[] = {
+        {"colon in a folder's name", dosPuntos, "SYSDBA", ids.empresa, "Error al conectar con " + dosPuntos,
+         "\r\nLa ruta de la base de datos lleva «:» en el nombre de una carpeta o del fichero, y Firebird toma "
+         "lo que va delante por el nombre de un servidor: cambie ese nombre para que no lleve «:»."},
         {"missing file", falta, "SYSDBA", ids.empresa, "Error al conectar con " + falta,
          "\r\nNo se encuentra el fichero de la base de datos: compruebe la ruta.\r\n\r\n"
          "Detalle: I/O error during \"open\" operation for file \"" + falta + "\""},

@@ -3,6 +3,7 @@
 #include "fb/Error.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cerrno>
@@ -26,7 +27,6 @@ TEST_F(DatabaseTest, CreatesDialectOneIso88591Databases)
 
 TEST_F(DatabaseTest, FoldersWithSpanishLettersOpenLikeAnyOther)
 {
-    // The process locale is not UTF-8 under a test runner either: the name must cross as UTF-8.
     const QString carpeta = m_folder.file(QStringLiteral("Gestión Año ñ · Ç"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     const QString ruta = carpeta + QStringLiteral("/gestión.fdb");
@@ -40,6 +40,42 @@ TEST_F(DatabaseTest, FoldersWithSpanishLettersOpenLikeAnyOther)
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT TEXTO FROM T")), QVariant(QStringLiteral("Año")));
     db.drop();
     EXPECT_FALSE(QFile::exists(ruta));
+}
+
+// A login without a UTF-8 locale (LANG unset: `su -`, a system installed without one) opens a
+// company in a folder named with Spanish letters as any other login does: another program,
+// started in each kind of login, reads the database there.
+TEST_F(DatabaseTest, AnyLoginsLocaleOpensFoldersWithSpanishLetters)
+{
+    const QString carpeta = m_folder.file(QStringLiteral("Compañía Traspasán · «Núñez» & Cía"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + QStringLiteral("/gestión.fdb");
+    ASSERT_TRUE(QFile::copy(s_base, ruta));
+    struct Sesion {
+        const char* nombre;
+        QStringList variables;
+    };
+    const Sesion sesiones[] = {
+        {"no locale (POSIX)", {}},
+        {"LC_ALL=C", {QStringLiteral("LC_ALL=C")}},
+        // Handed over by a remote login, but never generated here: the C library falls back to C.
+        {"LANG of a locale not installed", {QStringLiteral("LANG=es_ES.UTF-8@sinInstalar")}},
+        {"LANG=C.UTF-8", {QStringLiteral("LANG=C.UTF-8")}},
+    };
+    for (const Sesion& sesion : sesiones) {
+        SCOPED_TRACE(sesion.nombre);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+            entorno.remove(QString::fromLatin1(variable));
+        for (const QString& variable : sesion.variables)
+            entorno.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        QProcess otro;
+        otro.setProcessEnvironment(entorno);
+        otro.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), {ruta, QStringLiteral("leer")});
+        ASSERT_TRUE(otro.waitForFinished(60000));
+        EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+        EXPECT_TRUE(otro.readAllStandardOutput().contains("filas=2"));
+    }
 }
 
 TEST_F(DatabaseTest, EngineMessagesSpellSpanishNamesAsTheyAre)

@@ -4,12 +4,14 @@
 //   programa_compartido <database> retener   stays attached until a line arrives on its input
 //   programa_compartido <database> leer      reads and ends
 // Started by root, "... usuario <uid> [grupo <gid>]" runs it as that user (and in that group
-// besides its own), as another user of the machine would.
+// besides its own), as another user of the machine would. Its locale is the login's (the
+// environment's), as Qt's application object makes every program's of ours.
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,7 @@ bool becomeUser(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    std::setlocale(LC_ALL, "");
     if (!becomeUser(argc, argv))
         return 2;
     try {

@@ -32,12 +32,13 @@ TEST_F(SharedAccessTest, AnotherProcessReadsADatabaseThisOneHasOpen)
 
     // The child inherits the engine's root that this process set up.
     QProcess otro;
+    otro.setProcessEnvironment(test::firebirdToolEnvironment());
     otro.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_path});
     ASSERT_TRUE(otro.waitForStarted());
     otro.write("select 'filas=' || count(*) from CLIENTES;\nexit;\n");
     otro.closeWriteChannel();
     ASSERT_TRUE(otro.waitForFinished(30000));
-    const QString salida = QString::fromLocal8Bit(otro.readAllStandardOutput() + otro.readAllStandardError());
+    const QString salida = QString::fromUtf8(otro.readAllStandardOutput() + otro.readAllStandardError());
     EXPECT_EQ(otro.exitCode(), 0) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("filas=3"))) << salida.toStdString();
 

@@ -463,6 +463,7 @@ TEST_F(LimboTest, AReconnectThatFailsForAnotherReasonIsNotTakenAsFinished)
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     ASSERT_FALSE(gfix.isEmpty());
     QProcess p;
+    p.setProcessEnvironment(test::firebirdToolEnvironment());
     p.start(gfix, {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
                    QStringLiteral("SYSDBA"), m_path});
     ASSERT_TRUE(p.waitForFinished(60000));
