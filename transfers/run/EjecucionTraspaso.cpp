@@ -2,6 +2,7 @@
 
 #include "AlmacenApuntes.h"
 #include "AnfitrionTraspaso.h"
+#include "CausaErrorFirebird.h"
 #include "EntregaTraspaso.h"
 #include "ContextoEjecucion.h"
 #include "TraspasoDirecto.h"
@@ -17,30 +18,64 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+const QString kFinCampo = QStringLiteral("\n");
 
-// The marks of a run whose files are in place failed: told as what it is, then the run ends.
+// The marks of a run whose files are in place failed: told as what it is, the Spanish cause of
+// the failure first and the engine's own words last, as detail; then the run ends.
 [[noreturn]] void AvisarMarcasPendientes(std::exception_ptr Error)
 {
     QString causa;
+    QString detalle;
     try {
         std::rethrow_exception(Error);
+    } catch (const fb::Error& e) {
+        causa = CausaErrorFirebird(e).value_or(QString());
+        detalle = e.message();
     } catch (const std::exception& e) {
-        causa = QString::fromUtf8(e.what());
+        detalle = QString::fromUtf8(e.what());
     } catch (...) {
-        causa = QStringLiteral("Error desconocido");
+        causa = QStringLiteral("Error desconocido.");
     }
-    Varios::Aviso(QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han "
-                                 "podido marcar sus documentos como contabilizados:")
-                  + CRLF + causa + CRLF
-                  + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
-                                   "marcará como contabilizados como parte de este traspaso y no los volverá "
-                                   "a traspasar."));
+    QString texto = QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han "
+                                   "podido marcar sus documentos como contabilizados");
+    texto += causa.isEmpty() ? QStringLiteral(".") : QStringLiteral(":") + CRLF + causa;
+    texto += CRLF
+             + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
+                              "marcará como contabilizados como parte de este traspaso y no los volverá "
+                              "a traspasar.");
+    Varios::Aviso(detalle.isEmpty() ? texto : TextoConDetalle(texto, detalle));
     throw ui::SilentAbort();
+}
+
+// Why a document's lines could not be built or stored, as its notice tells it.
+struct FalloDocumento {
+    QString Causa;    // the step that failed, then the engine error's Spanish cause when it has one
+    QString Detalle;  // the engine's (or the failure's) own words
+    QString Clave;    // documents that failed alike are told together
+};
+
+FalloDocumento DescribirFallo(const std::exception& Error, bool Guardando)
+{
+    FalloDocumento fallo;
+    fallo.Causa = Guardando ? QStringLiteral("no se han podido grabar sus apuntes en la base de datos.")
+                            : QStringLiteral("no se han podido preparar sus apuntes.");
+    const auto* motor = dynamic_cast<const fb::Error*>(&Error);
+    fallo.Detalle = motor ? motor->message() : QString::fromUtf8(Error.what());
+    const std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : std::nullopt;
+    if (causa)
+        fallo.Causa += QLatin1Char(' ') + *causa;
+    // An engine error with a cause of its own goes with those of the same code and arguments
+    // (its detail differs by the row's values); any other, with those of the same words.
+    fallo.Clave = fallo.Causa + kFinCampo
+                  + (causa ? QString::number(motor->code()) + kFinCampo + motor->arguments().join(kFinCampo)
+                           : fallo.Detalle);
+    return fallo;
 }
 
 // The purchase-side line dataset (purchases, expense invoices, payments, payment remittances)
@@ -137,34 +172,44 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
     if (m_datos.Avance)
         m_datos.Avance();
     DocumentoTraspaso documento;
+    bool guardando = false;
     try {
         documento = m_datos.Construir();
         if (const auto causa = CuadrarDocumento(documento))
             throw RechazoDocumento{*causa};
+        guardando = true;
         Almacen.Guardar(documento);
     } catch (const RechazoDocumento& rechazo) {
         const QString nombre = !rechazo.Nombre.isEmpty() ? rechazo.Nombre : nombreDocumento(documento, id);
         m_rechazados << nombre + QStringLiteral(": ") + rechazo.Causa;
-        Varios::Aviso(nombre + QStringLiteral(" no se traspasa:") + CRLF + rechazo.Causa
-                      + QLatin1Char('.'));
+        m_noTraspasados.Anotar(nombre, rechazo.Causa + QLatin1Char('.'));
         return;
     } catch (const ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
         // With the attachment gone every later document would fail the same way: the run ends
         // here, told once by whoever handles its failure.
-        if (const auto* motor = dynamic_cast<const fb::Error*>(&e); motor && motor->attachmentGone())
+        const auto* motor = dynamic_cast<const fb::Error*>(&e);
+        if (motor && motor->attachmentGone())
             throw;
         // The document's rows were undone by the store; the run goes on with the next one.
         const QString nombre = nombreDocumento(documento, id);
-        m_rechazados << nombre + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        Varios::Aviso(QStringLiteral("No se ha podido grabar ") + nombre
-                      + QStringLiteral("; no se traspasa:") + CRLF + QString::fromUtf8(e.what()));
+        const FalloDocumento fallo = DescribirFallo(e, guardando);
+        m_rechazados << nombre + QStringLiteral(": ") + fallo.Causa;
+        m_noTraspasados.Anotar(nombre, fallo.Causa, fallo.Detalle, fallo.Clave);
         return;
     }
     m_procesados.push_back(id);
     m_datosProcesados.push_back({nombreDocumento(documento, id),
                                  Contabilizado, Almacen.LineasUltimoDocumento()});
+}
+
+void EjecucionTraspaso::avisarNoTraspasados()
+{
+    const QStringList avisos = m_noTraspasados.Avisos();
+    m_noTraspasados.Vaciar();
+    for (const QString& aviso : avisos)
+        Varios::Aviso(aviso);
 }
 
 QString EjecucionTraspaso::nombreDocumento(const DocumentoTraspaso& Documento, int Id) const
@@ -182,6 +227,7 @@ void EjecucionTraspaso::Ejecutar()
     m_dejadosEnUso.clear();
     m_dejadosParaElProximo = 0;
     m_rechazados.clear();
+    m_noTraspasados.Vaciar();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
     m_lineasCabecera = -1;
     grabarCabecera();
@@ -201,6 +247,7 @@ void EjecucionTraspaso::Ejecutar()
         }
         procesarDocumento(almacen, contabilizado);
     }
+    avisarNoTraspasados();
     m_lineasCabecera = almacen.LineasGuardadas();
     // The header stays stored, with the lines stored so far pending.
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))

@@ -2,6 +2,7 @@
 
 #include "AvisoDejados.h"
 #include "DocumentoTraspaso.h"
+#include "DocumentosNoTraspasados.h"
 #include "ReclamoDocumentos.h"
 
 #include "AvisosDiferidos.h"
@@ -108,8 +109,9 @@ struct DatosEjecucion {
 //  1. writes the header row (a failure is told and stops the run: no lines without a header);
 //  2. walks the selection; a posted document runs only after the repetition answer
 //     (ModoRepeticion); per document: Construir, CuadrarDocumento, then its lines and side rows
-//     stored with one commit (AlmacenApuntes). A refused or failed document is told by name
-//     (Varios::Aviso) and left out; the others go on;
+//     stored with one commit (AlmacenApuntes). A refused or failed document is left out and
+//     the others go on; once the walk ends, the documents left out are told (Varios::Aviso),
+//     one notice per cause (DocumentosNoTraspasados);
 //  3. when at least one document was stored (and the walk was not stopped, unless
 //     EntregarSiSeDetiene): a delivery to files claims the stored documents the selection
 //     showed unposted (FuentesReclamo, in a transaction of the run's own); one that another run
@@ -171,6 +173,8 @@ private:
     void tomarCabecera();
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
+    // The documents the walk left out, one notice per cause.
+    void avisarNoTraspasados();
     // How notices name the selection row's document `Id`: as built, or as the row shows it.
     QString nombreDocumento(const DocumentoTraspaso& Documento, int Id) const;
     // Claims the processed documents and takes those it cannot have out of the run; a stopped
@@ -211,6 +215,7 @@ private:
     QStringList m_dejadosEnUso;
     int m_dejadosParaElProximo = 0;
     QStringList m_rechazados;
+    DocumentosNoTraspasados m_noTraspasados;
     bool m_entregado = false;
     bool m_detenido = false;
     bool m_marcado = false;

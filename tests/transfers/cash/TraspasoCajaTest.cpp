@@ -748,10 +748,15 @@ TEST_F(TraspasoCajaTest, AGatheredEntryThatFailsHalfwayStoresAndMarksNothing)
     guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    // The entry gathers the three documents: named by how many and its first one.
-    EXPECT_TRUE(avisos.vistas.front().texto.startsWith(
-        "No se ha podido grabar El asiento de 3 documentos que empieza por el documento FV/1 ("))
-        << avisos.vistas.front().texto.toStdString();
+    // The entry gathers the three documents: named by how many and its first one, at the head of
+    // the sentence; the Spanish step that failed, and the engine's words only as detail.
+    const QString& aviso = avisos.vistas.front().texto;
+    EXPECT_TRUE(aviso.startsWith("El asiento de 3 documentos que empieza por el documento FV/1 ("))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(") no se traspasa:\r\nno se han podido grabar sus apuntes en la base de datos."
+                               "\r\n\r\nDetalle: "))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.section("Detalle: ", 1).contains("linea rechazada")) << aviso.toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 0);
