@@ -378,6 +378,33 @@ TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
     EXPECT_TRUE(avisosCon("Asiento nº ").isEmpty()) << avisos().join("\n").toStdString();
 }
 
+// The VAT book's generator set back behind its rows (as after restoring a copy): the next
+// document's VAT row meets a stored row's key. Its notice says so in Spanish before the engine's
+// words, and nothing of the document stays.
+TEST_F(ContabilizacionVentas, AKeyAnotherRowHasIsToldInSpanishBeforeTheDetail)
+{
+    const int t1 = fx->traspaso();
+    ventaConLineas(t1, 1);
+    ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+    ejecutarConta("SET GENERATOR GENIDLIBROIVA TO 0");
+    const int t2 = fx->traspaso();
+    ventaConLineas(t2, 2);
+
+    ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO"), QStringList{"FV/1"});
+    EXPECT_EQ(gestion("SELECT NUMERO, CONTABILIZADO FROM FACTURASVENTA ORDER BY NUMERO"),
+              (QStringList{"1|1", "2|0"}));
+    const QStringList fallo = avisosCon("No se ha podido grabar el Asiento del documento FV/2");
+    ASSERT_EQ(fallo.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_EQ(fallo.first().section("\n\nDetalle: ", 0, 0),
+              "No se ha podido grabar el Asiento del documento FV/2 en el Diario y no será Importado.\n\n"
+              "Error en la Insercción del Apunte en el Libro de Iva\n"
+              "Ya existe en la tabla LIBROIVA un registro con la misma clave que el que se quería grabar.");
+    EXPECT_TRUE(fallo.first().section("\n\nDetalle: ", 1).startsWith("violation of PRIMARY or UNIQUE KEY"))
+        << fallo.first().toStdString();
+}
+
 // A database gone while the run posts ends the run at the document that met it with one
 // notice in Spanish, the same whichever database it was: what was posted before stays posted
 // and marked, and the notice names it and says that the rest is left for a repeated run.
