@@ -225,6 +225,7 @@ void EjecucionTraspaso::Ejecutar()
     m_datosProcesados.clear();
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
+    m_dejadosBorrados.clear();
     m_dejadosParaElProximo = 0;
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
@@ -320,17 +321,20 @@ void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
 
 void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
 {
-    if (Estado != EstadoReclamo::Contabilizado) {
+    if (Estado == EstadoReclamo::EnUso) {
         m_dejadosEnUso << Nombre;
         return;
     }
     DejadoContabilizado dejado =
         m_datos.DejadoPorOtroPuesto ? m_datos.DejadoPorOtroPuesto(Id) : DejadoContabilizado{};
-    // What the window cannot tell apart (a document gone since it was chosen) is named as the
-    // run knew it, whole.
-    if (dejado.Contabilizados.isEmpty())
-        dejado = {{Nombre}, 0};
+    // What the window cannot tell apart is named as the run knew it, whole, by what the claim
+    // found.
+    if (dejado.Contabilizados.isEmpty() && dejado.Borrados.isEmpty()) {
+        dejado = {};
+        (Estado == EstadoReclamo::Borrado ? dejado.Borrados : dejado.Contabilizados) << Nombre;
+    }
     m_dejadosContabilizados << dejado.Contabilizados;
+    m_dejadosBorrados << dejado.Borrados;
     m_dejadosParaElProximo += dejado.ProximoTraspaso;
 }
 
@@ -361,7 +365,7 @@ void EjecucionTraspaso::entregarReclamados()
 void EjecucionTraspaso::avisarDejados()
 {
     const QString aviso =
-        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo);
+        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo, m_dejadosBorrados);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }

@@ -303,6 +303,41 @@ TEST_F(TraspasoCajaTest, APaymentPostedElsewhereWhileTheListIsShownIsLeftOutAndN
                                     .toString());
 }
 
+// A payment another workstation deletes while the confirmation list is shown is left out and
+// told as gone, not as posted; the other one is delivered and marked.
+TEST_F(TraspasoCajaTest, APaymentDeletedElsewhereWhileTheListIsShownIsToldAsGone)
+{
+    Empresa(QStringLiteral("Tevla5"));
+    const int a = Pago(1, 100.0);
+    const int b = Pago(2, 50.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    QString nombre;
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&](QDialog&) {
+            nombre = Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
+                           "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
+                           "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
+                           "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
+                           "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
+                           "WHERE D.IDDOCUMENTOSPAGO = :Id",
+                           {{"Id", b}})
+                         .toString();
+            m_fx->ejecutar("DELETE FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", b}});
+        })
+        .pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", a}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 2);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[1].texto,
+              "No se ha traspasado, porque ya no está en la base de datos:\r\n\r\n  El documento " + nombre);
+}
+
 // Collections gathered in one bank line: two of the five documents another workstation posts
 // while the list is shown. The whole entry is left out (its file would not balance without
 // them); the notice names the two, with their customer, and says that the other three go to

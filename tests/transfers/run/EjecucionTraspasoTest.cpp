@@ -872,6 +872,32 @@ public:
     std::function<void()> m_liberar;
 };
 
+// An invoice deleted since it was chosen is left out too, and told as what happened to it, apart
+// from one another workstation posted.
+TEST_F(EjecucionTraspasoTest, ADocumentDeletedSinceItWasChosenIsToldAsGone)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    const int c = Factura(3);
+    for (const auto& [id, numero] : {std::pair{a, 1}, std::pair{b, 2}, std::pair{c, 3}})
+        documentos[id] = ::Factura(QStringLiteral("Factura FV/%1").arg(numero));
+    m_fx->ejecutar("delete from FACTURASVENTA where IDFACTURASVENTA = :Id", {{"Id", b}});
+    ASSERT_TRUE(OtroPuestoMarca(c));
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_EQ(run.Procesados(), std::vector<int>{a});
+    EXPECT_EQ(run.DejadosBorrados(), QStringList{"Factura FV/2"});
+    EXPECT_EQ(run.DejadosContabilizados(), QStringList{"Factura FV/3"});
+    EXPECT_EQ(Lineas(run.IdCabecera()).size(), 3);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[1].texto,
+              "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  Factura FV/3"
+              "\r\n\r\nNo se ha traspasado, porque ya no está en la base de datos:\r\n\r\n  Factura FV/2");
+}
+
 // A run that meets an invoice another workstation holds waits for it: if that one commits its
 // mark, the invoice is left out and named; if it rolls back, the run takes it.
 TEST_F(EjecucionTraspasoTest, ARunWaitsForADocumentAnotherHoldsThenLeavesItOrTakesIt)
