@@ -13,9 +13,12 @@ Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
     QStringList texto;
     if (!paso.isEmpty())
         texto << paso;
-    if (const std::optional<QString> causa = CausaErrorFirebird(e))
+    const std::optional<QString> causa = CausaErrorFirebird(e);
+    if (causa)
         texto << *causa;
-    return {texto.join(QStringLiteral("\r\n")), e.message()};
+    const QString grupo = causa ? QString::number(e.code()) + QLatin1Char('\n') + e.arguments().join(QLatin1Char('\n'))
+                                : e.message();
+    return {texto.join(QStringLiteral("\r\n")), e.message(), grupo};
 }
 
 QString ConMotivo(QString aviso, const Motivo& motivo)
