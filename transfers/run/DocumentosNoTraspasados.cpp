@@ -2,7 +2,10 @@
 
 #include "CausaErrorFirebird.h"
 
+#include "fb/Error.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -38,6 +41,23 @@ void DocumentosNoTraspasados::Anotar(const QString& Nombre, const QString& Causa
         misma->Nombres << Nombre;
     else
         m_causas.push_back({clave, Causa, Detalle, {Nombre}});
+}
+
+QString DocumentosNoTraspasados::AnotarFallo(const QString& Nombre, const std::exception& Error, bool Guardando)
+{
+    QString causa = Guardando ? QStringLiteral("no se han podido grabar sus apuntes en la base de datos.")
+                              : QStringLiteral("no se han podido preparar sus apuntes.");
+    const auto* motor = dynamic_cast<const fb::Error*>(&Error);
+    const QString detalle = motor ? motor->message() : QString::fromUtf8(Error.what());
+    const std::optional<QString> espanol = motor ? CausaErrorFirebird(*motor) : std::nullopt;
+    if (espanol)
+        causa += QLatin1Char(' ') + *espanol;
+    const QChar separador = QLatin1Char('\n');
+    const QString clave = causa + separador
+                          + (espanol ? QString::number(motor->code()) + separador + motor->arguments().join(separador)
+                                     : detalle);
+    Anotar(Nombre, causa, detalle, clave);
+    return causa;
 }
 
 QStringList DocumentosNoTraspasados::Avisos() const

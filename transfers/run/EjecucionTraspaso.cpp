@@ -24,7 +24,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QString kFinCampo = QStringLiteral("\n");
 
 // The marks of a run whose files are in place failed: told as what it is, the Spanish cause of
 // the failure first and the engine's own words last, as detail; then the run ends.
@@ -51,31 +50,6 @@ const QString kFinCampo = QStringLiteral("\n");
                               "a traspasar.");
     Varios::Aviso(detalle.isEmpty() ? texto : TextoConDetalle(texto, detalle));
     throw ui::SilentAbort();
-}
-
-// Why a document's lines could not be built or stored, as its notice tells it.
-struct FalloDocumento {
-    QString Causa;    // the step that failed, then the engine error's Spanish cause when it has one
-    QString Detalle;  // the engine's (or the failure's) own words
-    QString Clave;    // documents that failed alike are told together
-};
-
-FalloDocumento DescribirFallo(const std::exception& Error, bool Guardando)
-{
-    FalloDocumento fallo;
-    fallo.Causa = Guardando ? QStringLiteral("no se han podido grabar sus apuntes en la base de datos.")
-                            : QStringLiteral("no se han podido preparar sus apuntes.");
-    const auto* motor = dynamic_cast<const fb::Error*>(&Error);
-    fallo.Detalle = motor ? motor->message() : QString::fromUtf8(Error.what());
-    const std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : std::nullopt;
-    if (causa)
-        fallo.Causa += QLatin1Char(' ') + *causa;
-    // An engine error with a cause of its own goes with those of the same code and arguments
-    // (its detail differs by the row's values); any other, with those of the same words.
-    fallo.Clave = fallo.Causa + kFinCampo
-                  + (causa ? QString::number(motor->code()) + kFinCampo + motor->arguments().join(kFinCampo)
-                           : fallo.Detalle);
-    return fallo;
 }
 
 // The purchase-side line dataset (purchases, expense invoices, payments, payment remittances)
@@ -194,9 +168,7 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
             throw;
         // The document's rows were undone by the store; the run goes on with the next one.
         const QString nombre = nombreDocumento(documento, id);
-        const FalloDocumento fallo = DescribirFallo(e, guardando);
-        m_rechazados << nombre + QStringLiteral(": ") + fallo.Causa;
-        m_noTraspasados.Anotar(nombre, fallo.Causa, fallo.Detalle, fallo.Clave);
+        m_rechazados << nombre + QStringLiteral(": ") + m_noTraspasados.AnotarFallo(nombre, e, guardando);
         return;
     }
     m_procesados.push_back(id);
