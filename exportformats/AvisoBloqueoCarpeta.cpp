@@ -18,7 +18,8 @@ QString causaBloqueo(const os::DeliveryLockUnusable& Error)
     switch (Error.reason()) {
     case Motivo::Refused:
         if (!Error.owner().isEmpty())
-            return QStringLiteral("es del usuario %1, y su usuario no tiene permiso para abrirlo").arg(Error.owner());
+            return QStringLiteral("es del usuario %1, y su usuario no tiene permiso para abrirlo")
+                .arg(Error.owner());
         return QStringLiteral("su usuario no tiene permiso para abrirlo");
     case Motivo::NotALockFile:
         // A link or a folder is told as what it is; anything else by what it is not.

@@ -55,7 +55,8 @@ QStringList AsientosFallidos::Avisos() const
         QStringList documentos;
         for (const QStringList& asiento : f.asientos)
             documentos << asiento;
-        avisos << ConMotivo(f.asientos.size() == 1 ? avisoDeUno(documentos) : avisoDeVarios(documentos), f.motivo);
+        const QString aviso = f.asientos.size() == 1 ? avisoDeUno(documentos) : avisoDeVarios(documentos);
+        avisos << ConMotivo(aviso, f.motivo);
     }
     return avisos;
 }

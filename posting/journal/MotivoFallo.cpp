@@ -16,8 +16,9 @@ Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
     const std::optional<QString> causa = CausaErrorFirebird(e);
     if (causa)
         texto << *causa;
-    const QString grupo = causa ? QString::number(e.code()) + QLatin1Char('\n') + e.arguments().join(QLatin1Char('\n'))
-                                : e.message();
+    const QChar separador = QLatin1Char('\n');
+    const QString grupo =
+        causa ? QString::number(e.code()) + separador + e.arguments().join(separador) : e.message();
     return {texto.join(QStringLiteral("\r\n")), e.message(), grupo};
 }
 

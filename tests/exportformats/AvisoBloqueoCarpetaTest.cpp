@@ -54,9 +54,10 @@ TEST(AvisoBloqueoCarpeta, AnotherUsersLockFileIsToldAsWhatItIs)
         ASSERT_EQ(::chmod(QFile::encodeName(bloqueo).constData(), 0600), 0);
 
         QProcess entrega;
-        entrega.start(setpriv, {QStringLiteral("--reuid=%1").arg(kThirdUser), QStringLiteral("--regid=%1").arg(kThirdUser),
-                                QStringLiteral("--clear-groups"), QStringLiteral(AVISO_BLOQUEO_CHILD), enlace,
-                                QStringLiteral("200")});
+        // Started as the third user, with a short patience for the file the first one left.
+        entrega.start(setpriv, {QStringLiteral("--reuid=%1").arg(kThirdUser),
+                                QStringLiteral("--regid=%1").arg(kThirdUser), QStringLiteral("--clear-groups"),
+                                QStringLiteral(AVISO_BLOQUEO_CHILD), enlace, QStringLiteral("200")});
         ASSERT_TRUE(entrega.waitForFinished(60000));
         ASSERT_EQ(entrega.exitCode(), 0) << entrega.readAllStandardError().toStdString();
         const QString aviso = QString::fromUtf8(entrega.readAllStandardOutput());

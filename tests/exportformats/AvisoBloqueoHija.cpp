@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     if (argc != 3)
         return 2;
     try {
-        const os::DeliveryLock lock(QFile::decodeName(argv[1]), std::chrono::milliseconds(QByteArray(argv[2]).toInt()));
+        const std::chrono::milliseconds paciencia(QByteArray(argv[2]).toInt());
+        const os::DeliveryLock lock(QFile::decodeName(argv[1]), paciencia);
         return 3;
     } catch (const os::DeliveryLockUnusable& e) {
         std::fputs(AvisoBloqueoInutilizable(e).toUtf8().constData(), stdout);

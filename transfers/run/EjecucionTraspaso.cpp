@@ -163,8 +163,7 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
     } catch (const std::exception& e) {
         // With the attachment gone every later document would fail the same way: the run ends
         // here, told once by whoever handles its failure.
-        const auto* motor = dynamic_cast<const fb::Error*>(&e);
-        if (motor && motor->attachmentGone())
+        if (const auto* motor = dynamic_cast<const fb::Error*>(&e); motor && motor->attachmentGone())
             throw;
         // The document's rows were undone by the store; the run goes on with the next one.
         const QString nombre = nombreDocumento(documento, id);
@@ -336,8 +335,8 @@ void EjecucionTraspaso::entregarReclamados()
 
 void EjecucionTraspaso::avisarDejados()
 {
-    const QString aviso =
-        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo, m_dejadosBorrados);
+    const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso,
+                                                 m_dejadosParaElProximo, m_dejadosBorrados);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }
