@@ -1,5 +1,6 @@
 #include "EntregaTraspaso.h"
 
+#include "AvisoBloqueoCarpeta.h"
 #include "AvisosDiferidos.h"
 #include "CausaError.h"
 #include "ConjuntoAnterior.h"
@@ -94,17 +95,6 @@ QString avisoCarpetaOcupada(const os::FolderBusy& e)
                             "contabilizado. Vuelva a intentarlo cuando termine la otra entrega.");
 }
 
-QString avisoBloqueoInutilizable(const os::DeliveryLockUnusable& e)
-{
-    return QStringLiteral("No se puede usar el fichero de bloqueo %1: %2.")
-               .arg(QDir::toNativeSeparators(e.path()), CausaError(e.code()))
-           + QStringLiteral("\r\n")
-           + QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como contabilizado. "
-                            "Ese fichero solo sirve para que dos entregas no coincidan en la carpeta de "
-                            "enlace: cuando no haya ninguna otra entrega en curso, bórrelo (o pida que lo "
-                            "borre a quien lo creó) y vuelva a intentarlo.");
-}
-
 // A notice of the delivery: shown once the run's claim lets go of its documents (AvisosDiferidos).
 void avisarEntrega(const QString& Texto)
 {
@@ -120,7 +110,7 @@ std::optional<QString> avisoFalloCarpeta(const std::exception_ptr& Error)
     } catch (const os::FolderBusy& e) {
         return avisoCarpetaOcupada(e);
     } catch (const os::DeliveryLockUnusable& e) {
-        return avisoBloqueoInutilizable(e);
+        return AvisoBloqueoInutilizable(e);
     } catch (const TraspasoAnteriorSinMarcar& e) {
         return e.Mensaje();
     } catch (const ErrorEntrega& e) {

@@ -28,6 +28,8 @@ constexpr long SinRed = 335544721;                // unable to complete network 
 constexpr long ConexionPerdida = 335544741;       // connection lost to database
 constexpr long TiempoBloqueo = 335544510;         // lock time-out on wait transaction
 constexpr long LlamadaSistema = 335544373;        // operating system directive failed
+constexpr long ClaveUnica = 335544665;            // violation of PRIMARY or UNIQUE KEY constraint
+constexpr long IndiceUnico = 335544349;           // attempt to store duplicate value in unique index
 
 // What the engine was doing to the database file, as the notice says it.
 QString accionFichero(const QString& operacion)
@@ -127,6 +129,17 @@ std::optional<QString> causaSinEscritura(const fb::Error& Error)
                             "escribir en ellos.");
 }
 
+// A row whose key another row of the table already has. The engine names the constraint and
+// then the table (unique constraint) or only the index (unique index).
+QString causaClaveRepetida(const fb::Error& Error)
+{
+    const QString tabla = Error.code() == ClaveUnica ? Error.arguments().value(1) : QString();
+    const QString donde = tabla.isEmpty() ? QStringLiteral("en la base de datos")
+                                          : QStringLiteral("en la tabla ") + tabla;
+    return QStringLiteral("Ya existe ") + donde
+           + QStringLiteral(" un registro con la misma clave que el que se quería grabar.");
+}
+
 // The engine could not use its lock folder: this user is not in the folder's group. Told
 // whole, with what to do, and without the engine's English (it says nothing more).
 std::optional<QString> causaCarpetaBloqueos(const fb::Error& Error)
@@ -188,6 +201,9 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
     case Interbloqueo:
     case TiempoBloqueo:
         return QStringLiteral("Los datos están en uso por otro usuario: inténtelo de nuevo.");
+    case ClaveUnica:
+    case IndiceUnico:
+        return causaClaveRepetida(Error);
     case BaseCerrada:
         return QStringLiteral("La base de datos está cerrada o en uso exclusivo por otro programa.");
     case ConexionCerrada:

@@ -12,7 +12,8 @@ struct LockFolderRefusal;
 
 // What a bookkeeper reads when the Firebird engine refuses: a Spanish sentence for the common
 // causes (database file not found, no permission, not a database, wrong user or password,
-// server not reachable, connection lost, database or record in use), nothing for the others.
+// server not reachable, connection lost, database or record in use, a key another row of the
+// table already has: the table is named), nothing for the others.
 // A database the program may not write (the file or its folder read-only, or another user's)
 // names its folder; any other refusal of the operating system on the database file is told by
 // its Spanish cause (CausaError), naming the file. A database another process holds with the

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -68,12 +69,27 @@ Holder holderOf(const struct stat& s)
     return Holder{FileIdentity{s.st_dev, s.st_ino}, s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
 }
 
-// One try at the lock: taken (fd), or held by another delivery, or refused to this user.
+// One try at the lock: taken (fd), or held by another delivery, or refused to this user (the
+// system's error and the file's owner).
 struct Try {
     int fd = -1;
     std::optional<Holder> holder;
     int refusal = 0;
+    uid_t owner = 0;
 };
+
+// Whose a file is, as a notice names them; empty for this user's own.
+QString ownerName(uid_t uid)
+{
+    if (uid == ::geteuid())
+        return {};
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
 
 // Only an empty file with a single name, of whoever made it, serves as the lock: a file that
 // holds something or has another name elsewhere (another user's file linked here) is no lock
@@ -85,7 +101,15 @@ bool servesAsLock(const struct stat& s)
 
 [[noreturn]] void unusable(const QByteArray& path, int error)
 {
-    throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()));
+    throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()),
+                               DeliveryLockUnusable::Reason::Unlockable);
+}
+
+// Something at the name that is no lock file of ours, and never can be one.
+[[noreturn]] void notALockFile(const QByteArray& path, int error = 0)
+{
+    throw DeliveryLockUnusable(QFile::decodeName(path), std::error_code(error, std::generic_category()),
+                               DeliveryLockUnusable::Reason::NotALockFile);
 }
 
 // The file at the name could not be opened for writing: another user's lock file whose rights
@@ -96,7 +120,7 @@ bool servesAsLock(const struct stat& s)
 std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path, int error)
 {
     if (error == ELOOP || error == EISDIR || error == ENXIO || error == ETXTBSY)
-        unusable(path, error);
+        notALockFile(path, error);
     if (error != EACCES && error != EPERM)
         fail(folder, error);
     struct stat s {};
@@ -106,8 +130,8 @@ std::optional<Try> refusedLockFile(const QString& folder, const QByteArray& path
         return std::nullopt;
     }
     if (!servesAsLock(s))
-        unusable(path, EEXIST);
-    return Try{-1, holderOf(s), error};
+        notALockFile(path);
+    return Try{-1, holderOf(s), error, s.st_uid};
 }
 
 Try tryTake(const QString& folder, const QByteArray& path)
@@ -143,7 +167,7 @@ Try tryTake(const QString& folder, const QByteArray& path)
         }
         if (!servesAsLock(file)) {
             ::close(fd);
-            unusable(path, EEXIST);
+            notALockFile(path);
         }
         // Made by this user, whatever its umask, the file is everyone's to lock.
         if (file.st_uid == ::geteuid() && (file.st_mode & kEveryone) != kEveryone)
@@ -176,9 +200,12 @@ FolderBusy::FolderBusy(const QString& folder, Reason reason)
 {
 }
 
-DeliveryLockUnusable::DeliveryLockUnusable(const QString& lockFile, const std::error_code& code)
-    : std::runtime_error("the folder's lock file cannot be used: " + code.message()), m_path(lockFile),
-      m_code(code)
+DeliveryLockUnusable::DeliveryLockUnusable(const QString& lockFile, const std::error_code& code, Reason reason,
+                                           const QString& owner)
+    : std::runtime_error("the folder's lock file cannot be used: "
+                         + (reason == Reason::NotALockFile && !code ? std::string("not an empty lock file")
+                                                                    : code.message())),
+      m_path(lockFile), m_code(code), m_reason(reason), m_owner(owner)
 {
 }
 
@@ -216,7 +243,8 @@ DeliveryLock::DeliveryLock(const QString& folder, std::chrono::milliseconds pati
         if (now >= deadline) {
             if (attempt.refusal != 0)
                 throw DeliveryLockUnusable(QFile::decodeName(m_path),
-                                           std::error_code(attempt.refusal, std::generic_category()));
+                                           std::error_code(attempt.refusal, std::generic_category()),
+                                           DeliveryLockUnusable::Reason::Refused, ownerName(attempt.owner));
             throw FolderBusy(folder, FolderBusy::Reason::TimedOut);
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(kPoll, deadline - now));

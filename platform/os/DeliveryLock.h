@@ -33,13 +33,27 @@ private:
 // no writer takes it for a failure of its own file.
 class DeliveryLockUnusable : public std::runtime_error {
 public:
-    DeliveryLockUnusable(const QString& lockFile, const std::error_code& code);
+    enum class Reason {
+        Refused,       // the system refused this user the file: code() says why, owner() whose it is
+        NotALockFile,  // something else stands at the name: a file with content or with other
+                       // names, or no plain file (a link, a folder, a pipe); code() tells which
+                       // kind where the system named it (ELOOP, EISDIR…)
+        Unlockable     // the file is ours but the system would not lock it: code() says why
+    };
+    DeliveryLockUnusable(const QString& lockFile, const std::error_code& code,
+                         Reason reason = Reason::Unlockable, const QString& owner = {});
     const QString& path() const { return m_path; }
     const std::error_code& code() const { return m_code; }
+    Reason reason() const { return m_reason; }
+    // The login name (or, without an account, the number) of the file's owner when it is another
+    // user's; empty when it is this user's or unknown.
+    const QString& owner() const { return m_owner; }
 
 private:
     QString m_path;
     std::error_code m_code;
+    Reason m_reason;
+    QString m_owner;
 };
 
 // The program's right to deliver into one folder: one delivery at a time, whichever process,

@@ -24,6 +24,14 @@ QString AvisoFinTraspaso(std::vector<int> asientos)
     return cabecera + QStringLiteral("  Asientos generados:  ") + tramos.join(QStringLiteral(";\r\n  "));
 }
 
+QString NoContabilizados(qsizetype documentos)
+{
+    if (documentos == 0)
+        return {};
+    return documentos == 1 ? QStringLiteral("\r\n  No se ha podido contabilizar 1 documento.")
+                           : QStringLiteral("\r\n  No se han podido contabilizar %1 documentos.").arg(documentos);
+}
+
 namespace {
 
 const QString PuedeRepetirse = QStringLiteral(

@@ -108,9 +108,12 @@ void Contabilizacion::Ejecutar()
     const bool detenido = progreso.Detenido();
     progreso.hide();
 
+    for (const QString& aviso : m_fallidos.Avisos())
+        m_datos.Aviso(aviso);
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));
-    QString fin = AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados();
+    QString fin = AvisoFinTraspaso(m_asientosGenerados) + NoContabilizados(m_fallidos.Documentos())
+                  + YaContabilizados();
     if (detenido)
         fin += AvisoDetenido(m_pendientes);
     m_datos.Aviso(fin);

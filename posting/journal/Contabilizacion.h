@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Asiento.h"
+#include "AsientosFallidos.h"
 #include "PreguntaVencimientos.h"
 
 #include <QSet>
@@ -146,6 +147,7 @@ private:
     QSet<const DocumentoTraspaso*> m_marcasAbandonadas;
     const AsientoTraspaso* m_marcando = nullptr;
     QStringList m_pendientes;   // left unposted by a stop
+    AsientosFallidos m_fallidos;  // entries that could not be written, told at the end
     int m_idTraspaso;
     int m_idTipoDiario = 0;
     bool m_modoCaja = false;

@@ -132,12 +132,8 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
     // next entry written takes it.
     const QStringList documentos = NombresDocumentos(asiento);
     RechazarAceptados(asiento);
-    m_datos.Aviso(ConMotivo(QStringLiteral("No se ha podido grabar ")
-                                + (documentos.size() == 1 ? QStringLiteral("el Asiento del documento ")
-                                                          : QStringLiteral("el Asiento de los documentos "))
-                                + documentos.join(QStringLiteral(", "))
-                                + QStringLiteral(" en el Diario y no será Importado."),
-                            motivo));
+    // Told when the run ends, with the entries that failed alike.
+    m_fallidos.Anotar(documentos, motivo);
     return 0;
 }
 

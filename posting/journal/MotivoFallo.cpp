@@ -13,9 +13,13 @@ Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
     QStringList texto;
     if (!paso.isEmpty())
         texto << paso;
-    if (const std::optional<QString> causa = CausaErrorFirebird(e))
+    const std::optional<QString> causa = CausaErrorFirebird(e);
+    if (causa)
         texto << *causa;
-    return {texto.join(QStringLiteral("\r\n")), e.message()};
+    const QChar separador = QLatin1Char('\n');
+    const QString grupo =
+        causa ? QString::number(e.code()) + separador + e.arguments().join(separador) : e.message();
+    return {texto.join(QStringLiteral("\r\n")), e.message(), grupo};
 }
 
 QString ConMotivo(QString aviso, const Motivo& motivo)

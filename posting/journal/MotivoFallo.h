@@ -12,10 +12,13 @@ namespace Asentra {
 
 // Why an attempt at an entry failed, as its notice tells it: what the bookkeeper reads (the step
 // that failed, the Spanish cause of an engine error; either may be missing) and the engine's own
-// text, told under the detail label.
+// text, told under the detail label. Failures alike have the same text and group: an engine
+// error with a Spanish cause is grouped by its code and arguments (its text differs by the row's
+// values), any other failure by its own text.
 struct Motivo {
     QString texto;
     QString detalle;
+    QString grupo = {};
 };
 
 // The motive of an engine error met by `paso` (the step's notice; empty: no step).

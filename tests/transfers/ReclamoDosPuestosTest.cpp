@@ -380,9 +380,12 @@ TEST_F(TraspasoMuerto, AFailedCommitOfTheMarksIsToldAndTheNextRunFinishesIt)
         QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han podido marcar "
                        "sus documentos como contabilizados:\r\n")))
         << vistos.vistas.front().texto.toStdString();
-    EXPECT_TRUE(vistos.vistas.front().texto.endsWith(
-        QStringLiteral("\r\nEl próximo traspaso a esa carpeta, desde este o desde otro puesto, los marcará como "
-                       "contabilizados como parte de este traspaso y no los volverá a traspasar.")));
+    // The Spanish cause, then what follows; the engine's words only as detail, last.
+    EXPECT_EQ(vistos.vistas.front().texto.section(QStringLiteral("contabilizados:\r\n"), 1),
+              QStringLiteral("Se ha cerrado la base de datos mientras el programa la usaba: cierre el programa y "
+                             "vuelva a entrar cuando la base de datos esté disponible.\r\nEl próximo traspaso a esa "
+                             "carpeta, desde este o desde otro puesto, los marcará como contabilizados como parte "
+                             "de este traspaso y no los volverá a traspasar.\r\n\r\nDetalle: connection shutdown"));
     EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), 0);
 
     const auto b = PuestosHijos::lanzar("ventas", "B", "-", 0);

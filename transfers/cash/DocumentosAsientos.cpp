@@ -54,10 +54,13 @@ DejadoContabilizado DocumentosAsientos::Dejado(int Asiento, const Lectura& Leer)
         }
         q->ParamByName(QStringLiteral("Id")).SetAsInteger(fuente->Id);
         q->ExecQuery();
-        // A source gone since it was chosen cannot be delivered either: told with the posted.
-        const bool contabilizado = q->Eof() || q->Fields(0).AsInteger() != 0;
+        // A source gone since it was chosen cannot be delivered either: told as gone.
+        const bool borrado = q->Eof();
+        const bool contabilizado = !borrado && q->Fields(0).AsInteger() != 0;
         q->Close();
-        if (contabilizado)
+        if (borrado)
+            dejado.Borrados << documento.Nombre;
+        else if (contabilizado)
             dejado.Contabilizados << documento.Nombre;
         else
             ++dejado.ProximoTraspaso;

@@ -24,9 +24,10 @@ public:
     DocumentosAsientos(const std::vector<DocumentoTraspasado>& Documentos, int Asientos);
 
     QString Nombre(int Asiento) const;
-    // Of an entry the claim found posted by another run: its documents another run posted (as
-    // the database holds them now, on the management connection of Datos) and how many of the
-    // others it claims go to the next run with them. Throws what the reading throws.
+    // Of an entry the claim found posted by another run or gone: its documents another run
+    // posted and those deleted (as the database holds them now, on the management connection of
+    // Datos) and how many of the others it claims go to the next run with them. Throws what the
+    // reading throws.
     DejadoContabilizado Dejado(int Asiento, const Lectura& Leer) const;
 
 private:

@@ -30,19 +30,24 @@ QString acompanantes(int Contabilizados, int ProximoTraspaso)
 } // namespace
 
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
-                               int ProximoTraspaso)
+                               int ProximoTraspaso, const QStringList& Borrados)
 {
     QStringList partes;
-    if (!Contabilizados.isEmpty()) {
-        QString texto = parrafo(
+    if (!Contabilizados.isEmpty())
+        partes << parrafo(
             Contabilizados,
             QStringLiteral("No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:"),
             QStringLiteral("No se han traspasado estos %1 documentos, porque otro puesto los ha "
                            "contabilizado mientras tanto:"));
-        if (ProximoTraspaso > 0)
-            texto += kFinLinea + kFinLinea + acompanantes(Contabilizados.size(), ProximoTraspaso);
-        partes << texto;
-    }
+    if (!Borrados.isEmpty())
+        partes << parrafo(Borrados,
+                          QStringLiteral("No se ha traspasado, porque ya no está en la base de datos:"),
+                          QStringLiteral("No se han traspasado estos %1 documentos, porque ya no están en la "
+                                         "base de datos:"));
+    // Those that went out with them follow both lists.
+    if (!partes.isEmpty() && ProximoTraspaso > 0)
+        partes.back() += kFinLinea + kFinLinea
+                         + acompanantes(Contabilizados.size() + Borrados.size(), ProximoTraspaso);
     if (!EnUso.isEmpty())
         partes << parrafo(EnUso,
                           QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; "

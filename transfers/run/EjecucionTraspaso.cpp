@@ -2,6 +2,7 @@
 
 #include "AlmacenApuntes.h"
 #include "AnfitrionTraspaso.h"
+#include "CausaErrorFirebird.h"
 #include "EntregaTraspaso.h"
 #include "ContextoEjecucion.h"
 #include "TraspasoDirecto.h"
@@ -17,29 +18,37 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// The marks of a run whose files are in place failed: told as what it is, then the run ends.
+// The marks of a run whose files are in place failed: told as what it is, the Spanish cause of
+// the failure first and the engine's own words last, as detail; then the run ends.
 [[noreturn]] void AvisarMarcasPendientes(std::exception_ptr Error)
 {
     QString causa;
+    QString detalle;
     try {
         std::rethrow_exception(Error);
+    } catch (const fb::Error& e) {
+        causa = CausaErrorFirebird(e).value_or(QString());
+        detalle = e.message();
     } catch (const std::exception& e) {
-        causa = QString::fromUtf8(e.what());
+        detalle = QString::fromUtf8(e.what());
     } catch (...) {
-        causa = QStringLiteral("Error desconocido");
+        causa = QStringLiteral("Error desconocido.");
     }
-    Varios::Aviso(QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han "
-                                 "podido marcar sus documentos como contabilizados:")
-                  + CRLF + causa + CRLF
-                  + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
-                                   "marcará como contabilizados como parte de este traspaso y no los volverá "
-                                   "a traspasar."));
+    QString texto = QStringLiteral("Los ficheros del traspaso ya están en la carpeta de enlace, pero no se han "
+                                   "podido marcar sus documentos como contabilizados");
+    texto += causa.isEmpty() ? QStringLiteral(".") : QStringLiteral(":") + CRLF + causa;
+    texto += CRLF
+             + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
+                              "marcará como contabilizados como parte de este traspaso y no los volverá "
+                              "a traspasar.");
+    Varios::Aviso(detalle.isEmpty() ? texto : TextoConDetalle(texto, detalle));
     throw ui::SilentAbort();
 }
 
@@ -137,16 +146,17 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
     if (m_datos.Avance)
         m_datos.Avance();
     DocumentoTraspaso documento;
+    bool guardando = false;
     try {
         documento = m_datos.Construir();
         if (const auto causa = CuadrarDocumento(documento))
             throw RechazoDocumento{*causa};
+        guardando = true;
         Almacen.Guardar(documento);
     } catch (const RechazoDocumento& rechazo) {
         const QString nombre = !rechazo.Nombre.isEmpty() ? rechazo.Nombre : nombreDocumento(documento, id);
         m_rechazados << nombre + QStringLiteral(": ") + rechazo.Causa;
-        Varios::Aviso(nombre + QStringLiteral(" no se traspasa:") + CRLF + rechazo.Causa
-                      + QLatin1Char('.'));
+        m_noTraspasados.Anotar(nombre, rechazo.Causa + QLatin1Char('.'));
         return;
     } catch (const ui::SilentAbort&) {
         throw;
@@ -157,14 +167,20 @@ void EjecucionTraspaso::procesarDocumento(AlmacenApuntes& Almacen, bool Contabil
             throw;
         // The document's rows were undone by the store; the run goes on with the next one.
         const QString nombre = nombreDocumento(documento, id);
-        m_rechazados << nombre + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        Varios::Aviso(QStringLiteral("No se ha podido grabar ") + nombre
-                      + QStringLiteral("; no se traspasa:") + CRLF + QString::fromUtf8(e.what()));
+        m_rechazados << nombre + QStringLiteral(": ") + m_noTraspasados.AnotarFallo(nombre, e, guardando);
         return;
     }
     m_procesados.push_back(id);
     m_datosProcesados.push_back({nombreDocumento(documento, id),
                                  Contabilizado, Almacen.LineasUltimoDocumento()});
+}
+
+void EjecucionTraspaso::avisarNoTraspasados()
+{
+    const QStringList avisos = m_noTraspasados.Avisos();
+    m_noTraspasados.Vaciar();
+    for (const QString& aviso : avisos)
+        Varios::Aviso(aviso);
 }
 
 QString EjecucionTraspaso::nombreDocumento(const DocumentoTraspaso& Documento, int Id) const
@@ -180,8 +196,10 @@ void EjecucionTraspaso::Ejecutar()
     m_datosProcesados.clear();
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
+    m_dejadosBorrados.clear();
     m_dejadosParaElProximo = 0;
     m_rechazados.clear();
+    m_noTraspasados.Vaciar();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
     m_lineasCabecera = -1;
     grabarCabecera();
@@ -201,6 +219,7 @@ void EjecucionTraspaso::Ejecutar()
         }
         procesarDocumento(almacen, contabilizado);
     }
+    avisarNoTraspasados();
     m_lineasCabecera = almacen.LineasGuardadas();
     // The header stays stored, with the lines stored so far pending.
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
@@ -273,17 +292,20 @@ void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
 
 void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
 {
-    if (Estado != EstadoReclamo::Contabilizado) {
+    if (Estado == EstadoReclamo::EnUso) {
         m_dejadosEnUso << Nombre;
         return;
     }
     DejadoContabilizado dejado =
         m_datos.DejadoPorOtroPuesto ? m_datos.DejadoPorOtroPuesto(Id) : DejadoContabilizado{};
-    // What the window cannot tell apart (a document gone since it was chosen) is named as the
-    // run knew it, whole.
-    if (dejado.Contabilizados.isEmpty())
-        dejado = {{Nombre}, 0};
+    // What the window cannot tell apart is named as the run knew it, whole, by what the claim
+    // found.
+    if (dejado.Contabilizados.isEmpty() && dejado.Borrados.isEmpty()) {
+        dejado = {};
+        (Estado == EstadoReclamo::Borrado ? dejado.Borrados : dejado.Contabilizados) << Nombre;
+    }
     m_dejadosContabilizados << dejado.Contabilizados;
+    m_dejadosBorrados << dejado.Borrados;
     m_dejadosParaElProximo += dejado.ProximoTraspaso;
 }
 
@@ -313,8 +335,8 @@ void EjecucionTraspaso::entregarReclamados()
 
 void EjecucionTraspaso::avisarDejados()
 {
-    const QString aviso =
-        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo);
+    const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso,
+                                                 m_dejadosParaElProximo, m_dejadosBorrados);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }

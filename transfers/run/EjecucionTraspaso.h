@@ -2,6 +2,7 @@
 
 #include "AvisoDejados.h"
 #include "DocumentoTraspaso.h"
+#include "DocumentosNoTraspasados.h"
 #include "ReclamoDocumentos.h"
 
 #include "AvisosDiferidos.h"
@@ -96,9 +97,10 @@ struct DatosEjecucion {
     // only for the documents whose selection row showed them unposted: a repetition of posted
     // documents claims nothing. Without it nothing is claimed.
     std::function<std::vector<FuenteReclamo>(int Id)> FuentesReclamo;
-    // Of a processed document the claim found posted by another run: what the notice of those
-    // left out names (optional; unset: the document by its name). A selection row that gathers
-    // several documents names those posted now and counts the others left with them.
+    // Of a processed document the claim found posted by another run or gone: what the notice of
+    // those left out names (optional; unset: the document by its name, as the claim found it).
+    // A selection row that gathers several documents names those posted now and those gone, and
+    // counts the others left with them.
     std::function<DejadoContabilizado(int Id)> DejadoPorOtroPuesto;
     // The closing notice after a delivery (empty: none).
     std::function<QString()> AvisoFinal;
@@ -108,13 +110,14 @@ struct DatosEjecucion {
 //  1. writes the header row (a failure is told and stops the run: no lines without a header);
 //  2. walks the selection; a posted document runs only after the repetition answer
 //     (ModoRepeticion); per document: Construir, CuadrarDocumento, then its lines and side rows
-//     stored with one commit (AlmacenApuntes). A refused or failed document is told by name
-//     (Varios::Aviso) and left out; the others go on;
+//     stored with one commit (AlmacenApuntes). A refused or failed document is left out and
+//     the others go on; once the walk ends, the documents left out are told (Varios::Aviso),
+//     one notice per cause (DocumentosNoTraspasados);
 //  3. when at least one document was stored (and the walk was not stopped, unless
 //     EntregarSiSeDetiene): a delivery to files claims the stored documents the selection
 //     showed unposted (FuentesReclamo, in a transaction of the run's own); one that another run
-//     posted since it was chosen, or holds for the whole patience of the claim (one wait for
-//     all of them), is taken out of the run (its lines and side rows deleted) and named in one
+//     posted or that was deleted since it was chosen, or that another run holds for the whole
+//     patience of the claim (one wait for all of them), is taken out of the run (its lines and side rows deleted) and named in one
 //     notice at the end of the run. Then Entregas[Programa] with what is left;
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
 //     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
@@ -152,8 +155,9 @@ public:
     const QStringList& Rechazados() const { return m_rechazados; }
     bool Entregado() const { return m_entregado; }
     // The documents taken out before the delivery, by name: posted by another run since they
-    // were chosen, or held by one past the wait.
+    // were chosen, deleted since, or held by another run past the wait.
     const QStringList& DejadosContabilizados() const { return m_dejadosContabilizados; }
+    const QStringList& DejadosBorrados() const { return m_dejadosBorrados; }
     const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
     // The documents left out with those another run posted, for the next run.
     int DejadosParaElProximo() const { return m_dejadosParaElProximo; }
@@ -171,6 +175,8 @@ private:
     void tomarCabecera();
     bool decidirRepeticion();
     void procesarDocumento(AlmacenApuntes& Almacen, bool Contabilizado);
+    // The documents the walk left out, one notice per cause.
+    void avisarNoTraspasados();
     // How notices name the selection row's document `Id`: as built, or as the row shows it.
     QString nombreDocumento(const DocumentoTraspaso& Documento, int Id) const;
     // Claims the processed documents and takes those it cannot have out of the run; a stopped
@@ -209,8 +215,10 @@ private:
     std::optional<AvisosDiferidos> m_avisos;
     QStringList m_dejadosContabilizados;
     QStringList m_dejadosEnUso;
+    QStringList m_dejadosBorrados;
     int m_dejadosParaElProximo = 0;
     QStringList m_rechazados;
+    DocumentosNoTraspasados m_noTraspasados;
     bool m_entregado = false;
     bool m_detenido = false;
     bool m_marcado = false;

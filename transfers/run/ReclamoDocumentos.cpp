@@ -54,10 +54,12 @@ std::optional<EstadoReclamo> ReclamoDocumentos::intentarFuente(const FuenteRecla
     try {
         m_transaccion.ensureStarted();
         q.ExecQuery();
-        // A row that is gone cannot be delivered either.
-        const bool libre = !q.Eof() && q.Fields(0).AsInteger() == 0;
+        // A row that is gone cannot be delivered either, and is told as what happened to it.
+        const EstadoReclamo estado = q.Eof()                        ? EstadoReclamo::Borrado
+                                     : q.Fields(0).AsInteger() == 0 ? EstadoReclamo::Reclamado
+                                                                    : EstadoReclamo::Contabilizado;
         q.Close();
-        return libre ? EstadoReclamo::Reclamado : EstadoReclamo::Contabilizado;
+        return estado;
     } catch (const fb::Error& e) {
         if (q.Open())
             q.Close();

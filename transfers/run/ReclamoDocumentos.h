@@ -37,7 +37,8 @@ struct DocumentoReclamado {
 // What a claim found of a document.
 enum class EstadoReclamo {
     Reclamado,      // every source row free and now held by this run
-    Contabilizado,  // another run posted it (or it is gone) since it was chosen
+    Contabilizado,  // another run posted it since it was chosen
+    Borrado,        // it is no longer in the database (deleted since it was chosen)
     EnUso           // another user held it for the whole patience of the claim
 };
 
@@ -62,9 +63,9 @@ public:
     ReclamoDocumentos(const ReclamoDocumentos&) = delete;
     ReclamoDocumentos& operator=(const ReclamoDocumentos&) = delete;
 
-    // Claims every source of each document, in order; the first source found posted or held
-    // decides for its document (its sources claimed before stay held, unmarked, until the claim
-    // ends). The documents another user holds are waited for together, in one wait of the run
+    // Claims every source of each document, in order; the first source found posted, gone or
+    // held decides for its document (its sources claimed before stay held, unmarked, until the
+    // claim ends). The documents another user holds are waited for together, in one wait of the run
     // (TipoEspera::Reclamo) with one patience from the first one met: each one freed meanwhile is
     // claimed, those still held when it runs out are EnUso. The wait names the first document
     // still held and how many are. Database errors other than a held row throw.

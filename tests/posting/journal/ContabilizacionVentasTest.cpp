@@ -343,8 +343,9 @@ TEST_F(ContabilizacionVentas, WhileAPersonIsAskedTheProgressWindowShowsTheDocume
 }
 
 // The accounting database refuses to create an account two documents need: their entries are
-// not written, and each is told once by its document. The number an undone entry took went
-// back with it and the next document written took it, so no notice names a number.
+// not written, and both are told once, together, by their documents. The number an undone
+// entry took went back with it and the next document written took it, so no notice names a
+// number.
 TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
 {
     const int t = fx->traspaso();
@@ -364,18 +365,51 @@ TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
     EXPECT_EQ(conta("SELECT DISTINCT NUMASIENTOREORDENADO_DIA, DOCUMENTO_DIA FROM DIARIO"), QStringList{"1|FV/2"});
     EXPECT_EQ(gestion("SELECT NUMERO, CONTABILIZADO FROM FACTURASVENTA ORDER BY NUMERO"),
               (QStringList{"1|0", "2|1", "3|0"}));
-    const QStringList fallos = avisosCon("No se ha podido grabar");
-    ASSERT_EQ(fallos.size(), 2) << avisos().join("\n").toStdString();
-    for (int i = 0; i < 2; ++i) {
-        const QString documento = i == 0 ? QStringLiteral("FV/1") : QStringLiteral("FV/3");
-        // The engine's own text comes under its label.
-        const QString cabecera = "No se ha podido grabar el Asiento del documento " + documento
-                                 + " en el Diario y no será Importado.\n\nDetalle: ";
-        ASSERT_TRUE(fallos[i].startsWith(cabecera)) << fallos[i].toStdString();
-        EXPECT_TRUE(fallos[i].mid(cabecera.size()).contains("cuenta rechazada")) << fallos[i].toStdString();
+    // Both failed alike: one notice names them both, the engine's own text under its label.
+    const QStringList fallos = avisosCon("No se han podido grabar en el Diario");
+    ASSERT_EQ(fallos.size(), 1) << avisos().join("\n").toStdString();
+    const QString cabecera = "No se han podido grabar en el Diario los Asientos de estos 2 documentos, y no serán "
+                             "Importados:\n\n  FV/1\n  FV/3\n\nDetalle: ";
+    ASSERT_TRUE(fallos.first().startsWith(cabecera)) << fallos.first().toStdString();
+    EXPECT_TRUE(fallos.first().mid(cabecera.size()).contains("cuenta rechazada")) << fallos.first().toStdString();
+    for (const QString documento : {QStringLiteral("FV/1"), QStringLiteral("FV/3")})
         EXPECT_EQ(avisosCon(documento).size(), 1) << avisos().join("\n").toStdString();
-    }
     EXPECT_TRUE(avisosCon("Asiento nº ").isEmpty()) << avisos().join("\n").toStdString();
+}
+
+// The VAT book's generator set back behind its rows (as after restoring a copy): every
+// document's VAT row meets a stored row's key. The documents that failed alike are one notice
+// that counts them and names the first few, with the Spanish cause before the engine's words;
+// the closing notice counts them too. Nothing of them stays.
+TEST_F(ContabilizacionVentas, DocumentsThatFailAlikeAreOneCountedNoticeWithTheirSpanishCause)
+{
+    const int t1 = fx->traspaso();
+    for (int numero = 1; numero <= 7; ++numero)
+        ventaConLineas(t1, numero);
+    ASSERT_EQ(contabilizar(t1, "V", "V"), 1);
+    ejecutarConta("SET GENERATOR GENIDLIBROIVA TO 0");
+    const int t2 = fx->traspaso();
+    for (int numero = 8; numero <= 14; ++numero)
+        ventaConLineas(t2, numero);
+
+    ASSERT_EQ(contabilizar(t2, "V", "V"), 1);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO WHERE CAST(SUBSTRING(DOCUMENTO_DIA FROM 4) AS INTEGER) > 7"),
+              QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 0"), QStringList{"7"});
+    const QStringList fallo = avisosCon("No se han podido grabar en el Diario");
+    ASSERT_EQ(fallo.size(), 1) << avisos().join("\n").toStdString();
+    EXPECT_EQ(fallo.first().section("\n\nDetalle: ", 0, 0),
+              "No se han podido grabar en el Diario los Asientos de estos 7 documentos, y no serán Importados:\n\n"
+              "  FV/8\n  FV/9\n  FV/10\n  FV/11\n  FV/12\n  y 2 documentos más.\n\n"
+              "Error en la Insercción del Apunte en el Libro de Iva\n"
+              "Ya existe en la tabla LIBROIVA un registro con la misma clave que el que se quería grabar.");
+    EXPECT_TRUE(fallo.first().section("\n\nDetalle: ", 1).startsWith("violation of PRIMARY or UNIQUE KEY"))
+        << fallo.first().toStdString();
+    EXPECT_TRUE(avisosCon("No se ha podido grabar").isEmpty()) << avisos().join("\n").toStdString();
+    EXPECT_TRUE(avisos().last().trimmed().endsWith(
+        "No se ha generado ningún asiento.\n  No se han podido contabilizar 7 documentos."))
+        << avisos().last().toStdString();
 }
 
 // A database gone while the run posts ends the run at the document that met it with one

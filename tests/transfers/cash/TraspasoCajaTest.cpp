@@ -303,6 +303,41 @@ TEST_F(TraspasoCajaTest, APaymentPostedElsewhereWhileTheListIsShownIsLeftOutAndN
                                     .toString());
 }
 
+// A payment another workstation deletes while the confirmation list is shown is left out and
+// told as gone, not as posted; the other one is delivered and marked.
+TEST_F(TraspasoCajaTest, APaymentDeletedElsewhereWhileTheListIsShownIsToldAsGone)
+{
+    Empresa(QStringLiteral("Tevla5"));
+    const int a = Pago(1, 100.0);
+    const int b = Pago(2, 50.0);
+    TFormTraspasoContablePagos ventana;
+    ventana.show();
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    QString nombre;
+    guion.ventana("FormFacturasTraspasoCompras")
+        .alMostrar([&](QDialog&) {
+            nombre = Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
+                           "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
+                           "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
+                           "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
+                           "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
+                           "WHERE D.IDDOCUMENTOSPAGO = :Id",
+                           {{"Id", b}})
+                         .toString();
+            m_fx->ejecutar("DELETE FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", b}});
+        })
+        .pulsar("Iniciar Traspaso a Fichero");
+    ventana.BitBtnAceptar2->click();
+
+    EXPECT_EQ(Valor("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", a}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 2);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[1].texto,
+              "No se ha traspasado, porque ya no está en la base de datos:\r\n\r\n  El documento " + nombre);
+}
+
 // Collections gathered in one bank line: two of the five documents another workstation posts
 // while the list is shown. The whole entry is left out (its file would not balance without
 // them); the notice names the two, with their customer, and says that the other three go to
@@ -748,10 +783,15 @@ TEST_F(TraspasoCajaTest, AGatheredEntryThatFailsHalfwayStoresAndMarksNothing)
     guion.ventana("FormFacturasTraspasoVentas").pulsar("Iniciar Traspaso a Fichero");
     ventana.BitBtnAceptar2->click();
     ASSERT_EQ(avisos.vistas.size(), 1);
-    // The entry gathers the three documents: named by how many and its first one.
-    EXPECT_TRUE(avisos.vistas.front().texto.startsWith(
-        "No se ha podido grabar El asiento de 3 documentos que empieza por el documento FV/1 ("))
-        << avisos.vistas.front().texto.toStdString();
+    // The entry gathers the three documents: named by how many and its first one, at the head of
+    // the sentence; the Spanish step that failed, and the engine's words only as detail.
+    const QString& aviso = avisos.vistas.front().texto;
+    EXPECT_TRUE(aviso.startsWith("El asiento de 3 documentos que empieza por el documento FV/1 ("))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(") no se traspasa:\r\nno se han podido grabar sus apuntes en la base de datos."
+                               "\r\n\r\nDetalle: "))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.section("Detalle: ", 1).contains("linea rechazada")) << aviso.toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE").toInt(), 0);
     EXPECT_EQ(Marcados("DOCUMENTOSCOBRO"), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM MOVIMIENTOSCOBRO WHERE CONTABILIZADO = 'C'").toInt(), 0);

@@ -1,5 +1,6 @@
 // The notice of the documents a run left out: each list counted when it names more than one,
-// and the documents that went out with those posted elsewhere told as left for the next run.
+// and the documents that went out with those posted elsewhere or gone told as left for the next
+// run.
 #include "run/AvisoDejados.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ TEST(AvisoDejados, NamesAndCountsWhatWasLeftOutAndWhatGoesToTheNextRun)
         QStringList enUso;
         int proximo;
         QString aviso;
+        QStringList borrados = {};
     } casos[] = {
         {"nothing", {}, {}, 0, QString()},
         {"one posted", {"La factura FV/2 (Ana)"}, {}, 0,
@@ -38,10 +40,21 @@ TEST(AvisoDejados, NamesAndCountsWhatWasLeftOutAndWhatGoesToTheNextRun)
          "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  A\r\n\r\n"
          "No se han traspasado estos 2 documentos, porque otro usuario los tenía en uso; quedarán "
          "para el próximo traspaso:\r\n\r\n  B\r\n  C"},
+        {"two gone", {}, {}, 0,
+         "No se han traspasado estos 2 documentos, porque ya no están en la base de datos:\r\n\r\n  D\r\n  E",
+         {"D", "E"}},
+        // Those that went out with them follow both lists, counted with both.
+        {"one posted, one gone, 3 with them, one in use", {"A"}, {"B"}, 3,
+         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  A\r\n\r\n"
+         "No se ha traspasado, porque ya no está en la base de datos:\r\n\r\n  D\r\n\r\n"
+         "Con ellos no se han traspasado otros 3 documentos que iban en el mismo asiento; quedarán para el "
+         "próximo traspaso.\r\n\r\n"
+         "No se ha traspasado, porque otro usuario lo tenía en uso; quedará para el próximo traspaso:\r\n\r\n  B",
+         {"D"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(AvisoDocumentosDejados(c.contabilizados, c.enUso, c.proximo), c.aviso);
+        EXPECT_EQ(AvisoDocumentosDejados(c.contabilizados, c.enUso, c.proximo, c.borrados), c.aviso);
     }
 }
 

@@ -316,7 +316,12 @@ TEST_F(EjecucionTraspasoTest, AFailedInsertUndoesThatDocumentOnly)
 
     EXPECT_EQ(run.Procesados(), std::vector<int>{b});
     ASSERT_EQ(avisos.vistas.size(), 2);
-    EXPECT_TRUE(avisos.vistas[0].texto.startsWith("No se ha podido grabar Factura FV/1; no se traspasa:"));
+    // The document first, then the Spanish step that failed; the engine's words only as detail.
+    EXPECT_TRUE(avisos.vistas[0].texto.startsWith("Factura FV/1 no se traspasa:\r\nno se han podido grabar sus "
+                                                  "apuntes en la base de datos.\r\n\r\nDetalle: "))
+        << avisos.vistas[0].texto.toStdString();
+    EXPECT_TRUE(avisos.vistas[0].texto.section("Detalle: ", 1).contains("MONEDAFACTURA"))
+        << avisos.vistas[0].texto.toStdString();
     EXPECT_EQ(Lineas(run.IdCabecera()).size(), 3);
     EXPECT_EQ(Valor("select count(*) from VTOS_TRASPASOCONTABLE where IDTRASPASOCONTABLE = :Id",
                     {{"Id", run.IdCabecera()}}).toInt(), 1);
@@ -325,6 +330,53 @@ TEST_F(EjecucionTraspasoTest, AFailedInsertUndoesThatDocumentOnly)
                     "where L.FACTURAVENTA = :Id and L.NUMEROLINEA = 1", {{"Id", b}}).toInt(), 1);
     EXPECT_EQ(Contabilizado(a), 0);
     EXPECT_EQ(Contabilizado(b), 1);
+}
+
+// The lines' generator set back behind the table (as after restoring a copy): every document's
+// first line meets a stored one's key. The documents that fail alike are one notice, counted,
+// naming the first few, with the Spanish cause and the engine's words only as detail; a
+// document refused for another cause is its own notice. Nothing is delivered or marked.
+TEST_F(EjecucionTraspasoTest, DocumentsThatFailAlikeAreOneCountedNotice)
+{
+    for (int numero = 1; numero <= 8; ++numero)
+        Factura(numero);
+    {
+        EjecucionTraspaso primera(Datos());
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        primera.Ejecutar();
+        ASSERT_EQ(primera.Procesados().size(), 8u);
+    }
+    m_seleccion.EmptyTable();
+    std::vector<int> nuevas;
+    for (int numero = 11; numero <= 18; ++numero)
+        nuevas.push_back(Factura(numero));
+    documentos = {{nuevas[2], ::Factura("Descuadrada", 121.05)}};
+    m_fx->ejecutar("SET GENERATOR GENIDLINEASTRASPASOCONTABLE TO 0");
+    entregas = 0;
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_TRUE(run.Procesados().empty());
+    EXPECT_EQ(entregas, 0);
+    EXPECT_EQ(run.Rechazados().size(), 8);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    QStringList nombrados;
+    for (const int i : {0, 1, 3, 4, 5})
+        nombrados << QStringLiteral("  Factura %1").arg(nuevas[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(avisos.vistas[0].texto.section("\r\n\r\nDetalle: ", 0, 0),
+              "No se traspasan estos 7 documentos:\r\nno se han podido grabar sus apuntes en la base de datos. "
+              "Ya existe en la tabla LINEASTRASPASOCONTABLE un registro con la misma clave que el que se "
+              "quería grabar.\r\n\r\n"
+                  + nombrados.join("\r\n") + "\r\n  y 2 documentos más.");
+    EXPECT_TRUE(avisos.vistas[0].texto.section("\r\n\r\nDetalle: ", 1).startsWith("violation of PRIMARY or UNIQUE KEY"))
+        << avisos.vistas[0].texto.toStdString();
+    EXPECT_EQ(avisos.vistas[1].texto, "Descuadrada no se traspasa:\r\nel debe y el haber no cuadran (diferencia 0,05).");
+    for (const int id : nuevas)
+        EXPECT_EQ(Contabilizado(id), 0);
+    EXPECT_TRUE(Lineas(run.IdCabecera()).isEmpty());
 }
 
 TEST_F(EjecucionTraspasoTest, RepetitionAnswersDecideWhichPostedDocumentsRun)
@@ -819,6 +871,32 @@ public:
     }
     std::function<void()> m_liberar;
 };
+
+// An invoice deleted since it was chosen is left out too, and told as what happened to it, apart
+// from one another workstation posted.
+TEST_F(EjecucionTraspasoTest, ADocumentDeletedSinceItWasChosenIsToldAsGone)
+{
+    const int a = Factura(1);
+    const int b = Factura(2);
+    const int c = Factura(3);
+    for (const auto& [id, numero] : {std::pair{a, 1}, std::pair{b, 2}, std::pair{c, 3}})
+        documentos[id] = ::Factura(QStringLiteral("Factura FV/%1").arg(numero));
+    m_fx->ejecutar("delete from FACTURASVENTA where IDFACTURASVENTA = :Id", {{"Id", b}});
+    ASSERT_TRUE(OtroPuestoMarca(c));
+    EjecucionTraspaso run(Datos());
+    ui::GuionDialogos guion;
+    test::Notificaciones avisos(guion);
+    run.Ejecutar();
+
+    EXPECT_EQ(run.Procesados(), std::vector<int>{a});
+    EXPECT_EQ(run.DejadosBorrados(), QStringList{"Factura FV/2"});
+    EXPECT_EQ(run.DejadosContabilizados(), QStringList{"Factura FV/3"});
+    EXPECT_EQ(Lineas(run.IdCabecera()).size(), 3);
+    ASSERT_EQ(avisos.vistas.size(), 2);
+    EXPECT_EQ(avisos.vistas[1].texto,
+              "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  Factura FV/3"
+              "\r\n\r\nNo se ha traspasado, porque ya no está en la base de datos:\r\n\r\n  Factura FV/2");
+}
 
 // A run that meets an invoice another workstation holds waits for it: if that one commits its
 // mark, the invoice is left out and named; if it rolls back, the run takes it.
