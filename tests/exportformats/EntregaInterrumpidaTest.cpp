@@ -107,7 +107,7 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             QStringList avisos;
             {
                 const os::DeliveryLock bloqueo(m_enlace, 0ms);
-                avisos = TerminarEntregasInterrumpidas(bloqueo, 0);
+                avisos = TerminarEntregasInterrumpidas(bloqueo, nullptr, 0ms).Avisos;
             }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));

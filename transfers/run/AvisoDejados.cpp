@@ -30,9 +30,17 @@ QString acompanantes(int Contabilizados, int ProximoTraspaso)
 } // namespace
 
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
-                               int ProximoTraspaso)
+                               int ProximoTraspaso, const QStringList& DelAnterior)
 {
     QStringList partes;
+    if (!DelAnterior.isEmpty())
+        partes << parrafo(DelAnterior,
+                          QStringLiteral("No se ha traspasado, porque ya lo entregó un traspaso anterior que no "
+                                         "llegó a terminar; se ha marcado ahora como contabilizado, como parte de "
+                                         "ese traspaso:"),
+                          QStringLiteral("No se han traspasado estos %1 documentos, porque ya los entregó un "
+                                         "traspaso anterior que no llegó a terminar; se han marcado ahora como "
+                                         "contabilizados, como parte de ese traspaso:"));
     if (!Contabilizados.isEmpty()) {
         QString texto = parrafo(
             Contabilizados,

@@ -180,6 +180,8 @@ void EjecucionTraspaso::Ejecutar()
     m_datosProcesados.clear();
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
+    m_dejadosDelAnterior.clear();
+    m_anterioresTerminados.clear();
     m_dejadosParaElProximo = 0;
     m_rechazados.clear();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
@@ -214,7 +216,7 @@ void EjecucionTraspaso::Ejecutar()
     m_avisos.emplace();
     try {
         if (m_datos.Anfitrion)
-            TerminarEntregasAnteriores(*m_datos.Anfitrion);
+            m_anterioresTerminados = TerminarEntregasAnteriores(*m_datos.Anfitrion);
         reclamarProcesados(almacen);
     } catch (...) {
         m_avisos.reset();
@@ -277,6 +279,18 @@ void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombr
         m_dejadosEnUso << Nombre;
         return;
     }
+    // Posted by this run itself, finishing a run that died having delivered it.
+    if (!m_anterioresTerminados.empty()) {
+        const std::vector<DocumentosAMarcar> suyas =
+            m_datos.MarcarDocumentos ? m_datos.MarcarDocumentos({Id})
+            : m_datos.Marca          ? std::vector<DocumentosAMarcar>{{*m_datos.Marca, {Id}}}
+                                     : std::vector<DocumentosAMarcar>{};
+        for (const MarcasTraspaso& anterior : m_anterioresTerminados)
+            if (MarcaLosDocumentos(anterior, suyas)) {
+                m_dejadosDelAnterior << Nombre;
+                return;
+            }
+    }
     DejadoContabilizado dejado =
         m_datos.DejadoPorOtroPuesto ? m_datos.DejadoPorOtroPuesto(Id) : DejadoContabilizado{};
     // What the window cannot tell apart (a document gone since it was chosen) is named as the
@@ -314,7 +328,7 @@ void EjecucionTraspaso::entregarReclamados()
 void EjecucionTraspaso::avisarDejados()
 {
     const QString aviso =
-        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo);
+        AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo, m_dejadosDelAnterior);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }
