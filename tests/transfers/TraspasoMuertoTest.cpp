@@ -136,6 +136,25 @@ TEST_P(RegistroDanado, TheNextRunDeliversNothingAndTellsWhatStandsThere)
 INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado, testing::ValuesIn(kDanados),
                          [](const testing::TestParamInfo<CasoDanado>& i) { return std::string(i.param.nombre); });
 
+// The killed run's file imported (taken from the link folder) before the next run: its set stood
+// whole, although its record never said so, for every file left its temporary name. The next
+// run marks its invoices as the killed run's and delivers them no second time.
+TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDelivered)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    ASSERT_TRUE(QFile::remove(m_enlace.file(QStringLiteral("VENTAS.1"))));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+    EXPECT_EQ(entradasEnlace(), QStringList{});
+    EXPECT_FALSE(avisos("B").contains(QStringLiteral("Se han vuelto a dejar"))) << avisos("B").toStdString();
+    EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
+        << avisos("B").toStdString();
+}
+
 // Company X's Golden run killed after its fourth rename, before its record says its set stood;
 // company Y (another management database) then delivers to Golden into the same link folder.
 // Y does not keep X's set aside as an earlier delivery: it delivers nothing and says why. X's
