@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -48,16 +50,21 @@ QString ficherosDelConjunto(const os::InterruptedSet& Conjunto)
 const QString kNadaEntregado =
     QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.");
 
-// Why the documents of a run that died with its files in place could not be marked.
-QString causaSinMarcar(const std::exception& e)
+// Why the documents of a run that died with its files in place could not be marked, in
+// Spanish, and the engine's own words, when it gave any, for the notice's detail.
+std::pair<QString, QString> causaSinMarcar(const std::exception& e)
 {
     if (dynamic_cast<const FilasTraspasoAnteriorEnUso*>(&e))
-        return QStringLiteral("otro usuario ha tenido en uso alguno de sus documentos durante toda la espera.");
-    if (const auto* error = dynamic_cast<const fb::Error*>(&e))
-        return TextoConDetalle(CausaErrorFirebird(*error).value_or(
-                                   QStringLiteral("la base de datos ha rechazado la operación.")),
-                               error->message());
-    return QString::fromUtf8(e.what());
+        return {QStringLiteral("otro usuario ha tenido en uso alguno de sus documentos durante toda la espera."), {}};
+    const QString rechazo = QStringLiteral("la base de datos no lo ha permitido.");
+    if (const auto* error = dynamic_cast<const fb::Error*>(&e)) {
+        QString causa = CausaErrorFirebird(*error).value_or(rechazo);
+        // The sentence goes on after the colon: its first word in lower case.
+        if (!causa.isEmpty())
+            causa[0] = causa[0].toLower();
+        return {causa, error->message()};
+    }
+    return {rechazo, QString::fromUtf8(e.what())};
 }
 
 // The wait of a dead run's finish: the run's own, or none.
@@ -85,13 +92,15 @@ FinTraspasoAnterior terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo,
     } catch (const EjecucionDetenida&) {
         throw;
     } catch (const std::exception& e) {
-        throw TraspasoAnteriorSinMarcar(
+        const auto [causa, detalle] = causaSinMarcar(e);
+        const QString aviso =
             QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar (%2): "
                            "sus ficheros ya están entregados, pero no se han podido marcar sus documentos "
                            "como contabilizados: ")
                 .arg(QDir::toNativeSeparators(Bloqueo.folder()), ficherosDelConjunto(Conjunto))
-            + causaSinMarcar(e) + CRLF + kNadaEntregado
-            + QStringLiteral(" Vuelva a intentarlo: el próximo traspaso marcará esos documentos."));
+            + causa + CRLF + kNadaEntregado
+            + QStringLiteral(" Vuelva a intentarlo: el próximo traspaso marcará esos documentos.");
+        throw TraspasoAnteriorSinMarcar(detalle.isEmpty() ? aviso : TextoConDetalle(aviso, detalle));
     }
     if (fin == FinTraspasoAnterior::Ajeno || fin == FinTraspasoAnterior::Ilegible)
         return fin;

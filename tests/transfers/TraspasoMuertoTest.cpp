@@ -155,6 +155,34 @@ TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDel
         << avisos("B").toStdString();
 }
 
+// The database refuses the killed run's marks (a rule of the company's own, here a trigger):
+// the next run delivers and marks nothing, and its one notice says why in Spanish, the engine's
+// words only after "Detalle:", last.
+TEST_F(TraspasoMuertoEnCarpeta, TheDatabasesRefusalOfTheFinishIsToldInSpanishWithTheEnginesWordsLast)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    m_fx->ejecutar(QStringLiteral("CREATE EXCEPTION E_SIN_MARCAS 'marks refused by the test'"));
+    m_fx->ejecutar(QStringLiteral("CREATE TRIGGER T_SIN_MARCAS FOR FACTURASVENTA BEFORE UPDATE AS BEGIN "
+                                  "IF (NEW.CONTABILIZADO = 1) THEN EXCEPTION E_SIN_MARCAS; END"));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
+    EXPECT_EQ(lineasEntregadas(), 0);
+    const QString aviso = avisos("B");
+    const QString inicio =
+        QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar (VENTAS.1): sus "
+                       "ficheros ya están entregados, pero no se han podido marcar sus documentos como "
+                       "contabilizados: la base de datos no lo ha permitido.\r\n"
+                       "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado. Vuelva a "
+                       "intentarlo: el próximo traspaso marcará esos documentos.\r\n\r\nDetalle: ")
+            .arg(QDir::toNativeSeparators(m_enlace.path()));
+    EXPECT_TRUE(aviso.startsWith(inicio)) << aviso.toStdString();
+    EXPECT_TRUE(aviso.mid(inicio.size()).contains(QStringLiteral("marks refused by the test"))) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("\n----\n"))) << aviso.toStdString();
+}
+
 // Company X's Golden run killed after its fourth rename, before its record says its set stood;
 // company Y (another management database) then delivers to Golden into the same link folder.
 // Y does not keep X's set aside as an earlier delivery: it delivers nothing and says why. X's
