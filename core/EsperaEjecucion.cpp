@@ -24,13 +24,14 @@ std::chrono::milliseconds EsperaEjecucion::Paciencia(TipoEspera Tipo) const
     return m_parametros.PacienciaReclamo;
 }
 
-ui::LockWait EsperaEjecucion::Esperar(TipoEspera Tipo, const QString& Texto)
+ui::LockWait EsperaEjecucion::Esperar(TipoEspera Tipo, const QString& Texto,
+                                      std::optional<std::chrono::milliseconds> Limite)
 {
     m_tipo = Tipo;
     m_contada = false;
     const auto momento = Tipo == TipoEspera::Contador ? m_parametros.MomentoContador
                                                       : std::chrono::milliseconds::zero();
-    return ui::LockWait(this, Texto, Paciencia(Tipo), momento);
+    return ui::LockWait(this, Texto, Limite.value_or(Paciencia(Tipo)), momento);
 }
 
 bool EsperaEjecucion::Mostrar(TipoEspera Tipo, const QString& Texto)

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EsperaConProgreso;
 class QWidget;
@@ -17,7 +18,8 @@ enum class TipoEspera {
     Carpeta,   // another delivery puts its set into the link folder
     Contador,  // another run writes its header (the transfer counter)
     Reclamo,   // another user holds documents the run claims before it delivers them
-    Marcas     // another user holds documents a direct posting marks
+    Marcas     // another user holds documents the run marks: a direct posting's, or those of a run
+               // that died with its files in place, which the next run finishes
 };
 
 // How long the waits of a run last at most. The program keeps the defaults; tests shorten them.
@@ -53,9 +55,10 @@ public:
     const ParametrosEspera& Parametros() const { return m_parametros; }
     std::chrono::milliseconds Paciencia(TipoEspera Tipo) const;
 
-    // A wait of kind `Tipo` that says `Texto`, with that kind's patience (`Tipo` Contador: shown
-    // only after MomentoContador).
-    ui::LockWait Esperar(TipoEspera Tipo, const QString& Texto);
+    // A wait of kind `Tipo` that says `Texto`, with that kind's patience unless `Limite` is
+    // given (`Tipo` Contador: shown only after MomentoContador).
+    ui::LockWait Esperar(TipoEspera Tipo, const QString& Texto,
+                         std::optional<std::chrono::milliseconds> Limite = std::nullopt);
     // For a wait timed elsewhere (the folder's lock): shows `Texto` as a wait of kind `Tipo`;
     // false once the run is stopped. Terminar() ends it.
     bool Mostrar(TipoEspera Tipo, const QString& Texto);

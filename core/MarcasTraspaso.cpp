@@ -1,15 +1,19 @@
 #include "MarcasTraspaso.h"
 
+#include "EsperaEjecucion.h"
 #include "MarcadoLineas.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
+#include "fb/Error.h"
+#include "ui/LockWait.h"
 
 #include <QList>
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -261,28 +265,88 @@ MarcasTraspaso MarcasDeLineas(db::IBDatabase& Base, db::IBTransaction& Transacci
     return m;
 }
 
-FinTraspasoAnterior TerminarTraspasoAnterior(db::IBDatabase& Base, const QByteArray& Etiqueta, int EsperaSegundos)
+namespace {
+
+// Between two tries of a dead run's finish while another transaction holds one of its rows, the
+// wait lets the window's messages through for this long.
+constexpr std::chrono::milliseconds kPausaTerminar{100};
+
+// One try of a dead run's finish in `Transaccion` (which does not wait for held rows).
+FinTraspasoAnterior IntentarTerminar(db::IBDatabase& Base, db::IBTransaction& Transaccion,
+                                     const MarcasTraspaso& Marcas)
 {
-    const std::optional<MarcasTraspaso> marcas = MarcasTraspaso::DeTexto(Etiqueta);
-    if (!marcas)
-        return FinTraspasoAnterior::Ajeno;
-    db::IBTransaction transaccion(&Base);
-    transaccion.SetWait(true, EsperaSegundos);
-    transaccion.StartTransaction();
-    if (marcas->Cabecera.isEmpty()
-        || IdentidadCabeceraMarcas(Base, transaccion, marcas->IdTraspaso, true) != marcas->Cabecera) {
-        transaccion.Rollback();
+    Transaccion.StartTransaction();
+    if (Marcas.Cabecera.isEmpty()
+        || IdentidadCabeceraMarcas(Base, Transaccion, Marcas.IdTraspaso, true) != Marcas.Cabecera) {
+        Transaccion.Rollback();
         return FinTraspasoAnterior::Ajeno;
     }
     // The lines and the documents of a run are marked in one commit: a line of it marked says
     // the documents are too.
-    if (!marcas->Lineas.empty() && !QuedanLineasMarcas(Base, transaccion, *marcas)) {
-        transaccion.Rollback();
+    if (!Marcas.Lineas.empty() && !QuedanLineasMarcas(Base, Transaccion, Marcas)) {
+        Transaccion.Rollback();
         return FinTraspasoAnterior::YaMarcado;
     }
-    marcas->Aplicar(Base, transaccion);
-    transaccion.Commit();
+    Marcas.Aplicar(Base, Transaccion);
+    Transaccion.Commit();
     return FinTraspasoAnterior::Marcado;
+}
+
+bool Contiene(const std::vector<DocumentosAMarcar>& Grupos, MarcaDocumentos Marca, int Id)
+{
+    for (const DocumentosAMarcar& g : Grupos)
+        if (g.Marca == Marca && std::find(g.Ids.begin(), g.Ids.end(), Id) != g.Ids.end())
+            return true;
+    return false;
+}
+
+} // namespace
+
+FinTraspasoAnterior TerminarTraspasoAnterior(db::IBDatabase& Base, const QByteArray& Etiqueta, ui::LockWait& Espera)
+{
+    const std::optional<MarcasTraspaso> marcas = MarcasTraspaso::DeTexto(Etiqueta);
+    if (!marcas)
+        return FinTraspasoAnterior::Ilegible;
+    db::IBTransaction transaccion(&Base);
+    transaccion.SetWait(false, 0);
+    for (;;) {
+        try {
+            return IntentarTerminar(Base, transaccion, *marcas);
+        } catch (const fb::Error& e) {
+            if (transaccion.InTransaction()) {
+                try {
+                    transaccion.Rollback();
+                } catch (const fb::Error&) {
+                    // The failure itself is what is told.
+                }
+            }
+            if (!e.lockConflict())
+                throw;
+        }
+        if (!Espera.keepWaiting()) {
+            if (Espera.stopped())
+                throw EjecucionDetenida();
+            throw FilasTraspasoAnteriorEnUso();
+        }
+        Espera.pause(kPausaTerminar);
+    }
+}
+
+FilasTraspasoAnteriorEnUso::FilasTraspasoAnteriorEnUso()
+    : std::runtime_error("otro usuario tiene en uso alguno de sus documentos")
+{
+}
+
+bool MarcaLosDocumentos(const MarcasTraspaso& Marcas, const std::vector<DocumentosAMarcar>& Documentos)
+{
+    bool alguno = false;
+    for (const DocumentosAMarcar& d : Documentos)
+        for (const int id : d.Ids) {
+            if (!Contiene(Marcas.Siempre, d.Marca, id) && !Contiene(Marcas.SiNoQuedanLineas, d.Marca, id))
+                return false;
+            alguno = true;
+        }
+    return alguno;
 }
 
 namespace {

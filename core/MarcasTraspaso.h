@@ -7,12 +7,16 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace db {
 class IBDatabase;
 class IBTransaction;
+}
+namespace ui {
+class LockWait;
 }
 
 // The statements that mark a window's documents posted, named so that a run's marks can be
@@ -73,15 +77,27 @@ MarcasTraspaso MarcasDeLineas(db::IBDatabase& Base, db::IBTransaction& Transacci
 enum class FinTraspasoAnterior {
     Marcado,     // its lines and documents are marked now, as that transfer's
     YaMarcado,   // the run had marked them itself (or another program did, finishing it)
-    Ajeno        // not a run of this database: left for its own
+    Ajeno,       // not a run of this database: left for its own
+    Ilegible     // its marks are no marks of ours: what it delivered cannot be told
 };
 
-// Finishes a run that died with its files in place, from the marks written in its record:
-// in a transaction of its own, with the run's header row held (two programs finishing it at
-// once take turns, and the later one finds it marked), waiting up to `EsperaSegundos` for rows
-// another transaction holds. Database errors throw; nothing is then marked.
-FinTraspasoAnterior TerminarTraspasoAnterior(db::IBDatabase& Base, const QByteArray& Etiqueta,
-                                             int EsperaSegundos);
+// Finishes a run that died with its files in place, from the marks written in its record: in a
+// transaction of its own, with the run's header row held (two programs finishing it at once take
+// turns, and the later one finds it marked). Each try asks the engine without waiting; while
+// another transaction holds a row it needs (a killed program's, until the engine sees it gone),
+// `Espera` paces the tries and lets the window's messages through. Throws EjecucionDetenida when
+// a person stopped that wait, FilasTraspasoAnteriorEnUso when it ran out, and the database's
+// errors; nothing is then marked.
+FinTraspasoAnterior TerminarTraspasoAnterior(db::IBDatabase& Base, const QByteArray& Etiqueta, ui::LockWait& Espera);
+
+// The rows a dead run's finish marks stayed held by another user for the whole wait.
+class FilasTraspasoAnteriorEnUso : public std::runtime_error {
+public:
+    FilasTraspasoAnteriorEnUso();
+};
+
+// Whether `Marcas` marks every document `Documentos` names.
+bool MarcaLosDocumentos(const MarcasTraspaso& Marcas, const std::vector<DocumentosAMarcar>& Documentos);
 
 // While a run to files delivers, the marks its delivery is to do once in place, given the lines
 // the writer delivered: asked by the delivery just before it puts its files in place, to write

@@ -6,6 +6,7 @@
 #include "ConjuntoAnterior.h"
 #include "ContextoEjecucion.h"
 #include "EntregasInterrumpidas.h"
+#include "EsperaEjecucion.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
 #include "MarcasTraspaso.h"
@@ -34,12 +35,10 @@ namespace {
 // How long a delivery waits for another one into the same folder: far longer than any set of
 // ours takes, short enough that nobody is kept waiting on a folder a stuck program holds.
 constexpr std::chrono::minutes kEsperaCarpeta{1};
-// How long the documents of a run that died with its files in place wait to be marked: before a
-// run claims, until the engine lets go of the rows the killed program held; once the run holds
-// its own claim, a moment (rows its claim holds never come free: the run then stops and the next
-// one marks them).
-constexpr int kEsperaFilasAntesDelReclamo = 30;
-constexpr int kEsperaFilasConReclamo = 2;
+// How long the documents of a run that died with its files in place wait to be marked once the
+// run holds its own claim: a moment (rows its claim holds never come free: the run then stops
+// and the next one marks them). Before the run claims, the run's wait keeps its own patience.
+constexpr std::chrono::seconds kEsperaFilasConReclamo{2};
 
 // The folder's lock for this delivery; while another delivery holds it the progress window says
 // so and offers "Detener". Throws os::FolderBusy when the wait ends without it, and the writer's
@@ -113,6 +112,8 @@ std::optional<QString> avisoFalloCarpeta(const std::exception_ptr& Error)
         return AvisoBloqueoInutilizable(e);
     } catch (const TraspasoAnteriorSinMarcar& e) {
         return e.Mensaje();
+    } catch (const EjecucionDetenida&) {
+        return AvisoEjecucionDetenida();
     } catch (const ErrorEntrega& e) {
         return e.Mensaje();
     } catch (...) {
@@ -184,19 +185,20 @@ QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStrin
     return numerados;
 }
 
-void TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion)
+std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion)
 {
     const QString carpeta = Anfitrion.DirectorioEnlace();
     if (carpeta.isEmpty() || !QDir(carpeta).exists())
-        return;
+        return {};
     OpcionesEntrega opciones;
     opciones.Carpeta = opciones.Destino = carpeta;
-    const QStringList avisos = conCarpetaAvisada(Anfitrion, [&] {
+    EntregasAnteriores hallados = conCarpetaAvisada(Anfitrion, [&] {
         const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
-        return TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasAntesDelReclamo);
+        return TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera());
     });
-    for (const QString& aviso : avisos)
+    for (const QString& aviso : hallados.Avisos)
         avisarEntrega(aviso);
+    return std::move(hallados.Terminados);
 }
 
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
@@ -222,7 +224,10 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             conjuntos = conjuntosDelTraspaso(Anfitrion, Opciones, lineas);
             const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
                 std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
-                interrumpidas = TerminarEntregasInterrumpidas(*bloqueo, kEsperaFilasConReclamo);
+                const EntregasAnteriores hallados =
+                    TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera(), kEsperaFilasConReclamo);
+                interrumpidas = hallados.Avisos;
+                ExigirSinConjuntosAjenos(Opciones.Carpeta, Opciones.Fijos, hallados.Ajenos);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())
                     anterior = GuardarConjuntoAnterior(Opciones.Carpeta, Opciones.Fijos,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AnfitrionTraspaso.h"
+#include "MarcasTraspaso.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace os {
 class FileError;
@@ -42,7 +44,9 @@ struct OpcionesEntrega {
     // The fixed names of the set this delivery puts in `Carpeta` (Golden's four files, Conta
     // Plus's fixed pair), all of them, also those this run does not write: the set standing there
     // is kept whole in a subfolder named after its run, unless this run delivered it
-    // (GuardarConjuntoAnterior), and the run's closing notice says where.
+    // (GuardarConjuntoAnterior), and the run's closing notice says where. The standing set of a
+    // run of another database that died before marking its documents is never kept so: the
+    // delivery refuses, with one notice (ExigirSinConjuntosAjenos).
     QStringList Fijos;
     bool Repeticion = false;
     bool OcultarAntesDeMarcar = false;
@@ -57,9 +61,11 @@ QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStrin
 // Before a run to files claims its documents: what interrupted deliveries left in the link
 // folder of `Anfitrion` is finished, under the folder's lock taken as a delivery takes it (the
 // wait shown, "Detener" offered), so that the documents of a run that died with its files in
-// place are marked, as that run's, before this one looks at them. The notices of what was found,
-// and the failures (told, then ui::SilentAbort), as EjecutarEntrega's. Nothing without a folder.
-void TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion);
+// place are marked, as that run's, before this one looks at them; rows another user holds
+// meanwhile are waited for in the run's wait. The notices of what was found, and the failures
+// (told, then ui::SilentAbort), as EjecutarEntrega's. Returns the marks of the runs finished
+// (their documents are posted now, as those runs'). Nothing without a folder.
+std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion);
 
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar);

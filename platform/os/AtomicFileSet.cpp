@@ -187,6 +187,11 @@ void commitAll(const std::vector<AtomicFile*>& files)
     for (AtomicFile* file : files)
         file->finish();
     const QString folder = QFileInfo(files.front()->target()).absolutePath();
+    // The set of a run whose marks are still to come keeps its record until they are in. The
+    // record's start (the run's tag, as large as its marks) is written before the folder is
+    // taken: the hold does not grow with it.
+    TaggedSets* run = taggedSetsFor(folder);
+    auto record = std::make_unique<SetRecord>(folder, run ? run->tag() : QByteArray());
     // Never two sets of ours in one folder at once: without this one set's setting aside would
     // move another's new files.
     std::unique_ptr<DeliveryLock> lock = holdFolderForPlacing(folder, kPatience);
@@ -199,9 +204,7 @@ void commitAll(const std::vector<AtomicFile*>& files)
                            bareName(earlier.back()->aside()), file->identity(),
                            earlier.back()->identity()});
     }
-    // The set of a run whose marks are still to come keeps its record until they are in.
-    TaggedSets* run = taggedSetsFor(folder);
-    auto record = std::make_unique<SetRecord>(folder, entries, run ? run->tag() : QByteArray());
+    record->complete(entries);
 
     size_t placed = 0;
     try {

@@ -11,7 +11,8 @@ class AtomicFile;
 
 // Puts several files of one folder in place as one set: every file is finished first (the
 // targets untouched if any fails); then a durable record of the set is written in the folder
-// (SetRecord); then, in the order given, what lies at each target is moved aside and the new
+// (SetRecord: its start, with the tag of a run, before the folder is taken; the set's entries
+// once it is held); then, in the order given, what lies at each target is moved aside and the new
 // file renamed there; then the folder is synced and the record removed, and the earlier files
 // leave their names; their space is freed once the folder is let go, on a thread of its own
 // (freeing a large file takes long: the folder's hold does not grow with the set). When the n-th rename

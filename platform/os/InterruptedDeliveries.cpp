@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,31 +26,42 @@ namespace {
 // hundred thousand scattered documents): anything larger is no record of ours, and is not read.
 constexpr off_t kLargestRecord = 16 * 1024 * 1024;
 
-// A hidden file of the folder opened without following a link, when it is a regular file of
-// the user's; its lock taken when free. Closed (and unlocked) with the object.
-class OwnFile {
+// A file of the folder opened without following a link, when it is a regular file this user may
+// read; its lock taken when free. Closed (and unlocked) with the object.
+class FolderFile {
 public:
-    explicit OwnFile(const QByteArray& path)
+    explicit FolderFile(const QByteArray& path)
         : m_fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
     {
         struct stat s {};
-        if (m_fd < 0 || ::fstat(m_fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid())
+        if (m_fd < 0) {
+            // Another user's file this user may not read: known by its owner alone.
+            m_refused = errno == EACCES && ::lstat(path.constData(), &s) == 0 && S_ISREG(s.st_mode);
+            m_owner = s.st_uid;
             return;
-        m_own = true;
+        }
+        if (::fstat(m_fd, &s) != 0 || !S_ISREG(s.st_mode))
+            return;
+        m_regular = true;
+        m_owner = s.st_uid;
         m_size = s.st_size;
         m_free = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     }
-    ~OwnFile()
+    ~FolderFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    OwnFile(const OwnFile&) = delete;
-    OwnFile& operator=(const OwnFile&) = delete;
+    FolderFile(const FolderFile&) = delete;
+    FolderFile& operator=(const FolderFile&) = delete;
 
-    bool own() const { return m_own; }
+    bool readable() const { return m_regular; }
+    bool refused() const { return m_refused; }
+    bool own() const { return m_regular && m_owner == ::geteuid(); }
+    uid_t owner() const { return m_owner; }
+    off_t size() const { return m_size; }
     // No running program holds it.
-    bool free() const { return m_own && m_free; }
+    bool free() const { return m_regular && m_free; }
 
     // The contents, when no larger than `limit` (nothing otherwise).
     std::optional<QByteArray> readUpTo(off_t limit) const
@@ -71,9 +83,18 @@ public:
 private:
     int m_fd;
     off_t m_size = 0;
-    bool m_own = false;
+    uid_t m_owner = 0;
+    bool m_regular = false;
+    bool m_refused = false;
     bool m_free = false;
 };
+
+QString userName(uid_t uid)
+{
+    if (const passwd* p = ::getpwuid(uid))
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
 
 std::vector<QByteArray> hiddenNames(const QString& folder)
 {
@@ -94,14 +115,19 @@ class SetRecovery {
 public:
     explicit SetRecovery(const QString& folder) : m_folder(QFile::encodeName(folder) + '/') {}
 
-    InterruptedSet finish(const SetRecordContents& record) const
+    // The set of `record`, written by user `owner`.
+    InterruptedSet finish(const SetRecordContents& record, uid_t owner)
     {
+        m_owner = owner;
         const std::vector<SetEntry>& entries = record.entries;
         InterruptedSet set;
         set.completed = true;
         for (const SetEntry& e : entries) {
             set.targets << QFile::decodeName(e.target);
-            if (!record.placed && identityAt(path(e.target)) != e.newFile)
+            // Every new file left its temporary name, and no earlier file went back to its name:
+            // the set stood whole, whatever took its files since.
+            if (!record.placed
+                && (newFileAt(e.temporary, e) || (e.earlierFile && identityAt(path(e.target)) == e.earlierFile)))
                 set.completed = false;
         }
         for (const SetEntry& e : entries) {
@@ -115,6 +141,15 @@ public:
 
 private:
     QByteArray path(const QByteArray& name) const { return m_folder + name; }
+
+    // The set's new file lies at `name`: its identity, and the record's writer's (a record never
+    // makes this user replace or remove a file of a third user's).
+    bool newFileAt(const QByteArray& name, const SetEntry& e) const
+    {
+        struct stat s {};
+        return ::lstat(path(name).constData(), &s) == 0 && FileIdentity{s.st_dev, s.st_ino} == e.newFile
+               && s.st_uid == m_owner;
+    }
 
     [[noreturn]] void fail(const QByteArray& name) const
     {
@@ -133,7 +168,7 @@ private:
     void putBack(const SetEntry& e) const
     {
         const std::optional<FileIdentity> atTarget = identityAt(path(e.target));
-        const bool newAtTarget = atTarget == e.newFile;
+        const bool newAtTarget = newFileAt(e.target, e);
         if (e.earlierFile && identityAt(path(e.aside)) == e.earlierFile) {
             // Something else put at the name since is not ours to replace.
             if (!atTarget || newAtTarget) {
@@ -146,20 +181,31 @@ private:
             if (!e.aside.isEmpty() && identityAt(path(e.aside)))
                 removeEmpty(e.aside);
         }
-        if (identityAt(path(e.temporary)) == e.newFile && ::unlink(path(e.temporary).constData()) != 0)
+        if (newFileAt(e.temporary, e) && ::unlink(path(e.temporary).constData()) != 0)
             fail(e.temporary);
     }
 
     void removeEmpty(const QByteArray& name) const
     {
         struct stat s {};
-        if (::lstat(path(name).constData(), &s) == 0 && S_ISREG(s.st_mode) && s.st_size == 0
+        if (::lstat(path(name).constData(), &s) == 0 && S_ISREG(s.st_mode) && s.st_size == 0 && s.st_uid == m_owner
             && ::unlink(path(name).constData()) != 0)
             fail(name);
     }
 
     QByteArray m_folder;
+    uid_t m_owner = 0;
 };
+
+// A record that cannot be followed, as found.
+InterruptedSet faulty(InterruptedSet::Fault fault, const QString& record, QStringList targets = {})
+{
+    InterruptedSet set;
+    set.fault = fault;
+    set.record = record;
+    set.targets = std::move(targets);
+    return set;
+}
 
 } // namespace
 
@@ -171,45 +217,58 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     // The files a running delivery lists in its record are its own, locked or not.
     QSet<QByteArray> held;
-    const SetRecovery recovery(folder);
+    SetRecovery recovery(folder);
     bool changed = false;
+    bool faults = false;
     for (const QByteArray& name : names) {
         if (!isSetRecordName(name))
             continue;
-        const OwnFile record(prefix + name);
-        if (!record.own())
+        const QString recordPath = QFile::decodeName(prefix + name);
+        const FolderFile record(prefix + name);
+        if (record.refused()) {
+            finished.push_back(faulty(InterruptedSet::Fault::Unreadable, recordPath));
+            finished.back().owner = userName(record.owner());
+            faults = true;
+            continue;
+        }
+        if (!record.readable())
             continue;
         const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
-        if (!contents)
-            continue;
-        const std::optional<SetRecordContents> parsed = parseSetRecord(*contents);
+        const std::optional<SetRecordContents> parsed =
+            contents ? parseSetRecord(*contents) : std::optional<SetRecordContents>();
         if (!record.free()) {
             if (parsed)
                 for (const SetEntry& e : parsed->entries)
                     held << e.temporary << e.aside;
             continue;
         }
-        // A record cut short by a crash was written before any rename: nothing to put back.
-        if (parsed) {
-            InterruptedSet set = recovery.finish(*parsed);
-            // The set stands and its run's work is still to do: the record stays for the caller.
-            if (set.completed && !parsed->runTag.isEmpty()) {
-                set.runTag = parsed->runTag;
-                set.record = QFile::decodeName(prefix + name);
-                finished.push_back(std::move(set));
-                changed = true;
-                continue;
-            }
-            finished.push_back(std::move(set));
+        if (!parsed) {
+            finished.push_back(contents ? faulty(InterruptedSet::Fault::Damaged, recordPath,
+                                                 targetsOfDamagedSetRecord(*contents))
+                                        : faulty(InterruptedSet::Fault::TooLarge, recordPath));
+            faults = true;
+            continue;
         }
-        ::unlink((prefix + name).constData());
+        InterruptedSet set = recovery.finish(*parsed, record.owner());
         changed = true;
+        // The set stands and its run's work is still to do: the record stays for the caller.
+        if (set.completed && !parsed->runTag.isEmpty()) {
+            set.runTag = parsed->runTag;
+            set.record = recordPath;
+            finished.push_back(std::move(set));
+            continue;
+        }
+        finished.push_back(std::move(set));
+        ::unlink((prefix + name).constData());
     }
     for (const QByteArray& name : names) {
-        if (!isUnpredictableName(name) || held.contains(name))
+        const bool unfinishedRecord = isUnfinishedSetRecordName(name);
+        // Beside a record that could not be followed, nothing it may list is touched (the earlier
+        // file it set aside among them).
+        if (!unfinishedRecord && (faults || !isUnpredictableName(name) || held.contains(name)))
             continue;
-        const OwnFile file(prefix + name);
-        if (file.free() && ::unlink((prefix + name).constData()) == 0)
+        const FolderFile file(prefix + name);
+        if (file.free() && (unfinishedRecord || file.own()) && ::unlink((prefix + name).constData()) == 0)
             changed = true;
     }
     if (changed)

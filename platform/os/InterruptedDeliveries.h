@@ -22,21 +22,38 @@ struct InterruptedSet {
     // work (removeSetRecord). Empty otherwise (the record is gone).
     QByteArray runTag;
     QString record;
+    // Why a record found could not be followed; the set is then left as it stands, and its
+    // record stays, at `record`, for the caller to tell and remove (removeSetRecord). `targets`
+    // then names what the record still shows of its files (maybe nothing).
+    enum class Fault {
+        None,
+        Damaged,    // it does not read whole (cut, changed)
+        TooLarge,   // far larger than any record of ours
+        Unreadable  // another user's, and this user may not read it
+    };
+    Fault fault = Fault::None;
+    // The user the record belongs to (Unreadable).
+    QString owner;
 };
 
 // Finishes what deliveries of ours into the folder of `lock` left when they were interrupted,
 // before anything else is delivered there; only the holder of the folder's lock may, so that no
 // running delivery is taken for an interrupted one. Every set record (SetRecord) no running
-// program holds is finished: the earlier set put back whole, or the new set kept when all of it
-// stood already (a record of an earlier version of the program, whose names carry no mark, is
-// finished the same way); then the temporary files of our interrupted deliveries are removed:
-// files of the user's with the program's mark in their name (unpredictableName) that no running
-// delivery holds or lists. A user's own hidden files are never removed, whatever their names
-// look like, nor a record too large to be one of ours.
-// Returns the sets it finished. A file it cannot put back throws FileError naming it: the
-// record stays for the next time.
-// A standing set of a run (runTag) is left at its names, whatever lies there now when its
-// record says it stood whole (an accounting program may have taken its files since).
+// program holds is finished, whichever user of the folder wrote it: the earlier set put back
+// whole, or the new set kept when all of it stood already (a record of an earlier version of the
+// program, whose names carry no mark, is finished the same way). A set stood whole once every
+// new file left its temporary name and no earlier file is back at its name: whatever lies at
+// the names now (an accounting program may have taken the files, another delivery kept them
+// aside). Another user's record replaces or removes only files of that user's.
+// A record that cannot be followed (damaged, too large, unreadable) is returned untouched, with
+// its fault: nothing it may list is touched, so that the caller can tell it.
+// Then the leftovers of our interrupted deliveries are removed: files of the user's with the
+// program's mark in their name (unpredictableName) that no running delivery holds or lists, and
+// the starts of records that never became whole (of any user: nothing was put in place with
+// them). A user's own hidden files are never removed, whatever their names look like.
+// Returns the sets it found. A file it cannot put back throws FileError naming it: the record
+// stays for the next time.
+// A standing set of a run (runTag) is left at its names, and its record stays for the caller.
 std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& lock);
 
 // The work of the run of a set that `recoverInterruptedDeliveries` found is done: its record

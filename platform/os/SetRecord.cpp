@@ -1,12 +1,15 @@
 #include "os/SetRecord.h"
 
 #include "os/FileOperations.h"
+#include "os/FolderRights.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QList>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,21 +18,33 @@ namespace os {
 
 namespace {
 
-const QByteArray kFirstLine = "travesan conjunto 1";
+// The first version kept the tag after the entries and no checksum; its records are still read.
+const QByteArray kFirstLineV1 = "travesan conjunto 1";
+const QByteArray kFirstLine = "travesan conjunto 2";
 const QByteArray kLastLine = "fin";
 const QByteArray kRunTag = "traspaso";
 const QByteArray kPlacedLine = "colocado";
 const QByteArray kPrefix = ".travesan.";
 const QByteArray kSuffix = ".conjunto";
+const QByteArray kUnfinished = ".nuevo";
 const QByteArray kNone = "-";
+constexpr qsizetype kRecordRandomLength = 16;
 
-QByteArray recordName(const QString& folder)
+// The name a record starts under; it drops `kUnfinished` once complete.
+QByteArray unfinishedRecordName(const QString& folder)
 {
     static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz234567";
-    QByteArray random(16, '\0');
+    QByteArray random(kRecordRandomLength, '\0');
     for (char& c : random)
         c = kDigits[QRandomGenerator::system()->bounded(32)];
-    return QFile::encodeName(folder) + '/' + kPrefix + random + kSuffix;
+    return QFile::encodeName(folder) + '/' + kPrefix + random + kSuffix + kUnfinished;
+}
+
+constexpr QCryptographicHash::Algorithm kChecksum = QCryptographicHash::Sha256;
+
+QByteArray checksum(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, kChecksum).toHex();
 }
 
 QByteArray identityText(const std::optional<FileIdentity>& identity)
@@ -65,6 +80,24 @@ bool isBareName(const QByteArray& name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
 }
 
+void syncFile(int fd, const QString& folder)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        throw FileError(folder, std::error_code(errno, std::generic_category()));
+}
+
+// The record takes its final name; never over another file.
+void renameNoReplace(const QByteArray& from, const QByteArray& to, const QString& folder)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    // A file system that cannot refuse to replace: the name is unpredictable, and was free when
+    // the record started under its longer form.
+    if ((errno == EINVAL || errno == ENOSYS) && ::rename(from.constData(), to.constData()) == 0)
+        return;
+    throw FileError(folder, std::error_code(errno, std::generic_category()));
+}
+
 void writeAll(int fd, const QByteArray& bytes, const QString& folder)
 {
     const char* data = bytes.constData();
@@ -80,25 +113,27 @@ void writeAll(int fd, const QByteArray& bytes, const QString& folder)
     }
 }
 
+QByteArray entryLine(const SetEntry& e)
+{
+    return e.target.toHex() + ' ' + e.temporary.toHex() + ' ' + (e.aside.isEmpty() ? kNone : e.aside.toHex()) + ' '
+           + identityText(e.newFile) + ' ' + identityText(e.earlierFile) + '\n';
+}
+
 } // namespace
 
-SetRecord::SetRecord(const QString& folder, const std::vector<SetEntry>& entries, const QByteArray& runTag)
-    : m_folder(folder)
+SetRecord::SetRecord(const QString& folder, const QByteArray& runTag)
+    : m_folder(folder), m_checksum(std::make_unique<QCryptographicHash>(kChecksum))
 {
-    QByteArray contents = kFirstLine + '\n';
-    for (const SetEntry& e : entries)
-        contents += e.target.toHex() + ' ' + e.temporary.toHex() + ' '
-                    + (e.aside.isEmpty() ? kNone : e.aside.toHex()) + ' '
-                    + identityText(e.newFile) + ' ' + identityText(e.earlierFile) + '\n';
+    QByteArray start = kFirstLine + '\n';
     if (!runTag.isEmpty())
-        contents += kRunTag + ' ' + runTag.toHex() + '\n';
-    contents += kLastLine + '\n';
-    m_fd = createExclusiveNamed(folder, &recordName, m_path);
+        start += kRunTag + ' ' + runTag.toHex() + '\n';
+    // The sum goes on as the record does: nothing of the tag is read again under the lock.
+    m_checksum->addData(start);
+    m_fd = createExclusiveNamed(folder, &unfinishedRecordName, m_path);
     try {
-        writeAll(m_fd, contents, folder);
-        if (::fsync(m_fd) != 0 && errno != EINVAL)
-            throw FileError(folder, std::error_code(errno, std::generic_category()));
-        syncFolder(folder);
+        shareFileLikeFolder(m_fd, folder);
+        writeAll(m_fd, start, folder);
+        syncFile(m_fd, folder);
     } catch (...) {
         remove();
         ::close(m_fd);
@@ -108,15 +143,33 @@ SetRecord::SetRecord(const QString& folder, const std::vector<SetEntry>& entries
 
 SetRecord::~SetRecord()
 {
+    // Never complete: no set was put in place with it.
+    if (!m_complete)
+        remove();
     ::close(m_fd);
+}
+
+void SetRecord::complete(const std::vector<SetEntry>& entries)
+{
+    QByteArray end;
+    for (const SetEntry& e : entries)
+        end += entryLine(e);
+    m_checksum->addData(end);
+    end += kLastLine + ' ' + m_checksum->result().toHex() + '\n';
+    writeAll(m_fd, end, m_folder);
+    syncFile(m_fd, m_folder);
+    const QByteArray final = m_path.chopped(kUnfinished.size());
+    renameNoReplace(m_path, final, m_folder);
+    m_path = final;
+    m_complete = true;
+    syncFolder(m_folder);
 }
 
 void SetRecord::markPlaced() noexcept
 {
     try {
         writeAll(m_fd, kPlacedLine + '\n', m_folder);
-        if (::fsync(m_fd) != 0 && errno != EINVAL)
-            return;
+        syncFile(m_fd, m_folder);
     } catch (const FileError&) {
     }
 }
@@ -131,14 +184,62 @@ void SetRecord::remove() noexcept
 bool isSetRecordName(const QByteArray& name)
 {
     return name.startsWith(kPrefix) && name.endsWith(kSuffix)
-           && name.size() == kPrefix.size() + 16 + kSuffix.size();
+           && name.size() == kPrefix.size() + kRecordRandomLength + kSuffix.size();
 }
 
-std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
+bool isUnfinishedSetRecordName(const QByteArray& name)
+{
+    return name.endsWith(kUnfinished) && isSetRecordName(name.chopped(kUnfinished.size()));
+}
+
+namespace {
+
+// One line of the set's files.
+std::optional<SetEntry> parseEntry(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 7)
+        return std::nullopt;
+    SetEntry e;
+    e.target = QByteArray::fromHex(fields[0]);
+    e.temporary = QByteArray::fromHex(fields[1]);
+    e.aside = fields[2] == kNone ? QByteArray() : QByteArray::fromHex(fields[2]);
+    bool ok = true;
+    const auto newFile = identityFrom(fields[3], fields[4], ok);
+    e.earlierFile = identityFrom(fields[5], fields[6], ok);
+    // Only our own kind of names: a record never sends a rename outside its folder or onto
+    // a file that is not one of the set's.
+    if (!ok || !newFile || !isBareName(e.target) || !isTemporaryNameOf(e.temporary, e.target)
+        || (!e.aside.isEmpty() && !isTemporaryNameOf(e.aside, e.target)) || e.aside.isEmpty() != !e.earlierFile)
+        return std::nullopt;
+    e.newFile = *newFile;
+    return e;
+}
+
+std::optional<QByteArray> parseTag(const QByteArray& line)
+{
+    const QList<QByteArray> tag = line.split(' ');
+    if (tag.size() != 2 || tag[0] != kRunTag)
+        return std::nullopt;
+    return QByteArray::fromHex(tag[1]);
+}
+
+bool parseEntries(const QList<QByteArray>& lines, qsizetype from, SetRecordContents& record)
+{
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        std::optional<SetEntry> e = parseEntry(lines[i]);
+        if (!e)
+            return false;
+        record.entries.push_back(std::move(*e));
+    }
+    return !record.entries.empty();
+}
+
+std::optional<SetRecordContents> parseFirstVersion(const QByteArray& contents)
 {
     QList<QByteArray> lines = contents.split('\n');
     // Every line ends with a line feed: a whole record splits into an empty last piece.
-    if (lines.size() < 3 || lines.takeLast() != QByteArray() || lines.front() != kFirstLine)
+    if (lines.size() < 3 || lines.takeLast() != QByteArray() || lines.front() != kFirstLineV1)
         return std::nullopt;
     SetRecordContents record;
     if (lines.back() == kPlacedLine) {
@@ -148,33 +249,71 @@ std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
     if (lines.size() < 2 || lines.back() != kLastLine)
         return std::nullopt;
     lines.removeLast();
-    if (const QList<QByteArray> tag = lines.back().split(' '); tag.size() == 2 && tag[0] == kRunTag) {
-        record.runTag = QByteArray::fromHex(tag[1]);
-        if (record.runTag.isEmpty())
+    if (const std::optional<QByteArray> tag = parseTag(lines.back())) {
+        if (tag->isEmpty())
             return std::nullopt;
+        record.runTag = *tag;
         lines.removeLast();
     }
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(' ');
-        if (fields.size() != 7)
-            return std::nullopt;
-        SetEntry e;
-        e.target = QByteArray::fromHex(fields[0]);
-        e.temporary = QByteArray::fromHex(fields[1]);
-        e.aside = fields[2] == kNone ? QByteArray() : QByteArray::fromHex(fields[2]);
-        bool ok = true;
-        const auto newFile = identityFrom(fields[3], fields[4], ok);
-        e.earlierFile = identityFrom(fields[5], fields[6], ok);
-        // Only our own kind of names: a record never sends a rename outside its folder or onto
-        // a file that is not one of the set's.
-        if (!ok || !newFile || !isBareName(e.target) || !isTemporaryNameOf(e.temporary, e.target)
-            || (!e.aside.isEmpty() && !isTemporaryNameOf(e.aside, e.target))
-            || e.aside.isEmpty() != !e.earlierFile)
-            return std::nullopt;
-        e.newFile = *newFile;
-        record.entries.push_back(std::move(e));
-    }
+    if (!parseEntries(lines, 1, record))
+        return std::nullopt;
     return record;
+}
+
+} // namespace
+
+std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
+{
+    if (contents.startsWith(kFirstLineV1 + '\n'))
+        return parseFirstVersion(contents);
+    if (!contents.startsWith(kFirstLine + '\n'))
+        return std::nullopt;
+    const QByteArray lastLine = '\n' + kLastLine + ' ';
+    const qsizetype last = contents.indexOf(lastLine);
+    if (last < 0)
+        return std::nullopt;
+    const QByteArray body = contents.left(last + 1);
+    const qsizetype sumStart = last + lastLine.size();
+    const qsizetype sumEnd = contents.indexOf('\n', sumStart);
+    if (sumEnd < 0 || contents.mid(sumStart, sumEnd - sumStart) != checksum(body))
+        return std::nullopt;
+    SetRecordContents record;
+    // After the record, the line that says the set stood, whole or cut short by a crash while
+    // it was written: either way the set stood.
+    const QByteArray after = contents.mid(sumEnd + 1);
+    if (!after.isEmpty()) {
+        if (!(kPlacedLine + '\n').startsWith(after))
+            return std::nullopt;
+        record.placed = true;
+    }
+    QList<QByteArray> lines = body.split('\n');
+    lines.removeLast();
+    qsizetype from = 1;
+    if (lines.size() > 1) {
+        if (const std::optional<QByteArray> tag = parseTag(lines[1])) {
+            if (tag->isEmpty())
+                return std::nullopt;
+            record.runTag = *tag;
+            from = 2;
+        }
+    }
+    if (!parseEntries(lines, from, record))
+        return std::nullopt;
+    return record;
+}
+
+QStringList targetsOfDamagedSetRecord(const QByteArray& contents)
+{
+    QStringList targets;
+    for (const QByteArray& line : contents.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 7)
+            continue;
+        const QByteArray target = QByteArray::fromHex(fields[0]);
+        if (isBareName(target) && !targets.contains(QFile::decodeName(target)))
+            targets << QFile::decodeName(target);
+    }
+    return targets;
 }
 
 } // namespace os

@@ -4,9 +4,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QCryptographicHash;
 
 namespace os {
 
@@ -22,27 +26,36 @@ struct SetEntry {
     std::optional<FileIdentity> earlierFile;
 };
 
-// The small durable record of a set being put in place, written in the set's folder before the
-// first rename and removed once the whole set stands: a crash between the renames leaves it
-// behind, and the next delivery into the folder finds and finishes the set
-// (recoverInterruptedDeliveries). While the object lives its file is locked, so no other
-// program takes the set for an interrupted one.
+// The small durable record of a set being put in place, in the set's folder from before the
+// first rename until the whole set stands: a crash between the renames leaves it behind, and the
+// next delivery into the folder finds and finishes the set (recoverInterruptedDeliveries). While
+// the object lives its file is locked, so no other program takes the set for an interrupted one.
 // The set of a run whose work goes on once the set stands (its documents marked) carries the
 // run's tag, and its record stays, marked placed, until that work is done: a run that dies
 // before leaves it, and the next delivery finishes the run (TaggedSets).
+// The record is written in two steps, so that the folder's hold does not grow with the tag: the
+// tag first, synced, before the folder is taken, under a name no recovery reads as a record
+// (a crash then leaves a leftover that the next recovery removes); then, under the folder's lock,
+// the set's entries and a checksum of the whole, and the record takes its name. A record is
+// thus whole from the moment it bears its name: one that does not read whole was damaged since.
+// It is readable by the folder's group (shareFileLikeFolder), so that another user of the folder
+// can finish the run.
 class SetRecord {
 public:
-    // Writes the record and makes it durable (the file and the folder synced). Throws FileError
+    // Writes the record's start (with `runTag`, when given) and makes it durable. Throws FileError
     // naming `folder`.
-    SetRecord(const QString& folder, const std::vector<SetEntry>& entries, const QByteArray& runTag = {});
-    // Closes the record; its file stays unless remove() was called.
+    explicit SetRecord(const QString& folder, const QByteArray& runTag = {});
+    // Closes the record; its file stays once complete unless remove() was called.
     ~SetRecord();
     SetRecord(const SetRecord&) = delete;
     SetRecord& operator=(const SetRecord&) = delete;
 
+    // Under the folder's lock, before the first rename: the set's entries end the record, which
+    // takes its name, durably. Throws FileError naming the folder.
+    void complete(const std::vector<SetEntry>& entries);
     // The whole set stands, its run's work still to come: said in the record, durably (as far
-    // as the folder allows: a record that cannot say it is still finished by the identities of
-    // the files at their names).
+    // as the folder allows: a record that cannot say it is still finished by what its renames
+    // left in the folder).
     void markPlaced() noexcept;
     // The whole set stands (and its run's work is done): the record goes.
     void remove() noexcept;
@@ -50,6 +63,8 @@ public:
 private:
     QByteArray m_path;
     QString m_folder;
+    std::unique_ptr<QCryptographicHash> m_checksum;
+    bool m_complete = false;
     int m_fd = -1;
 };
 
@@ -62,10 +77,13 @@ struct SetRecordContents {
     bool placed = false;
 };
 
-// Whether a bare name is one a SetRecord is written under.
+// Whether a bare name is one a SetRecord is written under, once complete.
 bool isSetRecordName(const QByteArray& name);
-// The contents of a record; nothing when they are not a whole record (cut short by a crash
-// while being written, or not one of ours).
+// Whether a bare name is one a SetRecord starts under, before it is complete.
+bool isUnfinishedSetRecordName(const QByteArray& name);
+// The contents of a record; nothing when they are not a whole record of ours (cut, changed).
 std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents);
+// The final names a record that does not read whole still lists, as far as they can be read.
+QStringList targetsOfDamagedSetRecord(const QByteArray& contents);
 
 } // namespace os

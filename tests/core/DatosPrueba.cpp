@@ -59,4 +59,9 @@ QVariant ConDatos::Valor(const QString& sql, const Columnas& params)
     return m_fx->valor(sql, params);
 }
 
+QString ConDatos::OtraBase(const QString& nombre)
+{
+    return s_bases->copy(QStringLiteral("gestion.sql"), m_carpeta, nombre);
+}
+
 } // namespace test

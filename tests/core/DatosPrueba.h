@@ -31,6 +31,9 @@ protected:
     void CortarConexion();
     // One value of the database, read outside the data module.
     QVariant Valor(const QString& sql, const Columnas& params = {});
+    // Another management database as this test's starts (another company's), named `nombre`
+    // in the test's folder.
+    QString OtraBase(const QString& nombre);
 
     TempFolder m_carpeta;
     QString m_ruta;

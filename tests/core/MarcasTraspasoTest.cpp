@@ -3,6 +3,8 @@
 // finished, or a header of another database, left alone.
 #include "MarcasTraspaso.h"
 
+#include "ui/LockWait.h"
+
 #include "DatosPrueba.h"
 
 #include "db/IBTransaction.h"
@@ -42,7 +44,8 @@ protected:
     }
     FinTraspasoAnterior Terminar(const QByteArray& Etiqueta)
     {
-        return TerminarTraspasoAnterior(m_datos->IBDatabase, Etiqueta, 0);
+        ui::LockWait espera(nullptr, QString(), std::chrono::milliseconds::zero());
+        return TerminarTraspasoAnterior(m_datos->IBDatabase, Etiqueta, espera);
     }
     QString Marcadas()
     {
@@ -73,12 +76,15 @@ TEST_F(MarcasTraspasoTest, TheDeliveredLinesAndTheirDocumentsAreMarkedOnce)
     EXPECT_EQ(Marcadas(), QString::number(m_facturas[1]));
 }
 
+// Marks of another database's header are left for it; marks that do not read are said so (what
+// their run delivered cannot be told), never taken for another database's.
 TEST_F(MarcasTraspasoTest, AHeaderOfAnotherDatabaseOrAnUnreadableRecordIsLeftAlone)
 {
     MarcasTraspaso deOtra = Marcas();
     deOtra.Cabecera = QStringLiteral("Ventas-Factura|2021-01-01T00:00:00.000");
-    for (const QByteArray& etiqueta : {deOtra.Texto(), QByteArray("marcas 1\ntraspaso x\n"), Marcas().Texto().left(30)})
-        EXPECT_EQ(Terminar(etiqueta), FinTraspasoAnterior::Ajeno) << etiqueta.toStdString();
+    EXPECT_EQ(Terminar(deOtra.Texto()), FinTraspasoAnterior::Ajeno);
+    for (const QByteArray& etiqueta : {QByteArray("marcas 1\ntraspaso x\n"), Marcas().Texto().left(30)})
+        EXPECT_EQ(Terminar(etiqueta), FinTraspasoAnterior::Ilegible) << etiqueta.toStdString();
     EXPECT_EQ(Marcadas(), QString());
     EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 0);
 }

@@ -9,6 +9,7 @@
 
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
+#include "os/SetRecord.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             QStringList avisos;
             {
                 const os::DeliveryLock bloqueo(m_enlace, 0ms);
-                avisos = TerminarEntregasInterrumpidas(bloqueo, 0);
+                avisos = TerminarEntregasInterrumpidas(bloqueo, nullptr, 0ms).Avisos;
             }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));
@@ -233,9 +234,11 @@ TEST_F(EntregaSimultanea, UnaEntregaEsperaALaOtraYEntregaEnteraOSeDetieneSinToca
                 }
                 soltar(*hija);
                 delRetenido = identidades(e);
-                // This delivery's own files wait under their temporary names meanwhile.
+                // This delivery's own files wait under their temporary names meanwhile, and so
+                // does the start of its set's record.
                 for (const QString& entrada : entradasEnlace())
-                    if (!os::isUnpredictableName(QFile::encodeName(entrada)))
+                    if (!os::isUnpredictableName(QFile::encodeName(entrada))
+                        && !os::isUnfinishedSetRecordName(QFile::encodeName(entrada)))
                         trasElRetenido << entrada;
             });
             m_avisos->vistas.clear();

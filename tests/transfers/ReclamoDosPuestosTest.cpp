@@ -7,6 +7,7 @@
 // transfer's and leaves them out; a set cut short is put back and the second run delivers them.
 #include "DatosPrueba.h"
 #include "Dialogos.h"
+#include "PuestosHijos.h"
 #include "TempFolder.h"
 
 #include "invoices/TFormTraspasoContableVentas.h"
@@ -30,6 +31,8 @@
 #include <memory>
 
 namespace {
+
+using test::PuestosHijos;
 
 struct CasoDosPuestos {
     const char* ventana;
@@ -126,54 +129,6 @@ const CasoDosPuestos kRemesas[] = {
     kCasos[3],
     {"remesapagos", RemesaDePagos, "select count(*) from REMESASPAGO where TRASPASADACONTABILIDAD = 1", 1},
     {"parte", ParteDeCobro, "select count(*) from PARTESDECOBRO where TRASPASADACONTABILIDAD = 1", 1},
-};
-
-// Workstations as processes of their own, each running one window (reclamo_child).
-class PuestosHijos : public test::ConDatos {
-protected:
-    void SetUp() override
-    {
-        ConDatos::SetUp();
-        m_fx->ejecutar(QStringLiteral("update EMPRESAS set PROGRAMACONTABLE = 'Tevla5', RUTAENLACECONTABLE = :R"),
-                       {{"R", m_enlace.path()}});
-    }
-
-    // Starts the run of `ventana` as workstation `nombre`, held at `parada` ("-" nowhere).
-    std::unique_ptr<QProcess> lanzar(const char* ventana, const char* nombre, const char* parada, int remesa)
-    {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QStringLiteral(RECLAMO_CHILD),
-                 {m_ruta, QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
-                  QString::number(m_empresa.usuario), m_programa.path(), m_enlace.path(),
-                  QString::fromLatin1(ventana), QString::number(remesa), m_senales.path(),
-                  QString::fromLatin1(nombre), QString::fromLatin1(parada)});
-        return p;
-    }
-    // Waits until the process signals `senal` ("A.entregado"); false when it ended first.
-    bool esperar(QProcess& p, const QString& senal)
-    {
-        const QString fichero = m_senales.file(senal);
-        while (!QFileInfo::exists(fichero)) {
-            if (p.state() == QProcess::NotRunning)
-                return QFileInfo::exists(fichero);
-            p.waitForFinished(5);
-        }
-        return true;
-    }
-    QString avisos(const char* nombre)
-    {
-        QFile f(m_senales.file(QString::fromLatin1(nombre) + QStringLiteral(".avisos")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    static bool terminado(QProcess& p)
-    {
-        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-    test::TempFolder m_enlace;
-    test::TempFolder m_programa;
-    test::TempFolder m_senales;
 };
 
 class ReclamoDosPuestos : public PuestosHijos, public testing::WithParamInterface<CasoDosPuestos> {

@@ -30,9 +30,18 @@ QString acompanantes(int Contabilizados, int ProximoTraspaso)
 } // namespace
 
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
-                               int ProximoTraspaso, const QStringList& Borrados)
+                               int ProximoTraspaso, const QStringList& Borrados,
+                               const QStringList& DelAnterior)
 {
     QStringList partes;
+    if (!DelAnterior.isEmpty())
+        partes << parrafo(DelAnterior,
+                          QStringLiteral("No se ha traspasado, porque ya lo entregó un traspaso anterior que no "
+                                         "llegó a terminar; se ha marcado ahora como contabilizado, como parte de "
+                                         "ese traspaso:"),
+                          QStringLiteral("No se han traspasado estos %1 documentos, porque ya los entregó un "
+                                         "traspaso anterior que no llegó a terminar; se han marcado ahora como "
+                                         "contabilizados, como parte de ese traspaso:"));
     if (!Contabilizados.isEmpty())
         partes << parrafo(
             Contabilizados,
@@ -44,10 +53,10 @@ QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringL
                           QStringLiteral("No se ha traspasado, porque ya no está en la base de datos:"),
                           QStringLiteral("No se han traspasado estos %1 documentos, porque ya no están en la "
                                          "base de datos:"));
-    // Those that went out with them follow both lists.
-    if (!partes.isEmpty() && ProximoTraspaso > 0)
-        partes.back() += kFinLinea + kFinLinea
-                         + acompanantes(Contabilizados.size() + Borrados.size(), ProximoTraspaso);
+    // Those that went out with the posted or deleted ones follow both lists.
+    const int salidos = int(Contabilizados.size() + Borrados.size());
+    if (salidos > 0 && ProximoTraspaso > 0)
+        partes.back() += kFinLinea + kFinLinea + acompanantes(salidos, ProximoTraspaso);
     if (!EnUso.isEmpty())
         partes << parrafo(EnUso,
                           QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; "

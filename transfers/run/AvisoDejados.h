@@ -15,8 +15,10 @@ struct DejadoContabilizado {
 
 // The one notice of the documents a run left out because another run posted them after they
 // were chosen (Contabilizados) or they were deleted meanwhile (Borrados), with the
-// ProximoTraspaso documents that went out with them and are left for the next run, and of those
-// another run held past the wait (EnUso); each list is counted when it names more than one.
-// Empty when there are none.
+// ProximoTraspaso documents that went out with them and are left for the next run, of those
+// another run held past the wait (EnUso), and of those an earlier run that died with its files in
+// place had delivered, marked now by this run as that run's (DelAnterior); each list is counted
+// when it names more than one. Empty when there are none.
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
-                               int ProximoTraspaso = 0, const QStringList& Borrados = {});
+                               int ProximoTraspaso = 0, const QStringList& Borrados = {},
+                               const QStringList& DelAnterior = {});

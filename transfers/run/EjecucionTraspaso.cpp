@@ -197,6 +197,8 @@ void EjecucionTraspaso::Ejecutar()
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
     m_dejadosBorrados.clear();
+    m_dejadosDelAnterior.clear();
+    m_anterioresTerminados.clear();
     m_dejadosParaElProximo = 0;
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
@@ -233,7 +235,7 @@ void EjecucionTraspaso::Ejecutar()
     m_avisos.emplace();
     try {
         if (m_datos.Anfitrion)
-            TerminarEntregasAnteriores(*m_datos.Anfitrion);
+            m_anterioresTerminados = TerminarEntregasAnteriores(*m_datos.Anfitrion);
         reclamarProcesados(almacen);
     } catch (...) {
         m_avisos.reset();
@@ -296,6 +298,18 @@ void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombr
         m_dejadosEnUso << Nombre;
         return;
     }
+    // Posted by this run itself, finishing a run that died having delivered it.
+    if (Estado != EstadoReclamo::Borrado && !m_anterioresTerminados.empty()) {
+        const std::vector<DocumentosAMarcar> suyas =
+            m_datos.MarcarDocumentos ? m_datos.MarcarDocumentos({Id})
+            : m_datos.Marca          ? std::vector<DocumentosAMarcar>{{*m_datos.Marca, {Id}}}
+                                     : std::vector<DocumentosAMarcar>{};
+        for (const MarcasTraspaso& anterior : m_anterioresTerminados)
+            if (MarcaLosDocumentos(anterior, suyas)) {
+                m_dejadosDelAnterior << Nombre;
+                return;
+            }
+    }
     DejadoContabilizado dejado =
         m_datos.DejadoPorOtroPuesto ? m_datos.DejadoPorOtroPuesto(Id) : DejadoContabilizado{};
     // What the window cannot tell apart is named as the run knew it, whole, by what the claim
@@ -336,7 +350,8 @@ void EjecucionTraspaso::entregarReclamados()
 void EjecucionTraspaso::avisarDejados()
 {
     const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso,
-                                                 m_dejadosParaElProximo, m_dejadosBorrados);
+                                                 m_dejadosParaElProximo, m_dejadosBorrados,
+                                                 m_dejadosDelAnterior);
     if (!aviso.isEmpty())
         Varios::Aviso(aviso);
 }

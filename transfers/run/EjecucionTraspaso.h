@@ -159,6 +159,8 @@ public:
     const QStringList& DejadosContabilizados() const { return m_dejadosContabilizados; }
     const QStringList& DejadosBorrados() const { return m_dejadosBorrados; }
     const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
+    // Those a run that died with its files in place had delivered, marked by this run as its.
+    const QStringList& DejadosDelAnterior() const { return m_dejadosDelAnterior; }
     // The documents left out with those another run posted, for the next run.
     int DejadosParaElProximo() const { return m_dejadosParaElProximo; }
     // The walk ended at a "Cancelar" or at a posted document it may not repeat.
@@ -216,6 +218,9 @@ private:
     QStringList m_dejadosContabilizados;
     QStringList m_dejadosEnUso;
     QStringList m_dejadosBorrados;
+    QStringList m_dejadosDelAnterior;
+    // The marks of the runs this one finished before its claim.
+    std::vector<MarcasTraspaso> m_anterioresTerminados;
     int m_dejadosParaElProximo = 0;
     QStringList m_rechazados;
     DocumentosNoTraspasados m_noTraspasados;

@@ -3,18 +3,23 @@
 #include "os/AtomicFile.h"
 #include "os/AtomicFileSet.h"
 #include "os/DeliveryLock.h"
+#include "os/SetRecord.h"
 #include "os/TaggedSets.h"
 
 #include "TempFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,17 +126,17 @@ TEST_F(ConjuntoInterrumpido, ASetBeingPutInPlaceIsLeftAlone)
 }
 
 // What a crash leaves besides a set: temporary files of ours no delivery holds, and a record
-// cut short while it was written (before any rename). Both go, and a set delivered next goes in
-// beside what stays: a temporary file a delivery is writing, another user's file, a file too
-// large to be a record of ours, and every hidden file of the user's, also those whose names look
-// like temporary files (of the program's earlier versions too: they carried no mark).
+// cut short while it was written (before it took its name, before any rename). Both go, and a set
+// delivered next goes in beside what stays: a temporary file a delivery is writing, another
+// user's file, and every hidden file of the user's, also those whose names look like temporary
+// files (of the program's earlier versions too: they carried no mark).
 TEST(InterruptedDeliveries, OnlyOurOwnLeftoversAreRemoved)
 {
     test::TempFolder dir;
     const QStringList leftovers{QStringLiteral(".VENTAS.TXT.travesan-abcdefghijklmn23"),
-                                QStringLiteral(".travesan.abcdefghijklmnop.conjunto")};
+                                QStringLiteral(".travesan.abcdefghijklmnop.conjunto.nuevo")};
     for (const QString& name : leftovers)
-        test::writeFile(dir.file(name), "travesan conjunto 1\n");
+        test::writeFile(dir.file(name), "travesan conjunto 2\n");
     const QString others = QStringLiteral(".OTRO.TXT.travesan-qrstuvwxyzabcd45");
     test::writeFile(dir.file(others), "theirs");
     if (::geteuid() == 0) {
@@ -142,8 +147,6 @@ TEST(InterruptedDeliveries, OnlyOurOwnLeftoversAreRemoved)
     for (const char* own : {".config", ".copia.administraciones", ".informe.presupuestoanual",
                             ".NOMINAS.TXT.cccccccccccccccc", ".VENTAS.TXT.abcdefghijklmn23"})
         test::writeFile(dir.file(QString::fromLatin1(own)), "user");
-    test::writeFile(dir.file(QStringLiteral(".travesan.qrstuvwxyzabcdef.conjunto")),
-                    "travesan conjunto 1\n" + QByteArray(17 * 1024 * 1024, 'x'));
     test::writeFile(dir.file(QStringLiteral("VENTAS.TXT")), "old");
     os::AtomicFile running(dir.file(QStringLiteral("COMPRAS.TXT")));
     const QStringList before = entries(dir.path());
@@ -174,7 +177,7 @@ TEST(InterruptedDeliveries, TwoProcessesDeliveringIntoOneFolderNeverMeet)
     const QString folder = work.file(QStringLiteral("enlace"));
     ASSERT_TRUE(QDir().mkpath(folder));
     std::vector<std::unique_ptr<QProcess>> processes;
-    for (const QString tag : {QStringLiteral("a"), QStringLiteral("b")}) {
+    for (const QString& tag : {QStringLiteral("a"), QStringLiteral("b")}) {
         processes.push_back(std::make_unique<QProcess>());
         processes.back()->start(QStringLiteral(ENTREGAS_EN_BUCLE),
                                 {folder, QStringLiteral("100"), tag, work.file(tag + QStringLiteral(".log"))});
@@ -230,6 +233,113 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
         m_files.clear();
         SetUp();
     }
+}
+
+// The record of a run's standing set, damaged since its run died: cut to half, one character of
+// its run's tag changed, grown past the largest record of ours. The recovery follows none of it:
+// the set comes back with its fault and the names the record still shows; the record and every
+// file stay as they were until the caller, having told it, removes the record.
+TEST_F(ConjuntoInterrumpido, ADamagedRecordIsReturnedWithItsFaultAndNothingIsTouched)
+{
+    using Fault = os::InterruptedSet::Fault;
+    struct Case {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        Fault fault;
+        QStringList targets;
+    };
+    const std::vector<Case> cases{
+        {"cut", [](QByteArray r) { return r.left(r.size() / 2); }, Fault::Damaged, {}},
+        {"tag changed",
+         [](QByteArray r) {
+             // The tag's hexadecimal text: a digit for another one still reads as a tag.
+             const qsizetype at = r.indexOf("traspaso ") + 9;
+             r[at] = r[at] == '6' ? '7' : '6';
+             return r;
+         },
+         Fault::Damaged, m_names},
+        {"too large", [](QByteArray r) { return r + QByteArray(17 * 1024 * 1024, 'x'); }, Fault::TooLarge, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); });
+            commit();
+        }
+        QStringList records = QDir(m_dir.path()).entryList({QStringLiteral(".travesan.*.conjunto")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(records.size(), 1);
+        const QString record = m_dir.file(records.front());
+        test::writeFile(record, c.damage(test::readFile(record)));
+        const QByteArray damaged = test::readFile(record);
+        const QStringList before = entries(m_dir.path());
+        {
+            const os::DeliveryLock lock(m_dir.path(), 0ms);
+            const std::vector<os::InterruptedSet> found = os::recoverInterruptedDeliveries(lock);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].fault, c.fault);
+            EXPECT_EQ(found[0].record, record);
+            EXPECT_TRUE(found[0].runTag.isEmpty());
+            if (c.fault == Fault::Damaged && c.targets.isEmpty()) {
+                for (const QString& t : found[0].targets)
+                    EXPECT_TRUE(m_names.contains(t)) << t.toStdString();
+            } else {
+                EXPECT_EQ(found[0].targets, c.targets);
+            }
+            QStringList after = entries(m_dir.path());
+            after.removeAll(QStringLiteral(".travesan.entrega"));
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(test::readFile(record), damaged);
+            os::removeSetRecord(lock, record);
+            EXPECT_TRUE(os::recoverInterruptedDeliveries(lock).empty());
+        }
+        for (const QString& name : m_names)
+            EXPECT_EQ(test::readFile(m_dir.file(name)), "new " + name.toLatin1());
+        m_files.clear();
+        SetUp();
+    }
+}
+
+// A run of this user died with its set standing; another user of the link folder's group delivers
+// next (a process of its own, with another uid). The record reads for that user, whatever this
+// user's umask: the set is found standing with its run's tag, and that user removes the record
+// once done. A record that user may not read (another version's, kept private) is told as such,
+// with its owner, and left as it is.
+TEST_F(ConjuntoInterrumpido, AnotherUserOfTheFolderFinishesTheRunOrSaysWhoseRecordItCannotRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process needs root";
+    constexpr int kOtherUser = 54321;
+    // The link folder belongs to the other user's group, and the group writes it.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(m_dir.path()).constData(), 0, kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(m_dir.path()).absolutePath()).constData(), 0755), 0);
+    const mode_t umask = ::umask(077);
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "readable" : "kept private");
+        {
+            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas"); });
+            commit();
+        }
+        const QStringList records =
+            QDir(m_dir.path()).entryList({QStringLiteral(".travesan.*.conjunto")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(records.size(), 1);
+        const QByteArray record = QFile::encodeName(m_dir.file(records.front()));
+        if (!readable) {
+            ASSERT_EQ(::chmod(record.constData(), 0600), 0);
+        }
+        QProcess other;
+        other.start(QStringLiteral(TOMA_DE_CARPETA),
+                    {QStringLiteral("recover"), m_dir.path(), QStringLiteral("uid"), QString::number(kOtherUser)});
+        ASSERT_TRUE(other.waitForFinished(-1));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+        EXPECT_EQ(other.readAllStandardOutput(), readable ? QByteArray("0|1|marcas||XSubCta.dbf,XDiario.dbf\n")
+                                                          : QByteArray("3|0||root|\n"));
+        EXPECT_EQ(QFile::exists(QFile::decodeName(record)), !readable);
+        ::unlink(record.constData());
+        m_files.clear();
+        SetUp();
+    }
+    ::umask(umask);
 }
 
 } // namespace

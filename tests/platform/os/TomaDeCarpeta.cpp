@@ -6,6 +6,12 @@
 //     is set first; with uid (a process started by root), it becomes that user first.
 //   once <folder> [uid <number>]
 //     takes the lock and lets it go at once, giving up at the first sight of another holder.
+//   recover <folder> [uid <number>]
+//     takes the lock and finishes what interrupted deliveries left (recoverInterruptedDeliveries),
+//     printing a line for each set found: its fault (0 none, 1 damaged, 2 too large, 3
+//     unreadable), whether it stood whole (0/1), its run's tag, its owner and its final names
+//     (","-separated), separated by "|". The record of a standing set of a run is then removed,
+//     as a run that finished it would.
 //   overlaps <folder> <rounds>
 //     takes and lets go the lock `rounds` times; inside each hold it creates a marker file in
 //     the folder exclusively and removes it before letting go. Prints how many times the marker
@@ -14,6 +20,7 @@
 // could not be used, 6 on any other failure (its text on the standard error), 2 on a wrong call.
 #include "os/DeliveryLock.h"
 #include "os/FileOperations.h"
+#include "os/InterruptedDeliveries.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -68,6 +75,18 @@ int once(const QString& folder)
     return 0;
 }
 
+int recover(const QString& folder)
+{
+    const os::DeliveryLock lock(folder, kPatience);
+    for (const os::InterruptedSet& set : os::recoverInterruptedDeliveries(lock)) {
+        std::printf("%d|%d|%s|%s|%s\n", static_cast<int>(set.fault), set.completed ? 1 : 0, set.runTag.constData(),
+                    set.owner.toLocal8Bit().constData(), set.targets.join(QLatin1Char(',')).toLocal8Bit().constData());
+        if (!set.runTag.isEmpty())
+            os::removeSetRecord(lock, set.record);
+    }
+    return 0;
+}
+
 bool becomeUser(const QByteArray& uid)
 {
     return ::setgid(uid.toUInt()) == 0 && ::setuid(uid.toUInt()) == 0;
@@ -80,6 +99,8 @@ int run(int argc, char** argv)
         return overlaps(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt());
     if (mode == "once" && (argc == 3 || (argc == 5 && QByteArray(argv[3]) == "uid")))
         return argc == 3 || becomeUser(argv[4]) ? once(QFile::decodeName(argv[2])) : 2;
+    if (mode == "recover" && (argc == 3 || (argc == 5 && QByteArray(argv[3]) == "uid")))
+        return argc == 3 || becomeUser(argv[4]) ? recover(QFile::decodeName(argv[2])) : 2;
     if (mode != "hold" || (argc != 6 && argc != 8))
         return 2;
     if (argc == 8) {

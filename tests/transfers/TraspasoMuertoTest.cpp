@@ -1,0 +1,352 @@
+// A run killed once its files stood in the link folder, before its documents were marked, and
+// what the next runs meet there: a record of its set damaged since, another company's run
+// delivering into the same folder, a document of it another user holds while the next run
+// finishes it. Each run is a workstation's: a process of its own (reclamo_child), or the window
+// in this process.
+#include "DatosPrueba.h"
+#include "Dialogos.h"
+#include "PuestosHijos.h"
+#include "TempFolder.h"
+#include "VigiaEspera.h"
+
+#include "invoices/TFormTraspasoContableVentas.h"
+
+#include "EsperaEjecucion.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "os/ExclusiveFile.h"
+#include "os/Folders.h"
+#include "ui/DirectoryEdit.h"
+#include "ui/GuionDialogos.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kMarcadas = "select count(*) from FACTURASVENTA where CONTABILIZADO = 1";
+
+class TraspasoMuertoEnCarpeta : public test::PuestosHijos {
+protected:
+    // Two sales invoices of the company of `fx`, its link folder this test's, to `programa`.
+    void prepararEmpresa(test::GestionFixtures& fx, const char* programa)
+    {
+        fx.ejecutar(QStringLiteral("update EMPRESAS set PROGRAMACONTABLE = :P, RUTAENLACECONTABLE = :R"),
+                    {{"P", QString::fromLatin1(programa)}, {"R", m_enlace.path()}});
+        for (const int numero : {1, 2}) {
+            test::FacturaData f;
+            f.numero = numero;
+            m_facturas.push_back(fx.facturaVenta(f).factura);
+        }
+    }
+    // The sales run of this company killed once the last file of its set reached its name
+    // (`ficheros` in the set), its database let go first.
+    void morirTrasEntregar(int ficheros)
+    {
+        const std::string parada = "suelta:" + std::to_string(2 * ficheros + 1);
+        const auto a = lanzar("ventas", "A", parada.c_str(), 0);
+        ASSERT_TRUE(a->waitForFinished(-1));
+        ASSERT_EQ(a->exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(Valor(kMarcadas).toInt(), 0);
+    }
+    QStringList registros() const
+    {
+        return QDir(m_enlace.path()).entryList({QStringLiteral(".travesan.*.conjunto")}, QDir::Files | QDir::Hidden);
+    }
+    // The entries of the link folder but its lock file, hidden ones and subfolders included.
+    QStringList entradasEnlace() const
+    {
+        QStringList e = QDir(m_enlace.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        e.removeAll(QStringLiteral(".travesan.entrega"));
+        return e;
+    }
+    int lineasEntregadas() { return Valor("select count(*) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(); }
+
+    std::vector<int> m_facturas;
+};
+
+// The record of the killed run's set damaged before the next run, on another workstation: that
+// run delivers nothing (no second file of the same invoices), marks nothing, and tells in one
+// notice which set stands there and why its documents may go out twice. The record it could
+// read goes, so that the bookkeeper, told, can go on.
+struct CasoDanado {
+    const char* nombre;
+    std::function<QByteArray(QByteArray)> danar;
+    const char* motivo;
+    bool nombraFicheros;
+};
+
+void PrintTo(const CasoDanado& c, std::ostream* os) { *os << c.nombre; }
+
+const CasoDanado kDanados[] = {
+    {"cortado", [](QByteArray r) { return r.left(r.size() / 2); }, "está dañado", false},
+    {"etiqueta",
+     [](QByteArray r) {
+         const qsizetype en = r.indexOf("traspaso ") + 9;
+         r[en] = r[en] == '6' ? '7' : '6';
+         return r;
+     },
+     "está dañado", true},
+    {"grande", [](QByteArray r) { return r + QByteArray(17 * 1024 * 1024, ' '); },
+     "es demasiado grande para ser un registro de entrega y no se ha leído", false},
+};
+
+class RegistroDanado : public TraspasoMuertoEnCarpeta, public testing::WithParamInterface<CasoDanado> {};
+
+TEST_P(RegistroDanado, TheNextRunDeliversNothingAndTellsWhatStandsThere)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    ASSERT_EQ(registros().size(), 1);
+    const QString registro = registros().front();
+    const QString ruta = m_enlace.file(registro);
+    test::writeFile(ruta, GetParam().danar(test::readFile(ruta)));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+
+    EXPECT_EQ(entradasEnlace(), QStringList{QStringLiteral("VENTAS.1")});
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
+    EXPECT_EQ(lineasEntregadas(), 0);
+    const QString aviso = avisos("B");
+    EXPECT_EQ(aviso,
+              QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar%2, pero "
+                             "su registro (%3) %4: no se puede saber si sus ficheros llegaron a entregarse ni qué "
+                             "documentos llevaban.\r\n"
+                             "Sus documentos no se han marcado como contabilizados: si esos ficheros ya se han "
+                             "importado en la contabilidad, volver a traspasar esos documentos los entregaría dos "
+                             "veces. Compruébelo en la contabilidad antes de volver a traspasarlos.\r\n"
+                             "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.\r\n"
+                             "Se ha quitado el registro: el próximo traspaso a esta carpeta se hará como siempre.")
+                  .arg(QDir::toNativeSeparators(m_enlace.path()),
+                       GetParam().nombraFicheros ? QStringLiteral(" (VENTAS.1)") : QString(), registro,
+                       QString::fromUtf8(GetParam().motivo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado, testing::ValuesIn(kDanados),
+                         [](const testing::TestParamInfo<CasoDanado>& i) { return std::string(i.param.nombre); });
+
+// The killed run's file imported (taken from the link folder) before the next run: its set stood
+// whole, although its record never said so, for every file left its temporary name. The next
+// run marks its invoices as the killed run's and delivers them no second time.
+TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDelivered)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    ASSERT_TRUE(QFile::remove(m_enlace.file(QStringLiteral("VENTAS.1"))));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+    EXPECT_EQ(entradasEnlace(), QStringList{});
+    EXPECT_FALSE(avisos("B").contains(QStringLiteral("Se han vuelto a dejar"))) << avisos("B").toStdString();
+    EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
+        << avisos("B").toStdString();
+}
+
+// The database refuses the killed run's marks (a rule of the company's own, here a trigger):
+// the next run delivers and marks nothing, and its one notice says why in Spanish, the engine's
+// words only after "Detalle:", last.
+TEST_F(TraspasoMuertoEnCarpeta, TheDatabasesRefusalOfTheFinishIsToldInSpanishWithTheEnginesWordsLast)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    m_fx->ejecutar(QStringLiteral("CREATE EXCEPTION E_SIN_MARCAS 'marks refused by the test'"));
+    m_fx->ejecutar(QStringLiteral("CREATE TRIGGER T_SIN_MARCAS FOR FACTURASVENTA BEFORE UPDATE AS BEGIN "
+                                  "IF (NEW.CONTABILIZADO = 1) THEN EXCEPTION E_SIN_MARCAS; END"));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
+    EXPECT_EQ(lineasEntregadas(), 0);
+    const QString aviso = avisos("B");
+    const QString inicio =
+        QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar (VENTAS.1): sus "
+                       "ficheros ya están entregados, pero no se han podido marcar sus documentos como "
+                       "contabilizados: la base de datos no lo ha permitido.\r\n"
+                       "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado. Vuelva a "
+                       "intentarlo: el próximo traspaso marcará esos documentos.\r\n\r\nDetalle: ")
+            .arg(QDir::toNativeSeparators(m_enlace.path()));
+    EXPECT_TRUE(aviso.startsWith(inicio)) << aviso.toStdString();
+    EXPECT_TRUE(aviso.mid(inicio.size()).contains(QStringLiteral("marks refused by the test"))) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("\n----\n"))) << aviso.toStdString();
+}
+
+// Company X's Golden run killed after its fourth rename, before its record says its set stood;
+// company Y (another management database) then delivers to Golden into the same link folder.
+// Y does not keep X's set aside as an earlier delivery: it delivers nothing and says why. X's
+// next run finishes X's run (nothing was put back, and it says so) and delivers nothing again;
+// then Y delivers, keeping X's set, now finished, whole in a subfolder.
+TEST_F(TraspasoMuertoEnCarpeta, AnotherCompanysRunNeverKeepsADeadRunsSetAsAnEarlierDelivery)
+{
+    const QString rutaY = OtraBase(QStringLiteral("otra.fdb"));
+    fb::Database baseY = fb::Database::attach(rutaY, test::embeddedParams());
+    auto fxY = std::make_unique<test::GestionFixtures>(baseY);
+    // The child takes this company's ids: the other database's are the same.
+    const test::EmpresaIds empresaY = fxY->empresa();
+    ASSERT_EQ(empresaY.empresa, m_empresa.empresa);
+    ASSERT_EQ(empresaY.grupo, m_empresa.grupo);
+    prepararEmpresa(*fxY, "Golden");
+    prepararEmpresa(*m_fx, "Golden");
+    morirTrasEntregar(4);
+    const QStringList deX = entradasEnlace();
+    const QStringList ficherosX = QDir(m_enlace.path()).entryList(QDir::Files);
+    ASSERT_EQ(ficherosX.size(), 4);
+    std::map<QString, std::optional<os::FileIdentity>> identidades;
+    for (const QString& f : ficherosX)
+        identidades[f] = os::identityAt(QFile::encodeName(m_enlace.file(f)));
+
+    const auto y = lanzar("ventas", "Y", "-", 0, rutaY);
+    ASSERT_TRUE(terminado(*y));
+    EXPECT_EQ(entradasEnlace(), deX);
+    for (const QString& f : ficherosX)
+        EXPECT_EQ(os::identityAt(QFile::encodeName(m_enlace.file(f))), identidades[f]) << f.toStdString();
+    EXPECT_EQ(fxY->valor(QString::fromLatin1(kMarcadas)).toInt(), 0);
+    EXPECT_TRUE(avisos("Y").contains(QStringLiteral("están los ficheros de un traspaso de otra empresa que no llegó a "
+                                                    "terminar (IDEMO.FAC, IDEMO.ASI, IDEMO.CUE, IDEMO.VEN)")))
+        << avisos("Y").toStdString();
+    EXPECT_FALSE(avisos("Y").contains(QStringLiteral("Proceso de traspaso terminado")));
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+    EXPECT_EQ(Valor("select min(TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(),
+              Valor("select min(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt());
+    const QString avisosB = avisos("B");
+    EXPECT_TRUE(avisosB.contains(QStringLiteral("Todos sus ficheros ya estaban entregados y se han dejado como están.")))
+        << avisosB.toStdString();
+    EXPECT_FALSE(avisosB.contains(QStringLiteral("Se han vuelto a dejar")));
+    EXPECT_TRUE(avisosB.contains(QStringLiteral("No se han traspasado estos 2 documentos, porque ya los entregó un "
+                                                "traspaso anterior que no llegó a terminar; se han marcado ahora como "
+                                                "contabilizados, como parte de ese traspaso:")))
+        << avisosB.toStdString();
+    EXPECT_FALSE(avisosB.contains(QStringLiteral("otro puesto")));
+    EXPECT_EQ(registros(), QStringList{});
+
+    const auto y2 = lanzar("ventas", "Y2", "-", 0, rutaY);
+    ASSERT_TRUE(terminado(*y2));
+    EXPECT_EQ(fxY->valor(QString::fromLatin1(kMarcadas)).toInt(), 2);
+    const QStringList guardados = QDir(m_enlace.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(guardados.size(), 1);
+    for (const QString& f : ficherosX)
+        EXPECT_EQ(os::identityAt(QFile::encodeName(m_enlace.file(guardados.front() + QLatin1Char('/') + f))),
+                  identidades[f])
+            << f.toStdString();
+}
+
+// The killed run's first invoice held by another user (an uncommitted update) while the next
+// run, in this process's window, finishes the killed one: the finish waits as the run's other
+// waits do, in the run's progress window with its text and "Detener", the window taking events
+// all the while (the watch below runs from the event loop). Freed, the invoices are marked as
+// the killed run's, and the run says so; stopped, nothing is marked and the run says it
+// stopped; held past the patience, one Spanish notice without the engine's text.
+enum class Accion { Soltar, Detener, Agotar };
+
+class FinConFilaRetenida : public TraspasoMuertoEnCarpeta, public testing::WithParamInterface<Accion> {};
+
+TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
+{
+    const Accion accion = GetParam();
+    {
+        prepararEmpresa(*m_fx, "Tevla5");
+        morirTrasEntregar(1);
+        fb::Transaction otro(m_db);
+        otro.start();
+        fb::Statement retener(m_db, otro, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
+        retener.setParameter("Id", m_facturas.front());
+        retener.execute(otro);
+
+        os::setProgramFolder(m_programa.path());
+        m_datos->AbrirDsTraspasos();
+        ui::GuionDialogos guion;
+        test::Notificaciones vistos(guion);
+        QList<TipoEspera> esperas;
+        QString espera;
+        {
+            TFormTraspasoContableVentas v;
+            v.ParametrosDeEjecucion.Esperas.AlMostrar = [&](TipoEspera tipo) { esperas << tipo; };
+            if (accion == Accion::Agotar)
+                v.ParametrosDeEjecucion.Esperas.PacienciaMarcas = 300ms;
+            test::VigiaEspera vigia([&](const QString& texto, QPushButton& detener) {
+                espera = texto;
+                if (accion == Accion::Soltar)
+                    otro.rollback();
+                else if (accion == Accion::Detener)
+                    QTest::mouseClick(&detener, Qt::LeftButton);
+            });
+            v.show();
+            v.DirectoryEditEnlaceGeneral2->SetText(m_enlace.path());
+            guion.ventana(QStringLiteral("FormFacturasTraspasoVentas")).pulsar(QStringLiteral("ButtonTraspasoFichero"));
+            v.BitBtnAceptar->click();
+        }
+        os::setProgramFolder(QString());
+        if (otro.isActive())
+            otro.rollback();
+
+        EXPECT_EQ(espera, QStringLiteral("Esperando a que otro usuario termine de usar los documentos de un traspaso "
+                                         "anterior que no llegó a terminar…"));
+        EXPECT_EQ(esperas, QList<TipoEspera>{TipoEspera::Marcas});
+        QStringList textos;
+        for (const test::Notificacion& n : vistos.vistas)
+            textos << n.texto + n.largo;
+        const QString todo = textos.join(QStringLiteral("\n----\n"));
+        EXPECT_FALSE(todo.contains(QStringLiteral("deadlock")) || todo.contains(QStringLiteral("conflict")))
+            << todo.toStdString();
+        const bool soltado = accion == Accion::Soltar;
+        EXPECT_EQ(Valor(kMarcadas).toInt(), soltado ? 2 : 0);
+        // The killed run's lines, all of them; the run now stored its own, and delivered none.
+        EXPECT_EQ(lineasEntregadas(), soltado ? Valor("select count(*) from LINEASTRASPASOCONTABLE where "
+                                                      "TRASPASOCONTABLE = (select min(IDTRASPASOCONTABLE) from "
+                                                      "TRASPASOCONTABLE)").toInt()
+                                              : 0);
+        EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(),
+                  soltado ? 1 : 0);
+        EXPECT_EQ(registros().size(), soltado ? 0 : 1);
+        EXPECT_EQ(entradasEnlace().filter(QStringLiteral("VENTAS")), QStringList{QStringLiteral("VENTAS.1")});
+        switch (accion) {
+        case Accion::Soltar:
+            ASSERT_EQ(textos.size(), 2) << todo.toStdString();
+            EXPECT_TRUE(textos[0].contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
+                << todo.toStdString();
+            EXPECT_TRUE(textos[1].startsWith(QStringLiteral("No se han traspasado estos 2 documentos, porque ya los "
+                                                            "entregó un traspaso anterior que no llegó a terminar")))
+                << todo.toStdString();
+            break;
+        case Accion::Detener:
+            EXPECT_EQ(textos, QStringList{AvisoEjecucionDetenida()});
+            break;
+        case Accion::Agotar:
+            EXPECT_EQ(textos,
+                      QStringList{QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a "
+                                                 "terminar (VENTAS.1): sus ficheros ya están entregados, pero no se "
+                                                 "han podido marcar sus documentos como contabilizados: otro usuario "
+                                                 "ha tenido en uso alguno de sus documentos durante toda la espera.\r\n"
+                                                 "No se ha entregado ningún fichero ni se ha marcado nada como "
+                                                 "contabilizado. Vuelva a intentarlo: el próximo traspaso marcará esos "
+                                                 "documentos.")
+                                      .arg(QDir::toNativeSeparators(m_enlace.path()))});
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Acciones, FinConFilaRetenida, testing::Values(Accion::Soltar, Accion::Detener, Accion::Agotar),
+                         [](const testing::TestParamInfo<Accion>& i) {
+                             return std::string(i.param == Accion::Soltar    ? "Soltar"
+                                                : i.param == Accion::Detener ? "Detener"
+                                                                             : "Agotar");
+                         });
+
+} // namespace
