@@ -344,12 +344,11 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
         return MarcasTraspasados(documentos);
     };
     // An entry is claimed through every source it gathers.
-    auto fuentes = std::make_shared<std::vector<std::vector<FuenteReclamo>>>(
-        static_cast<std::size_t>(m_generador->NumeroAsientos()) + 1);
-    for (const DocumentoTraspasado& doc : m_generador->Documentos())
-        if (const std::optional<FuenteReclamo> fuente = Reclamo(doc))
-            fuentes->at(static_cast<std::size_t>(doc.Asiento)).push_back(*fuente);
-    d.FuentesReclamo = [fuentes](int Asiento) { return fuentes->at(static_cast<std::size_t>(Asiento)); };
+    d.FuentesReclamo = [this](int Asiento) {
+        return m_documentosAsientos->Fuentes(Asiento, [this](const DocumentoTraspasado& Documento) {
+            return Reclamo(Documento);
+        });
+    };
     d.DejadoPorOtroPuesto = [this](int Asiento) {
         return m_documentosAsientos->Dejado(Asiento, [this](const DocumentoTraspasado& Documento) {
             return Reclamo(Documento) ? std::optional<FuenteReclamo>(Lectura(Documento)) : std::nullopt;

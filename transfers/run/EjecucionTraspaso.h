@@ -93,8 +93,9 @@ struct DatosEjecucion {
     std::function<std::vector<DocumentosAMarcar>(const std::vector<int>&)> MarcarDocumentos;
     // A delivery to files claims the documents it stored before it delivers them (see
     // ReclamoDocumentos): the rows that say a processed document is posted, given its id. Asked
-    // only for the documents whose selection row showed them unposted: a repetition of posted
-    // documents claims nothing. Without it nothing is claimed.
+    // only for the documents whose selection row showed them unposted, one at a time as the
+    // claim tries them: a repetition of posted documents claims nothing. Without it nothing is
+    // claimed.
     std::function<std::vector<FuenteReclamo>(int Id)> FuentesReclamo;
     // Of a processed document the claim found posted by another run: what the notice of those
     // left out names (optional; unset: the document by its name). A selection row that gathers
