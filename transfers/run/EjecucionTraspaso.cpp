@@ -206,7 +206,7 @@ void EjecucionTraspaso::Ejecutar()
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
     if (m_datos.Directo) {
-        entregar();
+        entregarDirecto(almacen);
         return;
     }
     // The notices wait until the claim ends. The runs that died with their files in the link
@@ -221,6 +221,33 @@ void EjecucionTraspaso::Ejecutar()
         throw;
     }
     entregarReclamados();
+}
+
+void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
+{
+    // The documents are taken as a delivery to files takes them: what the list showed, less
+    // what another run posted since. The posting library then marks what it posts itself, on
+    // a connection of its own, and its marks wait for any transaction that holds the rows:
+    // the claim lets go of them before the library is called (nothing of it is written).
+    m_avisos.emplace();
+    try {
+        reclamarProcesados(Almacen);
+    } catch (...) {
+        m_avisos.reset();
+        throw;
+    }
+    m_reclamo.reset();
+    m_avisos.reset();
+    try {
+        if (!m_procesados.empty()) {
+            contexto().Punto("reclamado");
+            entregar();
+        }
+    } catch (...) {
+        avisarDejados();
+        throw;
+    }
+    avisarDejados();
 }
 
 void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
