@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
@@ -337,10 +338,17 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
     d.Construir = [this, id = &idAsiento] { return DocumentoAsiento(id->AsInteger()); };
     d.MarcarDocumentos = [this](std::vector<int> Asientos) {
         std::sort(Asientos.begin(), Asientos.end());
+        const std::vector<DocumentoTraspasado>& todos = m_generador->Documentos();
+        const auto marcado = [&](const DocumentoTraspasado& doc) {
+            return std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento);
+        };
+        // Usually every document goes: they are marked as they are, without a copy of 100,000.
+        const auto cuantos = static_cast<std::size_t>(std::count_if(todos.begin(), todos.end(), marcado));
+        if (cuantos == todos.size())
+            return MarcasTraspasados(todos);
         std::vector<DocumentoTraspasado> documentos;
-        for (const DocumentoTraspasado& doc : m_generador->Documentos())
-            if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
-                documentos.push_back(doc);
+        documentos.reserve(cuantos);
+        std::copy_if(todos.begin(), todos.end(), std::back_inserter(documentos), marcado);
         return MarcasTraspasados(documentos);
     };
     // An entry is claimed through every source it gathers.
