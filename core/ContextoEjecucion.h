@@ -13,7 +13,8 @@ struct ParametrosEjecucion {
     ParametrosEspera Esperas;
     // Tests of two processes: called at the named points of a run ("esperando": its claim met
     // a document another run holds; "reclamado": the documents are claimed and the delivery is
-    // next; "entregado": the delivery is in place, its marks are not committed yet).
+    // next (a direct posting's claim has let go of them by then); "entregado": the delivery is
+    // in place, its marks are not committed yet).
     std::function<void(const char*)> Punto;
 };
 

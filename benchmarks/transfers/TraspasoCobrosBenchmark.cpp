@@ -3,7 +3,9 @@
 // in four under the cash-basis regime), selected, their lines stored, the file written and the
 // documents marked. Its floor inserts the same lines with bare statements, one commit per
 // document, and writes the same bytes. Goals (scripts/bench-ratios): the run within 2x of its
-// floor at 10,000, 100,000 within 10.5x of 10,000, the first screen within 2 s at 10,000.
+// floor at 10,000, 100,000 within 10.5x of 10,000, the first screen within 2 s at 10,000, and
+// the run's peak memory ("memoria pico") at 100,000 within 125 MB: the claim of its documents
+// adds nothing that grows with them beyond what the run holds anyway.
 
 #include "LiquidacionesBenchmark.h"
 #include "VentanaBenchmark.h"

@@ -2,7 +2,7 @@
 // payment forecasts of a purchase invoice (one in four under the cash-basis regime), selected,
 // their lines stored, the file written and the documents marked. Its floor inserts the same
 // lines with bare statements, one commit per document, and writes the same bytes. Goals as for
-// collections (scripts/bench-ratios).
+// collections (scripts/bench-ratios), the peak memory at 100,000 within 122 MB.
 
 #include "LiquidacionesBenchmark.h"
 #include "VentanaBenchmark.h"

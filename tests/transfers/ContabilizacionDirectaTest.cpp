@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,100 @@ TEST_F(RecorridoDemoTest, EveryGroupingOfTheCashWindowsPostsWholeBalancedEntries
             EXPECT_EQ(Enteros(columna(QString::fromLatin1(m.marcados))), traspasados) << m.marcados;
         }
     }
+}
+
+// The notices among `avisos` that name documents another workstation posted since the choice.
+QStringList AvisosDejados(const QStringList& avisos)
+{
+    QStringList dejados;
+    for (const QString& aviso : avisos)
+        if (aviso.contains(QLatin1String("ha contabilizado mientras tanto")))
+            dejados << aviso;
+    return dejados;
+}
+
+// A remittance chosen unposted, then marked posted by another connection before the click (as
+// another workstation's delivery or a person in the management program does): the direct
+// posting leaves it out and names it, as a delivery to files does, and nothing of it reaches the
+// journal.
+TEST_F(RecorridoDemoTest, ADirectPostingLeavesOutARemittancePostedElsewhereSinceItWasChosen)
+{
+    cerrar();
+    restaurar();
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    TFormTraspasoContable* ventana = abrirVentana(T::Remesas, true);
+    ASSERT_NE(ventana, nullptr);
+    ejecutar(QStringLiteral("UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE NUMERO = 1"));
+    lanzar(guion, *ventana, true);
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
+
+    EXPECT_EQ(asientosContables(), 0);
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE")).value(0).toInt(), 0);
+    const QStringList dejados = AvisosDejados(avisos);
+    ASSERT_EQ(dejados.size(), 1) << avisos.join(QLatin1String("\n")).toStdString();
+    EXPECT_TRUE(dejados.front().contains(QStringLiteral("No se ha traspasado, porque otro puesto lo ha "
+                                                        "contabilizado mientras tanto:\r\n\r\n  La remesa Nº 1")))
+        << dejados.front().toStdString();
+}
+
+// Two of the listed invoices marked posted by another connection while the confirmation list is
+// shown: the direct posting leaves both out and names them in the counted notice; nothing of them
+// reaches the journal, and the library posts and marks every other invoice of the list.
+TEST_F(RecorridoDemoTest, ADirectPostingLeavesOutInvoicesPostedElsewhereWhileTheListIsShown)
+{
+    cerrar();
+    restaurar();
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    TFormTraspasoContable* ventana = abrirVentana(T::Ventas, true);
+    ASSERT_NE(ventana, nullptr);
+    QList<int> dejadas;
+    guion.ventana(QLatin1String(test::DatosVentana(T::Ventas).confirmacion))
+        .alMostrar([&](QDialog&) {
+            dejadas = Enteros(columna(QStringLiteral("SELECT FIRST 2 IDFACTURASVENTA FROM FACTURASVENTA "
+                                                     "WHERE CONTABILIZADO = 0 ORDER BY IDFACTURASVENTA DESC")));
+            for (const int id : dejadas)
+                ejecutar(QStringLiteral("UPDATE FACTURASVENTA SET CONTABILIZADO = 1 WHERE IDFACTURASVENTA = :Id"),
+                         {{QStringLiteral("Id"), id}});
+        })
+        .pulsar(QStringLiteral("Iniciar Traspaso Directo"));
+    auto* boton = ventana->findChild<QPushButton*>(QLatin1String(test::DatosVentana(T::Ventas).boton));
+    ASSERT_NE(boton, nullptr);
+    boton->click();
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1String("\n")).toStdString();
+    ASSERT_EQ(dejadas.size(), 2);
+
+    const int id = columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0).toInt();
+    const QVariantMap traspaso{{QStringLiteral("T"), id}};
+    const QList<int> traspasadas = Enteros(
+        columna(QStringLiteral("SELECT DISTINCT IDDOCUMENTO FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T"),
+                traspaso));
+    ASSERT_GT(traspasadas.size(), 2);
+    for (const int dejada : dejadas)
+        EXPECT_FALSE(traspasadas.contains(dejada)) << dejada;
+    // The journal holds the invoices the run kept, every one of them, and none of the two.
+    EXPECT_EQ(Enteros(columnaContable(QStringLiteral("SELECT DISTINCT IDDOCUMENTO_DIA FROM DIARIO "
+                                                     "WHERE ORIGEN_DIA = 'V'"))),
+              traspasadas);
+    EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
+                                     "AND STATUS = 0"),
+                      traspaso)
+                  .value(0)
+                  .toInt(),
+              0);
+    const QList<int> marcadas = Enteros(columna(QLatin1String(test::DatosVentana(T::Ventas).marcados)));
+    for (const int factura : traspasadas + dejadas)
+        EXPECT_TRUE(marcadas.contains(factura)) << factura;
+
+    const QStringList dejados = AvisosDejados(avisos);
+    ASSERT_EQ(dejados.size(), 1) << avisos.join(QLatin1String("\n")).toStdString();
+    EXPECT_TRUE(dejados.front().contains(QStringLiteral(
+        "No se han traspasado estos 2 documentos, porque otro puesto los ha contabilizado mientras tanto:")))
+        << dejados.front().toStdString();
+    EXPECT_EQ(dejados.front().count(QStringLiteral("\r\n  La factura ")), 2) << dejados.front().toStdString();
 }
 
 } // namespace

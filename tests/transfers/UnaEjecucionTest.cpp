@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -316,9 +317,9 @@ TEST_F(UnaEjecucion, EscapeOnTheWaitingProgressWindowStopsTheRun)
     EXPECT_EQ(esperasVisibles(), 0);
 }
 
-// A direct posting waits in the library for a document row another workstation holds: the run
-// button clicked again meanwhile starts nothing, and the posting ends whole once the row is
-// let go.
+// A direct posting waits in the library for a document row another workstation holds (taken
+// once the run's claim let go of the documents): the run button clicked again meanwhile starts
+// nothing, and the posting ends whole once the row is let go.
 TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
 {
     struct Caso {
@@ -347,8 +348,12 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
         QStringList avisos;
         registrarAvisos(guion, avisos);
         fb::Transaction otroPuesto(m_gestion);
-        otroPuesto.start();
-        fb::Statement(m_gestion, otroPuesto, QLatin1String(c.retener)).execute(otroPuesto);
+        ventana->ParametrosDeEjecucion.Punto = [&](const char* punto) {
+            if (std::string(punto) != "reclamado")
+                return;
+            otroPuesto.start();
+            fb::Statement(m_gestion, otroPuesto, QLatin1String(c.retener)).execute(otroPuesto);
+        };
         QString espera;
         test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
             espera = texto;

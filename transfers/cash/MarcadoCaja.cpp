@@ -55,42 +55,52 @@ void MarcarCobros(const std::vector<DocumentoTraspasado>& Documentos, db::IBTran
     MarcarEnCaja(MarcasCobros(Documentos), Transaccion);
 }
 
-FuenteReclamo LecturaPago(const DocumentoTraspasado& Documento)
-{
-    return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO "
-                           "WHERE IDDOCUMENTOSPAGO = :Id"),
-            Documento.IdDocumento};
-}
-
-FuenteReclamo LecturaCobro(const DocumentoTraspasado& Documento)
-{
-    if (Documento.Procedencia == 0)
-        return {QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO "
-                               "WHERE IDDOCUMENTOSCOBRO = :Id"),
-                Documento.IdDocumento};
-    return {QStringLiteral("SELECT IIF(CONTABILIZADO = 'C', 1, 0) FROM MOVIMIENTOSCOBRO "
-                           "WHERE IDMOVIMIENTOSCOBRO = :Id"),
-            Documento.IdDocumento};
-}
-
 namespace {
 
-FuenteReclamo ConBloqueo(FuenteReclamo Lectura)
+// How a kind of source is read, as it is and claimed. Each text is made once and shared by
+// every source of its kind: a run claims as many as 100,000 of them.
+struct LecturasFuente {
+    explicit LecturasFuente(const QString& Sql) : Lectura(Sql), Reclamo(Sql + QStringLiteral(" WITH LOCK")) {}
+    QString Lectura;
+    QString Reclamo;
+};
+
+const LecturasFuente& Pago()
 {
-    Lectura.Sql += QStringLiteral(" WITH LOCK");
-    return Lectura;
+    static const LecturasFuente l(QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSPAGO "
+                                                 "WHERE IDDOCUMENTOSPAGO = :Id"));
+    return l;
+}
+
+const LecturasFuente& Cobro(const DocumentoTraspasado& Documento)
+{
+    static const LecturasFuente documento(QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO "
+                                                         "WHERE IDDOCUMENTOSCOBRO = :Id"));
+    static const LecturasFuente movimiento(QStringLiteral("SELECT IIF(CONTABILIZADO = 'C', 1, 0) FROM "
+                                                          "MOVIMIENTOSCOBRO WHERE IDMOVIMIENTOSCOBRO = :Id"));
+    return Documento.Procedencia == 0 ? documento : movimiento;
 }
 
 } // namespace
 
+FuenteReclamo LecturaPago(const DocumentoTraspasado& Documento)
+{
+    return {Pago().Lectura, Documento.IdDocumento};
+}
+
+FuenteReclamo LecturaCobro(const DocumentoTraspasado& Documento)
+{
+    return {Cobro(Documento).Lectura, Documento.IdDocumento};
+}
+
 FuenteReclamo ReclamoPago(const DocumentoTraspasado& Documento)
 {
-    return ConBloqueo(LecturaPago(Documento));
+    return {Pago().Reclamo, Documento.IdDocumento};
 }
 
 FuenteReclamo ReclamoCobro(const DocumentoTraspasado& Documento)
 {
-    return ConBloqueo(LecturaCobro(Documento));
+    return {Cobro(Documento).Reclamo, Documento.IdDocumento};
 }
 
 } // namespace MarcadoCaja

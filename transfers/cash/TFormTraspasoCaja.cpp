@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 TFormTraspasoCaja::TFormTraspasoCaja(const DescripcionVentanaTraspaso& Descripcion, QWidget* parent)
@@ -337,19 +338,25 @@ void TFormTraspasoCaja::Traspasar(const CabeceraCaja& Cabecera, std::unique_ptr<
     d.Construir = [this, id = &idAsiento] { return DocumentoAsiento(id->AsInteger()); };
     d.MarcarDocumentos = [this](std::vector<int> Asientos) {
         std::sort(Asientos.begin(), Asientos.end());
+        const std::vector<DocumentoTraspasado>& todos = m_generador->Documentos();
+        const auto marcado = [&](const DocumentoTraspasado& doc) {
+            return std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento);
+        };
+        // Usually every document goes: they are marked as they are, without a copy of 100,000.
+        const auto cuantos = static_cast<std::size_t>(std::count_if(todos.begin(), todos.end(), marcado));
+        if (cuantos == todos.size())
+            return MarcasTraspasados(todos);
         std::vector<DocumentoTraspasado> documentos;
-        for (const DocumentoTraspasado& doc : m_generador->Documentos())
-            if (std::binary_search(Asientos.begin(), Asientos.end(), doc.Asiento))
-                documentos.push_back(doc);
+        documentos.reserve(cuantos);
+        std::copy_if(todos.begin(), todos.end(), std::back_inserter(documentos), marcado);
         return MarcasTraspasados(documentos);
     };
     // An entry is claimed through every source it gathers.
-    auto fuentes = std::make_shared<std::vector<std::vector<FuenteReclamo>>>(
-        static_cast<std::size_t>(m_generador->NumeroAsientos()) + 1);
-    for (const DocumentoTraspasado& doc : m_generador->Documentos())
-        if (const std::optional<FuenteReclamo> fuente = Reclamo(doc))
-            fuentes->at(static_cast<std::size_t>(doc.Asiento)).push_back(*fuente);
-    d.FuentesReclamo = [fuentes](int Asiento) { return fuentes->at(static_cast<std::size_t>(Asiento)); };
+    d.FuentesReclamo = [this](int Asiento) {
+        return m_documentosAsientos->Fuentes(Asiento, [this](const DocumentoTraspasado& Documento) {
+            return Reclamo(Documento);
+        });
+    };
     d.DejadoPorOtroPuesto = [this](int Asiento) {
         return m_documentosAsientos->Dejado(Asiento, [this](const DocumentoTraspasado& Documento) {
             return Reclamo(Documento) ? std::optional<FuenteReclamo>(Lectura(Documento)) : std::nullopt;

@@ -227,7 +227,7 @@ void EjecucionTraspaso::Ejecutar()
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
     if (m_datos.Directo) {
-        entregar();
+        entregarDirecto(almacen);
         return;
     }
     // The notices wait until the claim ends. The runs that died with their files in the link
@@ -244,48 +244,79 @@ void EjecucionTraspaso::Ejecutar()
     entregarReclamados();
 }
 
+void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
+{
+    // The documents are taken as a delivery to files takes them: what the list showed, less
+    // what another run posted since. The posting library then marks what it posts itself, on
+    // a connection of its own, and its marks wait for any transaction that holds the rows:
+    // the claim lets go of them before the library is called (nothing of it is written).
+    m_avisos.emplace();
+    try {
+        reclamarProcesados(Almacen);
+    } catch (...) {
+        m_avisos.reset();
+        throw;
+    }
+    m_reclamo.reset();
+    m_avisos.reset();
+    try {
+        if (!m_procesados.empty()) {
+            contexto().Punto("reclamado");
+            entregar();
+        }
+    } catch (...) {
+        avisarDejados();
+        throw;
+    }
+    avisarDejados();
+}
+
 void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
 {
     m_reclamo = std::make_unique<ReclamoDocumentos>(Datos->IBDatabase, contexto());
     if (!m_datos.FuentesReclamo)
         return;
-    // A repetition of documents chosen posted claims nothing.
-    std::vector<DocumentoReclamado> documentos;
-    std::vector<std::size_t> reclamados;
-    for (std::size_t i = 0; i < m_procesados.size(); ++i)
-        if (!m_datosProcesados[i].Contabilizado) {
-            documentos.push_back({m_datosProcesados[i].Nombre, m_datos.FuentesReclamo(m_procesados[i])});
-            reclamados.push_back(i);
-        }
     try {
-        const ResultadoReclamo resultado = m_reclamo->ReclamarDocumentos(documentos);
+        // Each document's sources are asked for as the claim tries it, never all at once: a run
+        // of 100,000 documents keeps only those still held. A repetition of documents chosen
+        // posted claims nothing: they come with no source.
+        const ResultadoReclamo resultado =
+            m_reclamo->ReclamarDocumentos(m_procesados.size(), [this](std::size_t i) {
+                const Procesado& p = m_datosProcesados[i];
+                return DocumentoReclamado{p.Nombre, p.Contabilizado
+                                                        ? std::vector<FuenteReclamo>{}
+                                                        : m_datos.FuentesReclamo(m_procesados[i])};
+            });
         if (resultado.Detenida) {
             m_reclamo.reset();
             Varios::Aviso(AvisoEjecucionDetenida());
             throw ui::SilentAbort();
         }
-        std::vector<EstadoReclamo> estados(m_procesados.size(), EstadoReclamo::Reclamado);
-        for (std::size_t k = 0; k < reclamados.size(); ++k)
-            estados[reclamados[k]] = resultado.Estados[k];
-        std::vector<int> quedan;
-        std::vector<Procesado> datosQuedan;
+        const std::vector<EstadoReclamo>& estados = resultado.Estados;
         std::vector<std::pair<int, int>> lineasDejadas;
         for (std::size_t i = 0; i < m_procesados.size(); ++i) {
-            const Procesado& p = m_datosProcesados[i];
-            if (estados[i] == EstadoReclamo::Reclamado) {
-                quedan.push_back(m_procesados[i]);
-                datosQuedan.push_back(p);
+            if (estados[i] == EstadoReclamo::Reclamado)
                 continue;
-            }
-            dejar(estados[i], m_procesados[i], p.Nombre);
-            if (p.Lineas)
-                lineasDejadas.push_back(*p.Lineas);
+            dejar(estados[i], m_procesados[i], m_datosProcesados[i].Nombre);
+            if (m_datosProcesados[i].Lineas)
+                lineasDejadas.push_back(*m_datosProcesados[i].Lineas);
         }
         // What was left out never reaches the file: its lines leave the run.
         if (!lineasDejadas.empty())
             m_lineasCabecera -= Almacen.Quitar(lineasDejadas);
-        m_procesados = std::move(quedan);
-        m_datosProcesados = std::move(datosQuedan);
+        // The documents that stay, moved up in place.
+        std::size_t quedan = 0;
+        for (std::size_t i = 0; i < m_procesados.size(); ++i) {
+            if (estados[i] != EstadoReclamo::Reclamado)
+                continue;
+            if (quedan != i) {
+                m_procesados[quedan] = m_procesados[i];
+                m_datosProcesados[quedan] = std::move(m_datosProcesados[i]);
+            }
+            ++quedan;
+        }
+        m_procesados.resize(quedan);
+        m_datosProcesados.resize(quedan);
     } catch (...) {
         m_reclamo.reset();
         throw;

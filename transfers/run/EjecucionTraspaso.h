@@ -92,10 +92,10 @@ struct DatosEjecucion {
     // entry of several documents, a document and its movements): the sources of the processed
     // ids, to mark.
     std::function<std::vector<DocumentosAMarcar>(const std::vector<int>&)> MarcarDocumentos;
-    // A delivery to files claims the documents it stored before it delivers them (see
-    // ReclamoDocumentos): the rows that say a processed document is posted, given its id. Asked
-    // only for the documents whose selection row showed them unposted: a repetition of posted
-    // documents claims nothing. Without it nothing is claimed.
+    // A run claims the documents it stored before it delivers them (see ReclamoDocumentos): the
+    // rows that say a processed document is posted, given its id. Asked only for the documents
+    // whose selection row showed them unposted, one at a time as the claim tries them: a
+    // repetition of posted documents claims nothing. Without it nothing is claimed.
     std::function<std::vector<FuenteReclamo>(int Id)> FuentesReclamo;
     // Of a processed document the claim found posted by another run or gone: what the notice of
     // those left out names (optional; unset: the document by its name, as the claim found it).
@@ -114,10 +114,11 @@ struct DatosEjecucion {
 //     the others go on; once the walk ends, the documents left out are told (Varios::Aviso),
 //     one notice per cause (DocumentosNoTraspasados);
 //  3. when at least one document was stored (and the walk was not stopped, unless
-//     EntregarSiSeDetiene): a delivery to files claims the stored documents the selection
-//     showed unposted (FuentesReclamo, in a transaction of the run's own); one that another run
-//     posted or that was deleted since it was chosen, or that another run holds for the whole
-//     patience of the claim (one wait for all of them), is taken out of the run (its lines and side rows deleted) and named in one
+//     EntregarSiSeDetiene): the run claims the stored documents the selection showed unposted
+//     (FuentesReclamo, in a transaction of the run's own); one that another run posted or that
+//     was deleted since it was chosen, or that another run holds for the whole patience of the
+//     claim (one wait for all of them), is taken out of the run (its lines and side rows
+//     deleted) and named in one
 //     notice at the end of the run. Then Entregas[Programa] with what is left;
 //  4. only when the delivery returned: Marcar() (if the writer did not call it through the
 //     window's ActualizarContabilizado), which sets STATUS 1 on the delivered lines (all the
@@ -129,7 +130,9 @@ struct DatosEjecucion {
 //     link folder (TerminarEntregasAnteriores): a set in place is delivered, and its documents
 //     end marked once, by its own transfer. No notice is shown while the claim holds the
 //     documents: they wait until it ends (AvisosDiferidos).
-//     A direct posting claims nothing, marks nothing here and runs VerificarContabilizados.
+//     A direct posting claims as in 3, lets go of what it claimed before the library posts
+//     and marks the rest on its own connection, marks nothing here and runs
+//     VerificarContabilizados; the notice of those left out comes after the library's.
 // A failed or stopped delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: the claim is rolled back, lines and documents stay pending, nothing is marked.
 // "Detener" in a wait of the run (the counter, the claim) does the same, told once
@@ -184,6 +187,9 @@ private:
     // Claims the processed documents and takes those it cannot have out of the run; a stopped
     // claim ends the run.
     void reclamarProcesados(AlmacenApuntes& Almacen);
+    // A direct posting: the claim takes its documents out as for files and lets go of the rest
+    // before the posting library posts and marks them; those left out are told at the end.
+    void entregarDirecto(AlmacenApuntes& Almacen);
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
     ContextoEjecucion& contexto();

@@ -83,15 +83,16 @@ std::optional<EstadoReclamo> ReclamoDocumentos::intentarDocumento(const Document
     return EstadoReclamo::Reclamado;
 }
 
-ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(const std::vector<DocumentoReclamado>& Documentos)
+ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(
+    std::size_t Cantidad, const std::function<DocumentoReclamado(std::size_t)>& Documento)
 {
     ResultadoReclamo resultado;
-    resultado.Estados.assign(Documentos.size(), EstadoReclamo::EnUso);
+    resultado.Estados.assign(Cantidad, EstadoReclamo::EnUso);
     // The documents still held, each with the source to try next.
     std::vector<std::pair<std::size_t, std::size_t>> enUso;
-    for (std::size_t i = 0; i < Documentos.size(); ++i) {
+    for (std::size_t i = 0; i < Cantidad; ++i) {
         std::size_t siguiente = 0;
-        if (const auto estado = intentarDocumento(Documentos[i], siguiente))
+        if (const auto estado = intentarDocumento(Documento(i), siguiente))
             resultado.Estados[i] = *estado;
         else
             enUso.emplace_back(i, siguiente);
@@ -100,18 +101,18 @@ ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(const std::vector<Documen
         return resultado;
     m_contexto.Punto("esperando");
     ui::LockWait espera = m_contexto.Espera().Esperar(
-        TipoEspera::Reclamo, TextoEsperaEnUso(Documentos[enUso.front().first].Nombre, enUso.size()));
+        TipoEspera::Reclamo, TextoEsperaEnUso(Documento(enUso.front().first).Nombre, enUso.size()));
     while (espera.keepWaiting()) {
         espera.pause(kPausaReclamo);
         std::erase_if(enUso, [&](std::pair<std::size_t, std::size_t>& documento) {
-            const auto estado = intentarDocumento(Documentos[documento.first], documento.second);
+            const auto estado = intentarDocumento(Documento(documento.first), documento.second);
             if (estado)
                 resultado.Estados[documento.first] = *estado;
             return estado.has_value();
         });
         if (enUso.empty())
             return resultado;
-        espera.setText(TextoEsperaEnUso(Documentos[enUso.front().first].Nombre, enUso.size()));
+        espera.setText(TextoEsperaEnUso(Documento(enUso.front().first).Nombre, enUso.size()));
     }
     // Ran out: what is still held stays EnUso, all of it at once.
     resultado.Detenida = espera.stopped();

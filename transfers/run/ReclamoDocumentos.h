@@ -63,13 +63,16 @@ public:
     ReclamoDocumentos(const ReclamoDocumentos&) = delete;
     ReclamoDocumentos& operator=(const ReclamoDocumentos&) = delete;
 
-    // Claims every source of each document, in order; the first source found posted, gone or
-    // held decides for its document (its sources claimed before stay held, unmarked, until the
-    // claim ends). The documents another user holds are waited for together, in one wait of the run
-    // (TipoEspera::Reclamo) with one patience from the first one met: each one freed meanwhile is
-    // claimed, those still held when it runs out are EnUso. The wait names the first document
-    // still held and how many are. Database errors other than a held row throw.
-    ResultadoReclamo ReclamarDocumentos(const std::vector<DocumentoReclamado>& Documentos);
+    // Claims every source of each of the `Cantidad` documents, in order; the first source found
+    // posted, gone or held decides for its document (its sources claimed before stay held,
+    // unmarked, until the claim ends). `Documento(k)` gives the k-th document each time it is
+    // tried, so that only those still held are kept, never the whole run's; a document with no
+    // source is Reclamado at once. The documents another user holds are waited for together, in
+    // one wait of the run (TipoEspera::Reclamo) with one patience from the first one met: each
+    // one freed meanwhile is claimed, those still held when it runs out are EnUso. The wait names
+    // the first document still held and how many are. Database errors other than a held row throw.
+    ResultadoReclamo ReclamarDocumentos(std::size_t Cantidad,
+                                        const std::function<DocumentoReclamado(std::size_t)>& Documento);
 
     // Where the marks of the claimed documents are written.
     db::IBTransaction& Transaccion() { return m_transaccion; }
