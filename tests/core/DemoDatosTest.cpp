@@ -1,6 +1,7 @@
 // The demo data tool makes the demo company in whatever folder scripts/demo gives it (the clone's
 // own demo/, in a folder the user named), in any login: a folder with Spanish letters in a login
-// without a UTF-8 locale works as any other; a name that cannot be used is told in one sentence.
+// without a UTF-8 locale works as any other; a name that cannot be used (a character the
+// accounting databases cannot keep, a ":") is told in one sentence.
 #include "TempFolder.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@ TEST(DemoDatos, EnCualquierCarpetaYSesionSeCreaLaDemoOSeDiceEnUnaFrasePorQueNo)
     };
     const Caso casos[] = {
         {"Compañía Traspasán", 0, QString()},
+        {"Facturación € 2024 — 📁", 1,
+         QStringLiteral("No se pudo crear la demo: La ruta de la carpeta lleva caracteres que la contabilidad "
+                        "no puede guardar en sus bases de datos («€», «—», «📁»): use una carpeta sin ellos.\n")},
         {"Cierre: 2024", 1,
          QStringLiteral("No se pudo crear la demo: La ruta de la base de datos lleva «:» en el nombre de una "
                         "carpeta o del fichero, y Firebird toma lo que va delante por el nombre de un "

@@ -5,6 +5,8 @@
 // "Tevla5 SQL" unless named ("Tevla5", "Golden", "Conta Plus", "Gextor", "A3 Conta", "Ls-Conta",
 // "Zorun"). With --programa it only checks the program's name (exit code 2 and the known names
 // when it is none of them), so that a script refuses a wrong name before it removes anything.
+// A folder the company cannot live in (a character the accounting databases cannot keep, a ":")
+// is refused with one sentence, exit code 1.
 //
 //     travesan_demo_datos <folder> [program]
 //     travesan_demo_datos --programa <program>
@@ -18,6 +20,22 @@
 
 #include <cstdio>
 #include <exception>
+
+namespace {
+
+// The characters of `ruta` that ISO8859-1 has not ("€", "—"), each once, in order.
+QString fueraDeIso88591(const QString& ruta)
+{
+    QString fuera;
+    for (const char32_t c : ruta.toUcs4()) {
+        const QString letra = QString::fromUcs4(&c, 1);
+        if (c > 0xFF && !fuera.contains(letra))
+            fuera += letra;
+    }
+    return fuera;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,9 +55,21 @@ int main(int argc, char** argv)
     }
     if (QString::fromLocal8Bit(argv[1]) == QLatin1String("--programa"))
         return 0;
+    const QString carpeta = QString::fromLocal8Bit(argv[1]);
+    // The accounting administration database keeps the fiscal years' paths in ISO8859-1: a
+    // character outside it would be kept as "?", and Travesan would never find the year.
+    if (const QString fuera = fueraDeIso88591(carpeta); !fuera.isEmpty()) {
+        QStringList letras;
+        for (const char32_t c : fuera.toUcs4())
+            letras << QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("»");
+        std::fprintf(stderr, "No se pudo crear la demo: La ruta de la carpeta lleva caracteres que la "
+                             "contabilidad no puede guardar en sus bases de datos (%s): use una carpeta "
+                             "sin ellos.\n",
+                     letras.join(QStringLiteral(", ")).toUtf8().constData());
+        return 1;
+    }
     try {
-        const QStringList argumentos =
-            test::crearEmpresaDemo(QString::fromLocal8Bit(argv[1]), programa);
+        const QStringList argumentos = test::crearEmpresaDemo(carpeta, programa);
         QTextStream salida(stdout);
         for (const QString& a : argumentos)
             salida << a << '\n';
