@@ -8,10 +8,13 @@
 #include <QString>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <langinfo.h>
 #include <unistd.h>
 
 // travesan_firebird [COMMAND ARGUMENT...]: runs a Firebird tool (isql-fb, gstat, gbak…) with the
@@ -21,6 +24,17 @@
 // it has them. Without a command it prints the root, for FIREBIRD=$(travesan_firebird) ...
 //   travesan_firebird isql-fb -user SYSDBA demo/gestion.fdb
 namespace {
+
+// Firebird's tools hand a database's file name to the engine in their login's character type: a
+// login without a UTF-8 locale (LANG unset) cannot carry a folder's "ñ" that way. The tool is
+// given a UTF-8 character type then; its messages and numbers stay the login's.
+void caracteresUtf8ParaLaHerramienta()
+{
+    std::setlocale(LC_ALL, "");
+    if (std::string_view(::nl_langinfo(CODESET)) == "UTF-8")
+        return;
+    ::setenv(std::getenv("LC_ALL") && *std::getenv("LC_ALL") ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
+}
 
 int fallo(const QString& texto)
 {
@@ -45,6 +59,7 @@ int main(int argc, char** argv)
     }
     if (const std::optional<fb::LockFolderRefusal> rechazo = fb::lockFolderRefusal())
         return fallo(TextoCarpetaBloqueos(*rechazo));
+    caracteresUtf8ParaLaHerramienta();
     ::execvp(argv[1], argv + 1);
     const std::error_code causa(errno, std::generic_category());
     fallo(QStringLiteral("No se puede iniciar %1: %2.")

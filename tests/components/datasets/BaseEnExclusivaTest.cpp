@@ -27,13 +27,13 @@ namespace {
 
 constexpr long kErrorEntradaSalida = 335544344;
 
-// A database in a folder with a blank in its name, as companies are kept.
+// A database in a folder named as companies are kept, with a blank and a Spanish letter.
 class BaseEnExclusiva : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(m_carpeta.file(QStringLiteral("Empresa 2024"))));
-        m_ruta = m_carpeta.file(QStringLiteral("Empresa 2024/gestion.fdb"));
+        ASSERT_TRUE(QDir().mkpath(m_carpeta.file(QStringLiteral("Año 2024"))));
+        m_ruta = m_carpeta.file(QStringLiteral("Año 2024/gestion.fdb"));
         fb::Database db = fb::Database::create(m_ruta, test::embeddedParams());
         db.executeImmediate(QStringLiteral("create table CLIENTES (NOMBRE varchar(20))"));
     }
@@ -51,10 +51,15 @@ protected:
 
     // A program of the machine that runs the Firebird tool `argumentos` on the database: a user
     // who never started Travesan (a home of its own, no engine root chosen), until it ends or
-    // until this test ends. Returns once the tool has read the database.
+    // until this test ends. Returns once the tool has read the database. Firebird's own tools
+    // are started in a UTF-8 locale, which they need for the folder's name; travesan_firebird
+    // in a login without one (LANG unset), which it must make do with.
     void herramienta(QProcess& p, const QString& programa, QStringList argumentos)
     {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = test::firebirdToolEnvironment();
+        if (programa == QStringLiteral(TRAVESAN_FIREBIRD))
+            for (const char* variable : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE"})
+                entorno.remove(QString::fromLatin1(variable));
         for (const char* variable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             entorno.remove(QString::fromLatin1(variable));
         entorno.insert(QStringLiteral("HOME"), m_casa.path());
