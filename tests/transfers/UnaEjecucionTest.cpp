@@ -10,8 +10,10 @@
 
 #include "EjecucionUnica.h"
 #include "EsperaEjecucion.h"
+#include "PanelMenu.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
+#include "TvxFormContainer.h"
 
 #include "VigiaEspera.h"
 
@@ -157,10 +159,28 @@ protected:
                  {{QStringLiteral("P"), QLatin1String(programa)}});
         return abrirVentana(tipo, false);
     }
-    // Window `tipo` opened again from the main window's menu, with the first remittance or part.
+    // Window `tipo` opened from the main window's menu with the mouse (its group unfolded first),
+    // with the first remittance or part.
     TFormTraspasoContable* abrirOtra(T tipo)
     {
-        TFormTraspasoContable* v = abrirDesdeMenu(*m_principal, tipo);
+        TFormPrincipalTraspasos& p = *m_principal;
+        PanelMenu* grupo = nullptr;
+        PanelMenu* panel = nullptr;
+        switch (tipo) {
+        case T::Compras: panel = p.PanelCompras; break;
+        case T::Ventas: panel = p.PanelVentas; break;
+        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
+        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
+        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
+        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
+        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
+        }
+        if (grupo && !panel->isVisible())
+            QTest::mouseClick(grupo, Qt::LeftButton);
+        EXPECT_TRUE(panel->isVisible());
+        QTest::mouseClick(panel, Qt::LeftButton);
+        auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+        EXPECT_TRUE(v && v->Descripcion().Tipo == tipo);
         if (v && test::DatosVentana(tipo).eligeRemesa) {
             v->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"))
                 ->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
