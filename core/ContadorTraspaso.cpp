@@ -2,6 +2,7 @@
 
 #include "EsperaEjecucion.h"
 
+#include "db/HeldRowProbe.h"
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
@@ -51,36 +52,48 @@ public:
         }
     }
 
+    db::IBSQL& Sentencia() { return m_q; }
+
 private:
     db::IBSQL m_q;
 };
 
 // The counter once the rows standing for the highest one are this transaction's; 0 when another
-// run took a higher one meanwhile; nothing while another run holds them.
-std::optional<int> intentar(db::IBDatabase& Base, db::IBTransaction& Transaccion, const std::function<void()>& TrasLeer)
+// run took a higher one meanwhile; nothing while another run holds them. A statement that meets
+// them held is probed with `Sonda`, so that a holder whose program died lets go.
+std::optional<int> intentar(db::IBDatabase& Base, db::IBTransaction& Transaccion, db::HeldRowProbe& Sonda,
+                            const std::function<void()>& TrasLeer)
 {
     Consulta maximo(Base, Transaccion, QStringLiteral("SELECT MAX(CONTADOR) FROM TRASPASOCONTABLE"));
     const int leido = maximo.Entero();
     if (TrasLeer)
         TrasLeer();
     if (leido != 0) {
-        Consulta(Base, Transaccion,
-                 QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE\n"
-                                "WHERE CONTADOR = :Id WITH LOCK"))
-            .EjecutarConId(leido);
+        Consulta bloqueo(Base, Transaccion,
+                         QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE\n"
+                                        "WHERE CONTADOR = :Id WITH LOCK"));
+        try {
+            bloqueo.EjecutarConId(leido);
+        } catch (const fb::Error& e) {
+            if (!e.lockConflict())
+                throw;
+            Sonda.probe(bloqueo.Sentencia());
+            return std::nullopt;
+        }
     } else {
         // No header to lock yet. The key of a placeholder header stays this transaction's until
         // it ends, also once the row is removed again: another run's placeholder meets it and
         // waits, and nothing of it is ever seen outside this transaction. The placeholder is
         // never committed, so its key found taken is another run's, held now.
+        Consulta marcador(Base, Transaccion,
+                          QStringLiteral("INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS)\n"
+                                         "VALUES (:Id, 0)"));
         try {
-            Consulta(Base, Transaccion,
-                     QStringLiteral("INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS)\n"
-                                    "VALUES (:Id, 0)"))
-                .EjecutarConId(kIdMarcador);
+            marcador.EjecutarConId(kIdMarcador);
         } catch (const fb::Error& e) {
-            if (e.code() != kClaveRepetida)
+            if (e.code() != kClaveRepetida && !e.lockConflict())
                 throw;
+            Sonda.probe(marcador.Sentencia());
             return std::nullopt;
         }
         Consulta(Base, Transaccion,
@@ -111,10 +124,11 @@ int TomarContadorTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, 
 {
     ui::LockWait espera = Espera ? Espera->Esperar(TipoEspera::Contador, textoEspera())
                                  : ui::LockWait(nullptr, textoEspera(), ParametrosEspera().PacienciaContador);
+    db::HeldRowProbe sonda;
     for (;;) {
         std::optional<int> contador;
         try {
-            contador = intentar(Base, Transaccion, TrasLeer);
+            contador = intentar(Base, Transaccion, sonda, TrasLeer);
         } catch (const fb::Error& e) {
             if (!e.lockConflict())
                 throw;

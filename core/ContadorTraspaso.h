@@ -16,7 +16,8 @@ class IBTransaction;
 // committed) stands for the first one. No row a person edits is locked. A run that finds them
 // held by another run waits, through `Espera` (TipoEspera::Contador: shown after a moment, with
 // "Detener"; null: a wait with no window), until that run's header is committed, then reads
-// again. The lock lasts until `Transaccion` ends: the caller writes the header with the counter
+// again; a holder whose program died lets go within seconds of its death (db::HeldRowProbe).
+// The lock lasts until `Transaccion` ends: the caller writes the header with the counter
 // and commits, and the next run takes the next number.
 // Throws ContadorEnUso when the wait ran out, EjecucionDetenida when a person stopped it, and
 // fb::Error on any other failure of the database.

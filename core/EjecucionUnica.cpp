@@ -7,31 +7,61 @@
 #include <QScopeGuard>
 #include <QWidget>
 
-EjecucionUnica::EjecucionUnica(QWidget& Ventana) : QObject(&Ventana), m_ventana(Ventana) {}
+namespace {
 
-const QString& EjecucionUnica::TextoEnCurso()
+// The run under way in the program: one at most, since every run uses the one data module.
+EjecucionUnica*& EnCursoEnElPrograma()
 {
-    static const QString texto = QStringLiteral("Hay un traspaso en curso; espere a que termine.");
-    return texto;
+    static EjecucionUnica* enCurso = nullptr;
+    return enCurso;
+}
+
+} // namespace
+
+EjecucionUnica::EjecucionUnica(QWidget& Ventana, const QString& Nombre)
+    : QObject(&Ventana), m_ventana(Ventana), m_nombre(Nombre)
+{
+}
+
+EjecucionUnica::~EjecucionUnica()
+{
+    if (EnCursoEnElPrograma() == this)
+        EnCursoEnElPrograma() = nullptr;
+}
+
+bool EjecucionUnica::EnCurso() const
+{
+    return EnCursoEnElPrograma() == this;
+}
+
+bool EjecucionUnica::HayEnCurso()
+{
+    return EnCursoEnElPrograma() != nullptr;
+}
+
+QString EjecucionUnica::TextoEnCurso(const QString& Nombre)
+{
+    return QStringLiteral("Hay un traspaso en curso (\"%1\"); espere a que termine.").arg(Nombre);
 }
 
 void EjecucionUnica::AvisoEnCurso()
 {
-    Varios::Aviso(TextoEnCurso());
+    if (const EjecucionUnica* enCurso = EnCursoEnElPrograma())
+        Varios::Aviso(TextoEnCurso(enCurso->m_nombre));
 }
 
 bool EjecucionUnica::Ejecutar(const std::function<void()>& Paso)
 {
-    if (m_enCurso) {
+    if (HayEnCurso()) {
         AvisoEnCurso();
         return false;
     }
-    m_enCurso = true;
+    EnCursoEnElPrograma() = this;
     // Installed on the application, so that the input never reaches a control of the window.
     qApp->installEventFilter(this);
     const auto fin = qScopeGuard([this] {
         qApp->removeEventFilter(this);
-        m_enCurso = false;
+        EnCursoEnElPrograma() = nullptr;
     });
     Paso();
     return true;

@@ -4,6 +4,7 @@
 #include "MarcadoLineas.h"
 
 #include "db/IBDatabase.h"
+#include "db/HeldRowProbe.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
 #include "fb/Error.h"
@@ -307,8 +308,12 @@ FinTraspasoAnterior TerminarTraspasoAnterior(db::IBDatabase& Base, const QByteAr
     const std::optional<MarcasTraspaso> marcas = MarcasTraspaso::DeTexto(Etiqueta);
     if (!marcas)
         return FinTraspasoAnterior::Ilegible;
+    // Its statements lock, read and mark: run again and rolled back they leave nothing, so a row
+    // they find held is probed, and a holder whose program died lets go.
+    db::HeldRowProbe sonda;
     db::IBTransaction transaccion(&Base);
     transaccion.SetWait(false, 0);
+    transaccion.SetHeldRowProbe(&sonda);
     for (;;) {
         try {
             return IntentarTerminar(Base, transaccion, *marcas);

@@ -3,6 +3,7 @@
 #include "AvisosEnUso.h"
 #include "EsperaEjecucion.h"
 
+#include "db/HeldRowProbe.h"
 #include "db/IBQuery.h"
 #include "db/IBSQL.h"
 #include "fb/Error.h"
@@ -69,8 +70,9 @@ std::optional<Marca> MarcaDe(const QString& Origen)
 // held the wait lets the window's messages through for this long.
 constexpr std::chrono::milliseconds kPausaMarcas{100};
 
-// Marks one document in `Marcas` and commits it; false while another transaction holds it.
-bool marcarDocumento(db::IBSQL& Marcar, db::IBTransaction& Marcas, int Id)
+// Marks one document in `Marcas` and commits it; false while another transaction holds it (the
+// statement then probed with `Sonda`, so that a holder whose program died lets go).
+bool marcarDocumento(db::IBSQL& Marcar, db::IBTransaction& Marcas, db::HeldRowProbe& Sonda, int Id)
 {
     Marcar.ParamByName(QStringLiteral("PARIDDOCUMENTO")).SetAsInteger(Id);
     try {
@@ -81,6 +83,7 @@ bool marcarDocumento(db::IBSQL& Marcar, db::IBTransaction& Marcas, int Id)
     } catch (const fb::Error& E) {
         if (!E.lockConflict())
             throw;
+        Sonda.probe(Marcar);
         return false;
     }
 }
@@ -149,10 +152,11 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWait& Espera, Q
 
     // The documents another transaction holds, by id, with how notices name them.
     std::vector<std::pair<int, QString>> enUso;
+    db::HeldRowProbe sonda;
     Documentos.Open();
     for (; !Documentos.Eof(); Documentos.Next()) {
         const int id = Documentos.FieldByName(QStringLiteral("IDDOCUMENTO")).AsInteger();
-        if (marcarDocumento(Marcar, Marcas, id))
+        if (marcarDocumento(Marcar, Marcas, sonda, id))
             continue;
         const QString serie = Documentos.FieldByName(QStringLiteral("SERIE")).AsString().trimmed();
         enUso.emplace_back(id, marca->Clase + QLatin1Char(' ') + (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
@@ -160,7 +164,7 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWait& Espera, Q
     }
     while (!enUso.empty() && Espera.keepWaiting()) {
         Espera.pause(kPausaMarcas);
-        std::erase_if(enUso, [&](const std::pair<int, QString>& d) { return marcarDocumento(Marcar, Marcas, d.first); });
+        std::erase_if(enUso, [&](const std::pair<int, QString>& d) { return marcarDocumento(Marcar, Marcas, sonda, d.first); });
     }
     for (const auto& [id, nombre] : enUso)
         SinMarcar << nombre;

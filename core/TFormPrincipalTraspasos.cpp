@@ -401,12 +401,17 @@ void TFormPrincipalTraspasos::VerTraspasoContable(TipoVentanaTraspaso Tipo, int 
     TFormTraspasoContable* ventana = it->second.Instancia();
     if (ventana && FormContainer->ActiveForm() == ventana && !FormContainer->Forms().isEmpty())
         return;
-    Datos->AbrirDsTraspasos();
-    if (idTraspasoContable != 0) {
-        db::IBDataSet& cabecera = it->second.Par == ParTraspaso::Ventas
-                                      ? Datos->tTraspasoContableVentas
-                                      : Datos->TTraspasoContable;
-        cabecera.Locate(QStringLiteral("IDTRASPASOCONTABLE"), idTraspasoContable);
+    // A run under way (waiting, with its window's input held) works on the header and line
+    // datasets, its header perhaps in insert while it takes the counter: they are opened afresh
+    // only between runs. Another window opened meanwhile refuses its run at the click.
+    if (!EjecucionUnica::HayEnCurso()) {
+        Datos->AbrirDsTraspasos();
+        if (idTraspasoContable != 0) {
+            db::IBDataSet& cabecera = it->second.Par == ParTraspaso::Ventas
+                                          ? Datos->tTraspasoContableVentas
+                                          : Datos->TTraspasoContable;
+            cabecera.Locate(QStringLiteral("IDTRASPASOCONTABLE"), idTraspasoContable);
+        }
     }
     if (!ventana) {
         try {

@@ -51,7 +51,7 @@ QFont fuenteVerdana()
 
 TFormTraspasoContable::TFormTraspasoContable(const DescripcionVentanaTraspaso& Descripcion,
                                              QWidget* parent)
-    : QWidget(parent), m_descripcion(Descripcion), m_ejecucionUnica(new EjecucionUnica(*this))
+    : QWidget(parent), m_descripcion(Descripcion), m_ejecucionUnica(new EjecucionUnica(*this, Descripcion.Titulo))
 {
     setObjectName(Descripcion.Nombre);
     setWindowTitle(Descripcion.Caption);

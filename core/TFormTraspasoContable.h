@@ -132,7 +132,8 @@ public:
     ContextoEjecucion& Ejecucion() override;
     // What each run of the window starts its context with (tests shorten the waits here).
     ParametrosEjecucion ParametrosDeEjecucion;
-    // From its run button to its closing notice the window runs one transfer (EjecucionUnica).
+    // A run of this window is under way, from its run button to its closing notice; the program
+    // runs one at a time (EjecucionUnica).
     bool TraspasoEnCurso() const;
     void OcultarVentana() override { hide(); }
     // The window's progress window, created on the first text and freed at the end.
@@ -206,8 +207,9 @@ public:
     void SetVersionContaPlus(int indice);
 
 protected:
-    // The slot of a button that starts a run or a preview: `Paso` runs as the window's one run
-    // (nothing while another is under way), its errors reported as ui::guarded reports them.
+    // The slot of a button that starts a run or a preview: `Paso` runs as the program's one run
+    // (refused, naming the run under way, while another is under way in this window or in
+    // another), its errors reported as ui::guarded reports them.
     std::function<void()> UnaEjecucion(std::function<void()> Paso);
     // Showing: the company's link folder and file name, the Conta Plus settings and alias, and
     // the notice of a company program this window has no delivery for.

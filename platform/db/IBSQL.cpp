@@ -1,7 +1,10 @@
 #include "db/IBSQL.h"
 
 #include "db/Error.h"
+#include "db/HeldRowProbe.h"
 #include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -75,7 +78,12 @@ void IBSQL::ExecQuery()
     bindParameters(m_params, *m_statement);
     m_rowsAffectedPending = false;
     m_rowsAffected = -1;
-    m_statement->execute(transaction->handle());
+    try {
+        m_statement->execute(transaction->handle());
+    } catch (const fb::Error& e) {
+        probeHeldRow(e, *transaction);
+        throw;
+    }
     m_fields.clear();
     for (const fb::ColumnInfo& column : m_statement->columns())
         m_fields.push_back(
@@ -84,13 +92,25 @@ void IBSQL::ExecQuery()
     const fb::StatementKind kind = m_statement->kind();
     if (kind == fb::StatementKind::Select || kind == fb::StatementKind::SelectForUpdate) {
         m_eof = false;
-        Next();
+        try {
+            // A locking select meets a held row at its fetch.
+            Next();
+        } catch (const fb::Error& e) {
+            probeHeldRow(e, *transaction);
+            throw;
+        }
     } else {
         m_rowsAffectedPending = true;
         if (kind == fb::StatementKind::ExecProcedure)
             readRow();
         m_eof = true;
     }
+}
+
+void IBSQL::probeHeldRow(const fb::Error& error, IBTransaction& transaction)
+{
+    if (error.lockConflict() && transaction.heldRowProbe())
+        transaction.heldRowProbe()->probe(*this);
 }
 
 void IBSQL::readRow()

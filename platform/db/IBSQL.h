@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace fb {
+class Error;
 class Statement;
 }
 
@@ -52,6 +53,8 @@ protected:
     void statementsInvalid() override;
 
 private:
+    // A held row met under a transaction that carries a HeldRowProbe is handed to it.
+    void probeHeldRow(const fb::Error& error, IBTransaction& transaction);
     void readRow();
     // How the cut-off error names the select: the first line of its text.
     QString selectName() const;

@@ -10,6 +10,7 @@ class Transaction;
 namespace db {
 
 class IBDatabase;
+class HeldRowProbe;
 class IBTransaction;
 
 // Something that runs statements in an IBTransaction (datasets, IBSQL, stored procedures).
@@ -66,6 +67,13 @@ public:
     // The starts from now on read the database as it was when the transaction started (a
     // snapshot) and write nothing: a reading that must not see what others commit meanwhile.
     void SetReadOnlySnapshot();
+    // A transaction that does not wait for held rows (SetWait(false)) may hand each of its
+    // IBSQL statements that meets a held row to `probe` (null: none), so that a holder whose
+    // program died lets go (see HeldRowProbe). Only for a transaction whose statements may all
+    // run again and be rolled back without leaving anything behind. `probe` must outlive the
+    // statements' executions; the transaction does not own it.
+    void SetHeldRowProbe(HeldRowProbe* probe) { m_heldRowProbe = probe; }
+    HeldRowProbe* heldRowProbe() const { return m_heldRowProbe; }
     // The transaction of the attachment; throws db::Error without a connected database.
     fb::Transaction& handle();
 
@@ -87,6 +95,7 @@ private:
     bool m_wait = false;
     int m_lockTimeout = 0;
     bool m_readOnlySnapshot = false;
+    HeldRowProbe* m_heldRowProbe = nullptr;
 };
 
 } // namespace db

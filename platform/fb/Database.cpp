@@ -150,6 +150,17 @@ void Database::detach()
     });
 }
 
+void Database::cancelOperation() const noexcept
+{
+    if (!isAttached())
+        return;
+    // A status of its own: the attachment's is the calling thread's.
+    detail::StatusHolder status;
+    CheckStatusWrapper st(status.get());
+    m_impl->attachment->cancelOperation(&st, fb_cancel_raise);
+    st.clearException();
+}
+
 void Database::drop()
 {
     if (!isAttached())

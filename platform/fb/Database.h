@@ -32,6 +32,10 @@ public:
     bool isAttached() const;
     const QString& name() const { return m_name; }
     void detach();
+    // Ends the call another thread is making on this attachment (a wait for a row included),
+    // which then fails with the engine's "operation was cancelled"; with no call under way, the
+    // next one fails so. Safe from any thread while this object lives; never throws.
+    void cancelOperation() const noexcept;
     // Drops the attached database file (tests). Throws fb::Error.
     void drop();
 

@@ -4,10 +4,11 @@
 // engine instance, incompatible with current". ServerMode is a setting of the whole engine
 // (firebird.conf; an attachment's own configuration cannot change it), so the process gets a
 // Firebird root of its own: the system's root, entry by entry, with a firebird.conf that
-// includes the system's and sets ServerMode = SuperClassic. Every process that uses that root
-// shares the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...). The processes see each
-// other through the engine's lock folder, which the root cannot choose and the program leaves as
-// it is: one folder for every user and the Firebird server (LockFolder.h).
+// includes the system's and sets ServerMode = SuperClassic (and a short DeadlockTimeout, see
+// configuration()). Every process that uses that root shares the databases it opens (isql-fb:
+// FIREBIRD=<root> isql-fb ...). The processes see each other through the engine's lock folder,
+// which the root cannot choose and the program leaves as it is: one folder for every user and
+// the Firebird server (LockFolder.h).
 //
 // What the engine checks where it finds it is a real copy: the character sets module (intl/) is
 // looked up under the root and refused when it resolves elsewhere. The rest is linked.
@@ -67,9 +68,15 @@ QByteArray configuration(const QDir& system)
 {
     const QByteArray included =
         QFile::encodeName(QFileInfo(system.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath());
+    // The engine lets go of what a process that died held only when a request waiting for it
+    // has waited this long (its deadlock scan): a killed program's locks on pages and counters,
+    // which any call may need, would otherwise stop this program's calls for ten seconds (the
+    // rows it held are let go by db::HeldRowProbe). The first process that opens a database
+    // sets it for all.
     return "# The system's configuration, with the embedded engine in shared-access mode.\n"
            "include " + included + "\n"
-           "ServerMode = SuperClassic\n";
+           "ServerMode = SuperClassic\n"
+           "DeadlockTimeout = 1\n";
 }
 
 // What the root is made from: the layout, the system root and the configuration it includes,

@@ -6,6 +6,7 @@
 #include "DatosPrueba.h"
 #include "Dialogos.h"
 #include "PuestosHijos.h"
+#include "RetencionOtroProceso.h"
 #include "TempFolder.h"
 #include "VigiaEspera.h"
 
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <optional>
 #include <string>
 
@@ -250,23 +252,35 @@ TEST_F(TraspasoMuertoEnCarpeta, AnotherCompanysRunNeverKeepsADeadRunsSetAsAnEarl
 // run, in this process's window, finishes the killed one: the finish waits as the run's other
 // waits do, in the run's progress window with its text and "Detener", the window taking events
 // all the while (the watch below runs from the event loop). Freed, the invoices are marked as
-// the killed run's, and the run says so; stopped, nothing is marked and the run says it
-// stopped; held past the patience, one Spanish notice without the engine's text.
-enum class Accion { Soltar, Detener, Agotar };
+// the killed run's, and the run says so; the same when the holder is a program killed during
+// the wait (nobody lets the row go but the engine, once it notices the holder died); stopped,
+// nothing is marked and the run says it stopped; held past the patience, one Spanish notice
+// without the engine's text.
+enum class Accion { Soltar, Matar, Detener, Agotar };
 
 class FinConFilaRetenida : public TraspasoMuertoEnCarpeta, public testing::WithParamInterface<Accion> {};
 
 TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
 {
     const Accion accion = GetParam();
+    if (accion == Accion::Matar && !test::RetencionOtroProceso::Disponible())
+        GTEST_SKIP() << "isql-fb is not installed";
     {
         prepararEmpresa(*m_fx, "Tevla5");
         morirTrasEntregar(1);
         fb::Transaction otro(m_db);
-        otro.start();
-        fb::Statement retener(m_db, otro, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
-        retener.setParameter("Id", m_facturas.front());
-        retener.execute(otro);
+        std::optional<test::RetencionOtroProceso> programa;
+        if (accion == Accion::Matar) {
+            programa.emplace(m_ruta, QStringList{QStringLiteral("update FACTURASVENTA set CONTABILIZADO = 0 "
+                                                                "where IDFACTURASVENTA = %1")
+                                                     .arg(m_facturas.front())});
+            ASSERT_TRUE(programa->Retiene()) << programa->Salida().toStdString();
+        } else {
+            otro.start();
+            fb::Statement retener(m_db, otro, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
+            retener.setParameter("Id", m_facturas.front());
+            retener.execute(otro);
+        }
 
         os::setProgramFolder(m_programa.path());
         m_datos->AbrirDsTraspasos();
@@ -283,6 +297,8 @@ TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
                 espera = texto;
                 if (accion == Accion::Soltar)
                     otro.rollback();
+                else if (accion == Accion::Matar)
+                    programa->Matar();
                 else if (accion == Accion::Detener)
                     QTest::mouseClick(&detener, Qt::LeftButton);
             });
@@ -304,7 +320,7 @@ TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
         const QString todo = textos.join(QStringLiteral("\n----\n"));
         EXPECT_FALSE(todo.contains(QStringLiteral("deadlock")) || todo.contains(QStringLiteral("conflict")))
             << todo.toStdString();
-        const bool soltado = accion == Accion::Soltar;
+        const bool soltado = accion == Accion::Soltar || accion == Accion::Matar;
         EXPECT_EQ(Valor(kMarcadas).toInt(), soltado ? 2 : 0);
         // The killed run's lines, all of them; the run now stored its own, and delivered none.
         EXPECT_EQ(lineasEntregadas(), soltado ? Valor("select count(*) from LINEASTRASPASOCONTABLE where "
@@ -317,6 +333,7 @@ TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
         EXPECT_EQ(entradasEnlace().filter(QStringLiteral("VENTAS")), QStringList{QStringLiteral("VENTAS.1")});
         switch (accion) {
         case Accion::Soltar:
+        case Accion::Matar:
             ASSERT_EQ(textos.size(), 2) << todo.toStdString();
             EXPECT_TRUE(textos[0].contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
                 << todo.toStdString();
@@ -342,9 +359,11 @@ TEST_P(FinConFilaRetenida, TheFinishWaitsForAHeldDocumentWithTheWindowLive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Acciones, FinConFilaRetenida, testing::Values(Accion::Soltar, Accion::Detener, Accion::Agotar),
+INSTANTIATE_TEST_SUITE_P(Acciones, FinConFilaRetenida,
+                         testing::Values(Accion::Soltar, Accion::Matar, Accion::Detener, Accion::Agotar),
                          [](const testing::TestParamInfo<Accion>& i) {
                              return std::string(i.param == Accion::Soltar    ? "Soltar"
+                                                : i.param == Accion::Matar   ? "Matar"
                                                 : i.param == Accion::Detener ? "Detener"
                                                                              : "Agotar");
                          });

@@ -1,8 +1,8 @@
-// One run at a time in a window, whatever the run waits for: a second click on the run button
+// One run at a time in the program, whatever the run waits for: a second click on the run button
 // while the run waits for the link folder, for a row another workstation holds, or while its
-// confirmation list is shown starts nothing, and the one transfer is delivered whole. Two windows
-// waiting at once each deliver their own transfer, and Escape on a waiting progress window stops
-// its run.
+// confirmation list is shown starts nothing, and the one transfer is delivered whole. Another
+// window opened from the menu during a wait refuses its run at the click, naming the run under
+// way, and Escape on a waiting progress window stops its run.
 
 #include "RecorridoDemo.h"
 #include "recorrido/EntregaLeida.h"
@@ -10,8 +10,10 @@
 
 #include "EjecucionUnica.h"
 #include "EsperaEjecucion.h"
+#include "PanelMenu.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
+#include "TvxFormContainer.h"
 
 #include "VigiaEspera.h"
 
@@ -158,10 +160,28 @@ protected:
                  {{QStringLiteral("P"), QLatin1String(programa)}});
         return abrirVentana(tipo, false);
     }
-    // Window `tipo` opened again from the main window's menu, with the first remittance or part.
+    // Window `tipo` opened from the main window's menu with the mouse (its group unfolded first),
+    // with the first remittance or part.
     TFormTraspasoContable* abrirOtra(T tipo)
     {
-        TFormTraspasoContable* v = abrirDesdeMenu(*m_principal, tipo);
+        TFormPrincipalTraspasos& p = *m_principal;
+        PanelMenu* grupo = nullptr;
+        PanelMenu* panel = nullptr;
+        switch (tipo) {
+        case T::Compras: panel = p.PanelCompras; break;
+        case T::Ventas: panel = p.PanelVentas; break;
+        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
+        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
+        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
+        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
+        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
+        }
+        if (grupo && !panel->isVisible())
+            QTest::mouseClick(grupo, Qt::LeftButton);
+        EXPECT_TRUE(panel->isVisible());
+        QTest::mouseClick(panel, Qt::LeftButton);
+        auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+        EXPECT_TRUE(v && v->Descripcion().Tipo == tipo);
         if (v && test::DatosVentana(tipo).eligeRemesa) {
             v->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"))
                 ->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
@@ -201,7 +221,7 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheRunWaitsForTheFolderStartsNothing)
         EXPECT_TRUE(espera.startsWith(kEsperaCarpeta)) << espera.toStdString();
         ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
         entregadoEntero(tipo, ultimoTraspaso(), marcadosAntes);
-        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1);
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso(ventana->Descripcion().Titulo)), 1);
         EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1)
             << avisos.join(QLatin1Char('\n')).toStdString();
     }
@@ -230,57 +250,8 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheConfirmationListIsShownStartsNothing)
 
         ASSERT_EQ(traspasos(), antes + 1) << avisos.join(QLatin1Char('\n')).toStdString();
         entregadoEntero(tipo, ultimoTraspaso(), marcadosAntes);
-        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1);
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso(ventana->Descripcion().Titulo)), 1);
         EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1);
-    }
-}
-
-// Two windows that write their headers through the same dataset of the data module wait for
-// the folder at once (the second one opened from the menu while the first waits): each
-// delivers its own transfer, in its own journal.
-TEST_F(UnaEjecucion, TwoWindowsWaitingAtOnceEachDeliverTheirOwnTransfer)
-{
-    const std::pair<T, T> parejas[] = {{T::Pagos, T::RemesasPagos}, {T::Ventas, T::Remesas}};
-    for (const auto& [primera, segunda] : parejas) {
-        SCOPED_TRACE(nombre(primera) + " y " + nombre(segunda));
-        TFormTraspasoContable* ventana = abrirATevla5(primera);
-        ASSERT_NE(ventana, nullptr);
-        const int antes = ultimoTraspaso();
-        const QSet<int> marcadosPrimera = ids(test::DatosVentana(primera).marcados);
-        const QSet<int> marcadosSegunda = ids(test::DatosVentana(segunda).marcados);
-        ui::GuionDialogos guion;
-        QStringList avisos;
-        registrarAvisos(guion, avisos);
-        m_carpetaOcupada.emplace(enlace(), 0ms);
-        // Once both wait, the other delivery lets the folder go.
-        QTimer ambas;
-        QObject::connect(&ambas, &QTimer::timeout, [&] {
-            if (esperasVisibles() < 2)
-                return;
-            ambas.stop();
-            m_carpetaOcupada.reset();
-        });
-        test::VigiaEspera vigia([&](const QString&, QPushButton&) {
-            TFormTraspasoContable* otra = abrirOtra(segunda);
-            ASSERT_NE(otra, nullptr);
-            ambas.start(5);
-            lanzar(guion, *otra, false);
-        });
-        lanzar(guion, *ventana, false);
-        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
-
-        const QList<QVariant> nuevos =
-            columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A "
-                                   "ORDER BY IDTRASPASOCONTABLE"),
-                    {{QStringLiteral("A"), antes}});
-        ASSERT_EQ(nuevos.size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
-        // The first window's header is written first; the second one's run ends first.
-        entregadoEntero(primera, nuevos[0].toInt(), marcadosPrimera);
-        entregadoEntero(segunda, nuevos[1].toInt(), marcadosSegunda);
-        // Each journal holds its own transfer's lines (these windows write a record per line).
-        for (const QVariant& id : nuevos)
-            EXPECT_EQ(importesEntregados(id.toInt()), importesGuardados(id.toInt()));
-        EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 2);
     }
 }
 
@@ -368,7 +339,7 @@ TEST_F(UnaEjecucion, ASecondClickWhileTheLibraryWaitsForARowStartsNothing)
         const int id = ultimoTraspaso();
         EXPECT_EQ(pendientes(id), 0);
         EXPECT_EQ(ids(v.marcados), marcadosAntes + ids(v.traspasados, id));
-        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso()), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso(ventana->Descripcion().Titulo)), 1) << avisos.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -440,43 +411,99 @@ TEST_F(UnaEjecucion, DetenerInEveryWaitOfARunStopsItWithNothingDeliveredOrMarked
     }
 }
 
-// A sales run waits in its claim for invoices another workstation holds while a remittance run,
-// which writes its header through the same header dataset, completes in another window: the
-// sales run still delivers and marks its own transfer, its journal holding its own lines.
-TEST_F(UnaEjecucion, ARunWaitingInItsClaimDeliversItsOwnTransferAfterAnotherWindowsRun)
+// During each kind of wait of a run, another transfer window is opened from the main window's
+// menu and its run button clicked (a window that writes its header through the same dataset of
+// the data module): that run is refused at the click, with one notice naming the run under way,
+// and stores nothing; the waiting run, once let go, delivers its own transfer whole.
+TEST_F(UnaEjecucion, AnotherWindowsRunDuringAWaitIsRefusedAndTheWaitingRunEndsWhole)
 {
-    TFormTraspasoContable* ventana = abrirATevla5(T::Ventas);
-    ASSERT_NE(ventana, nullptr);
-    const int antes = ultimoTraspaso();
-    const QSet<int> marcadosVentas = ids(test::DatosVentana(T::Ventas).marcados);
-    const QSet<int> marcadosRemesas = ids(test::DatosVentana(T::Remesas).marcados);
-    ui::GuionDialogos guion;
-    QStringList avisos;
-    registrarAvisos(guion, avisos);
-    fb::Transaction otroPuesto(m_gestion);
-    otroPuesto.start();
-    fb::Statement(m_gestion, otroPuesto, "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO").execute(otroPuesto);
-    QString espera;
-    test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
-        espera = texto;
-        TFormTraspasoContable* otra = abrirOtra(T::Remesas);
-        ASSERT_NE(otra, nullptr);
-        lanzar(guion, *otra, false);
-        otroPuesto.rollback();
-    });
-    lanzar(guion, *ventana, false);
-    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+    enum class Retener { Carpeta, Contador, Filas };
+    struct Caso {
+        const char* nombre;
+        T primera;
+        T segunda;
+        bool directo;        // the first run posts directly: the wait is the posting library's
+        Retener retener;
+        const char* filas;   // held by another workstation until the wait shows
+        const char* texto;   // how the wait starts
+    };
+    const Caso casos[] = {
+        {"carpeta", T::Pagos, T::RemesasPagos, false, Retener::Carpeta, "",
+         "Esperando a que termine otra entrega en la carpeta"},
+        {"contador", T::Pagos, T::RemesasPagos, false, Retener::Contador, "",
+         "Esperando a que otro puesto termine de grabar su traspaso…"},
+        {"reclamo", T::Ventas, T::Remesas, false, Retener::Filas,
+         "UPDATE FACTURASVENTA SET CONTABILIZADO = CONTABILIZADO",
+         "Esperando a que otro usuario termine de usar estos datos…\nEn uso: "},
+        {"biblioteca", T::Pagos, T::Compras, true, Retener::Filas,
+         "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = CONTABILIZADO",
+         "Esperando a que otro usuario termine de usar estos datos…"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cerrar();
+        restaurar();
+        if (!c.directo)
+            ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5'"));
+        TFormTraspasoContable* ventana = abrirVentana(c.primera, c.directo);
+        ASSERT_NE(ventana, nullptr);
+        const int antes = ultimoTraspaso();
+        const QSet<int> marcadosPrimera = ids(test::DatosVentana(c.primera).marcados);
+        const QSet<int> marcadosSegunda = ids(test::DatosVentana(c.segunda).marcados);
+        ui::GuionDialogos guion;
+        QStringList avisos;
+        registrarAvisos(guion, avisos);
+        fb::Transaction otroPuesto(m_gestion);
+        otroPuesto.start();
+        switch (c.retener) {
+        case Retener::Carpeta:
+            m_carpetaOcupada.emplace(enlace(), 0ms);
+            break;
+        case Retener::Contador:
+            fb::Statement(m_gestion, otroPuesto, "UPDATE TRASPASOCONTABLE SET NOTAS = NOTAS").execute(otroPuesto);
+            fb::Statement(m_gestion, otroPuesto,
+                          "INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS) VALUES (0, 0)")
+                .execute(otroPuesto);
+            break;
+        case Retener::Filas:
+            fb::Statement(m_gestion, otroPuesto, QLatin1String(c.filas)).execute(otroPuesto);
+            break;
+        }
+        QString espera;
+        test::VigiaEspera vigia([&](const QString& texto, QPushButton&) {
+            espera = texto;
+            TFormTraspasoContable* otra = abrirOtra(c.segunda);
+            ASSERT_NE(otra, nullptr);
+            QPushButton* boton = botonEjecutar(*otra);
+            ASSERT_NE(boton, nullptr);
+            ASSERT_TRUE(boton->isVisible());
+            QTest::mouseClick(boton, Qt::LeftButton);
+            otroPuesto.rollback();
+            m_carpetaOcupada.reset();
+        });
+        lanzar(guion, *ventana, c.directo);
+        EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
 
-    EXPECT_TRUE(espera.startsWith(QStringLiteral("Esperando a que otro usuario termine de usar estos datos…")))
-        << espera.toStdString();
-    const QList<QVariant> nuevos =
-        columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A "
-                               "ORDER BY IDTRASPASOCONTABLE"),
-                {{QStringLiteral("A"), antes}});
-    ASSERT_EQ(nuevos.size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
-    entregadoEntero(T::Ventas, nuevos[0].toInt(), marcadosVentas);
-    entregadoEntero(T::Remesas, nuevos[1].toInt(), marcadosRemesas);
-    EXPECT_EQ(importesEntregados(nuevos[0].toInt()), importesGuardados(nuevos[0].toInt()));
-    EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 2)
-        << avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(espera.startsWith(QString::fromUtf8(c.texto))) << espera.toStdString();
+        const QList<QVariant> nuevos =
+            columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A"),
+                    {{QStringLiteral("A"), antes}});
+        ASSERT_EQ(nuevos.size(), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+        const int id = nuevos.front().toInt();
+        if (c.directo) {
+            EXPECT_EQ(pendientes(id), 0);
+            EXPECT_EQ(ids(test::DatosVentana(c.primera).marcados),
+                      marcadosPrimera + ids(test::DatosVentana(c.primera).traspasados, id));
+        } else {
+            entregadoEntero(c.primera, id, marcadosPrimera);
+            EXPECT_EQ(importesEntregados(id), importesGuardados(id));
+            EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1)
+                << avisos.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(ids(test::DatosVentana(c.segunda).marcados), marcadosSegunda);
+        EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso(ventana->Descripcion().Titulo)), 1)
+            << avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cuantos(avisos, QStringLiteral("Dataset")), 0) << avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(esperasVisibles(), 0);
+    }
 }

@@ -66,6 +66,8 @@ std::optional<EstadoReclamo> ReclamoDocumentos::intentarFuente(const FuenteRecla
         // Held by another run; once that one committed, the row is read again as it left it.
         if (!e.lockConflict())
             throw;
+        // A holder whose program died is let go of only when a request waits for it.
+        m_sonda.probe(q);
         return std::nullopt;
     }
 }

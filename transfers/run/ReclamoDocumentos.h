@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/HeldRowProbe.h"
 #include "db/IBTransaction.h"
 
 #include <QString>
@@ -70,7 +71,8 @@ public:
     // source is Reclamado at once. The documents another user holds are waited for together, in
     // one wait of the run (TipoEspera::Reclamo) with one patience from the first one met: each
     // one freed meanwhile is claimed, those still held when it runs out are EnUso. The wait names
-    // the first document still held and how many are. Database errors other than a held row throw.
+    // the first document still held and how many are. A holder whose program died lets go within
+    // seconds of its death (db::HeldRowProbe). Database errors other than a held row throw.
     ResultadoReclamo ReclamarDocumentos(std::size_t Cantidad,
                                         const std::function<DocumentoReclamado(std::size_t)>& Documento);
 
@@ -93,5 +95,7 @@ private:
     ContextoEjecucion& m_contexto;
     db::IBTransaction m_transaccion;
     std::map<QString, std::unique_ptr<db::IBSQL>> m_sentencias;
+    // Lets the rows of a holder that died go while the claim waits.
+    db::HeldRowProbe m_sonda;
 };
 

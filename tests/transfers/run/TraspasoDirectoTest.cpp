@@ -2,6 +2,7 @@
 
 #include "DatosPrueba.h"
 #include "EsperaEjecucion.h"
+#include "RetencionOtroProceso.h"
 
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -164,6 +165,25 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentHeldUntilStoppedIsNamedAndMarkedByTh
     m_retencion->rollback();
     m_avisos.clear();
     MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
+    EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(), "");
+    EXPECT_EQ(marca(), 1);
+}
+
+// A colleague's program that holds the document is killed while the marks wait for it: the
+// document is marked within the wait, and nothing is told of another user.
+TEST_F(MarcadoTrasTraspasoDirecto, ADocumentAKilledProgramHeldIsMarkedWithinTheWait)
+{
+    if (!test::RetencionOtroProceso::Disponible())
+        GTEST_SKIP() << "isql-fb is not installed";
+    test::RetencionOtroProceso otro(
+        m_ruta, {QStringLiteral("UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 0 WHERE IDDOCUMENTOSCOBRO = %1")
+                     .arg(m_documento)});
+    ASSERT_TRUE(otro.Retiene()) << otro.Salida().toStdString();
+    alEsperar([&](QPushButton&) { otro.Matar(); });
+
+    MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
+
+    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(), "");
     EXPECT_EQ(marca(), 1);
 }
