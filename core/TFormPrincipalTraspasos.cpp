@@ -437,6 +437,12 @@ void TFormPrincipalTraspasos::VerTraspasoContablePartesCobro(int id, bool r) { V
 
 void TFormPrincipalTraspasos::VerConfiguracion()
 {
+    // The configuration changes the company's link folder and accounting program and commits
+    // the data module's transaction, which a run stores its lines in: not while one is under way.
+    if (EjecucionUnica::HayEnCurso()) {
+        EjecucionUnica::AvisoEnCurso();
+        return;
+    }
     ui::WaitCursor cursor;
     if (FormConfiguracion && FormContainer->ActiveForm() == FormConfiguracion.data())
         return;

@@ -11,6 +11,7 @@
 #include "EjecucionUnica.h"
 #include "EsperaEjecucion.h"
 #include "PanelMenu.h"
+#include "TFormConfiguracion.h"
 #include "TFormTraspasoContable.h"
 #include "TvxDBEditLookup.h"
 #include "TvxFormContainer.h"
@@ -409,6 +410,51 @@ TEST_F(UnaEjecucion, DetenerInEveryWaitOfARunStopsItWithNothingDeliveredOrMarked
         EXPECT_EQ(ficherosEnlace(), ficherosAntes);
         EXPECT_EQ(esperasVisibles(), 0);
     }
+}
+
+// The configuration saves the company's row and commits the data module's transaction, the one
+// a run stores its lines in: opened from the menu during a run's wait (and accepted, were it
+// shown), it would commit or close what the waiting run holds. It is refused at its click, naming
+// the run under way, and the run ends whole.
+TEST_F(UnaEjecucion, TheConfigurationDuringARunsWaitIsRefusedAndTheRunEndsWhole)
+{
+    cerrar();
+    restaurar();
+    ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = 'Tevla5'"));
+    TFormTraspasoContable* ventana = abrirVentana(T::Pagos, false);
+    ASSERT_NE(ventana, nullptr);
+    const int antes = ultimoTraspaso();
+    const QSet<int> marcados = ids(test::DatosVentana(T::Pagos).marcados);
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    fb::Transaction otroPuesto(m_gestion);
+    otroPuesto.start();
+    fb::Statement(m_gestion, otroPuesto, "UPDATE TRASPASOCONTABLE SET NOTAS = NOTAS").execute(otroPuesto);
+    fb::Statement(m_gestion, otroPuesto, "INSERT INTO TRASPASOCONTABLE (IDTRASPASOCONTABLE, GRUPOEMPRESAS) VALUES (0, 0)")
+        .execute(otroPuesto);
+    QWidget* mostrada = nullptr;
+    test::VigiaEspera vigia([&](const QString&, QPushButton&) {
+        TFormPrincipalTraspasos& p = *m_principal;
+        QTest::mouseClick(p.PanelConfiguracion, Qt::LeftButton);
+        mostrada = p.FormContainer->ActiveForm();
+        if (auto* configuracion = dynamic_cast<TFormConfiguracion*>(mostrada))
+            QTest::mouseClick(configuracion->BitBtnAceptar, Qt::LeftButton);
+        otroPuesto.rollback();
+    });
+    lanzar(guion, *ventana, false);
+    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(mostrada, ventana);
+    const QList<QVariant> nuevos =
+        columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE WHERE IDTRASPASOCONTABLE > :A"),
+                {{QStringLiteral("A"), antes}});
+    ASSERT_EQ(nuevos.size(), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+    entregadoEntero(T::Pagos, nuevos.front().toInt(), marcados);
+    EXPECT_EQ(cuantos(avisos, EjecucionUnica::TextoEnCurso(ventana->Descripcion().Titulo)), 1)
+        << avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cuantos(avisos, QStringLiteral("Proceso de traspaso terminado")), 1)
+        << avisos.join(QLatin1Char('\n')).toStdString();
 }
 
 // During each kind of wait of a run, another transfer window is opened from the main window's
