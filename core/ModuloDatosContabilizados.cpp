@@ -162,9 +162,16 @@ void TDatos::MarcarContabilizados(const QString& Origen, ui::LockWait& Espera, Q
         enUso.emplace_back(id, marca->Clase + QLatin1Char(' ') + (serie.isEmpty() ? QString() : serie + QLatin1Char('/'))
                                    + QString::number(std::llround(Documentos.FieldByName(QStringLiteral("NUMERO")).AsFloat())));
     }
+    // The wait names the first document still held and how many are, as the run's claim does.
+    const auto decirEnUso = [&] {
+        if (!enUso.empty())
+            Espera.setText(TextoEsperaEnUso(enUso.front().second, enUso.size()));
+    };
+    decirEnUso();
     while (!enUso.empty() && Espera.keepWaiting()) {
         Espera.pause(kPausaMarcas);
         std::erase_if(enUso, [&](const std::pair<int, QString>& d) { return marcarDocumento(Marcar, Marcas, sonda, d.first); });
+        decirEnUso();
     }
     for (const auto& [id, nombre] : enUso)
         SinMarcar << nombre;

@@ -1,6 +1,7 @@
 #include "run/TraspasoDirecto.h"
 
 #include "DatosPrueba.h"
+#include "AvisosEnUso.h"
 #include "EsperaEjecucion.h"
 #include "RetencionOtroProceso.h"
 
@@ -104,7 +105,9 @@ protected:
                 auto* boton = w->findChild<QPushButton*>(QStringLiteral("BotonDetener"));
                 if (w->objectName() != u"FormProgreso" || !boton || !boton->isVisible())
                     continue;
-                m_textoEspera = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"))->text();
+                // A text too wide for the label is shortened there and whole in its tooltip.
+                const QLabel* mensaje = w->findChild<QLabel*>(QStringLiteral("LabelMensaje"));
+                m_textoEspera = mensaje->toolTip().isEmpty() ? mensaje->text() : mensaje->toolTip();
                 m_vigia->stop();
                 accion(*boton);
                 return;
@@ -115,6 +118,9 @@ protected:
     int marca() { return Valor(QStringLiteral("SELECT CONTABILIZADO FROM DOCUMENTOSCOBRO WHERE IDDOCUMENTOSCOBRO = %1")
                                    .arg(m_documento))
                       .toInt(); }
+
+    // The wait names the one document held, as notices name it.
+    static QString textoEspera() { return TextoEsperaEnUso(QStringLiteral("Documento de cobro FV/7"), 1); }
 
     int m_documento = 0;
     ui::GuionDialogos m_guion;
@@ -131,7 +137,7 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentAnotherWindowMarksMeanwhileIsWaitedF
 
     MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), textoEspera().toStdString());
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(), "");
     EXPECT_EQ(marca(), 1);
 }
@@ -151,7 +157,7 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentHeldUntilStoppedIsNamedAndMarkedByTh
     EXPECT_EQ(esperas, QList<TipoEspera>{TipoEspera::Marcas});
     EXPECT_TRUE(espera.Detenida());
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), textoEspera().toStdString());
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(),
               "Este documento está contabilizado, pero no se ha podido marcar como contabilizado en la gestión "
               "porque otro usuario lo tenía en uso:\r\n\r\n"
@@ -183,7 +189,7 @@ TEST_F(MarcadoTrasTraspasoDirecto, ADocumentAKilledProgramHeldIsMarkedWithinTheW
 
     MarcarTrasTraspasoDirecto(QStringLiteral("CO"));
 
-    EXPECT_EQ(m_textoEspera, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…"));
+    EXPECT_EQ(m_textoEspera.toStdString(), textoEspera().toStdString());
     EXPECT_EQ(m_avisos.join(QStringLiteral("\n--\n")).toStdString(), "");
     EXPECT_EQ(marca(), 1);
 }
