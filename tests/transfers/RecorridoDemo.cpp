@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -188,7 +189,8 @@ TFormPrincipalTraspasos& RecorridoDemoTest::abrirPrincipal()
     return *m_principal;
 }
 
-TFormTraspasoContable* RecorridoDemoTest::abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo)
+TFormTraspasoContable* RecorridoDemoTest::abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo,
+                                                         bool conElRaton)
 {
     using T = TipoVentanaTraspaso;
     PanelMenu* panel = nullptr;
@@ -202,9 +204,16 @@ TFormTraspasoContable* RecorridoDemoTest::abrirDesdeMenu(TFormPrincipalTraspasos
     case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
     case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
     }
+    const auto pulsar = [conElRaton](PanelMenu* entrada) {
+        if (conElRaton)
+            QTest::mouseClick(entrada, Qt::LeftButton);
+        else
+            emit entrada->Click();
+    };
     if (grupo && !panel->isVisible())
-        emit grupo->Click();
-    emit panel->Click();
+        pulsar(grupo);
+    EXPECT_TRUE(panel->isVisible() || !conElRaton);
+    pulsar(panel);
     return dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
 }
 
@@ -227,7 +236,12 @@ void RecorridoDemoTest::registrarAvisos(ui::GuionDialogos& guion, QStringList& a
 
 TFormTraspasoContable* RecorridoDemoTest::abrirVentana(TipoVentanaTraspaso tipo, bool directo)
 {
-    TFormTraspasoContable* ventana = abrirDesdeMenu(abrirPrincipal(), tipo);
+    return elegirPrimera(abrirDesdeMenu(abrirPrincipal(), tipo), tipo, directo);
+}
+
+TFormTraspasoContable* RecorridoDemoTest::elegirPrimera(TFormTraspasoContable* ventana, TipoVentanaTraspaso tipo,
+                                                        bool directo)
+{
     if (!ventana || ventana->Descripcion().Tipo != tipo) {
         ADD_FAILURE() << "the menu did not open the window";
         return nullptr;

@@ -75,8 +75,10 @@ protected:
 
     // The main window as the management program starts it, with no window opened yet.
     TFormPrincipalTraspasos& abrirPrincipal();
-    // Opens a transfer window through the menu column.
-    static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo);
+    // Opens a transfer window through the menu column (its group unfolded first); with
+    // `conElRaton`, by clicking the entries as a person does.
+    static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo,
+                                                 bool conElRaton = false);
 
     // Answers every notice of the program and of the library with "Aceptar" and records its
     // texts.
@@ -84,6 +86,10 @@ protected:
     // Opens the window from the menu; a remittance or part window gets the first one and the
     // direct box set to `directo`.
     TFormTraspasoContable* abrirVentana(TipoVentanaTraspaso tipo, bool directo);
+    // `ventana`, just opened from the menu as window `tipo`, with the first remittance or part
+    // and the direct box set to `directo`; null (a failure added) when it is not that window.
+    static TFormTraspasoContable* elegirPrimera(TFormTraspasoContable* ventana, TipoVentanaTraspaso tipo,
+                                                bool directo);
     // Starts the run as the bookkeeper does: the file-or-direct question answered, the run
     // button clicked.
     static void lanzar(ui::GuionDialogos& guion, TFormTraspasoContable& ventana, bool directo);

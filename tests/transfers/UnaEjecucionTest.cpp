@@ -165,30 +165,7 @@ protected:
     // with the first remittance or part.
     TFormTraspasoContable* abrirOtra(T tipo)
     {
-        TFormPrincipalTraspasos& p = *m_principal;
-        PanelMenu* grupo = nullptr;
-        PanelMenu* panel = nullptr;
-        switch (tipo) {
-        case T::Compras: panel = p.PanelCompras; break;
-        case T::Ventas: panel = p.PanelVentas; break;
-        case T::Pagos: grupo = p.PanelPagos; panel = p.PanelDePagos; break;
-        case T::RemesasPagos: grupo = p.PanelPagos; panel = p.PanelRemesasPagos; break;
-        case T::CobrosDirectos: grupo = p.PanelCobros; panel = p.PanelCobrosAnticipos; break;
-        case T::Remesas: grupo = p.PanelCobros; panel = p.PanelRemesasCobros; break;
-        case T::PartesCobro: grupo = p.PanelCobros; panel = p.PanelPartesCobro; break;
-        }
-        if (grupo && !panel->isVisible())
-            QTest::mouseClick(grupo, Qt::LeftButton);
-        EXPECT_TRUE(panel->isVisible());
-        QTest::mouseClick(panel, Qt::LeftButton);
-        auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-        EXPECT_TRUE(v && v->Descripcion().Tipo == tipo);
-        if (v && test::DatosVentana(tipo).eligeRemesa) {
-            v->findChild<TvxDBEditLookup*>(QStringLiteral("vxDBEditLookupRemesa"))
-                ->CargarDataSetResultadoSinVentana(QStringLiteral("1"), true, false, false);
-            v->findChild<QCheckBox*>(QStringLiteral("CheckBoxTraspasoDirecto"))->setChecked(false);
-        }
-        return v;
+        return elegirPrimera(abrirDesdeMenu(*m_principal, tipo, true), tipo, false);
     }
 
     // Another delivery holds the link folder while it lives.
