@@ -2,6 +2,7 @@
 // its group) is told in Spanish, once, what to do, and no engine text: here the demo data tool,
 // which opens its databases as the program does and tells a failure as the program does.
 #include "TempFolder.h"
+#include "TestDatabases.h"
 
 #include "fb/LockFolder.h"
 
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,11 +26,10 @@ TEST(CarpetaBloqueos, UnUsuarioFueraDelGrupoDeLaCarpetaDeBloqueosSabeQueHacer)
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting a program of another user needs root";
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    struct stat carpeta {};
-    if (setpriv.isEmpty() || ::stat(QFile::encodeName(fb::engineLockFolder()).constData(), &carpeta) != 0
-        || (carpeta.st_mode & S_IRWXO) != 0 || carpeta.st_gid == 0)
+    const std::optional<gid_t> grupoCarpeta = test::lockFolderGroup();
+    if (setpriv.isEmpty() || !grupoCarpeta)
         GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
-    const group* grupo = ::getgrgid(carpeta.st_gid);
+    const group* grupo = ::getgrgid(*grupoCarpeta);
     ASSERT_NE(grupo, nullptr);
     const QString nombreGrupo = QString::fromLocal8Bit(grupo->gr_name);
 

@@ -3,6 +3,7 @@
 // clone in any folder, in any login; and stop at once, saying what root must run, for a user who
 // cannot use the folder. Each case runs copies of the scripts in a temporary folder.
 #include "TempFolder.h"
+#include "TestDatabases.h"
 
 #include "fb/LockFolder.h"
 
@@ -17,7 +18,6 @@
 
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -103,11 +103,10 @@ TEST(FirebirdGroup, TheDemoStopsAtOnceForAUserWhoCannotUseTheLockFolder)
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting a script as another user needs root";
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    struct stat carpeta {};
-    if (setpriv.isEmpty() || ::stat(QFile::encodeName(fb::engineLockFolder()).constData(), &carpeta) != 0
-        || (carpeta.st_mode & S_IRWXO) != 0 || carpeta.st_gid == 0)
+    const std::optional<gid_t> grupoCarpeta = test::lockFolderGroup();
+    if (setpriv.isEmpty() || !grupoCarpeta)
         GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
-    const group* grupo = ::getgrgid(carpeta.st_gid);
+    const group* grupo = ::getgrgid(*grupoCarpeta);
     ASSERT_NE(grupo, nullptr);
 
     test::TempFolder raiz;

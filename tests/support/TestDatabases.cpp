@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "fb/LockFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,6 +9,8 @@
 #include <QStringDecoder>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace test {
 
@@ -61,6 +65,15 @@ fb::Database createFromScripts(const QString& path, const QStringList& scriptFil
         db.executeScript(scriptText(file.readAll()));
     }
     return db;
+}
+
+std::optional<gid_t> lockFolderGroup()
+{
+    struct stat folder {};
+    if (::stat(QFile::encodeName(fb::engineLockFolder()).constData(), &folder) != 0
+        || (folder.st_mode & S_IRWXO) != 0 || folder.st_gid == 0)
+        return std::nullopt;
+    return folder.st_gid;
 }
 
 QProcessEnvironment firebirdToolEnvironment()

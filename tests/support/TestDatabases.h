@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace test {
 
 // Parameters of an embedded attachment as the tests use them.
@@ -36,6 +38,11 @@ QString dbScript(const QString& fileName);
 // Creates the database `path` (dialect 1, ISO8859_1) and runs the scripts of db/ on it in order.
 // Returns it attached. Throws fb::Error.
 fb::Database createFromScripts(const QString& path, const QStringList& scriptFiles);
+
+// The group of the engine's lock folder when the folder is kept to it (the Firebird server
+// package's firebird:firebird 0770), so that a test may start a program as a user in or out of
+// that group; none where everyone may use the folder, where it is root's, or where it is missing.
+std::optional<gid_t> lockFolderGroup();
 
 // The environment to start one of Firebird's own tools in (gfix, isql-fb): this process's, with a
 // UTF-8 locale. The tool reads the file name on its command line in its locale's character set,

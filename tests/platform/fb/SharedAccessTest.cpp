@@ -1,7 +1,7 @@
 // Databases opened embedded stay open to the other processes of the machine.
 #include "FbFixture.h"
+#include "TestDatabases.h"
 
-#include "fb/LockFolder.h"
 #include "fb/SharedAccess.h"
 
 #include <QDir>
@@ -156,9 +156,8 @@ TEST_F(SharedAccessTest, TwoUsersShareADatabaseThroughTheLockFoldersGroup)
     constexpr int kOtherUser = 54321;
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting a program of another user needs root";
-    struct stat carpeta {};
-    if (::stat(QFile::encodeName(fb::engineLockFolder()).constData(), &carpeta) != 0
-        || (carpeta.st_mode & S_IRWXO) != 0 || carpeta.st_gid == 0)
+    const std::optional<gid_t> grupo = test::lockFolderGroup();
+    if (!grupo)
         GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
     // The database and its folder are the other user's too; the user's home is its own.
     ASSERT_EQ(::chmod(QFile::encodeName(m_folder.path()).constData(), 0777), 0);
@@ -173,7 +172,7 @@ TEST_F(SharedAccessTest, TwoUsersShareADatabaseThroughTheLockFoldersGroup)
         QStringList argumentos{m_path, QString::fromLatin1(modo), QStringLiteral("usuario"),
                                QString::number(kOtherUser)};
         if (enElGrupo)
-            argumentos << QStringLiteral("grupo") << QString::number(carpeta.st_gid);
+            argumentos << QStringLiteral("grupo") << QString::number(*grupo);
         p.setProcessEnvironment(entorno);
         p.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), argumentos);
     };
