@@ -1,13 +1,12 @@
 #include "AsientosFallidos.h"
 
+#include "ListaDocumentos.h"
+
 #include <algorithm>
 
 namespace Asentra {
 
 namespace {
-
-// A notice of many documents names this many of them and counts the rest.
-constexpr qsizetype kDocumentosNombrados = 5;
 
 QString avisoDeUno(const QStringList& documentos)
 {
@@ -19,18 +18,10 @@ QString avisoDeUno(const QStringList& documentos)
 
 QString avisoDeVarios(const QStringList& documentos)
 {
-    QStringList lista;
-    for (qsizetype i = 0; i < std::min(documentos.size(), kDocumentosNombrados); ++i)
-        lista << QStringLiteral("  ") + documentos[i];
-    const qsizetype resto = documentos.size() - lista.size();
-    if (resto == 1)
-        lista << QStringLiteral("  y 1 documento más.");
-    else if (resto > 1)
-        lista << QStringLiteral("  y %1 documentos más.").arg(resto);
     return QStringLiteral("No se han podido grabar en el Diario los Asientos de estos %1 documentos, y no serán "
                           "Importados:\r\n\r\n")
                .arg(documentos.size())
-           + lista.join(QStringLiteral("\r\n"));
+           + ListaDocumentosNombrados(documentos, QStringLiteral("\r\n"));
 }
 
 } // namespace

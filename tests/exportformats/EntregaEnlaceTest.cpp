@@ -62,10 +62,11 @@ TEST_F(EntregaEnlace, UnEnlacePlantadoNoSeSigue)
         QStringList entradas = entradasEnlace();
         entradas.sort();
         EXPECT_EQ(entradas, esperadas);
-        if (fijos)
+        if (fijos) {
             for (const QString& nombre : e.ficheros)
                 EXPECT_TRUE(QFileInfo(QDir(m_enlace).filePath("Traspaso anterior/" + nombre)).isSymLink())
                     << nombre.toStdString();
+        }
     }
 }
 

@@ -177,8 +177,9 @@ TEST_F(ContaPlusTest, ASecondPartWithFixedNamesTellsWhereTheFirstSetWasKept)
         ventana.BitBtnAceptar2->click();
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM PARTESDECOBRO WHERE TRASPASADACONTABILIDAD = 1").toInt(), vez + 1);
         ultimos = avisos.vistas;
-        if (vez == 0)
+        if (vez == 0) {
             EXPECT_TRUE(avisos.vistas.isEmpty());
+        }
     }
     ASSERT_EQ(ultimos.size(), 1);
     EXPECT_TRUE(ultimos.front().texto.startsWith("Los ficheros del traspaso anterior que había en la carpeta de enlace ("))

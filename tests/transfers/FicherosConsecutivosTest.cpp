@@ -118,8 +118,9 @@ TEST_F(FicherosConsecutivosTest, EveryRunInAWindowKeptOpenWritesJournalsOfItsOwn
             if (run == 1) {
                 prepararSegundaEjecucion(*ventana, traspasos.front());
                 // The collection-part window closes itself; the menu shows it again.
-                if (!ventana->isVisible())
+                if (!ventana->isVisible()) {
                     ASSERT_EQ(abrirDesdeMenu(*m_principal, c.ventana), ventana);
+                }
                 // Between runs the window shows the names the next run writes, not the last run's.
                 const QStringList siguientes = ficherosEsperados(c, base, contador(traspasos.front()) + 1);
                 EXPECT_EQ(ventana->FicheroTraspaso(), siguientes.front());

@@ -1,6 +1,7 @@
 #include "run/DocumentosNoTraspasados.h"
 
 #include "CausaErrorFirebird.h"
+#include "ListaDocumentos.h"
 
 #include "fb/Error.h"
 
@@ -10,23 +11,13 @@
 namespace {
 
 const QString kSaltoLinea = QStringLiteral("\r\n");
-// A notice of many documents names this many of them and counts the rest.
-constexpr qsizetype kNombradosPorAviso = 5;
 
 QString aviso(const QStringList& Nombres, const QString& Causa)
 {
     if (Nombres.size() == 1)
         return Nombres.front() + QStringLiteral(" no se traspasa:") + kSaltoLinea + Causa;
-    QStringList lista;
-    for (qsizetype i = 0; i < std::min(Nombres.size(), kNombradosPorAviso); ++i)
-        lista << QStringLiteral("  ") + Nombres[i];
-    const qsizetype resto = Nombres.size() - lista.size();
-    if (resto == 1)
-        lista << QStringLiteral("  y 1 documento más.");
-    else if (resto > 1)
-        lista << QStringLiteral("  y %1 documentos más.").arg(resto);
     return QStringLiteral("No se traspasan estos %1 documentos:").arg(Nombres.size()) + kSaltoLinea + Causa
-           + kSaltoLinea + kSaltoLinea + lista.join(kSaltoLinea);
+           + kSaltoLinea + kSaltoLinea + ListaDocumentosNombrados(Nombres, kSaltoLinea);
 }
 
 } // namespace

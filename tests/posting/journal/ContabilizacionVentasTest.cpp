@@ -372,7 +372,7 @@ TEST_F(ContabilizacionVentas, AnEntryThatCannotBeWrittenIsToldOnceByItsDocument)
                              "Importados:\n\n  FV/1\n  FV/3\n\nDetalle: ";
     ASSERT_TRUE(fallos.first().startsWith(cabecera)) << fallos.first().toStdString();
     EXPECT_TRUE(fallos.first().mid(cabecera.size()).contains("cuenta rechazada")) << fallos.first().toStdString();
-    for (const QString documento : {QStringLiteral("FV/1"), QStringLiteral("FV/3")})
+    for (const QString& documento : {QStringLiteral("FV/1"), QStringLiteral("FV/3")})
         EXPECT_EQ(avisosCon(documento).size(), 1) << avisos().join("\n").toStdString();
     EXPECT_TRUE(avisosCon("Asiento nº ").isEmpty()) << avisos().join("\n").toStdString();
 }

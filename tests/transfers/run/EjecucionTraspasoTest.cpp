@@ -852,8 +852,9 @@ TEST_F(EjecucionTraspasoTest, TheClaimHoldsTheDocumentsThroughTheDeliveryAndAFai
         EXPECT_EQ(Lineas(run.IdCabecera()).filter(falla ? " s0 " : " s1 ").size(), 3);
         EXPECT_EQ(Contabilizado(a), falla ? 0 : 1);
         ASSERT_EQ(avisos.vistas.size(), 1);
-        if (falla)
+        if (falla) {
             EXPECT_TRUE(OtroPuestoMarca(a)) << "the failed run still holds the invoice";
+        }
         m_fx->ejecutar("update FACTURASVENTA set CONTABILIZADO = 0");
     }
 }
