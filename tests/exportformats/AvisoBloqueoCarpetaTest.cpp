@@ -30,6 +30,8 @@ TEST(AvisoBloqueoCarpeta, AnotherUsersLockFileIsToldAsWhatItIs)
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (::geteuid() != 0 || setpriv.isEmpty())
         GTEST_SKIP() << "starting a delivery of another user needs root and setpriv";
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
     const struct {
         const char* caso;
         QByteArray contenido;

@@ -109,6 +109,8 @@ TEST(FirebirdGroup, TheDemoStopsAtOnceForAUserWhoCannotUseTheLockFolder)
     const group* grupo = ::getgrgid(*grupoCarpeta);
     ASSERT_NE(grupo, nullptr);
 
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
     test::TempFolder raiz;
     const QString clon = raiz.file(QStringLiteral("Traspasán"));
     ASSERT_TRUE(QDir().mkpath(clon + QStringLiteral("/scripts")));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -18,6 +19,19 @@ TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/travesan-XX
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder: "
                                  + m_dir.errorString().toStdString());
+}
+
+bool otherUsersReachTempFolders()
+{
+    for (QString folder = QDir(QDir::tempPath()).canonicalPath(); !folder.isEmpty();) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (folder == QLatin1String("/"))
+            return true;
+        folder = QFileInfo(folder).path();
+    }
+    return false;
 }
 
 QByteArray readFile(const QString& path)

@@ -21,6 +21,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Whether programs of other users reach the folders made here: the temporary folder and every
+// folder above it let others pass. Under a TMPDIR of mode 0700 they do not, and tests that start
+// another user's program skip.
+bool otherUsersReachTempFolders();
+// What such a test says when it skips.
+inline constexpr const char* kTempFoldersClosed =
+    "the temporary folder (TMPDIR) is closed to other users: another user's program cannot reach the test's files";
+
 // The whole content of a file; "(missing)" when it cannot be read.
 QByteArray readFile(const QString& path);
 // Creates or replaces a file with `bytes`. Throws std::runtime_error when it cannot.

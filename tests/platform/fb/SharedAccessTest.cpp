@@ -159,6 +159,8 @@ TEST_F(SharedAccessTest, TwoUsersShareADatabaseThroughTheLockFoldersGroup)
     const std::optional<gid_t> grupo = test::lockFolderGroup();
     if (!grupo)
         GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
     // The database and its folder are the other user's too; the user's home is its own.
     ASSERT_EQ(::chmod(QFile::encodeName(m_folder.path()).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0666), 0);
