@@ -25,6 +25,9 @@ void signalAWatchedProcess(int signal)
 
 TEST(TerminationSignalsDeathTest, TheWatcherHearsEachSignalAndTheProcessEndsOnlyThroughIt)
 {
+    // GoogleTest keeps what a death test's child writes in a file of /tmp, whatever TMPDIR says.
+    if (::access("/tmp", W_OK | X_OK) != 0)
+        GTEST_SKIP() << "this user may not write /tmp, where GoogleTest keeps a death test's output";
     GTEST_FLAG_SET(death_test_style, "fast");
     for (const int signal : {SIGTERM, SIGINT})
         EXPECT_EXIT(signalAWatchedProcess(signal), testing::ExitedWithCode(7), "") << signal;
