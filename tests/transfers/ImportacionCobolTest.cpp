@@ -21,7 +21,7 @@ namespace {
 
 using T = TipoVentanaTraspaso;
 
-QSet<int> ids(const QList<QVariant>& columna)
+QSet<int> conjunto(const QList<QVariant>& columna)
 {
     QSet<int> s;
     for (const QVariant& v : columna)
@@ -80,8 +80,8 @@ TEST_F(RecorridoDemoTest, TheTevla5ImporterStartsOnlyAfterTheDirectChoiceAndAFai
                                                       "WHERE TRASPASOCONTABLE = :T"), traspaso).value(0).toInt();
             const int entregadas = columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE "
                                                           "WHERE TRASPASOCONTABLE = :T AND STATUS = 1"), traspaso).value(0).toInt();
-            const QSet<int> marcados = ids(columna(QLatin1String(datos.marcados))) - ids(marcadosAntes);
-            const QSet<int> traspasados = ids(columna(QLatin1String(datos.traspasados), traspaso));
+            const QSet<int> marcados = conjunto(columna(QLatin1String(datos.marcados))) - conjunto(marcadosAntes);
+            const QSet<int> traspasados = conjunto(columna(QLatin1String(datos.traspasados), traspaso));
             ASSERT_GT(lineas, 0);
             const bool marcado = entregadas == lineas;
             EXPECT_EQ(entregadas, marcado ? lineas : 0);

@@ -47,15 +47,6 @@ const CasoMuerte kCasos[] = {
 
 class ProgramaMuerto : public RecorridoDemoTest, public testing::WithParamInterface<CasoMuerte> {
 protected:
-    int traspasos() { return columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).value(0).toInt(); }
-    QSet<int> ids(const char* sql, int traspaso = 0)
-    {
-        QSet<int> r;
-        for (const QVariant& v : columna(QLatin1String(sql), traspaso ? QVariantMap{{QStringLiteral("T"), traspaso}}
-                                                                      : QVariantMap{}))
-            r << v.toInt();
-        return r;
-    }
 
     // Runs window `tipo` from the menu to Tevla5 files as a bookkeeper does; `alEsperar` runs when one of its
     // waits first shows. What the run ended with: a new transfer, every line of it delivered and

@@ -155,6 +155,20 @@ QList<QVariant> RecorridoDemoTest::columna(const QString& sql, const QVariantMap
     return ejecutarEn(m_gestion, sql, p, true);
 }
 
+int RecorridoDemoTest::traspasos()
+{
+    return columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).value(0).toInt();
+}
+
+QSet<int> RecorridoDemoTest::ids(const char* sql, int traspaso)
+{
+    QSet<int> r;
+    for (const QVariant& v :
+         columna(QLatin1String(sql), traspaso ? QVariantMap{{QStringLiteral("T"), traspaso}} : QVariantMap{}))
+        r << v.toInt();
+    return r;
+}
+
 QString RecorridoDemoTest::ejercicioContable()
 {
     QDirIterator it(demo() + QStringLiteral("/contabilidad"),

@@ -13,6 +13,7 @@
 #include "ui/GuionDialogos.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -66,6 +67,10 @@ protected:
     // Statements and single-column queries on the management database.
     void ejecutar(const QString& sql, const QVariantMap& p = {});
     QList<QVariant> columna(const QString& sql, const QVariantMap& p = {});
+    // How many transfer headers the company has.
+    int traspasos();
+    // The ids a single-column query gives; `traspaso`, when not 0, is its :T.
+    QSet<int> ids(const char* sql, int traspaso = 0);
     // This fiscal year's accounting database (the previous year's lies beside it).
     static QString ejercicioContable();
     // A single-column query on the accounting year's database.

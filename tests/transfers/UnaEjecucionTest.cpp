@@ -97,7 +97,6 @@ protected:
     {
         return columna(QStringLiteral("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE")).value(0).toInt();
     }
-    int traspasos() { return columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).value(0).toInt(); }
     int pendientes(int id)
     {
         return columna(QStringLiteral("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE "
@@ -105,14 +104,6 @@ protected:
                        {{QStringLiteral("T"), id}})
             .value(0)
             .toInt();
-    }
-    QSet<int> ids(const char* sql, int traspaso = 0)
-    {
-        QSet<int> r;
-        for (const QVariant& v : columna(QLatin1String(sql), traspaso ? QVariantMap{{QStringLiteral("T"), traspaso}}
-                                                                      : QVariantMap{}))
-            r << v.toInt();
-        return r;
     }
     // The amounts of a transfer's stored lines, and those of the journal file it names.
     QList<double> importesGuardados(int id)

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -51,6 +53,40 @@ protected:
         ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
                  {{QStringLiteral("P"), programa}, {QStringLiteral("O"), otros}});
         return abrirPrincipal();
+    }
+
+    // Every page of the seven windows, for each accounting program (each shows controls of its
+    // own: the first entry number, the Conta Plus version...), at the main window's default size
+    // and at its smallest: `ventana` for each window shown, `pagina` for each of its pages
+    // shown, both given where they are ("Golden, lo más pequeña 704x364 …").
+    void cadaVentana(const std::function<void(TFormTraspasoContable&, const QString&)>& ventana,
+                     const std::function<void(TFormTraspasoContable&, const QString&)>& pagina)
+    {
+        const auto revisar = [&](TFormPrincipalTraspasos& p, const QString& tamano) {
+            for (int n = 1; n <= 7; ++n) {
+                p.VerTraspasoContable(static_cast<T>(n), 0, false);
+                QCoreApplication::processEvents();
+                auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
+                ASSERT_NE(v, nullptr);
+                const QString donde = tamano + u' ' + v->objectName();
+                ventana(*v, donde);
+                for (QTabWidget* pestanas : v->findChildren<QTabWidget*>())
+                    for (int i = 0; i < pestanas->count(); ++i) {
+                        pestanas->setCurrentIndex(i);
+                        QCoreApplication::processEvents();
+                        pagina(*v, donde);
+                    }
+            }
+        };
+        for (const auto& [programa, otros] : {std::pair{"Tevla5 SQL", ""}, std::pair{"Conta Plus", ""},
+                                              std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
+            TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
+            revisar(p, QString::fromUtf8(programa));
+            p.resize(1, 1);
+            QCoreApplication::processEvents();
+            revisar(p, QString::fromUtf8(programa) + QStringLiteral(", lo más pequeña ")
+                           + QStringLiteral("%1x%2").arg(p.width()).arg(p.height()));
+        }
     }
 };
 
@@ -311,18 +347,9 @@ TEST_F(VentanasLegiblesTest, EveryAmountAndNumberAWindowShowsReadsWhole)
     const QRegularExpression numero(QStringLiteral("^-?[\\d.,]+$"));
     QStringList cortados;
     QStringList vistos;
-    // Every page of the seven windows, `tamano` naming the main window's size.
-    const auto revisar = [&](TFormPrincipalTraspasos& p, const QString& tamano) {
-        for (int n = 1; n <= 7; ++n) {
-            p.VerTraspasoContable(static_cast<T>(n), 0, false);
-            QCoreApplication::processEvents();
-            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-            ASSERT_NE(v, nullptr);
-            for (QTabWidget* pestanas : v->findChildren<QTabWidget*>())
-                for (int i = 0; i < pestanas->count(); ++i) {
-                    pestanas->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
+    cadaVentana([](TFormTraspasoContable&, const QString&) {},
+                [&](TFormTraspasoContable& v, const QString& donde) {
+                    for (QLineEdit* e : v.findChildren<QLineEdit*>()) {
                         // The date fields' own lines have their test.
                         if (!e->isVisible() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
                             continue;
@@ -335,25 +362,14 @@ TEST_F(VentanasLegiblesTest, EveryAmountAndNumberAWindowShowsReadsWhole)
                             QCoreApplication::processEvents();
                             vistos << e->objectName();
                             if (!test::CabeEntero(*e, t))
-                                cortados << QStringLiteral("%1 %2 %3 %4 (caben %5 px, ocupa %6)")
-                                                .arg(tamano, v->objectName(), e->objectName(), t)
+                                cortados << QStringLiteral("%1 %2 %3 (caben %4 px, ocupa %5)")
+                                                .arg(donde, e->objectName(), t)
                                                 .arg(test::EspacioTexto(*e))
                                                 .arg(e->fontMetrics().horizontalAdvance(t));
                         }
                         e->setText(anterior);
                     }
-                }
-        }
-    };
-    // Each accounting program shows its own controls (the first entry number, the Conta Plus
-    // version...).
-    for (const auto& [programa, otros] : {std::pair{"Tevla5 SQL", ""}, std::pair{"Conta Plus", ""},
-                                          std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
-        TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
-        revisar(p, QString::fromUtf8(programa));
-        p.resize(1, 1);
-        revisar(p, QString::fromUtf8(programa) + QStringLiteral(", lo más pequeña"));
-    }
+                });
     EXPECT_TRUE(vistos.contains(QStringLiteral("EditImporte")));
     EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }
@@ -365,15 +381,10 @@ TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
 {
     QStringList cortados;
     int diarios = 0;
-    const auto revisar = [&](TFormPrincipalTraspasos& p, const QString& tamano) {
-        for (int n = 1; n <= 7; ++n) {
-            p.VerTraspasoContable(static_cast<T>(n), 0, false);
-            QCoreApplication::processEvents();
-            auto* v = dynamic_cast<TFormTraspasoContable*>(p.FormContainer->ActiveForm());
-            ASSERT_NE(v, nullptr);
-            const QString donde = tamano + u' ' + v->objectName();
+    cadaVentana(
+        [&](TFormTraspasoContable& v, const QString& donde) {
             // As the label paints it: on one line, or wrapped at its width when it wraps.
-            const QLabel& titulo = *v->LabelTitulo;
+            const QLabel& titulo = *v.LabelTitulo;
             const QRect area = titulo.contentsRect();
             const QRect pintado = titulo.fontMetrics().boundingRect(
                 area, int(titulo.alignment()) | (titulo.wordWrap() ? int(Qt::TextWordWrap) : 0), titulo.text());
@@ -384,31 +395,16 @@ TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
                                 .arg(pintado.height())
                                 .arg(area.width())
                                 .arg(area.height());
-            for (QTabWidget* pestanas : v->findChildren<QTabWidget*>())
-                for (int i = 0; i < pestanas->count(); ++i) {
-                    pestanas->setCurrentIndex(i);
-                    QCoreApplication::processEvents();
-                    for (const TvxDBEditLookup* e : v->findChildren<TvxDBEditLookup*>()) {
-                        if (!e->isVisible() || !e->objectName().startsWith(u"EditDiarioTraspaso"))
-                            continue;
-                        ++diarios;
-                        if (!test::CabeEntero(*e, QStringLiteral("9999")))
-                            cortados << QStringLiteral("%1 %2 (caben %3 px)")
-                                            .arg(donde, e->objectName())
-                                            .arg(test::EspacioTexto(*e));
-                    }
-                }
-        }
-    };
-    for (const auto& [programa, otros] : {std::pair{"Tevla5 SQL", ""}, std::pair{"Conta Plus", ""},
-                                          std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
-        TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
-        revisar(p, QString::fromUtf8(programa));
-        p.resize(1, 1);
-        QCoreApplication::processEvents();
-        revisar(p, QString::fromUtf8(programa) + QStringLiteral(", lo más pequeña ")
-                       + QStringLiteral("%1x%2").arg(p.width()).arg(p.height()));
-    }
+        },
+        [&](TFormTraspasoContable& v, const QString& donde) {
+            for (const TvxDBEditLookup* e : v.findChildren<TvxDBEditLookup*>()) {
+                if (!e->isVisible() || !e->objectName().startsWith(u"EditDiarioTraspaso"))
+                    continue;
+                ++diarios;
+                if (!test::CabeEntero(*e, QStringLiteral("9999")))
+                    cortados << QStringLiteral("%1 %2 (caben %3 px)").arg(donde, e->objectName()).arg(test::EspacioTexto(*e));
+            }
+        });
     EXPECT_GT(diarios, 0);
     EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }

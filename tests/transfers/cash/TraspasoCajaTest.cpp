@@ -94,6 +94,19 @@ protected:
     }
 
     int UltimoTraspaso() { return Valor("SELECT MAX(IDTRASPASOCONTABLE) FROM TRASPASOCONTABLE").toInt(); }
+    // How notices name payment `id` (its number 2): series, number and supplier, as the invoice
+    // windows name an invoice.
+    QString NombrePago(int id)
+    {
+        return Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
+                     "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
+                     "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
+                     "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
+                     "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
+                     "WHERE D.IDDOCUMENTOSPAGO = :Id",
+                     {{"Id", id}})
+            .toString();
+    }
     int Marcados(const char* tabla)
     {
         return Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CONTABILIZADO = 1").arg(QLatin1String(tabla))).toInt();
@@ -291,16 +304,7 @@ TEST_F(TraspasoCajaTest, APaymentPostedElsewhereWhileTheListIsShownIsLeftOutAndN
     ASSERT_EQ(avisos.vistas.size(), 2);
     EXPECT_TRUE(avisos.vistas[1].texto.startsWith(
         "No se ha traspasado, porque otro puesto lo ha contabilizado mientras tanto:\r\n\r\n  El documento "));
-    // Named with its supplier, as the invoice windows name an invoice.
-    EXPECT_EQ(avisos.vistas[1].texto.section("  ", 1),
-              "El documento " + Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
-                                      "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
-                                      "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
-                                      "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
-                                      "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
-                                      "WHERE D.IDDOCUMENTOSPAGO = :Id",
-                                      {{"Id", b}})
-                                    .toString());
+    EXPECT_EQ(avisos.vistas[1].texto.section("  ", 1), "El documento " + NombrePago(b));
 }
 
 // A payment another workstation deletes while the confirmation list is shown is left out and
@@ -317,14 +321,7 @@ TEST_F(TraspasoCajaTest, APaymentDeletedElsewhereWhileTheListIsShownIsToldAsGone
     QString nombre;
     guion.ventana("FormFacturasTraspasoCompras")
         .alMostrar([&](QDialog&) {
-            nombre = Valor("SELECT S.CODIGO || '/2 (' || P.NOMBRE || ')' FROM DOCUMENTOSPAGO D "
-                           "JOIN SERIESFACTURAS S ON S.IDSERIESFACTURAS = D.SERIE "
-                           "JOIN PREVISIONESPAGO PP ON PP.DOCUMENTOPAGO = D.IDDOCUMENTOSPAGO "
-                           "JOIN FACTURASCOMPRA F ON F.IDFACTURASCOMPRA = PP.FACTURA "
-                           "JOIN PROVEEDORES P ON P.IDPROVEEDORES = F.PROVEEDOR "
-                           "WHERE D.IDDOCUMENTOSPAGO = :Id",
-                           {{"Id", b}})
-                         .toString();
+            nombre = NombrePago(b);
             m_fx->ejecutar("DELETE FROM DOCUMENTOSPAGO WHERE IDDOCUMENTOSPAGO = :Id", {{"Id", b}});
         })
         .pulsar("Iniciar Traspaso a Fichero");
