@@ -21,7 +21,9 @@
 // Firebird root Travesan uses, made first when this user has none yet, so that the tool shares a
 // company's databases with every Travesan of the machine. Without it the engine would open them
 // in its exclusive mode: refused while a Travesan has them open, and refusing every Travesan while
-// it has them. Without a command it prints the root, for FIREBIRD=$(travesan_firebird) ...
+// it has them. A FIREBIRD set in the login (the system's root) is the root the shared one is made
+// from, never used as it is. Without a command it prints the root, for a program that starts
+// the tools itself.
 //   travesan_firebird isql-fb -user SYSDBA demo/gestion.fdb
 namespace {
 
@@ -36,6 +38,20 @@ void caracteresUtf8ParaLaHerramienta()
     ::setenv(std::getenv("LC_ALL") && *std::getenv("LC_ALL") ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
 }
 
+// Why no shared root could be made; `enLaSesion`, the root FIREBIRD named in the login, if any.
+QString sinRaizCompartida(const QString& enLaSesion)
+{
+    const QString causa =
+        enLaSesion.isEmpty()
+            ? QStringLiteral("no se encuentra Firebird 3")
+            : QStringLiteral("la carpeta que indica FIREBIRD en esta sesión (%1) no es una instalación de Firebird 3")
+                  .arg(enLaSesion);
+    return QStringLiteral("No se ha podido preparar la raíz de Firebird que comparten los programas de este equipo: "
+                          "%1, o la carpeta de caché del usuario no es solo suya. Sin ella, las herramientas de "
+                          "Firebird abren las bases de datos en exclusiva y dejan fuera a Travesan.")
+        .arg(causa);
+}
+
 int fallo(const QString& texto)
 {
     std::fputs((texto + u'\n').toUtf8().constData(), stderr);
@@ -46,13 +62,10 @@ int fallo(const QString& texto)
 
 int main(int argc, char** argv)
 {
-    fb::useSharedAccess();
+    const QString enLaSesion = qEnvironmentVariable("FIREBIRD");
+    if (!fb::useSharedAccess())
+        return fallo(sinRaizCompartida(enLaSesion));
     const QByteArray raiz = qgetenv("FIREBIRD");
-    if (raiz.isEmpty())
-        return fallo(QStringLiteral(
-            "No se ha podido preparar la raíz de Firebird que comparten los programas de este equipo: "
-            "no se encuentra Firebird 3, o la carpeta de caché del usuario no es solo suya. Sin ella, "
-            "las herramientas de Firebird abren las bases de datos en exclusiva y dejan fuera a Travesan."));
     if (argc < 2) {
         std::puts(raiz.constData());
         return 0;

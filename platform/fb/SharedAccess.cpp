@@ -3,8 +3,8 @@
 // Travesan on the demo, isql-fb inspecting it) is refused with "Database already opened with
 // engine instance, incompatible with current". ServerMode is a setting of the whole engine
 // (firebird.conf; an attachment's own configuration cannot change it), so the process gets a
-// Firebird root of its own: the system's root, entry by entry, with a firebird.conf that
-// includes the system's and sets ServerMode = SuperClassic (and a short DeadlockTimeout, see
+// Firebird root of its own: the system's root (or the one FIREBIRD names in the login), entry by
+// entry, with a firebird.conf that includes that root's and sets ServerMode = SuperClassic (and a short DeadlockTimeout, see
 // configuration()). Every process that uses that root shares the databases it opens (isql-fb:
 // FIREBIRD=<root> isql-fb ...). The processes see each other through the engine's lock folder,
 // which the root cannot choose and the program leaves as it is: one folder for every user and
@@ -16,7 +16,7 @@
 // Several processes prepare the root at once (tests run in parallel, two programs start
 // together): each builds a complete root in a fresh folder of its own and renames it into
 // place, which is atomic; whoever loses the race removes its own and uses the winner's. The
-// root's name carries a fingerprint of what it is made from (the system root, the files it
+// root's name carries a fingerprint of what it is made from (the root it copies, the files it
 // copies, this file's layout), so a root of another Firebird installation or of another
 // version of this code is never reused and never replaced under a process that uses it.
 //
@@ -49,8 +49,16 @@ namespace {
 // Bumped whenever the layout of the root changes.
 constexpr char kLayout[] = "travesan-firebird-root 2";
 
-// The system's Firebird 3 root: where its messages, plugins and character sets are.
-QString systemRoot()
+// A Firebird 3 root: where its messages, plugins and character sets are, with its configuration.
+bool isFirebirdRoot(const QString& folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/firebird.msg"))
+           && QFileInfo::exists(folder + QStringLiteral("/firebird.conf"));
+}
+
+} // namespace
+
+QString systemFirebirdRoot()
 {
     QStringList candidates{QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
                            QStringLiteral("/usr/lib/firebird/3.0"), QStringLiteral("/opt/firebird")};
@@ -58,36 +66,44 @@ QString systemRoot()
     for (const QFileInfo& arch : lib.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         candidates << arch.absoluteFilePath() + QStringLiteral("/firebird/3.0");
     for (const QString& c : candidates)
-        if (QFileInfo::exists(c + QStringLiteral("/firebird.msg"))
-            && QFileInfo::exists(c + QStringLiteral("/firebird.conf")))
+        if (isFirebirdRoot(c))
             return c;
     return QString();
 }
 
-QByteArray configuration(const QDir& system)
+namespace {
+
+constexpr char kIncludeDirective[] = "include ";
+
+// The configuration of a root made from the one in the file `included`.
+QByteArray configurationIncluding(const QByteArray& included)
 {
-    const QByteArray included =
-        QFile::encodeName(QFileInfo(system.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath());
     // The engine lets go of what a process that died held only when a request waiting for it
     // has waited this long (its deadlock scan): a killed program's locks on pages and counters,
     // which any call may need, would otherwise stop this program's calls for ten seconds (the
     // rows it held are let go by db::HeldRowProbe). The first process that opens a database
     // sets it for all.
     return "# The system's configuration, with the embedded engine in shared-access mode.\n"
-           "include " + included + "\n"
+           + QByteArray(kIncludeDirective) + included + "\n"
            "ServerMode = SuperClassic\n"
            "DeadlockTimeout = 1\n";
 }
 
-// What the root is made from: the layout, the system root and the configuration it includes,
-// and the files it copies (name, size, time).
-QString fingerprint(const QDir& system, const QByteArray& conf)
+QByteArray configuration(const QDir& origin)
+{
+    return configurationIncluding(
+        QFile::encodeName(QFileInfo(origin.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath()));
+}
+
+// What the root is made from: the layout, the root it is made from and the configuration it
+// includes, and the files it copies (name, size, time).
+QString fingerprint(const QDir& origin, const QByteArray& conf)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArrayView(kLayout));
-    hash.addData(QFile::encodeName(system.absolutePath()));
+    hash.addData(QFile::encodeName(origin.absolutePath()));
     hash.addData(conf);
-    const QDir intl(system.filePath(QStringLiteral("intl")));
+    const QDir intl(origin.filePath(QStringLiteral("intl")));
     for (const QFileInfo& f : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
         const QFileInfo real(f.canonicalFilePath());
         hash.addData(QFile::encodeName(f.fileName()));
@@ -110,11 +126,24 @@ bool trustworthy(const QString& root, const QByteArray& conf)
            && QFileInfo(QDir(root).filePath(QStringLiteral("intl"))).isDir();
 }
 
-bool build(const QDir& system, const QByteArray& conf, const QString& folder)
+// A root of this kind made by this user: its configuration is the one such a root is made with,
+// for whichever configuration it includes.
+bool isSharedAccessRoot(const QString& root)
+{
+    QFile file(QDir(root).filePath(QStringLiteral("firebird.conf")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : file.read(64 * 1024).split('\n'))
+        if (line.startsWith(kIncludeDirective))
+            return trustworthy(root, configurationIncluding(line.mid(sizeof kIncludeDirective - 1)));
+    return false;
+}
+
+bool build(const QDir& origin, const QByteArray& conf, const QString& folder)
 {
     const QDir root(folder);
     for (const QFileInfo& entry :
-         system.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+         origin.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         const QString name = entry.fileName();
         if (name == QLatin1String("firebird.conf") || name == QLatin1String("intl"))
             continue;
@@ -124,7 +153,7 @@ bool build(const QDir& system, const QByteArray& conf, const QString& folder)
     // The character sets: real files (their links resolved) in a real folder.
     if (!root.mkdir(QStringLiteral("intl")))
         return false;
-    const QDir intl(system.filePath(QStringLiteral("intl")));
+    const QDir intl(origin.filePath(QStringLiteral("intl")));
     for (const QFileInfo& f : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
         if (!QFile::copy(f.canonicalFilePath(), root.filePath(QStringLiteral("intl/") + f.fileName())))
             return false;
@@ -134,12 +163,11 @@ bool build(const QDir& system, const QByteArray& conf, const QString& folder)
 
 } // namespace
 
-QString prepareSharedAccessRoot(const QString& parent)
+QString prepareSharedAccessRoot(const QString& parent, const QString& originRoot)
 {
-    const QString system = systemRoot();
-    if (system.isEmpty())
+    if (originRoot.isEmpty() || !isFirebirdRoot(originRoot))
         return QString();
-    const QDir origin(system);
+    const QDir origin(originRoot);
     const QByteArray conf = configuration(origin);
     const QString root = QDir(parent).filePath(
         QStringLiteral("travesan-firebird-%1-%2").arg(::getuid()).arg(fingerprint(origin, conf)));
@@ -197,17 +225,22 @@ QString sharedAccessParent()
     return QString();
 }
 
-void useSharedAccess()
+bool useSharedAccess()
 {
-    // A root chosen by whoever started the process (FIREBIRD) is kept as it is.
-    if (qEnvironmentVariableIsSet("FIREBIRD"))
-        return;
+    // A root of this kind that a program of this user made and handed down (FIREBIRD) is kept.
+    // Any other root set in the login, the system's above all, would open every database in the
+    // engine's exclusive mode: a shared root is made from it instead, its settings kept.
+    const QString given = qEnvironmentVariable("FIREBIRD");
+    if (!given.isEmpty() && isSharedAccessRoot(given))
+        return true;
     const QString parent = sharedAccessParent();
     if (parent.isEmpty())
-        return;
-    const QString root = prepareSharedAccessRoot(parent);
-    if (!root.isEmpty())
-        ::setenv("FIREBIRD", QFile::encodeName(root).constData(), 1);
+        return false;
+    const QString root = prepareSharedAccessRoot(parent, given.isEmpty() ? systemFirebirdRoot() : given);
+    if (root.isEmpty())
+        return false;
+    ::setenv("FIREBIRD", QFile::encodeName(root).constData(), 1);
+    return true;
 }
 
 } // namespace fb

@@ -8,6 +8,7 @@
 
 #include "fb/Database.h"
 #include "fb/Error.h"
+#include "fb/SharedAccess.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "os/Folders.h"
@@ -53,8 +54,10 @@ protected:
     // who never started Travesan (a home of its own, no engine root chosen), until it ends or
     // until this test ends. Returns once the tool has read the database. Firebird's own tools
     // are started in a UTF-8 locale, which they need for the folder's name; travesan_firebird
-    // in a login without one (LANG unset), which it must make do with.
-    void herramienta(QProcess& p, const QString& programa, QStringList argumentos)
+    // in a login without one (LANG unset), which it must make do with; `raizEnLaSesion` is the
+    // FIREBIRD the login sets, if any.
+    void herramienta(QProcess& p, const QString& programa, QStringList argumentos,
+                     const QString& raizEnLaSesion = QString())
     {
         QProcessEnvironment entorno = test::firebirdToolEnvironment();
         if (programa == QStringLiteral(TRAVESAN_FIREBIRD))
@@ -63,6 +66,8 @@ protected:
         for (const char* variable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             entorno.remove(QString::fromLatin1(variable));
         entorno.insert(QStringLiteral("HOME"), m_casa.path());
+        if (!raizEnLaSesion.isEmpty())
+            entorno.insert(QStringLiteral("FIREBIRD"), raizEnLaSesion);
         p.setProcessEnvironment(entorno);
         p.start(programa, argumentos << QStringLiteral("-q") << QStringLiteral("-user")
                                      << QStringLiteral("SYSDBA") << m_ruta);
@@ -71,7 +76,7 @@ protected:
         QByteArray salida;
         while (!salida.contains("leida") && p.waitForReadyRead(30000))
             salida += p.readAllStandardOutput();
-        ASSERT_TRUE(salida.contains("leida 0")) << (salida + p.readAllStandardError()).toStdString();
+        ASSERT_TRUE(salida.contains("leida ")) << (salida + p.readAllStandardError()).toStdString();
     }
 
     static void terminar(QProcess& p)
@@ -158,24 +163,30 @@ TEST_F(BaseEnExclusiva, HeldByTheFirebirdServerTheNoticeSaysToGoThroughIt)
 
 // travesan_firebird runs a tool with the program's shared root, made first for a user who never
 // started Travesan: the tool reads a database this process has open, and this process still
-// opens it while the tool holds it.
+// opens it while the tool holds it. A login that sets FIREBIRD to the system's root (whose engine
+// opens databases in its exclusive mode) changes nothing: the tool gets the same shared root.
 TEST_F(BaseEnExclusiva, AToolStartedThroughTravesanFirebirdSharesTheDatabaseEitherWay)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "isql-fb is not installed";
     fb::Database abierta = fb::Database::attach(m_ruta, test::embeddedParams());
-    QProcess compartida;
-    herramienta(compartida, QStringLiteral(TRAVESAN_FIREBIRD), {QStringLiteral("isql-fb")});
+    int filas = 0;
+    for (const QString& raizEnLaSesion : {QString(), fb::systemFirebirdRoot()}) {
+        SCOPED_TRACE(raizEnLaSesion.toStdString());
+        QProcess compartida;
+        herramienta(compartida, QStringLiteral(TRAVESAN_FIREBIRD), {QStringLiteral("isql-fb")}, raizEnLaSesion);
 
-    fb::Database otra = fb::Database::attach(m_ruta, test::embeddedParams());
-    fb::Transaction tr(otra);
-    tr.start();
-    fb::Statement(otra, tr, QStringLiteral("insert into CLIENTES values ('Peña')")).execute(tr);
-    tr.commit();
-    compartida.write("commit;\nselect 'filas=' || count(*) from CLIENTES;\n");
-    terminar(compartida);
-    EXPECT_TRUE(compartida.readAllStandardOutput().contains("filas=1"));
-    EXPECT_EQ(compartida.exitCode(), 0) << compartida.readAllStandardError().toStdString();
+        fb::Database otra = fb::Database::attach(m_ruta, test::embeddedParams());
+        fb::Transaction tr(otra);
+        tr.start();
+        fb::Statement(otra, tr, QStringLiteral("insert into CLIENTES values ('Peña')")).execute(tr);
+        tr.commit();
+        ++filas;
+        compartida.write("commit;\nselect 'filas=' || count(*) from CLIENTES;\n");
+        terminar(compartida);
+        EXPECT_TRUE(compartida.readAllStandardOutput().contains("filas=" + QByteArray::number(filas)));
+        EXPECT_EQ(compartida.exitCode(), 0) << compartida.readAllStandardError().toStdString();
+    }
 
     // Its root is the user's own, in the user's cache, where Travesan finds it too.
     const QStringList raices = QDir(m_casa.file(QStringLiteral(".cache")))

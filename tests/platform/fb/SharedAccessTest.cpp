@@ -48,6 +48,41 @@ TEST_F(SharedAccessTest, AnotherProcessReadsADatabaseThisOneHasOpen)
               QStringLiteral("Año abierto"));
 }
 
+// A program of ours started from a login that sets FIREBIRD: the system's root there (which runs
+// the engine in its exclusive mode) is only what its shared root is made from, so it reads the
+// database this process has open; a shared root another program of the user handed down is kept.
+TEST_F(SharedAccessTest, AProgramStartedWithFirebirdSetInTheLoginStillSharesTheDatabase)
+{
+    const QString sistema = fb::systemFirebirdRoot();
+    ASSERT_FALSE(sistema.isEmpty());
+    test::TempFolder casa;
+    const QByteArray propia = qgetenv("FIREBIRD");
+    const struct {
+        const char* caso;
+        QString enLaSesion;
+        QByteArray raizEsperada;
+    } casos[] = {
+        {"the system's root", sistema,
+         QFile::encodeName(casa.file(QStringLiteral(".cache/")) + QFileInfo(QString::fromLocal8Bit(propia)).fileName())},
+        {"a shared root handed down", QString::fromLocal8Bit(propia), propia},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            entorno.remove(QString::fromLatin1(variable));
+        entorno.insert(QStringLiteral("HOME"), casa.path());
+        entorno.insert(QStringLiteral("FIREBIRD"), c.enLaSesion);
+        QProcess programa;
+        programa.setProcessEnvironment(entorno);
+        programa.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), {m_path, QStringLiteral("leer")});
+        ASSERT_TRUE(programa.waitForFinished(30000));
+        const QByteArray salida = programa.readAllStandardOutput();
+        EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+        EXPECT_EQ(salida.toStdString(), ("FIREBIRD=" + c.raizEsperada + "\nfilas=2\n").toStdString());
+    }
+}
+
 TEST(SharedAccessRoot, ProcessesPreparingItAtOnceShareOneCompleteRoot)
 {
     test::TempFolder carpeta;
