@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 
 #include <chrono>
@@ -36,6 +37,11 @@ protected:
                                QString::number(traspaso), QString::fromLatin1(e.nombre), QString::number(k)};
         if (!pausa.isEmpty())
             argumentos << pausa;
+        // A process killed on purpose cleans nothing up: its temporary folder (where the dBase
+        // tables are filled) is one of the test's, which goes with the test.
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TMPDIR"), m_temporalHija.path());
+        hija->setProcessEnvironment(entorno);
         hija->start(QStringLiteral(ENTREGA_CHILD), argumentos);
         return hija;
     }
@@ -82,6 +88,8 @@ protected:
         }
         return {anteriores, nuevos};
     }
+
+    test::TempFolder m_temporalHija;
 };
 
 // Killed before each rename of a Golden and a Conta Plus set over an earlier set, and after the

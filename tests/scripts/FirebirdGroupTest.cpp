@@ -1,7 +1,9 @@
 // What scripts/demo and scripts/test do about the group of Firebird's lock folder before they
-// build (scripts/firebird-group): run again inside the group for a user just added to it, from a
-// clone in any folder, in any login; and stop at once, saying what root must run, for a user who
-// cannot use the folder. Each case runs copies of the scripts in a temporary folder.
+// build (scripts/firebird-group, scripts/install-deps): run again inside the group for a user just
+// added to it, from a clone in any folder, in any login; stop at once, saying once what root must
+// run, for a user who cannot use the folder; and, run by root in a user's clone, add that user.
+// Each case runs copies of the scripts in a temporary folder.
+#include "ScriptClone.h"
 #include "TempFolder.h"
 #include "TestDatabases.h"
 
@@ -17,35 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kNobody = 65534;
+using test::executable;
+using test::withoutLocale;
 
-QString script(const QString& name)
+// Stand-ins for what installing asks the system: every package is there already.
+void packagesInstalled(const QString& folder)
 {
-    return QStringLiteral(TRAVESAN_SCRIPTS_DIR "/") + name;
-}
-
-void executable(const QString& path, const QByteArray& text)
-{
-    test::writeFile(path, text);
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-}
-
-void copyScript(const QString& name, const QString& folder)
-{
-    ASSERT_TRUE(QFile::copy(script(name), folder + QLatin1Char('/') + name));
-}
-
-QProcessEnvironment withoutLocale()
-{
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "TRAVESAN_SG", "FIREBIRD_LOCK"})
-        entorno.remove(QString::fromLatin1(variable));
-    return entorno;
+    executable(folder + QStringLiteral("/dpkg-query"), "#!/bin/sh\nprintf 'install ok installed'\n");
 }
 
 // A user whom the machine has just added to the group firebird, in a login that does not have it
@@ -57,10 +41,9 @@ TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFol
     test::TempFolder raiz;
     const QString clon = raiz.file(QStringLiteral("Compañía Traspasán"));
     const QString dobles = raiz.file(QStringLiteral("dobles"));
-    ASSERT_TRUE(QDir().mkpath(clon + QStringLiteral("/scripts")));
+    ASSERT_TRUE(test::copyScripts(clon, {QStringLiteral("firebird-group")}));
     ASSERT_TRUE(QDir().mkpath(dobles));
     ASSERT_TRUE(QDir().mkpath(raiz.file(QStringLiteral("bloqueos"))));
-    copyScript(QStringLiteral("firebird-group"), clon + QStringLiteral("/scripts"));
     executable(clon + QStringLiteral("/scripts/sonda"),
                "#!/usr/bin/env bash\n"
                "set -euo pipefail\n"
@@ -96,49 +79,92 @@ TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFol
     }
 }
 
-// A user outside the group of the engine's lock folder cannot have the demo: scripts/demo says
-// what root must run and stops there, before it builds anything.
-TEST(FirebirdGroup, TheDemoStopsAtOnceForAUserWhoCannotUseTheLockFolder)
+// A user outside the group of the engine's lock folder, who may not use sudo, can have neither
+// the demo nor the tests: scripts/demo and scripts/test say what root must run, once, and stop
+// there, before they build anything.
+TEST(FirebirdGroup, TheScriptsStopAtOnceForAUserWhoCannotUseTheLockFolderSayingSoOnce)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting a script as another user needs root";
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     const std::optional<gid_t> grupoCarpeta = test::lockFolderGroup();
-    if (setpriv.isEmpty() || !grupoCarpeta)
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() || !grupoCarpeta)
         GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
     const group* grupo = ::getgrgid(*grupoCarpeta);
     ASSERT_NE(grupo, nullptr);
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
 
+    for (const QString& guion : {QStringLiteral("demo"), QStringLiteral("test")}) {
+        SCOPED_TRACE(guion.toStdString());
+        test::TempFolder raiz;
+        const QString clon = raiz.file(QStringLiteral("Traspasán"));
+        const QString dobles = raiz.file(QStringLiteral("dobles"));
+        ASSERT_TRUE(test::copyScripts(clon, {guion, QStringLiteral("install-deps"), QStringLiteral("firebird-group"),
+                                             QStringLiteral("own-folders")}));
+        ASSERT_TRUE(QDir().mkpath(dobles));
+        packagesInstalled(dobles);
+        executable(dobles + QStringLiteral("/sudo"), "#!/bin/sh\necho 'Sorry, user may not run sudo.' >&2\nexit 1\n");
+        ASSERT_TRUE(test::giveTo(test::kOrdinaryUser, {raiz.path(), clon, clon + QStringLiteral("/scripts")}));
+
+        QProcessEnvironment entorno = withoutLocale();
+        entorno.insert(QStringLiteral("PATH"), dobles + QLatin1Char(':') + entorno.value(QStringLiteral("PATH")));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess ejecucion;
+        ejecucion.setProcessEnvironment(entorno);
+        ejecucion.setWorkingDirectory(raiz.path());
+        const QStringList orden = test::asOrdinaryUser(clon + QStringLiteral("/scripts/") + guion, {});
+        ejecucion.start(orden.front(), orden.mid(1));
+        ASSERT_TRUE(ejecucion.waitForFinished(60000));
+        const QString dicho = QString::fromUtf8(ejecucion.readAllStandardOutput() + ejecucion.readAllStandardError());
+        EXPECT_EQ(ejecucion.exitCode(), 1) << dicho.toStdString();
+        const QString usuario = test::userName(test::kOrdinaryUser);
+        EXPECT_TRUE(dicho.endsWith(QStringLiteral("%4: stopped, nothing built: %1 cannot use %2, where Firebird "
+                                                  "coordinates the programs that open a database, so no database "
+                                                  "opens. As root, run  usermod -aG %3 %1  and log in again, then "
+                                                  "run scripts/%4 again.\n")
+                                       .arg(usuario, fb::engineLockFolder(), QString::fromLocal8Bit(grupo->gr_name),
+                                            guion)))
+            << dicho.toStdString();
+        EXPECT_EQ(dicho.count(QStringLiteral("usermod")), 1) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("building"))) << dicho.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(clon + QStringLiteral("/build")));
+    }
+}
+
+// On a Debian without sudo, root runs scripts/install-deps from the user's clone (su -c, which
+// keeps the user's folder and PATH): it adds the clone's owner to the group, not root.
+TEST(FirebirdGroup, RootRunningInstallDepsInAUsersCloneAddsThatUserToTheGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a clone of another user needs root";
     if (!test::otherUsersReachTempFolders())
         GTEST_SKIP() << test::kTempFoldersClosed;
     test::TempFolder raiz;
-    const QString clon = raiz.file(QStringLiteral("Traspasán"));
-    ASSERT_TRUE(QDir().mkpath(clon + QStringLiteral("/scripts")));
-    copyScript(QStringLiteral("demo"), clon + QStringLiteral("/scripts"));
-    copyScript(QStringLiteral("firebird-group"), clon + QStringLiteral("/scripts"));
-    // Installing packages is not what is tried here.
-    executable(clon + QStringLiteral("/scripts/install-deps"), "#!/bin/sh\nexit 0\n");
-    for (const QString& f : {raiz.path(), clon, clon + QStringLiteral("/scripts")})
-        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), kNobody, kNobody), 0);
+    const QString clon = raiz.file(QStringLiteral("Compañía"));
+    const QString dobles = raiz.file(QStringLiteral("dobles"));
+    ASSERT_TRUE(test::copyScripts(clon, {QStringLiteral("install-deps")}));
+    ASSERT_TRUE(QDir().mkpath(dobles));
+    packagesInstalled(dobles);
+    // The group the user is not in yet, and the change root makes, as the system's tools see them.
+    executable(dobles + QStringLiteral("/getent"), "#!/bin/sh\necho 'firebird:x:999:otro'\n");
+    executable(dobles + QStringLiteral("/usermod"),
+               "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/usermod.hecho\"\n");
+    ASSERT_TRUE(test::giveTo(test::kOrdinaryUser, {clon}));
 
-    QProcess demo;
-    demo.setProcessEnvironment(withoutLocale());
-    demo.setWorkingDirectory(raiz.path());
-    demo.start(setpriv, {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                         QStringLiteral("--clear-groups"), clon + QStringLiteral("/scripts/demo")});
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    const QString dicho = QString::fromUtf8(demo.readAllStandardError());
-    EXPECT_EQ(demo.exitCode(), 1) << dicho.toStdString();
-    const passwd* nadie = ::getpwuid(kNobody);
-    ASSERT_NE(nadie, nullptr);
-    const QString usuario = QString::fromLocal8Bit(nadie->pw_name);
-    EXPECT_TRUE(dicho.endsWith(QStringLiteral("demo: stopped, nothing built: %1 cannot use %2, where Firebird coordinates "
-                                              "the programs that open a database, so no database opens. As root, run  "
-                                              "usermod -aG %3 %1  and log in again, then run scripts/demo again.\n")
-                                   .arg(usuario, fb::engineLockFolder(), QString::fromLocal8Bit(grupo->gr_name))))
+    QProcessEnvironment entorno = withoutLocale();
+    entorno.insert(QStringLiteral("PATH"), dobles + QStringLiteral(":/usr/local/bin:/usr/bin:/bin"));
+    QProcess instalar;
+    instalar.setProcessEnvironment(entorno);
+    instalar.setWorkingDirectory(clon);
+    instalar.start(QStringLiteral("scripts/install-deps"));
+    ASSERT_TRUE(instalar.waitForFinished(60000));
+    const QString dicho = QString::fromUtf8(instalar.readAllStandardOutput() + instalar.readAllStandardError());
+    EXPECT_EQ(instalar.exitCode(), 0) << dicho.toStdString();
+    const QString usuario = test::userName(test::kOrdinaryUser);
+    EXPECT_EQ(test::readFile(dobles + QStringLiteral("/usermod.hecho")).toStdString(),
+              ("-aG|firebird|" + usuario + "|").toStdString())
         << dicho.toStdString();
-    EXPECT_FALSE(dicho.contains(QStringLiteral("building"))) << dicho.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(clon + QStringLiteral("/build")));
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("Adding %1 to the group firebird").arg(usuario))) << dicho.toStdString();
 }
 
 } // namespace
