@@ -4,11 +4,11 @@
 // engine instance, incompatible with current". ServerMode is a setting of the whole engine
 // (firebird.conf; an attachment's own configuration cannot change it), so the process gets a
 // Firebird root of its own: the system's root (or the one FIREBIRD names in the login), entry by
-// entry, with a firebird.conf that includes that root's and sets ServerMode = SuperClassic (and a short DeadlockTimeout, see
-// configuration()). Every process that uses that root shares the databases it opens (isql-fb:
-// FIREBIRD=<root> isql-fb ...). The processes see each other through the engine's lock folder,
-// which the root cannot choose and the program leaves as it is: one folder for every user and
-// the Firebird server (LockFolder.h).
+// entry, with a firebird.conf that includes that root's and sets ServerMode = SuperClassic (and a
+// short DeadlockTimeout, see configurationIncluding()). Every process that uses that root shares
+// the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...). The processes see each other
+// through the engine's lock folder, which the root cannot choose and the program leaves as it
+// is: one folder for every user and the Firebird server (LockFolder.h).
 //
 // What the engine checks where it finds it is a real copy: the character sets module (intl/) is
 // looked up under the root and refused when it resolves elsewhere. The rest is linked.
@@ -228,8 +228,8 @@ QString sharedAccessParent()
 bool useSharedAccess()
 {
     // A root of this kind that a program of this user made and handed down (FIREBIRD) is kept.
-    // Any other root set in the login, the system's above all, would open every database in the
-    // engine's exclusive mode: a shared root is made from it instead, its settings kept.
+    // Any other root set in the login (the system's above all, whose engine opens every database
+    // in its exclusive mode) is what the shared root is made from, its settings kept.
     const QString given = qEnvironmentVariable("FIREBIRD");
     if (!given.isEmpty() && isSharedAccessRoot(given))
         return true;
