@@ -4,6 +4,7 @@
 #include "EntregasInterrumpidas.h"
 #include "EntregasVentas.h"
 
+#include "KilledChild.h"
 #include "TempFolder.h"
 #include "VigiaEspera.h"
 
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 
 #include <chrono>
@@ -37,11 +37,7 @@ protected:
                                QString::number(traspaso), QString::fromLatin1(e.nombre), QString::number(k)};
         if (!pausa.isEmpty())
             argumentos << pausa;
-        // A process killed on purpose cleans nothing up: its temporary folder (where the dBase
-        // tables are filled) is one of the test's, which goes with the test.
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("TMPDIR"), m_temporalHija.path());
-        hija->setProcessEnvironment(entorno);
+        hija->setProcessEnvironment(test::killedChildEnvironment(m_temporalHija.path()));
         hija->start(QStringLiteral(ENTREGA_CHILD), argumentos);
         return hija;
     }

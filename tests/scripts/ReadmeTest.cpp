@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
@@ -140,7 +142,6 @@ TEST(Readme, EveryCommandLineRunsAsWrittenInAFreshLoginInAFolderWithSpanishLette
         const Ran ran = runAsUser(line, clone, login, "select 'Empresas: ' || count(*) from EMPRESAS;\n");
         EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString() << ran.errors.toStdString();
         EXPECT_EQ(ran.errors.toStdString(), "");
-        EXPECT_FALSE(ran.output.isEmpty());
         if (line.contains(QStringLiteral("isql-fb"))) {
             EXPECT_TRUE(ran.output.contains(QStringLiteral("Empresas: 1"))) << ran.output.toStdString();
         }

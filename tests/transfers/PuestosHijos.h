@@ -3,6 +3,7 @@
 // Workstations of the tests of several runs meeting at one company: each window's run in a
 // process of its own (reclamo_child), held at the points that interleave them.
 #include "DatosPrueba.h"
+#include "KilledChild.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ protected:
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->setProcessEnvironment(test::killedChildEnvironment(m_temporal.path()));
         p->start(QStringLiteral(RECLAMO_CHILD),
                  {ruta.isEmpty() ? m_ruta : ruta, QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
                   QString::number(m_empresa.usuario), m_programa.path(), m_enlace.path(),
@@ -61,6 +63,7 @@ protected:
     test::TempFolder m_enlace;
     test::TempFolder m_programa;
     test::TempFolder m_senales;
+    test::TempFolder m_temporal;
 };
 
 } // namespace test
