@@ -55,11 +55,23 @@ protected:
     }
 };
 
+// How a run gathers five invoices (by their place in the order of ids) into documents.
+struct Agrupacion {
+    const char* nombre;
+    std::vector<std::vector<int>> documentos;
+};
+
+const Agrupacion kAgrupaciones[] = {
+    {"one invoice each, ascending", {{0}, {1}, {2}, {3}, {4}}},
+    {"one invoice each, descending", {{4}, {3}, {2}, {1}, {0}}},
+    {"entries of several invoices", {{4, 0}, {2}, {1, 3}}},
+};
+
 // A claim that meets a held invoice keeps, while it waits, only the invoices before it in the
-// order of ids, whatever the order of its own documents: another run, waiting there too, never
-// holds what this one waits for while waiting for what this one holds. Once the holder lets go,
-// the claim takes every invoice.
-TEST_F(ReclamoDocumentosTest, AWaitingClaimHoldsNothingFromTheHeldDocumentOnInAnyOrderOfItsDocuments)
+// order of ids, whatever the order of its documents and however they gather the invoices:
+// another run waiting there too never holds what this one waits for while waiting for what
+// this one holds. Once the holder lets go, the claim takes every invoice.
+TEST_F(ReclamoDocumentosTest, AWaitingClaimHoldsNothingFromTheHeldInvoiceOnHoweverItsDocumentsGatherThem)
 {
     std::vector<int> facturas;
     for (int numero = 1; numero <= 5; ++numero) {
@@ -69,11 +81,15 @@ TEST_F(ReclamoDocumentosTest, AWaitingClaimHoldsNothingFromTheHeldDocumentOnInAn
     }
     std::sort(facturas.begin(), facturas.end());
     const int retenida = facturas[2];
-    for (const bool inverso : {false, true}) {
-        SCOPED_TRACE(inverso ? "documents in descending order" : "documents in ascending order");
-        std::vector<int> orden = facturas;
-        if (inverso)
-            std::reverse(orden.begin(), orden.end());
+    for (const Agrupacion& agrupacion : kAgrupaciones) {
+        SCOPED_TRACE(agrupacion.nombre);
+        const auto documento = [&](std::size_t k) {
+            DocumentoReclamado d;
+            for (const int f : agrupacion.documentos[k])
+                d.Fuentes.push_back({kReclamo, facturas[f]});
+            d.Nombre = QStringLiteral("Documento %1").arg(k);
+            return d;
+        };
         fb::Transaction otro(m_db);
         otro.start();
         fb::Statement retener(m_db, otro, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
@@ -90,16 +106,17 @@ TEST_F(ReclamoDocumentosTest, AWaitingClaimHoldsNothingFromTheHeldDocumentOnInAn
         });
         ContextoEjecucion contexto({}, [&] { return &pantalla; });
         ReclamoDocumentos reclamo(m_datos->IBDatabase, contexto);
-        const ResultadoReclamo resultado = reclamo.ReclamarDocumentos(orden.size(), [&](std::size_t k) {
-            return DocumentoReclamado{QStringLiteral("Factura %1").arg(orden[k]), {{kReclamo, orden[k]}}};
-        });
+        const std::size_t cantidad = agrupacion.documentos.size();
+        const ResultadoReclamo resultado = reclamo.ReclamarDocumentos(cantidad, documento);
 
-        EXPECT_EQ(texto, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…\nEn uso: "
-                                        "Factura %1.")
-                             .arg(retenida));
+        std::size_t conRetenida = 0;
+        while (std::count(agrupacion.documentos[conRetenida].begin(), agrupacion.documentos[conRetenida].end(), 2) == 0)
+            ++conRetenida;
+        EXPECT_EQ(texto, QStringLiteral("Esperando a que otro usuario termine de usar estos datos…\nEn uso: ")
+                             + documento(conRetenida).Nombre + QLatin1Char('.'));
         EXPECT_EQ(retenidas, (std::vector<bool>{true, true, false, false, false}));
         EXPECT_FALSE(resultado.Detenida);
-        EXPECT_EQ(resultado.Estados, std::vector<EstadoReclamo>(orden.size(), EstadoReclamo::Reclamado));
+        EXPECT_EQ(resultado.Estados, std::vector<EstadoReclamo>(cantidad, EstadoReclamo::Reclamado));
         for (const int f : facturas)
             EXPECT_TRUE(Retenida(f)) << f;
     }
