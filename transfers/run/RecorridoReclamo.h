@@ -37,8 +37,9 @@ private:
 // A claim's walk over its rows, in order, deciding its documents' states (Estados, every one
 // Reclamado to begin with: a document stays Reclamado until one of its rows decides otherwise,
 // and its later rows are then not tried). `Intentar` tries one row without waiting: nothing
-// while another transaction holds it. Every row is tried once per walk past it, so a walk of
-// 100,000 documents stays linear however many are held.
+// while another transaction holds it. A walk tries each row once as it goes past it, and only
+// the row it stands at again at each Avanzar: a claim of 100,000 documents stays linear however
+// many are held.
 // Filas and Estados must outlive the walk.
 class RecorridoReclamo {
 public:
