@@ -277,9 +277,9 @@ void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
     if (!m_datos.FuentesReclamo)
         return;
     try {
-        // Each document's sources are asked for as the claim tries it, never all at once: a run
-        // of 100,000 documents keeps only those still held. A repetition of documents chosen
-        // posted claims nothing: they come with no source.
+        // Each document's sources are asked for one document at a time, never all at once: of a
+        // run of 100,000 documents the claim keeps only its rows' ids. A repetition of documents
+        // chosen posted claims nothing: they come with no source.
         const ResultadoReclamo resultado =
             m_reclamo->ReclamarDocumentos(m_procesados.size(), [this](std::size_t i) {
                 const Procesado& p = m_datosProcesados[i];

@@ -1,5 +1,7 @@
 #include "ReclamoDocumentos.h"
 
+#include "RecorridoReclamo.h"
+
 #include "AvisosEnUso.h"
 #include "ContextoEjecucion.h"
 
@@ -47,77 +49,68 @@ db::IBSQL& ReclamoDocumentos::sentencia(const QString& Sql)
     return *q;
 }
 
-std::optional<EstadoReclamo> ReclamoDocumentos::intentarFuente(const FuenteReclamo& Fuente)
+std::optional<EstadoReclamo> ReclamoDocumentos::intentarFuente(db::IBSQL& Sentencia, int Id)
 {
-    db::IBSQL& q = sentencia(Fuente.Sql);
-    q.ParamByName(QStringLiteral("Id")).SetAsInteger(Fuente.Id);
+    Sentencia.ParamByName(QStringLiteral("Id")).SetAsInteger(Id);
     try {
         m_transaccion.ensureStarted();
-        q.ExecQuery();
+        Sentencia.ExecQuery();
         // A row that is gone cannot be delivered either, and is told as what happened to it.
-        const EstadoReclamo estado = q.Eof()                        ? EstadoReclamo::Borrado
-                                     : q.Fields(0).AsInteger() == 0 ? EstadoReclamo::Reclamado
-                                                                    : EstadoReclamo::Contabilizado;
-        q.Close();
+        const EstadoReclamo estado = Sentencia.Eof()                        ? EstadoReclamo::Borrado
+                                     : Sentencia.Fields(0).AsInteger() == 0 ? EstadoReclamo::Reclamado
+                                                                            : EstadoReclamo::Contabilizado;
+        Sentencia.Close();
         return estado;
     } catch (const fb::Error& e) {
-        if (q.Open())
-            q.Close();
+        if (Sentencia.Open())
+            Sentencia.Close();
         // Held by another run; once that one committed, the row is read again as it left it.
         if (!e.lockConflict())
             throw;
         // A holder whose program died is let go of only when a request waits for it.
-        m_sonda.probe(q);
+        m_sonda.probe(Sentencia);
         return std::nullopt;
     }
-}
-
-std::optional<EstadoReclamo> ReclamoDocumentos::intentarDocumento(const DocumentoReclamado& Documento,
-                                                                  std::size_t& Siguiente)
-{
-    for (; Siguiente < Documento.Fuentes.size(); ++Siguiente) {
-        const auto estado = intentarFuente(Documento.Fuentes[Siguiente]);
-        if (!estado)
-            return std::nullopt;
-        if (*estado != EstadoReclamo::Reclamado)
-            return estado;
-    }
-    return EstadoReclamo::Reclamado;
 }
 
 ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(
     std::size_t Cantidad, const std::function<DocumentoReclamado(std::size_t)>& Documento)
 {
+    const FilasReclamo filas(Cantidad, Documento);
+    std::vector<db::IBSQL*> sentencias;
+    for (const QString& texto : filas.Sentencias())
+        sentencias.push_back(&sentencia(texto));
     ResultadoReclamo resultado;
-    resultado.Estados.assign(Cantidad, EstadoReclamo::EnUso);
-    // The documents still held, each with the source to try next.
-    std::vector<std::pair<std::size_t, std::size_t>> enUso;
-    for (std::size_t i = 0; i < Cantidad; ++i) {
-        std::size_t siguiente = 0;
-        if (const auto estado = intentarDocumento(Documento(i), siguiente))
-            resultado.Estados[i] = *estado;
-        else
-            enUso.emplace_back(i, siguiente);
-    }
-    if (enUso.empty())
+    resultado.Estados.assign(Cantidad, EstadoReclamo::Reclamado);
+    RecorridoReclamo recorrido(filas, resultado.Estados, [&](const FilaReclamo& Fila) {
+        return intentarFuente(*sentencias[Fila.Sentencia], Fila.Id);
+    });
+    // Most claims meet nothing held and end here, every row taken.
+    if (recorrido.Explorar())
         return resultado;
+    // Waiting with the rows taken beyond a held one would keep what another run may wait for
+    // while it holds what this one waits for, both until their patience ran out. The claim lets
+    // go of all of it and takes the rows again in order, waiting only at the first one held:
+    // what it keeps while it waits comes before that row for every run.
+    m_transaccion.Rollback();
+    recorrido.Reiniciar();
     m_contexto.Punto("esperando");
-    ui::LockWait espera = m_contexto.Espera().Esperar(
-        TipoEspera::Reclamo, TextoEsperaEnUso(Documento(enUso.front().first).Nombre, enUso.size()));
+    const auto texto = [&] {
+        return TextoEsperaEnUso(Documento(recorrido.Documento()).Nombre, recorrido.Retenidos());
+    };
+    if (recorrido.Avanzar())
+        return resultado;
+    ui::LockWait espera = m_contexto.Espera().Esperar(TipoEspera::Reclamo, texto());
     while (espera.keepWaiting()) {
         espera.pause(kPausaReclamo);
-        std::erase_if(enUso, [&](std::pair<std::size_t, std::size_t>& documento) {
-            const auto estado = intentarDocumento(Documento(documento.first), documento.second);
-            if (estado)
-                resultado.Estados[documento.first] = *estado;
-            return estado.has_value();
-        });
-        if (enUso.empty())
+        if (recorrido.Avanzar())
             return resultado;
-        espera.setText(TextoEsperaEnUso(Documento(enUso.front().first).Nombre, enUso.size()));
+        espera.setText(texto());
     }
-    // Ran out: what is still held stays EnUso, all of it at once.
     resultado.Detenida = espera.stopped();
+    // Ran out: what is still held stays EnUso, all of it at once.
+    if (!resultado.Detenida)
+        recorrido.DejarEnUso();
     return resultado;
 }
 

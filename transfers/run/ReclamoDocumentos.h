@@ -64,15 +64,20 @@ public:
     ReclamoDocumentos(const ReclamoDocumentos&) = delete;
     ReclamoDocumentos& operator=(const ReclamoDocumentos&) = delete;
 
-    // Claims every source of each of the `Cantidad` documents, in order; the first source found
-    // posted, gone or held decides for its document (its sources claimed before stay held,
-    // unmarked, until the claim ends). `Documento(k)` gives the k-th document each time it is
-    // tried, so that only those still held are kept, never the whole run's; a document with no
-    // source is Reclamado at once. The documents another user holds are waited for together, in
-    // one wait of the run (TipoEspera::Reclamo) with one patience from the first one met: each
-    // one freed meanwhile is claimed, those still held when it runs out are EnUso. The wait names
-    // the first document still held and how many are. A holder whose program died lets go within
-    // seconds of its death (db::HeldRowProbe). Database errors other than a held row throw.
+    // Claims every source of each of the `Cantidad` documents; the first source found posted,
+    // gone or held decides for its document (its sources claimed before stay held, unmarked,
+    // until the claim ends). `Documento(k)` gives the k-th document each time it is asked for:
+    // the claim keeps only its sources' ids, never the whole run's documents; a document with
+    // no source is Reclamado at once. The sources are tried in one order, the same for every
+    // run (FilasReclamo), without the engine's lock wait. When another transaction holds some,
+    // the claim lets go of what it took and takes the sources again in that order, waiting only
+    // at the first one held: two or three runs that meet never each hold what another waits
+    // for, one takes each document whole and the others find it posted once it committed.
+    // That wait is the one wait of the run (TipoEspera::Reclamo), with one patience from its
+    // start; it names the document awaited and how many were found held. When the patience runs
+    // out, every document still held is EnUso at once. A holder whose program died lets go
+    // within seconds of its death (db::HeldRowProbe). Database errors other than a held row
+    // throw. Called once per claim, before anything is written in Transaccion().
     ResultadoReclamo ReclamarDocumentos(std::size_t Cantidad,
                                         const std::function<DocumentoReclamado(std::size_t)>& Documento);
 
@@ -83,12 +88,8 @@ public:
     void Deshacer() noexcept;
 
 private:
-    // One try of the document's sources from the `Siguiente`-th on, without waiting; nothing
-    // while another transaction holds one (`Siguiente` is then the held one).
-    std::optional<EstadoReclamo> intentarDocumento(const DocumentoReclamado& Documento,
-                                                   std::size_t& Siguiente);
-    // One try of one row; nothing while another transaction holds it.
-    std::optional<EstadoReclamo> intentarFuente(const FuenteReclamo& Fuente);
+    // One try of one row, without waiting; nothing while another transaction holds it.
+    std::optional<EstadoReclamo> intentarFuente(db::IBSQL& Sentencia, int Id);
     db::IBSQL& sentencia(const QString& Sql);
 
     db::IBDatabase& m_base;
