@@ -7,10 +7,10 @@
 #include "fb/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
-
 #include <exception>
 #include <memory>
 #include <string>
@@ -160,6 +160,7 @@ protected:
         for (const auto& hija : hijas) {
             avisos.push_back(hija->terminar());
             todos << avisos.back();
+            // A run that met a document another one posted names it once.
             QStringList nombrados = recuperados(avisos.back());
             EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
         }
@@ -217,6 +218,45 @@ TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
 
 INSTANTIATE_TEST_SUITE_P(, VentanasQueSeEncuentran, ::testing::ValuesIn(kEncuentros),
                          [](const ::testing::TestParamInfo<Encuentro>& info) { return std::string(info.param.nombre); });
+
+// One workstation takes the remittance's entry number, and with it the company's counter row,
+// while two others come to the counter to post the same remittance and wait there. Once it has
+// written the entry, each of the others takes the next number, finds the remittance in that
+// entry and gives its number back: the journal ends as after one run alone, consecutive, and only
+// the entry written is named, by the workstation that wrote it.
+TEST_F(VentanasDeVariosPuestos, WorkstationsQueuedAtTheCounterGiveBackTheNumberOfAnEntryPostedMeanwhile)
+{
+    const auto remesa = [&](int ventana) { return QStringList{m_ventanas[static_cast<std::size_t>(ventana)][3]}; };
+    const QString solo = copiar(QStringLiteral("remesa_sola"));
+    iniciar(solo, remesa(0))->terminar();
+    const QStringList esperado = estado(solo);
+
+    const QString carpeta = copiar(QStringLiteral("cola_en_el_contador"));
+    const QList<int> antes = asientos(carpeta);
+    const QString pausa = carpeta + QStringLiteral("/sigue");
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AFTER_NUMBER"), pausa);
+    const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, remesa(0), entorno);
+    ASSERT_TRUE(primero->esperarQue([&] { return QFile::exists(pausa + QStringLiteral(".esperando")); }));
+    std::vector<std::unique_ptr<PuestoContabilizacion>> otros;
+    for (int v = 1; v < kVentanas; ++v) {
+        otros.push_back(iniciar(carpeta, remesa(v)));
+        ASSERT_TRUE(otros.back()->esperarVentana(QStringLiteral(
+            "ESPERA: Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/12.")));
+    }
+    QFile(pausa).open(QIODevice::WriteOnly);
+
+    const QStringList escritos = primero->terminar();
+    EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    const QList<int> despues = asientos(carpeta);
+    ASSERT_EQ(despues.size(), antes.size() + 1);
+    EXPECT_EQ(asientosNombrados(escritos), QList<int>{despues.back()});
+    for (const auto& otro : otros) {
+        const QStringList avisos = otro->terminar();
+        EXPECT_EQ(asientosNombrados(avisos), QList<int>{}) << avisos.join('\n').toStdString();
+        EXPECT_EQ(recuperados(avisos), (QStringList{"El Documento nº FV/12", "El Documento nº FR/13"}));
+    }
+}
 
 // The management program's user holds collection document 10 while a window posts: the marks
 // of its entry wait, told with "Detener"; stopped there, the run names the document as posted
