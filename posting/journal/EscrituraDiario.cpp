@@ -10,6 +10,7 @@
 #include "LibroIva.h"
 #include "ModuloDatos.h"
 #include "MotivoFallo.h"
+#include "PausaDePrueba.h"
 #include "Reintentos.h"
 #include "TransaccionUnica.h"
 #include "VencimientosCartera.h"
@@ -186,6 +187,8 @@ int Contabilizacion::IntentarAsiento(AsientoTraspaso& asiento, qsizetype& avisos
 {
     TransaccionUnica transaccion(m_datos);
     const int numero = m_datos.ObtenerNumeroAsiento();
+    static const QString trasNumero = qEnvironmentVariable("TRAVESAN_PAUSE_AFTER_NUMBER");
+    PausaDePrueba(trasNumero);
     // A number past the one after this run's last entry: another program posted meanwhile, and
     // what it created may be what this run remembered as absent.
     if (m_ultimoNumero > 0 && numero != m_ultimoNumero + 1)

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <exception>
 
@@ -193,5 +196,30 @@ QStringList PuestosFixture::recuperados(const QStringList& avisos)
                 r << linea.section(QStringLiteral(" ya estaba"), 0, 0).trimmed();
         }
     }
+    return r;
+}
+
+QList<int> PuestosFixture::asientos(const QString& carpeta)
+{
+    fb::Database conta = abrir(carpeta, QStringLiteral("EMPRESA_DEMO_2022.GDB"));
+    QList<int> r;
+    for (const QString& numero : filas(conta, QStringLiteral("SELECT DISTINCT NUMASIENTOREORDENADO_DIA FROM DIARIO "
+                                                             "ORDER BY NUMASIENTOREORDENADO_DIA")))
+        r << numero.toInt();
+    return r;
+}
+
+QList<int> PuestosFixture::asientosNombrados(const QStringList& avisos)
+{
+    static const QRegularExpression tramo(QStringLiteral("desde el Asiento nº\\.\\s+(\\d+)\\s+al Asiento nº\\.\\s+(\\d+)"));
+    QList<int> r;
+    for (const QString& aviso : avisos) {
+        for (auto t = tramo.globalMatch(aviso); t.hasNext();) {
+            const QRegularExpressionMatch m = t.next();
+            for (int numero = m.captured(1).toInt(); numero <= m.captured(2).toInt(); ++numero)
+                r << numero;
+        }
+    }
+    std::sort(r.begin(), r.end());
     return r;
 }

@@ -64,6 +64,11 @@ protected:
     QString conservar(const QString& carpeta, const std::vector<QStringList>& avisos);
     // The closing notices' lines that name a document found posted.
     static QStringList recuperados(const QStringList& avisos);
+    // The entry numbers the journal of `carpeta` holds, in order.
+    QList<int> asientos(const QString& carpeta);
+    // The entry numbers the closing notices among `avisos` say were written ("desde el Asiento
+    // nº. 2 al Asiento nº. 4" names 2, 3 and 4), each as often as it is named, in order.
+    static QList<int> asientosNombrados(const QStringList& avisos);
 
     int m_empresa = 0;
     int m_usuario = 0;

@@ -7,8 +7,10 @@
 #include "fb/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -124,7 +126,68 @@ const Encuentro kEncuentros[] = {{"two_windows_running_freely", 2, false},
                                  {"two_windows_marking_each_document_together", 2, true},
                                  {"three_windows_marking_each_document_together", 3, true}};
 
-class VentanasQueSeEncuentran : public VentanasDeVariosPuestos, public ::testing::WithParamInterface<Encuentro> {};
+// How many times each case meets, each time on fresh copies of the databases: once in a suite
+// run. A race that shows once in hundreds of meetings is looked for with
+// TRAVESAN_WORKSTATION_ROUNDS=<n> (a few seconds a round).
+int Rondas()
+{
+    return std::max(1, qEnvironmentVariableIntValue("TRAVESAN_WORKSTATION_ROUNDS"));
+}
+
+class VentanasQueSeEncuentran : public VentanasDeVariosPuestos, public ::testing::WithParamInterface<Encuentro> {
+protected:
+    // The runs of the case meet once on a copy of the databases named `nombre`: each ends
+    // without an error notice, naming each document another run posted once; together they
+    // leave what one run alone leaves (`esperado`), and their closing notices name, once each,
+    // the entries that are now in the journal and no other.
+    void Encontrarse(const Encuentro& caso, const QString& nombre, const QStringList& esperado)
+    {
+        constexpr int kDocumentos = 11;
+        const QString carpeta = copiar(nombre);
+        const QList<int> antes = asientos(carpeta);
+        const QString encuentros = carpeta + QStringLiteral("/encuentros");
+        QProcessEnvironment entorno;
+        if (caso.juntos) {
+            QDir().mkpath(encuentros);
+            entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
+                           QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
+        }
+        std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
+        for (int v = 0; v < caso.puestos; ++v)
+            hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
+        std::vector<QStringList> avisos;
+        QStringList todos;
+        for (const auto& hija : hijas) {
+            avisos.push_back(hija->terminar());
+            todos << avisos.back();
+            // A run that met a document another one posted names it once.
+            QStringList nombrados = recuperados(avisos.back());
+            EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
+        }
+        QStringList obtenido;
+        QList<int> escritos;
+        try {
+            obtenido = estado(carpeta);
+            for (const int numero : asientos(carpeta)) {
+                if (!antes.contains(numero))
+                    escritos << numero;
+            }
+        } catch (const std::exception& e) {
+            // Databases the engine cannot read back are kept too.
+            FAIL() << e.what() << '\n' << conservar(carpeta, avisos).toStdString();
+        }
+        EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(asientosNombrados(todos), escritos) << "entries the closing notices name";
+        if (caso.juntos) {
+            // Each run met the others before the marks of every document of its transfers.
+            EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
+        }
+        if (obtenido != esperado || asientosNombrados(todos) != escritos)
+            ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
+        else
+            QDir(carpeta).removeRecursively();  // many rounds would fill the disk
+    }
+};
 
 TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAloneLeaves)
 {
@@ -142,45 +205,58 @@ TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
     EXPECT_EQ(filtro("^lineas:\\d+\\|\\d+\\|[1-9]"), "");
     EXPECT_EQ(filtro("^marcas:(FV|RE|RP|PC)\\|\\d+\\|0$"),
               QStringLiteral("marcas:FV|%1|0").arg(m_facturaAnterior).toStdString());
-    constexpr int kDocumentos = 11;
 
     const Encuentro& caso = GetParam();
-    const QString carpeta = copiar(QString::fromLatin1(caso.nombre));
-    const QString encuentros = carpeta + QStringLiteral("/encuentros");
-    QProcessEnvironment entorno;
-    if (caso.juntos) {
-        QDir().mkpath(encuentros);
-        entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AT_MARKS"),
-                       QStringLiteral("%1:%2").arg(caso.puestos).arg(encuentros));
-    }
-    std::vector<std::unique_ptr<PuestoContabilizacion>> hijas;
-    for (int v = 0; v < caso.puestos; ++v)
-        hijas.push_back(iniciar(carpeta, m_ventanas[static_cast<std::size_t>(v)], entorno));
-    std::vector<QStringList> avisos;
-    for (const auto& hija : hijas) {
-        avisos.push_back(hija->terminar());
-        // A run that met a document another one posted names it once.
-        QStringList nombrados = recuperados(avisos.back());
-        EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
-    }
-    QStringList obtenido;
-    try {
-        obtenido = estado(carpeta);
-    } catch (const std::exception& e) {
-        // Databases the engine cannot read back are kept too.
-        FAIL() << e.what() << '\n' << conservar(carpeta, avisos).toStdString();
-    }
-    EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
-    if (obtenido != esperado)
-        ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
-    if (caso.juntos) {
-        // Each run met the others before the marks of every document of its transfers.
-        EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
+    const int rondas = Rondas();
+    for (int ronda = 1; ronda <= rondas; ++ronda) {
+        SCOPED_TRACE(testing::Message() << "round " << ronda << " of " << rondas);
+        Encontrarse(caso, rondas == 1 ? QString::fromLatin1(caso.nombre)
+                                      : QStringLiteral("%1-%2").arg(QString::fromLatin1(caso.nombre)).arg(ronda),
+                    esperado);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, VentanasQueSeEncuentran, ::testing::ValuesIn(kEncuentros),
                          [](const ::testing::TestParamInfo<Encuentro>& info) { return std::string(info.param.nombre); });
+
+// One workstation takes the remittance's entry number, and with it the company's counter row,
+// while two others come to the counter to post the same remittance and wait there. Once it has
+// written the entry, each of the others takes the next number, finds the remittance in that
+// entry and gives its number back: the journal ends as after one run alone, consecutive, and only
+// the entry written is named, by the workstation that wrote it.
+TEST_F(VentanasDeVariosPuestos, WorkstationsQueuedAtTheCounterGiveBackTheNumberOfAnEntryPostedMeanwhile)
+{
+    const auto remesa = [&](int ventana) { return QStringList{m_ventanas[static_cast<std::size_t>(ventana)][3]}; };
+    const QString solo = copiar(QStringLiteral("remesa_sola"));
+    iniciar(solo, remesa(0))->terminar();
+    const QStringList esperado = estado(solo);
+
+    const QString carpeta = copiar(QStringLiteral("cola_en_el_contador"));
+    const QList<int> antes = asientos(carpeta);
+    const QString pausa = carpeta + QStringLiteral("/sigue");
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("TRAVESAN_PAUSE_AFTER_NUMBER"), pausa);
+    const std::unique_ptr<PuestoContabilizacion> primero = iniciar(carpeta, remesa(0), entorno);
+    ASSERT_TRUE(primero->esperarQue([&] { return QFile::exists(pausa + QStringLiteral(".esperando")); }));
+    std::vector<std::unique_ptr<PuestoContabilizacion>> otros;
+    for (int v = 1; v < kVentanas; ++v) {
+        otros.push_back(iniciar(carpeta, remesa(v)));
+        ASSERT_TRUE(otros.back()->esperarVentana(QStringLiteral(
+            "ESPERA: Esperando a que otro usuario termine de usar estos datos…\nEn uso: el documento FV/12.")));
+    }
+    QFile(pausa).open(QIODevice::WriteOnly);
+
+    const QStringList escritos = primero->terminar();
+    EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    const QList<int> despues = asientos(carpeta);
+    ASSERT_EQ(despues.size(), antes.size() + 1);
+    EXPECT_EQ(asientosNombrados(escritos), QList<int>{despues.back()});
+    for (const auto& otro : otros) {
+        const QStringList avisos = otro->terminar();
+        EXPECT_EQ(asientosNombrados(avisos), QList<int>{}) << avisos.join('\n').toStdString();
+        EXPECT_EQ(recuperados(avisos), (QStringList{"El Documento nº FV/12", "El Documento nº FR/13"}));
+    }
+}
 
 // The management program's user holds collection document 10 while a window posts: the marks
 // of its entry wait, told with "Detener"; stopped there, the run names the document as posted
