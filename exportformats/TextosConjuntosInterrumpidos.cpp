@@ -116,9 +116,13 @@ QString AvisoRegistroIlegible(const QString& Carpeta, const os::InterruptedSet& 
             ? QStringLiteral("El registro sigue en la carpeta: pida a ese usuario que haga un traspaso a esta carpeta, "
                              "que lo terminará.")
             : QStringLiteral("Se ha quitado el registro: el próximo traspaso a esta carpeta se hará como siempre.");
+    const QString ninguno = Conjunto.fault == os::InterruptedSet::Fault::Unreadable
+                                ? QStringLiteral(": no se puede saber qué ficheros ni qué documentos llevaba.")
+                                : QStringLiteral(", y no se encuentra en la carpeta ningún fichero suyo.");
     return QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar, pero su "
-                          "registro (%2) %3, y no se encuentra en la carpeta ningún fichero suyo.")
+                          "registro (%2) %3")
                .arg(carpeta(Carpeta), registro, motivo(Conjunto))
+           + ninguno
            + kSalto + kNadaSeHaEntregado + kSalto + queda;
 }
 
