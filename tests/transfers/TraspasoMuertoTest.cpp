@@ -8,6 +8,7 @@
 #include "PuestosHijos.h"
 #include "RetencionOtroProceso.h"
 #include "TempFolder.h"
+#include "TestDatabases.h"
 #include "VigiaEspera.h"
 
 #include "invoices/TFormTraspasoContableVentas.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,99 @@ TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDel
     EXPECT_FALSE(avisos("B").contains(QStringLiteral("Se han vuelto a dejar"))) << avisos("B").toStdString();
     EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
         << avisos("B").toStdString();
+}
+
+// The run killed before its file reached its name, where nothing lay before: the next run takes
+// the file away, says only that (nothing was put back, for nothing was there), and delivers the
+// invoices itself.
+TEST_F(TraspasoMuertoEnCarpeta, ARunKilledBeforeItsFileStoodIsToldAsNeverDelivered)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    const auto a = lanzar("ventas", "A", "suelta:2", 0);
+    ASSERT_TRUE(a->waitForFinished(-1));
+    ASSERT_EQ(a->exitStatus(), QProcess::CrashExit);
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(avisos("B").section(QStringLiteral("\n----\n"), 0, 0),
+              QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que no llegó a terminar "
+                             "(VENTAS.1).\r\n"
+                             "Sus ficheros no llegaron a entregarse y se han quitado.\r\n"
+                             "Sus documentos no se marcaron como contabilizados.")
+                  .arg(QDir::toNativeSeparators(m_enlace.path())));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(entradasEnlace(), QStringList{QStringLiteral("VENTAS.2")});
+}
+
+// The killed run's record belongs to a user the next runs' user may not read it (kept private):
+// the next run, of another user of the link folder's group, still finishes the killed run by its
+// files, and tells the record it cannot read without advising anyone to remove it; once its
+// owner removed it anyway, the runs after deliver nothing again.
+TEST_F(TraspasoMuertoEnCarpeta, AnotherUsersUnreadableRecordNeverLetsTheSetGoOutTwice)
+{
+    constexpr int kOtroUsuario = 54321;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const std::optional<gid_t> grupoBloqueos = test::lockFolderGroup();
+    if (::geteuid() != 0 || setpriv.isEmpty() || !grupoBloqueos)
+        GTEST_SKIP() << "another user's run needs root, setpriv and a lock folder kept to a group";
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
+    // The link folder is the other user's group's; the rest that user's run writes is open.
+    const QByteArray enlace = QFile::encodeName(m_enlace.path());
+    ASSERT_EQ(::chown(enlace.constData(), 0, kOtroUsuario), 0);
+    ASSERT_EQ(::chmod(enlace.constData(), 0770), 0);
+    test::TempFolder casa;
+    for (const QString& abierta : {m_senales.path(), m_programa.path(), casa.path(), m_carpeta.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_ruta).constData(), 0666), 0);
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    ASSERT_EQ(registros().size(), 1);
+    const QString registro = registros().front();
+    ASSERT_EQ(::chmod(QFile::encodeName(m_enlace.file(registro)).constData(), 0600), 0);
+
+    const auto comoOtro = [&](const char* nombre) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("HOME"), casa.path());
+        entorno.insert(QStringLiteral("TMPDIR"), casa.path());
+        // The engine's root and caches of this user's are not that user's.
+        for (const char* variable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            entorno.remove(QString::fromLatin1(variable));
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(setpriv, {QStringLiteral("--reuid=%1").arg(kOtroUsuario), QStringLiteral("--regid=%1").arg(kOtroUsuario),
+                           QStringLiteral("--groups=%1").arg(*grupoBloqueos), QStringLiteral(RECLAMO_CHILD), m_ruta,
+                           QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
+                           QString::number(m_empresa.usuario), m_programa.path(), m_enlace.path(),
+                           QStringLiteral("ventas"), QStringLiteral("0"), m_senales.path(), QString::fromLatin1(nombre),
+                           QStringLiteral("-")});
+        return p;
+    };
+    const auto b = comoOtro("B");
+    ASSERT_TRUE(terminado(*b));
+    const QString aviso = avisos("B");
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
+                                                "no llegó a terminar (VENTAS.1).\r\n")
+                                     .arg(QDir::toNativeSeparators(m_enlace.path()))))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("pero su registro (%1) es del usuario root y este usuario no tiene "
+                                              "permiso para leerlo")
+                                   .arg(registro)))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("borre"))) << aviso.toStdString();
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+
+    // Its owner removes it.
+    ASSERT_TRUE(QFile::remove(m_enlace.file(registro)));
+    for (const char* puesto : {"C", "D"}) {
+        SCOPED_TRACE(puesto);
+        const auto c = comoOtro(puesto);
+        ASSERT_TRUE(terminado(*c));
+        EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+        EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+        EXPECT_EQ(QDir(m_enlace.path()).entryList(QDir::Files), QStringList{QStringLiteral("VENTAS.1")});
+    }
 }
 
 // The database refuses the killed run's marks (a rule of the company's own, here a trigger):
