@@ -187,7 +187,7 @@ QString causa(std::exception_ptr error)
 
 // Asked before the run claims its documents, nothing held: were the files of a dead run whose
 // record could not be followed imported? Sí, No or Cancelar.
-ui::Boton PreguntarConjuntoRetirado(const QString& Carpeta, const ConjuntoRetirado& Retirado)
+ui::Boton preguntarConjuntoRetirado(const QString& Carpeta, const ConjuntoRetirado& Retirado)
 {
     return ui::pregunta(QStringLiteral("Confirmación"), PreguntaConjuntoRetirado(Carpeta, Retirado.Ficheros),
                         {ui::Boton::Si, ui::Boton::No, ui::Boton::Cancelar}, ui::Boton::Cancelar);
@@ -195,7 +195,7 @@ ui::Boton PreguntarConjuntoRetirado(const QString& Carpeta, const ConjuntoRetira
 
 // Under the run's claim no question is asked: a set whose files left the folder since the run
 // began is refused, and the next run asks.
-void ExigirSinRetirados(const QString& Carpeta, const std::vector<ConjuntoRetirado>& Retirados)
+void exigirSinRetirados(const QString& Carpeta, const std::vector<ConjuntoRetirado>& Retirados)
 {
     if (Retirados.empty())
         return;
@@ -236,7 +236,7 @@ std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitr
     // What became of a dead run's files is asked once the folder is let go, and done under it
     // again.
     for (const ConjuntoRetirado& retirado : hallados.Retirados) {
-        const ui::Boton respuesta = PreguntarConjuntoRetirado(carpeta, retirado);
+        const ui::Boton respuesta = preguntarConjuntoRetirado(carpeta, retirado);
         if (respuesta == ui::Boton::Cancelar) {
             Anfitrion.FinProgreso();
             throw ui::SilentAbort();
@@ -277,7 +277,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
                 const EntregasAnteriores hallados =
                     TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera(), kEsperaFilasConReclamo);
                 interrumpidas = hallados.Avisos;
-                ExigirSinRetirados(Opciones.Carpeta, hallados.Retirados);
+                exigirSinRetirados(Opciones.Carpeta, hallados.Retirados);
                 ExigirSinConjuntosAjenos(Opciones.Carpeta, Opciones.Fijos, hallados.Ajenos);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())
