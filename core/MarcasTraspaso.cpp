@@ -100,7 +100,8 @@ QSet<int> DocumentosConLineasPendientes(db::IBDatabase& Base, db::IBTransaction&
     return pendientes;
 }
 
-// The header's type and date, as stored; empty when there is no such header.
+} // namespace
+
 QString IdentidadCabeceraMarcas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso, bool Retener)
 {
     db::IBSQL q;
@@ -117,6 +118,8 @@ QString IdentidadCabeceraMarcas(db::IBDatabase& Base, db::IBTransaction& Transac
     q.Close();
     return identidad;
 }
+
+namespace {
 
 // Whether a line of `Marcas` is still pending.
 bool QuedanLineasMarcas(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas)
@@ -254,6 +257,30 @@ std::optional<MarcasTraspaso> MarcasTraspaso::DeTexto(const QByteArray& Texto)
         (campos[0] == kSiempreMarcas ? m.Siempre : m.SiNoQuedanLineas).push_back(std::move(d));
     }
     return m;
+}
+
+QByteArray MarcasTraspaso::Clave() const
+{
+    return kTraspasoMarcas + ' ' + QByteArray::number(IdTraspaso) + '\n' + kCabeceraMarcas + ' '
+           + Cabecera.toUtf8().toHex() + '\n';
+}
+
+std::optional<ClaveTraspaso> ClaveTraspaso::De(const QByteArray& Clave)
+{
+    const QList<QByteArray> lineas = Clave.split('\n');
+    if (lineas.size() != 3 || !lineas[2].isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> traspaso = lineas[0].split(' ');
+    const QList<QByteArray> cabecera = lineas[1].split(' ');
+    if (traspaso.size() != 2 || traspaso[0] != kTraspasoMarcas || cabecera.size() != 2 || cabecera[0] != kCabeceraMarcas)
+        return std::nullopt;
+    bool ok = false;
+    ClaveTraspaso c;
+    c.IdTraspaso = traspaso[1].toInt(&ok);
+    c.Cabecera = QString::fromUtf8(QByteArray::fromHex(cabecera[1]));
+    if (!ok || c.Cabecera.isEmpty())
+        return std::nullopt;
+    return c;
 }
 
 MarcasTraspaso MarcasDeLineas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso,

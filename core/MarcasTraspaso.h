@@ -66,7 +66,22 @@ struct MarcasTraspaso {
     QByteArray Texto() const;
     // Nothing when `Texto` is not a whole text of ours.
     static std::optional<MarcasTraspaso> DeTexto(const QByteArray& Texto);
+    // What names the run alone (its header, as stored), a few bytes: carried by its files and
+    // the opening of its sets' records, so that the run is known where its marks are lost.
+    QByteArray Clave() const;
 };
+
+// The header a run's key names (MarcasTraspaso::Clave): its id and its type and date as stored.
+struct ClaveTraspaso {
+    int IdTraspaso = 0;
+    QString Cabecera;
+    // Nothing when `Clave` is not a whole key of ours.
+    static std::optional<ClaveTraspaso> De(const QByteArray& Clave);
+};
+
+// The header's type and date as stored, for MarcasTraspaso::Cabecera (with its row held when
+// `Retener`); empty when there is no such header.
+QString IdentidadCabeceraMarcas(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso, bool Retener);
 
 // The marks of transfer `IdTraspaso` for its `Lineas` (every pending one resolved to their
 // keys), read in `Transaccion`: header and lines, no documents yet.

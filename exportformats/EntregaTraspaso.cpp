@@ -10,6 +10,7 @@
 #include "FicheroTexto.h"
 #include "Formateadores.h"
 #include "MarcasTraspaso.h"
+#include "TextosConjuntosInterrumpidos.h"
 #include "Varios.h"
 
 #include "os/DeferredDeliveryLock.h"
@@ -19,6 +20,7 @@
 #include "os/KeptSet.h"
 #include "os/Lanzador.h"
 #include "os/TaggedSets.h"
+#include "seam/Dialogs.h"
 #include "seam/SilentAbort.h"
 
 #include <QDir>
@@ -149,10 +151,19 @@ std::unique_ptr<os::TaggedSets> conjuntosDelTraspaso(const AnfitrionTraspaso& An
     const int traspaso = Anfitrion.IdTraspasoContable();
     if (!MarcasDeLaEntrega::De(traspaso))
         return nullptr;
-    return std::make_unique<os::TaggedSets>(Opciones.Carpeta, [traspaso, &Lineas] {
-        MarcasDeLaEntrega* marcas = MarcasDeLaEntrega::De(traspaso);
-        return marcas ? marcas->Marcas(Lineas).Texto() : QByteArray();
-    });
+    // The run's key is asked right after its marks, of the same marks.
+    auto clave = std::make_shared<QByteArray>();
+    return std::make_unique<os::TaggedSets>(
+        Opciones.Carpeta,
+        [traspaso, &Lineas, clave] {
+            MarcasDeLaEntrega* marcas = MarcasDeLaEntrega::De(traspaso);
+            if (!marcas)
+                return QByteArray();
+            const MarcasTraspaso m = marcas->Marcas(Lineas);
+            *clave = m.Clave();
+            return m.Texto();
+        },
+        [clave] { return *clave; });
 }
 
 QString causa(std::exception_ptr error)
@@ -174,6 +185,29 @@ QString causa(std::exception_ptr error)
     }
 }
 
+// Asked before the run claims its documents, nothing held: were the files of a dead run whose
+// record could not be followed imported? Sí, No or Cancelar.
+ui::Boton preguntarConjuntoRetirado(const QString& Carpeta, const ConjuntoRetirado& Retirado)
+{
+    return ui::pregunta(QStringLiteral("Confirmación"), PreguntaConjuntoRetirado(Carpeta, Retirado.Ficheros),
+                        {ui::Boton::Si, ui::Boton::No, ui::Boton::Cancelar}, ui::Boton::Cancelar);
+}
+
+// Under the run's claim no question is asked: a set whose files left the folder since the run
+// began is refused, and the next run asks.
+void exigirSinRetirados(const QString& Carpeta, const std::vector<ConjuntoRetirado>& Retirados)
+{
+    if (Retirados.empty())
+        return;
+    QStringList textos;
+    for (const ConjuntoRetirado& r : Retirados)
+        textos << PreguntaConjuntoRetirado(Carpeta, r.Ficheros).section(QStringLiteral("\r\n"), 0, 0);
+    throw TraspasoAnteriorSinMarcar(textos.join(QStringLiteral("\r\n"))
+                                    + QStringLiteral("\r\nNo se ha entregado ningún fichero ni se ha marcado nada "
+                                                     "como contabilizado. Vuelva a hacer el traspaso: se le "
+                                                     "preguntará si se importaron."));
+}
+
 } // namespace
 
 QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStringList& Ficheros)
@@ -192,12 +226,28 @@ std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitr
         return {};
     OpcionesEntrega opciones;
     opciones.Carpeta = opciones.Destino = carpeta;
+    EsperaEjecucion* espera = &Anfitrion.Ejecucion().Espera();
     EntregasAnteriores hallados = conCarpetaAvisada(Anfitrion, [&] {
         const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
-        return TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera());
+        return TerminarEntregasInterrumpidas(*bloqueo, espera);
     });
     for (const QString& aviso : hallados.Avisos)
         avisarEntrega(aviso);
+    // What became of a dead run's files is asked once the folder is let go, and done under it
+    // again.
+    for (const ConjuntoRetirado& retirado : hallados.Retirados) {
+        const ui::Boton respuesta = preguntarConjuntoRetirado(carpeta, retirado);
+        if (respuesta == ui::Boton::Cancelar) {
+            Anfitrion.FinProgreso();
+            throw ui::SilentAbort();
+        }
+        std::optional<MarcasTraspaso> marcas = conCarpetaAvisada(Anfitrion, [&] {
+            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
+            return ResolverConjuntoRetirado(*bloqueo, retirado, respuesta == ui::Boton::Si, espera);
+        });
+        if (marcas)
+            hallados.Terminados.push_back(std::move(*marcas));
+    }
     return std::move(hallados.Terminados);
 }
 
@@ -227,6 +277,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
                 const EntregasAnteriores hallados =
                     TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera(), kEsperaFilasConReclamo);
                 interrumpidas = hallados.Avisos;
+                exigirSinRetirados(Opciones.Carpeta, hallados.Retirados);
                 ExigirSinConjuntosAjenos(Opciones.Carpeta, Opciones.Fijos, hallados.Ajenos);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())

@@ -6,15 +6,19 @@
 #include "EsperaEjecucion.h"
 #include "FicheroTexto.h"
 #include "MarcasTraspaso.h"
+#include "MarcasDeLaBase.h"
 #include "ModuloDatos.h"
+#include "TextosConjuntosInterrumpidos.h"
 
 #include "os/AtomicFileSet.h"
 #include "os/DeliveryLock.h"
 #include "os/InterruptedDeliveries.h"
+#include "os/PendingRun.h"
 #include "fb/Error.h"
 #include "ui/LockWait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -39,12 +43,12 @@ QString contenido(os::TargetHolds holds)
     return QStringLiteral("tiene un fichero que no es de este traspaso");
 }
 
-QString ficherosDelConjunto(const os::InterruptedSet& Conjunto)
+QStringList nombres(const QStringList& Rutas)
 {
-    QStringList ficheros;
-    for (const QString& f : Conjunto.targets)
-        ficheros << nombre(f);
-    return ficheros.join(QStringLiteral(", "));
+    QStringList n;
+    for (const QString& r : Rutas)
+        n << nombre(r);
+    return n;
 }
 
 const QString kNadaEntregado =
@@ -77,18 +81,16 @@ ui::LockWait esperaTerminar(EsperaEjecucion* Espera, std::optional<std::chrono::
     return ui::LockWait(nullptr, texto, Paciencia.value_or(ParametrosEspera().PacienciaMarcas));
 }
 
-// The run of a set found standing in the folder is finished: its documents marked, or left
-// for the program of their own database.
-FinTraspasoAnterior terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo, const os::InterruptedSet& Conjunto,
-                                                EsperaEjecucion* Espera,
-                                                std::optional<std::chrono::milliseconds> Paciencia)
+// The run of a set found standing in the folder is finished (`terminar`: its documents marked, or
+// left for the program of their own database), waiting in the run's wait for rows held elsewhere.
+// Throws TraspasoAnteriorSinMarcar naming `Ficheros` when the marks fail.
+template <typename Terminar>
+auto terminarEnEspera(const QString& Carpeta, const QStringList& Ficheros, EsperaEjecucion* Espera,
+                      std::optional<std::chrono::milliseconds> Paciencia, Terminar terminar)
 {
-    if (!Datos)
-        return FinTraspasoAnterior::Ajeno;
-    FinTraspasoAnterior fin = FinTraspasoAnterior::Ajeno;
     try {
         ui::LockWait espera = esperaTerminar(Espera, Paciencia);
-        fin = TerminarTraspasoAnterior(Datos->IBDatabase, Conjunto.runTag, espera);
+        return terminar(espera);
     } catch (const EjecucionDetenida&) {
         throw;
     } catch (const std::exception& e) {
@@ -97,11 +99,23 @@ FinTraspasoAnterior terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo,
             QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar (%2): "
                            "sus ficheros ya están entregados, pero no se han podido marcar sus documentos "
                            "como contabilizados: ")
-                .arg(QDir::toNativeSeparators(Bloqueo.folder()), ficherosDelConjunto(Conjunto))
+                .arg(QDir::toNativeSeparators(Carpeta), Ficheros.join(QStringLiteral(", ")))
             + causa + CRLF + kNadaEntregado
             + QStringLiteral(" Vuelva a intentarlo: el próximo traspaso marcará esos documentos.");
         throw TraspasoAnteriorSinMarcar(detalle.isEmpty() ? aviso : TextoConDetalle(aviso, detalle));
     }
+}
+
+FinTraspasoAnterior terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo, const os::InterruptedSet& Conjunto,
+                                                EsperaEjecucion* Espera,
+                                                std::optional<std::chrono::milliseconds> Paciencia)
+{
+    if (!Datos)
+        return FinTraspasoAnterior::Ajeno;
+    const FinTraspasoAnterior fin =
+        terminarEnEspera(Bloqueo.folder(), nombres(Conjunto.targets), Espera, Paciencia, [&](ui::LockWait& espera) {
+            return TerminarTraspasoAnterior(Datos->IBDatabase, Conjunto.runTag, espera);
+        });
     if (fin == FinTraspasoAnterior::Ajeno || fin == FinTraspasoAnterior::Ilegible)
         return fin;
     try {
@@ -112,39 +126,121 @@ FinTraspasoAnterior terminarTraspasoDelConjunto(const os::DeliveryLock& Bloqueo,
     return fin;
 }
 
-// The notice of a record that could not be followed: which set stands there, why its
-// documents may go out twice, and what was done with the record.
-QString avisoRegistroIlegible(const QString& Carpeta, const os::InterruptedSet& Conjunto)
+// The run a key names, finished from what it stored (its record lost or damaged).
+FinPorClave terminarPorClave(const QString& Carpeta, const QStringList& Ficheros, const QByteArray& Clave,
+                             EsperaEjecucion* Espera, std::optional<std::chrono::milliseconds> Paciencia)
 {
-    const QString registro = nombre(Conjunto.record);
-    QString motivo;
-    switch (Conjunto.fault) {
-    case os::InterruptedSet::Fault::TooLarge:
-        motivo = QStringLiteral("es demasiado grande para ser un registro de entrega y no se ha leído");
-        break;
-    case os::InterruptedSet::Fault::Unreadable:
-        motivo = QStringLiteral("es del usuario %1 y este usuario no tiene permiso para leerlo").arg(Conjunto.owner);
-        break;
-    case os::InterruptedSet::Fault::Damaged:
-    case os::InterruptedSet::Fault::None:
-        motivo = QStringLiteral("está dañado");
-        break;
+    if (!Datos)
+        return {FinTraspasoAnterior::Ajeno, {}};
+    return terminarEnEspera(Carpeta, Ficheros, Espera, Paciencia, [&](ui::LockWait& espera) {
+        return TerminarTraspasoPorClave(Datos->IBDatabase, Clave, espera);
+    });
+}
+
+void quitarRegistro(const os::DeliveryLock& Bloqueo, const QString& Registro)
+{
+    try {
+        os::removeSetRecord(Bloqueo, Registro);
+    } catch (const os::FileError&) {
+        // Found again next time, and told again.
     }
-    const QString ficheros = Conjunto.targets.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ficherosDelConjunto(Conjunto));
-    const QString queda =
-        Conjunto.fault == os::InterruptedSet::Fault::Unreadable
-            ? QStringLiteral("El registro sigue en la carpeta: pida a ese usuario que haga un traspaso a esta carpeta, "
-                             "que lo terminará, o que lo borre si no tiene ninguna entrega en curso.")
-            : QStringLiteral("Se ha quitado el registro: el próximo traspaso a esta carpeta se hará como siempre.");
-    return QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar%2, pero su "
-                          "registro (%3) %4: no se puede saber si sus ficheros llegaron a entregarse ni qué "
-                          "documentos llevaban.")
-               .arg(QDir::toNativeSeparators(Carpeta), ficheros, registro, motivo)
-           + CRLF
-           + QStringLiteral("Sus documentos no se han marcado como contabilizados: si esos ficheros ya se han "
-                            "importado en la contabilidad, volver a traspasar esos documentos los entregaría dos "
-                            "veces. Compruébelo en la contabilidad antes de volver a traspasarlos.")
-           + CRLF + kNadaEntregado + CRLF + queda;
+}
+
+// The files of a faulty record's set standing at their names now.
+QStringList enPie(const QString& Carpeta, const QStringList& Ficheros)
+{
+    QStringList quedan;
+    for (const QString& f : Ficheros)
+        if (QFileInfo(QDir(Carpeta).filePath(f)).isFile())
+            quedan << f;
+    return quedan;
+}
+
+// The files standing that still carry the key of a run that died before its marks: each such run
+// is finished from what it stored, unless a record of it that could not be followed names files
+// of it that do not carry its key (its set did not stand whole: what it delivered cannot be
+// told). What is finished or told takes its records along.
+void terminarFicherosPendientes(const os::DeliveryLock& Bloqueo, std::vector<os::InterruptedSet>& Danados,
+                                EsperaEjecucion* Espera, std::optional<std::chrono::milliseconds> Paciencia,
+                                EntregasAnteriores& Hallados, QStringList& Rechazos)
+{
+    const QString& carpeta = Bloqueo.folder();
+    for (const os::PendingRunFiles& p : os::pendingRunsIn(Bloqueo)) {
+        std::vector<os::InterruptedSet*> suyos;
+        bool entero = true;
+        for (os::InterruptedSet& d : Danados) {
+            bool suyo = !d.runKey.isEmpty() && d.runKey == p.key;
+            for (const QString& t : d.targets)
+                suyo = suyo || p.files.contains(nombre(t));
+            if (!suyo)
+                continue;
+            suyos.push_back(&d);
+            for (const QString& t : d.targets)
+                entero = entero && p.files.contains(nombre(t));
+        }
+        QStringList ficheros = p.files;
+        for (const os::InterruptedSet* d : suyos)
+            for (const QString& f : enPie(carpeta, nombres(d->targets)))
+                if (!ficheros.contains(f))
+                    ficheros << f;
+        const FinPorClave fin = entero ? terminarPorClave(carpeta, ficheros, p.key, Espera, Paciencia)
+                                       : FinPorClave{FinTraspasoAnterior::Ilegible, {}};
+        // A record that tells nothing of its set (a link, a pipe, cut before its names) goes with
+        // the run whose files were found and finished; another user's, unread, may be a live run's.
+        if (fin.Fin == FinTraspasoAnterior::Marcado)
+            for (os::InterruptedSet& d : Danados)
+                if (d.fault != os::InterruptedSet::Fault::None && d.fault != os::InterruptedSet::Fault::Unreadable
+                    && d.runKey.isEmpty() && d.targets.isEmpty())
+                    suyos.push_back(&d);
+        const QString registros = RegistrosDeLosConjuntos(suyos);
+        switch (fin.Fin) {
+        case FinTraspasoAnterior::Ajeno:
+            for (const QString& f : p.files)
+                if (!Hallados.Ajenos.contains(f))
+                    Hallados.Ajenos << f;
+            continue;
+        case FinTraspasoAnterior::Ilegible:
+            Rechazos << AvisoConjuntoIndescifrable(carpeta, ficheros, registros);
+            for (os::InterruptedSet* d : suyos)
+                d->fault = os::InterruptedSet::Fault::None;
+            continue;
+        case FinTraspasoAnterior::Marcado:
+            Hallados.Terminados.push_back(fin.Marcas);
+            Hallados.Avisos << AvisoConjuntoTerminadoSinRegistro(carpeta, p.files, registros);
+            break;
+        case FinTraspasoAnterior::YaMarcado:
+            break;
+        }
+        for (const QString& f : p.files)
+            os::clearPendingRun(QFile::encodeName(QDir(carpeta).filePath(f)));
+        for (os::InterruptedSet* d : suyos) {
+            quitarRegistro(Bloqueo, d->record);
+            d->fault = os::InterruptedSet::Fault::None;
+        }
+    }
+}
+
+// A record that could not be followed and whose run's files carry no key: while files it names
+// stand, every delivery is refused; once they are all gone, the bookkeeper says whether they
+// were imported (Retirados). A record that names no file that can be found is told and goes
+// (another user's unreadable one stays: a run of that user's may still own it).
+void tratarRegistroIlegible(const os::DeliveryLock& Bloqueo, const os::InterruptedSet& Conjunto,
+                            EntregasAnteriores& Hallados, QStringList& Rechazos)
+{
+    const QString& carpeta = Bloqueo.folder();
+    const QStringList ficheros = nombres(Conjunto.targets);
+    const QStringList quedan = enPie(carpeta, ficheros);
+    if (!quedan.isEmpty()) {
+        Rechazos << AvisoRegistroIlegible(carpeta, Conjunto, quedan);
+        return;
+    }
+    if (!ficheros.isEmpty() && !Conjunto.runKey.isEmpty()) {
+        Hallados.Retirados.push_back({Conjunto.record, ficheros, Conjunto.runKey});
+        return;
+    }
+    Rechazos << AvisoRegistroIlegible(carpeta, Conjunto, {});
+    if (Conjunto.fault != os::InterruptedSet::Fault::Unreadable)
+        quitarRegistro(Bloqueo, Conjunto.record);
 }
 
 } // namespace
@@ -160,7 +256,7 @@ EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo
     }
     const QString& carpeta = Bloqueo.folder();
     EntregasAnteriores hallados;
-    QStringList ilegibles;
+    std::vector<os::InterruptedSet> danados;
     for (os::InterruptedSet& c : conjuntos) {
         const bool deUnTraspaso = !c.runTag.isEmpty();
         if (deUnTraspaso && c.fault == os::InterruptedSet::Fault::None) {
@@ -181,34 +277,41 @@ EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo
             }
         }
         if (c.fault != os::InterruptedSet::Fault::None) {
-            ilegibles << avisoRegistroIlegible(carpeta, c);
-            if (c.fault != os::InterruptedSet::Fault::Unreadable) {
-                try {
-                    os::removeSetRecord(Bloqueo, c.record);
-                } catch (const os::FileError&) {
-                    // Found again next time, and told again.
-                }
-            }
+            danados.push_back(c);
             continue;
         }
-        const QString que =
-            c.completed ? QStringLiteral("Todos sus ficheros ya estaban entregados y se han dejado como están.")
-                        : QStringLiteral("Se han vuelto a dejar los ficheros que había antes de ese traspaso.");
-        const QString documentos =
-            deUnTraspaso ? QStringLiteral("Sus documentos se han marcado ahora como contabilizados, como parte "
-                                          "de ese traspaso, y no se vuelven a traspasar.")
-                         : QStringLiteral("Sus documentos no se marcaron como contabilizados.");
-        hallados.Avisos << QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
-                                          "no llegó a terminar (%2).")
-                                   .arg(QDir::toNativeSeparators(carpeta), ficherosDelConjunto(c))
-                               + CRLF + que + CRLF + documentos;
+        hallados.Avisos << AvisoConjuntoTerminado(carpeta, c);
     }
+    QStringList rechazos;
+    terminarFicherosPendientes(Bloqueo, danados, Espera, Paciencia, hallados, rechazos);
+    for (const os::InterruptedSet& d : danados)
+        if (d.fault != os::InterruptedSet::Fault::None)
+            tratarRegistroIlegible(Bloqueo, d, hallados, rechazos);
     hallados.Avisos += TerminarConjuntosGuardadosInterrumpidos(carpeta);
     // Nothing more goes into the folder until the bookkeeper has read it: one notice, with what
     // else was found.
-    if (!ilegibles.isEmpty())
-        throw TraspasoAnteriorSinMarcar((hallados.Avisos + ilegibles).join(CRLF + CRLF));
+    if (!rechazos.isEmpty())
+        throw TraspasoAnteriorSinMarcar((hallados.Avisos + rechazos).join(CRLF + CRLF));
     return hallados;
+}
+
+std::optional<MarcasTraspaso> ResolverConjuntoRetirado(const os::DeliveryLock& Bloqueo, const ConjuntoRetirado& Conjunto,
+                                                       bool Importados, EsperaEjecucion* Espera)
+{
+    std::optional<MarcasTraspaso> marcas;
+    if (Importados) {
+        FinPorClave fin = terminarPorClave(Bloqueo.folder(), Conjunto.Ficheros, Conjunto.Clave, Espera, std::nullopt);
+        if (fin.Fin == FinTraspasoAnterior::Ilegible)
+            throw TraspasoAnteriorSinMarcar(
+                QStringLiteral("No se puede saber qué documentos llevaban los ficheros del traspaso anterior que no "
+                               "llegó a terminar (%1), y no se han podido marcar como contabilizados.")
+                    .arg(Conjunto.Ficheros.join(QStringLiteral(", ")))
+                + CRLF + kNadaEntregado);
+        if (fin.Fin == FinTraspasoAnterior::Marcado)
+            marcas = std::move(fin.Marcas);
+    }
+    quitarRegistro(Bloqueo, Conjunto.Registro);
+    return marcas;
 }
 
 void ExigirSinConjuntosAjenos(const QString& Carpeta, const QStringList& Fijos, const QStringList& Ajenos)

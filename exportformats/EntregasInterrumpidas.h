@@ -17,6 +17,14 @@ class DeliveryLock;
 class SetNotRestored;
 }
 
+// A dead run's set whose record could not be followed, its files gone from the folder since:
+// imported, or removed without, which only the bookkeeper knows (ResolverConjuntoRetirado).
+struct ConjuntoRetirado {
+    QString Registro;
+    QStringList Ficheros;
+    QByteArray Clave;   // the run's key (MarcasTraspaso::Clave)
+};
+
 // What finishing the interrupted deliveries of a folder found.
 struct EntregasAnteriores {
     // The notice of each set found, naming the folder and the set's files, for the caller to
@@ -28,6 +36,9 @@ struct EntregasAnteriores {
     std::vector<MarcasTraspaso> Terminados;
     // The final names of the standing sets of runs of another database, left for their own.
     QStringList Ajenos;
+    // Sets whose files left the folder while their records could not be followed: nothing is
+    // to be delivered there until the bookkeeper said what became of them.
+    std::vector<ConjuntoRetirado> Retirados;
 };
 
 // Before anything is delivered into the folder `Bloqueo` holds: what interrupted deliveries of
@@ -39,14 +50,25 @@ struct EntregasAnteriores {
 // waits, in the run's wait (`Espera`, TipoEspera::Marcas; none: no wait shown), for rows another
 // transaction holds (a killed program's, until the engine sees it gone; or the caller's own
 // claim, which never lets go), for `Paciencia` (none: the wait's own).
+// A run that died with its files in place whose record cannot be followed (damaged, too large,
+// another user's that this one may not read, no file) is known by its files while they stand
+// (os::pendingRunsIn) and finished from what it stored (TerminarTraspasoPorClave). Where that
+// cannot be told, nothing is delivered into the folder while files of its set stand, each time
+// with the notice that names them and the ways out; once they are gone, the record's run is
+// returned in Retirados, for the bookkeeper to say whether they were imported.
 // Throws ErrorEntrega when a file of such a set cannot be put back; TraspasoAnteriorSinMarcar
-// when the documents of such a run cannot be marked, or when a record stands there that cannot
-// be followed (damaged, too large, another user's that this one may not read): its one notice
-// says which set and why its documents may go out twice, and nothing more is delivered (the
-// record that was read goes once told; the folder stays otherwise as it is); EjecucionDetenida
-// when a person stopped the wait.
+// when the documents of such a run cannot be marked, or when nothing may be delivered: its one
+// notice names the files and says why and what to do; EjecucionDetenida when a person stopped
+// the wait.
 EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo, EsperaEjecucion* Espera,
                                                  std::optional<std::chrono::milliseconds> Paciencia = std::nullopt);
+
+// The bookkeeper said what became of the files of `Conjunto` (under the lock `Bloqueo`):
+// `Importados`: its run is finished from what it stored, as the records' runs are (its marks
+// returned); else its documents are to go out again. Either way its record goes. Throws as
+// TerminarEntregasInterrumpidas.
+std::optional<MarcasTraspaso> ResolverConjuntoRetirado(const os::DeliveryLock& Bloqueo, const ConjuntoRetirado& Conjunto,
+                                                       bool Importados, EsperaEjecucion* Espera);
 
 // A delivery over the fixed names `Fijos` of `Carpeta` would keep aside the standing set of a
 // run of another database (`Ajenos`, as TerminarEntregasInterrumpidas found them) as an earlier

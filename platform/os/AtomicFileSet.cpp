@@ -4,6 +4,7 @@
 #include "os/DeferredDeliveryLock.h"
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
+#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 #include "os/TaggedSets.h"
 
@@ -191,7 +192,16 @@ void commitAll(const std::vector<AtomicFile*>& files)
     // record's start (the run's tag, as large as its marks) is written before the folder is
     // taken: the hold does not grow with it.
     TaggedSets* run = taggedSetsFor(folder);
-    auto record = std::make_unique<SetRecord>(folder, run ? run->tag() : QByteArray());
+    QList<QByteArray> targets;
+    for (AtomicFile* file : files)
+        targets << bareName(QFile::encodeName(file->target()));
+    const QByteArray tag = run ? run->tag() : QByteArray();
+    const QByteArray key = run ? run->key() : QByteArray();
+    // Each file carries its run from before it takes its name.
+    if (!key.isEmpty())
+        for (AtomicFile* file : files)
+            markPendingRun(file->temporaryPath(), key);
+    auto record = std::make_unique<SetRecord>(folder, targets, tag, key);
     // Never two sets of ours in one folder at once: without this one set's setting aside would
     // move another's new files.
     std::unique_ptr<DeliveryLock> lock = holdFolderForPlacing(folder, kPatience);

@@ -3,10 +3,14 @@
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
+#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <map>
 
 #include <cerrno>
 #include <dirent.h>
@@ -35,13 +39,20 @@ public:
     {
         struct stat s {};
         if (m_fd < 0) {
+            const int error = errno;
+            const bool there = ::lstat(path.constData(), &s) == 0;
             // Another user's file this user may not read: known by its owner alone.
-            m_refused = errno == EACCES && ::lstat(path.constData(), &s) == 0 && S_ISREG(s.st_mode);
+            m_refused = error == EACCES && there && S_ISREG(s.st_mode);
+            m_notAFile = there && !S_ISREG(s.st_mode);
             m_owner = s.st_uid;
             return;
         }
-        if (::fstat(m_fd, &s) != 0 || !S_ISREG(s.st_mode))
+        if (::fstat(m_fd, &s) != 0)
             return;
+        if (!S_ISREG(s.st_mode)) {
+            m_notAFile = true;
+            return;
+        }
         m_regular = true;
         m_owner = s.st_uid;
         m_size = s.st_size;
@@ -57,6 +68,8 @@ public:
 
     bool readable() const { return m_regular; }
     bool refused() const { return m_refused; }
+    // A link, a pipe, a folder...
+    bool notAFile() const { return m_notAFile; }
     bool own() const { return m_regular && m_owner == ::geteuid(); }
     uid_t owner() const { return m_owner; }
     off_t size() const { return m_size; }
@@ -86,6 +99,7 @@ private:
     uid_t m_owner = 0;
     bool m_regular = false;
     bool m_refused = false;
+    bool m_notAFile = false;
     bool m_free = false;
 };
 
@@ -131,10 +145,12 @@ public:
                 set.completed = false;
         }
         for (const SetEntry& e : entries) {
-            if (set.completed)
+            if (set.completed) {
                 removeIfEarlier(e);
-            else
+            } else {
                 putBack(e);
+                set.restoredEarlier = set.restoredEarlier || e.earlierFile.has_value();
+            }
         }
         return set;
     }
@@ -197,14 +213,27 @@ private:
     uid_t m_owner = 0;
 };
 
-// A record that cannot be followed, as found.
-InterruptedSet faulty(InterruptedSet::Fault fault, const QString& record, QStringList targets = {})
+// A record too large to be ours is not read; its opening lines still tell what they can.
+constexpr off_t kOpeningOfRecord = 64 * 1024;
+
+// A record that cannot be followed, as found, with what it still tells.
+InterruptedSet faulty(InterruptedSet::Fault fault, const QString& record, const DamagedSetRecord& told = {})
 {
     InterruptedSet set;
     set.fault = fault;
     set.record = record;
-    set.targets = std::move(targets);
+    set.targets = told.targets;
+    set.runKey = told.runKey;
     return set;
+}
+
+// The opening of a file too large to read whole.
+QByteArray openingOf(const QByteArray& path)
+{
+    QFile f(QFile::decodeName(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(kOpeningOfRecord);
 }
 
 } // namespace
@@ -231,6 +260,11 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
             faults = true;
             continue;
         }
+        if (record.notAFile()) {
+            finished.push_back(faulty(InterruptedSet::Fault::NotAFile, recordPath));
+            faults = true;
+            continue;
+        }
         if (!record.readable())
             continue;
         const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
@@ -244,12 +278,14 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
         }
         if (!parsed) {
             finished.push_back(contents ? faulty(InterruptedSet::Fault::Damaged, recordPath,
-                                                 targetsOfDamagedSetRecord(*contents))
-                                        : faulty(InterruptedSet::Fault::TooLarge, recordPath));
+                                                 readDamagedSetRecord(*contents))
+                                        : faulty(InterruptedSet::Fault::TooLarge, recordPath,
+                                                 readDamagedSetRecord(openingOf(prefix + name))));
             faults = true;
             continue;
         }
         InterruptedSet set = recovery.finish(*parsed, record.owner());
+        set.runKey = parsed->runKey;
         changed = true;
         // The set stands and its run's work is still to do: the record stays for the caller.
         if (set.completed && !parsed->runTag.isEmpty()) {
@@ -281,8 +317,40 @@ void removeSetRecord(const DeliveryLock& lock, const QString& record)
     const QByteArray path = QFile::encodeName(record);
     if (!isSetRecordName(path.mid(path.lastIndexOf('/') + 1)))
         return;
-    ::unlink(path.constData());
+    if (::unlink(path.constData()) != 0 && (errno == EISDIR || errno == EPERM))
+        ::rmdir(path.constData());
     syncFolder(lock.folder());
+}
+
+std::vector<PendingRunFiles> pendingRunsIn(const DeliveryLock& lock)
+{
+    const QString& folder = lock.folder();
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    // The files of a set a running delivery holds are its own, its work still under way.
+    QSet<QByteArray> running;
+    for (const QByteArray& name : hiddenNames(folder)) {
+        if (!isSetRecordName(name))
+            continue;
+        const FolderFile record(prefix + name);
+        if (!record.readable() || record.free())
+            continue;
+        const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
+        if (const std::optional<SetRecordContents> parsed = contents ? parseSetRecord(*contents) : std::nullopt)
+            for (const SetEntry& e : parsed->entries)
+                running << e.target;
+    }
+    std::map<QByteArray, QStringList> byKey;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        const QByteArray bare = QFile::encodeName(name);
+        if (running.contains(bare))
+            continue;
+        if (const std::optional<QByteArray> key = pendingRunOf(prefix + bare))
+            byKey[*key] << name;
+    }
+    std::vector<PendingRunFiles> pending;
+    for (auto& [key, files] : byKey)
+        pending.push_back({key, std::move(files)});
+    return pending;
 }
 
 } // namespace os

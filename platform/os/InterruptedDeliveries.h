@@ -17,6 +17,9 @@ struct InterruptedSet {
     // true: every new file had already reached its final name, and the set was left standing;
     // false: the earlier set was put back (what lay at each name before the delivery).
     bool completed = false;
+    // Not completed, and an earlier file went back to its name (else the names are as before the
+    // delivery: nothing lay there).
+    bool restoredEarlier = false;
     // The tag of the run whose set it is (TaggedSets), when the set stands and the run's work
     // after it was not done: its record then stays, at `record`, until the caller has done that
     // work (removeSetRecord). Empty otherwise (the record is gone).
@@ -29,11 +32,21 @@ struct InterruptedSet {
         None,
         Damaged,    // it does not read whole (cut, changed)
         TooLarge,   // far larger than any record of ours
-        Unreadable  // another user's, and this user may not read it
+        Unreadable, // another user's, and this user may not read it
+        NotAFile    // a link, a pipe or a folder stands at its name
     };
     Fault fault = Fault::None;
     // The user the record belongs to (Unreadable).
     QString owner;
+    // The key of the set's run, as the record gives it (SetRecord; maybe from a damaged one).
+    QByteArray runKey;
+};
+
+// Files standing at their names in a folder that still carry the key of a run that died before
+// its work after them was done (PendingRun), with that key.
+struct PendingRunFiles {
+    QByteArray key;
+    QStringList files;   // bare names, sorted
 };
 
 // Finishes what deliveries of ours into the folder of `lock` left when they were interrupted,
@@ -57,7 +70,13 @@ struct InterruptedSet {
 std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& lock);
 
 // The work of the run of a set that `recoverInterruptedDeliveries` found is done: its record
-// goes (and the folder is synced). Only the holder of the folder's lock may.
+// goes (and the folder is synced); whatever stands at a record's name that is no file (a link,
+// a pipe, an empty folder) goes too. Only the holder of the folder's lock may.
 void removeSetRecord(const DeliveryLock& lock, const QString& record);
+
+// The regular files of the folder of `lock` that carry a run's key (PendingRun), grouped by key,
+// but those of a set a running delivery holds (its record locked). Only under the folder's lock,
+// after recoverInterruptedDeliveries.
+std::vector<PendingRunFiles> pendingRunsIn(const DeliveryLock& lock);
 
 } // namespace os

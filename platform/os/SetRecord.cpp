@@ -18,9 +18,13 @@ namespace os {
 
 namespace {
 
-// The first version kept the tag after the entries and no checksum; its records are still read.
+// The first version kept the tag after the entries and no checksum; the second did not open with
+// the names and the run's key. Their records are still read.
 const QByteArray kFirstLineV1 = "travesan conjunto 1";
-const QByteArray kFirstLine = "travesan conjunto 2";
+const QByteArray kFirstLineV2 = "travesan conjunto 2";
+const QByteArray kFirstLine = "travesan conjunto 3";
+const QByteArray kTargets = "ficheros";
+const QByteArray kRunKey = "clave";
 const QByteArray kLastLine = "fin";
 const QByteArray kRunTag = "traspaso";
 const QByteArray kPlacedLine = "colocado";
@@ -45,6 +49,23 @@ constexpr QCryptographicHash::Algorithm kChecksum = QCryptographicHash::Sha256;
 QByteArray checksum(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, kChecksum).toHex();
+}
+
+// An opening line ends with a checksum of its own: read from a record damaged elsewhere, it is
+// trusted only when whole.
+constexpr qsizetype kSealLength = 16;
+
+QByteArray sealed(const QByteArray& line)
+{
+    return line + ' ' + checksum(line).left(kSealLength) + '\n';
+}
+
+std::optional<QByteArray> unsealed(const QByteArray& line)
+{
+    const qsizetype space = line.lastIndexOf(' ');
+    if (space < 0 || line.mid(space + 1) != checksum(line.left(space)).left(kSealLength))
+        return std::nullopt;
+    return line.left(space);
 }
 
 QByteArray identityText(const std::optional<FileIdentity>& identity)
@@ -121,10 +142,16 @@ QByteArray entryLine(const SetEntry& e)
 
 } // namespace
 
-SetRecord::SetRecord(const QString& folder, const QByteArray& runTag)
+SetRecord::SetRecord(const QString& folder, const QList<QByteArray>& targets, const QByteArray& runTag,
+                     const QByteArray& runKey)
     : m_folder(folder), m_checksum(std::make_unique<QCryptographicHash>(kChecksum))
 {
-    QByteArray start = kFirstLine + '\n';
+    QByteArray names = kTargets;
+    for (const QByteArray& t : targets)
+        names += ' ' + t.toHex();
+    QByteArray start = kFirstLine + '\n' + sealed(names);
+    if (!runKey.isEmpty())
+        start += sealed(kRunKey + ' ' + runKey.toHex());
     if (!runTag.isEmpty())
         start += kRunTag + ' ' + runTag.toHex() + '\n';
     // The sum goes on as the record does: nothing of the tag is read again under the lock.
@@ -158,6 +185,7 @@ void SetRecord::complete(const std::vector<SetEntry>& entries)
     end += kLastLine + ' ' + m_checksum->result().toHex() + '\n';
     writeAll(m_fd, end, m_folder);
     syncFile(m_fd, m_folder);
+    m_entries = entries;
     const QByteArray final = m_path.chopped(kUnfinished.size());
     renameNoReplace(m_path, final, m_folder);
     m_path = final;
@@ -216,12 +244,43 @@ std::optional<SetEntry> parseEntry(const QByteArray& line)
     return e;
 }
 
+// A line "<word> <hex>": the bytes, when the line is one.
+std::optional<QByteArray> parseHexLine(const QByteArray& line, const QByteArray& word)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 2 || fields[0] != word)
+        return std::nullopt;
+    return QByteArray::fromHex(fields[1]);
+}
+
 std::optional<QByteArray> parseTag(const QByteArray& line)
 {
-    const QList<QByteArray> tag = line.split(' ');
-    if (tag.size() != 2 || tag[0] != kRunTag)
+    return parseHexLine(line, kRunTag);
+}
+
+std::optional<QByteArray> parseRunKey(const QByteArray& sealedLine)
+{
+    const std::optional<QByteArray> line = unsealed(sealedLine);
+    return line ? parseHexLine(*line, kRunKey) : std::nullopt;
+}
+
+// The line of the set's final names.
+std::optional<QStringList> parseTargets(const QByteArray& sealedLine)
+{
+    const std::optional<QByteArray> line = unsealed(sealedLine);
+    if (!line)
         return std::nullopt;
-    return QByteArray::fromHex(tag[1]);
+    QList<QByteArray> fields = line->split(' ');
+    if (fields.takeFirst() != kTargets)
+        return std::nullopt;
+    QStringList targets;
+    for (const QByteArray& f : fields) {
+        const QByteArray target = QByteArray::fromHex(f);
+        if (!isBareName(target))
+            return std::nullopt;
+        targets << QFile::decodeName(target);
+    }
+    return targets;
 }
 
 bool parseEntries(const QList<QByteArray>& lines, qsizetype from, SetRecordContents& record)
@@ -266,7 +325,8 @@ std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
 {
     if (contents.startsWith(kFirstLineV1 + '\n'))
         return parseFirstVersion(contents);
-    if (!contents.startsWith(kFirstLine + '\n'))
+    const bool opensWithNames = contents.startsWith(kFirstLine + '\n');
+    if (!opensWithNames && !contents.startsWith(kFirstLineV2 + '\n'))
         return std::nullopt;
     const QByteArray lastLine = '\n' + kLastLine + ' ';
     const qsizetype last = contents.indexOf(lastLine);
@@ -289,12 +349,25 @@ std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();
     qsizetype from = 1;
-    if (lines.size() > 1) {
-        if (const std::optional<QByteArray> tag = parseTag(lines[1])) {
+    if (opensWithNames) {
+        if (lines.size() < 2 || !parseTargets(lines[1]))
+            return std::nullopt;
+        from = 2;
+        if (lines.size() > from) {
+            if (const std::optional<QByteArray> key = parseRunKey(lines[from])) {
+                if (key->isEmpty())
+                    return std::nullopt;
+                record.runKey = *key;
+                ++from;
+            }
+        }
+    }
+    if (lines.size() > from) {
+        if (const std::optional<QByteArray> tag = parseTag(lines[from])) {
             if (tag->isEmpty())
                 return std::nullopt;
             record.runTag = *tag;
-            from = 2;
+            ++from;
         }
     }
     if (!parseEntries(lines, from, record))
@@ -302,10 +375,21 @@ std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents)
     return record;
 }
 
-QStringList targetsOfDamagedSetRecord(const QByteArray& contents)
+DamagedSetRecord readDamagedSetRecord(const QByteArray& contents)
 {
-    QStringList targets;
-    for (const QByteArray& line : contents.split('\n')) {
+    DamagedSetRecord damaged;
+    // Only whole lines: a line cut short names less than it seems to.
+    QList<QByteArray> lines = contents.split('\n');
+    lines.removeLast();
+    if (contents.startsWith(kFirstLine + '\n')) {
+        if (lines.size() > 1)
+            damaged.targets = parseTargets(lines[1]).value_or(QStringList());
+        if (lines.size() > 2)
+            damaged.runKey = parseRunKey(lines[2]).value_or(QByteArray());
+        return damaged;
+    }
+    QStringList& targets = damaged.targets;
+    for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() != 7)
             continue;
@@ -313,7 +397,7 @@ QStringList targetsOfDamagedSetRecord(const QByteArray& contents)
         if (isBareName(target) && !targets.contains(QFile::decodeName(target)))
             targets << QFile::decodeName(target);
     }
-    return targets;
+    return damaged;
 }
 
 } // namespace os

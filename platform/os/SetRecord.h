@@ -3,6 +3,7 @@
 #include "os/ExclusiveFile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,11 @@ struct SetEntry {
 // The set of a run whose work goes on once the set stands (its documents marked) carries the
 // run's tag, and its record stays, marked placed, until that work is done: a run that dies
 // before leaves it, and the next delivery finishes the run (TaggedSets).
+// The record opens with the set's final names and the run's key (what TaggedSets gives), each on
+// a short line of its own, so that a record damaged since (cut, changed) still tells which files
+// and which run it was of (readDamagedSetRecord).
 // The record is written in two steps, so that the folder's hold does not grow with the tag: the
-// tag first, synced, before the folder is taken, under a name no recovery reads as a record
+// names and the tag first, synced, before the folder is taken, under a name no recovery reads as a record
 // (a crash then leaves a leftover that the next recovery removes); then, under the folder's lock,
 // the set's entries and a checksum of the whole, and the record takes its name. A record is
 // thus whole from the moment it bears its name: one that does not read whole was damaged since.
@@ -42,9 +46,10 @@ struct SetEntry {
 // can finish the run.
 class SetRecord {
 public:
-    // Writes the record's start (with `runTag`, when given) and makes it durable. Throws FileError
-    // naming `folder`.
-    explicit SetRecord(const QString& folder, const QByteArray& runTag = {});
+    // Writes the record's start (the set's final names `targets`, bare; `runKey` and `runTag`,
+    // when given) and makes it durable. Throws FileError naming `folder`.
+    SetRecord(const QString& folder, const QList<QByteArray>& targets, const QByteArray& runTag = {},
+              const QByteArray& runKey = {});
     // Closes the record; its file stays once complete unless remove() was called.
     ~SetRecord();
     SetRecord(const SetRecord&) = delete;
@@ -59,11 +64,14 @@ public:
     void markPlaced() noexcept;
     // The whole set stands (and its run's work is done): the record goes.
     void remove() noexcept;
+    // The entries the record was completed with.
+    const std::vector<SetEntry>& entries() const { return m_entries; }
 
 private:
     QByteArray m_path;
     QString m_folder;
     std::unique_ptr<QCryptographicHash> m_checksum;
+    std::vector<SetEntry> m_entries;
     bool m_complete = false;
     int m_fd = -1;
 };
@@ -73,8 +81,16 @@ struct SetRecordContents {
     std::vector<SetEntry> entries;
     // The tag of the run the set belongs to; empty for a set of no run (or an earlier version's).
     QByteArray runTag;
+    // The key of the run (TaggedSets); empty when none was given (or an earlier version's).
+    QByteArray runKey;
     // The whole set stood once (markPlaced).
     bool placed = false;
+};
+
+// What a record that does not read whole still tells, as far as it can be read.
+struct DamagedSetRecord {
+    QStringList targets;
+    QByteArray runKey;
 };
 
 // Whether a bare name is one a SetRecord is written under, once complete.
@@ -83,7 +99,9 @@ bool isSetRecordName(const QByteArray& name);
 bool isUnfinishedSetRecordName(const QByteArray& name);
 // The contents of a record; nothing when they are not a whole record of ours (cut, changed).
 std::optional<SetRecordContents> parseSetRecord(const QByteArray& contents);
-// The final names a record that does not read whole still lists, as far as they can be read.
-QStringList targetsOfDamagedSetRecord(const QByteArray& contents);
+// What the start (or all) of a record that does not read whole still tells: the final names and
+// the run's key from its opening lines, or, for an earlier version's record, the names of the
+// entries that can be read.
+DamagedSetRecord readDamagedSetRecord(const QByteArray& contents);
 
 } // namespace os

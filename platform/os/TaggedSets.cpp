@@ -1,9 +1,11 @@
 #include "os/TaggedSets.h"
 
 #include "os/ExclusiveFile.h"
+#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -24,8 +26,8 @@ QString taggedSetsFolder(const QString& folder)
 
 } // namespace
 
-TaggedSets::TaggedSets(const QString& folder, std::function<QByteArray()> tag)
-    : m_folder(taggedSetsFolder(folder)), m_tag(std::move(tag))
+TaggedSets::TaggedSets(const QString& folder, std::function<QByteArray()> tag, std::function<QByteArray()> key)
+    : m_folder(taggedSetsFolder(folder)), m_tag(std::move(tag)), m_key(std::move(key))
 {
     runningTaggedSets().push_back(this);
 }
@@ -46,8 +48,14 @@ void TaggedSets::finished() noexcept
 {
     if (m_records.empty())
         return;
-    for (const auto& record : m_records)
+    const QByteArray folder = QFile::encodeName(m_folder) + '/';
+    for (const auto& record : m_records) {
+        // The files first: a file still carrying the key names a run whose work is not done.
+        for (const SetEntry& e : record->entries())
+            if (identityAt(folder + e.target) == e.newFile)
+                clearPendingRun(folder + e.target);
         record->remove();
+    }
     m_records.clear();
     try {
         syncFolder(m_folder);

@@ -300,9 +300,9 @@ TEST_P(TraspasoMuerto, EachDocumentEndsInOneSetMarkedOnceByThatTransfer)
             << avisosB.toStdString();
         EXPECT_FALSE(avisosB.contains(QStringLiteral("Proceso de traspaso terminado"))) << avisosB.toStdString();
     } else {
-        EXPECT_TRUE(avisosB.contains(QStringLiteral("Se han vuelto a dejar los ficheros que había antes de ese "
-                                                    "traspaso.\r\nSus documentos no se marcaron como "
-                                                    "contabilizados.")))
+        // Nothing lay at the names before: nothing was put back, and the notice says only what was done.
+        EXPECT_TRUE(avisosB.contains(QStringLiteral("Sus ficheros no llegaron a entregarse y se han quitado.\r\nSus "
+                                                    "documentos no se marcaron como contabilizados.")))
             << avisosB.toStdString();
         EXPECT_TRUE(avisosB.contains(QStringLiteral("Proceso de traspaso terminado"))) << avisosB.toStdString();
     }

@@ -10,7 +10,10 @@
 // once it sees it gone, without the next program waiting for the engine to see it).
 // At every named point of the run it writes "<name>.<point>" into the signal folder; at its
 // hold point it then goes on only once a file "<name>.seguir" lies there. The notices it was
-// shown are written to "<name>.avisos", separated by a line "----".
+// shown are written to "<name>.avisos", separated by a line "----"; its questions and messages
+// to "<name>.preguntas".
+// The question whether a dead run's files that left the link folder were imported is answered
+// as the environment variable RECLAMO_IMPORTADOS says ("si", "no"); unasked otherwise.
 // Exit code 0 when the window's run ended, 2 on a wrong call.
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
 #include "cash/TFormTraspasoContablePagos.h"
@@ -136,6 +139,10 @@ int main(int argc, char** argv)
 
     ui::GuionDialogos guion;
     test::Notificaciones avisos(guion);
+    const QByteArray importados = qgetenv("RECLAMO_IMPORTADOS");
+    if (!importados.isEmpty())
+        guion.mensaje(QStringLiteral("¿Se han importado esos ficheros en la contabilidad?"))
+            .responder(importados == "si" ? ui::Boton::Si : ui::Boton::No);
     const auto alPunto = [&](const char* punto) {
         escribir(senales.filePath(nombre + QLatin1Char('.') + QLatin1String(punto)), {});
         if (parada != punto)
@@ -169,5 +176,7 @@ int main(int argc, char** argv)
         textos << n.texto + n.largo;
     escribir(senales.filePath(nombre + QStringLiteral(".avisos")),
              textos.join(QStringLiteral("\n----\n")).toUtf8());
+    escribir(senales.filePath(nombre + QStringLiteral(".preguntas")),
+             guion.textos().join(QStringLiteral("\n----\n")).toUtf8());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "PuestosHijos.h"
 #include "RetencionOtroProceso.h"
 #include "TempFolder.h"
+#include "TestDatabases.h"
 #include "VigiaEspera.h"
 
 #include "invoices/TFormTraspasoContableVentas.h"
@@ -17,16 +18,20 @@
 #include "fb/Transaction.h"
 #include "os/ExclusiveFile.h"
 #include "os/Folders.h"
+#include "os/PendingRun.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <optional>
@@ -77,66 +82,211 @@ protected:
     std::vector<int> m_facturas;
 };
 
-// The record of the killed run's set damaged before the next run, on another workstation: that
-// run delivers nothing (no second file of the same invoices), marks nothing, and tells in one
-// notice which set stands there and why its documents may go out twice. The record it could
-// read goes, so that the bookkeeper, told, can go on.
+// The record of the killed run's set damaged before the next runs, each on another workstation:
+// cut to half, one character of its tag changed, grown past the largest record, a link or a pipe
+// standing at its name. The killed run's files still tell which run they are of: the next run
+// finishes it (its invoices marked as its own) and says so, naming the files; neither it nor
+// the two runs after deliver an invoice again.
 struct CasoDanado {
     const char* nombre;
-    std::function<QByteArray(QByteArray)> danar;
+    std::function<void(const QString&)> danar;   // given the record's path
     const char* motivo;
-    bool nombraFicheros;
 };
 
 void PrintTo(const CasoDanado& c, std::ostream* os) { *os << c.nombre; }
 
-const CasoDanado kDanados[] = {
-    {"cortado", [](QByteArray r) { return r.left(r.size() / 2); }, "está dañado", false},
-    {"etiqueta",
-     [](QByteArray r) {
-         const qsizetype en = r.indexOf("traspaso ") + 9;
-         r[en] = r[en] == '6' ? '7' : '6';
-         return r;
-     },
-     "está dañado", true},
-    {"grande", [](QByteArray r) { return r + QByteArray(17 * 1024 * 1024, ' '); },
-     "es demasiado grande para ser un registro de entrega y no se ha leído", false},
-};
-
-class RegistroDanado : public TraspasoMuertoEnCarpeta, public testing::WithParamInterface<CasoDanado> {};
-
-TEST_P(RegistroDanado, TheNextRunDeliversNothingAndTellsWhatStandsThere)
+void reescribir(const QString& ruta, const std::function<QByteArray(QByteArray)>& cambio)
 {
-    prepararEmpresa(*m_fx, "Tevla5");
-    morirTrasEntregar(1);
-    ASSERT_EQ(registros().size(), 1);
-    const QString registro = registros().front();
-    const QString ruta = m_enlace.file(registro);
-    test::writeFile(ruta, GetParam().danar(test::readFile(ruta)));
-
-    const auto b = lanzar("ventas", "B", "-", 0);
-    ASSERT_TRUE(terminado(*b));
-
-    EXPECT_EQ(entradasEnlace(), QStringList{QStringLiteral("VENTAS.1")});
-    EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
-    EXPECT_EQ(lineasEntregadas(), 0);
-    const QString aviso = avisos("B");
-    EXPECT_EQ(aviso,
-              QStringLiteral("En la carpeta de enlace %1 hay un traspaso anterior que no llegó a terminar%2, pero "
-                             "su registro (%3) %4: no se puede saber si sus ficheros llegaron a entregarse ni qué "
-                             "documentos llevaban.\r\n"
-                             "Sus documentos no se han marcado como contabilizados: si esos ficheros ya se han "
-                             "importado en la contabilidad, volver a traspasar esos documentos los entregaría dos "
-                             "veces. Compruébelo en la contabilidad antes de volver a traspasarlos.\r\n"
-                             "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.\r\n"
-                             "Se ha quitado el registro: el próximo traspaso a esta carpeta se hará como siempre.")
-                  .arg(QDir::toNativeSeparators(m_enlace.path()),
-                       GetParam().nombraFicheros ? QStringLiteral(" (VENTAS.1)") : QString(), registro,
-                       QString::fromUtf8(GetParam().motivo)));
+    test::writeFile(ruta, cambio(test::readFile(ruta)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado, testing::ValuesIn(kDanados),
-                         [](const testing::TestParamInfo<CasoDanado>& i) { return std::string(i.param.nombre); });
+const CasoDanado kDanados[] = {
+    {"cortado", [](const QString& r) { reescribir(r, [](QByteArray b) { return b.left(b.size() / 2); }); },
+     "está dañado"},
+    {"etiqueta",
+     [](const QString& r) {
+         reescribir(r, [](QByteArray b) {
+             const qsizetype en = b.indexOf("traspaso ") + 9;
+             b[en] = b[en] == '6' ? '7' : '6';
+             return b;
+         });
+     },
+     "está dañado"},
+    {"grande", [](const QString& r) { reescribir(r, [](QByteArray b) { return b + QByteArray(17 * 1024 * 1024, ' '); }); },
+     "es demasiado grande para ser un registro de entrega y no se ha leído"},
+    // The whole record elsewhere, a link to it at its name: never followed.
+    {"enlace",
+     [](const QString& r) {
+         const QString lejos = r + QStringLiteral(".lejos");
+         ASSERT_TRUE(QFile::rename(r, lejos));
+         ASSERT_TRUE(QFile::link(lejos, r));
+     },
+     "no es un fichero"},
+    {"tuberia",
+     [](const QString& r) {
+         ASSERT_TRUE(QFile::remove(r));
+         ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0600), 0);
+     },
+     "no es un fichero"},
+};
+
+// Tevla5's numbered file and Golden's four fixed names.
+struct ProgramaMuerto {
+    const char* programa;
+    QStringList ficheros;
+};
+const ProgramaMuerto kTevla5{"Tevla5", {QStringLiteral("VENTAS.1")}};
+const ProgramaMuerto kGolden{"Golden", {QStringLiteral("IDEMO.FAC"), QStringLiteral("IDEMO.ASI"),
+                                        QStringLiteral("IDEMO.CUE"), QStringLiteral("IDEMO.VEN")}};
+
+const char* const kDocumentosDobles =
+    "select count(*) from (select IDDOCUMENTO from LINEASTRASPASOCONTABLE where STATUS = 1 "
+    "group by ORIGENDATOS, IDDOCUMENTO having count(distinct TRASPASOCONTABLE) > 1)";
+
+class RegistroDanado : public TraspasoMuertoEnCarpeta,
+                       public testing::WithParamInterface<std::tuple<CasoDanado, ProgramaMuerto>> {
+protected:
+    // The killed run of `programa`, its record damaged by `danar`; the record's name.
+    QString morirConRegistroDanado(const ProgramaMuerto& p, const std::function<void(const QString&)>& danar)
+    {
+        prepararEmpresa(*m_fx, p.programa);
+        morirTrasEntregar(static_cast<int>(p.ficheros.size()));
+        EXPECT_EQ(registros().size(), 1);
+        const QString registro = registros().value(0);
+        danar(m_enlace.file(registro));
+        return registro;
+    }
+    std::unique_ptr<QProcess> lanzarRespondiendo(const char* nombre, const char* importados)
+    {
+        if (importados)
+            qputenv("RECLAMO_IMPORTADOS", importados);
+        auto p = lanzar("ventas", nombre, "-", 0);
+        qunsetenv("RECLAMO_IMPORTADOS");
+        return p;
+    }
+    QString preguntas(const char* nombre)
+    {
+        return QString::fromUtf8(test::readFile(m_senales.file(QString::fromLatin1(nombre) + QStringLiteral(".preguntas"))));
+    }
+    // The transfers that delivered lines.
+    int traspasosEntregados()
+    {
+        return Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt();
+    }
+    QStringList ficherosEnlace() const { return QDir(m_enlace.path()).entryList(QDir::Files); }
+};
+
+QString sorted(QStringList l)
+{
+    l.sort();
+    return l.join(QLatin1Char(','));
+}
+
+TEST_P(RegistroDanado, TheKilledRunIsFinishedByItsFilesAndNothingIsDeliveredTwice)
+{
+    const auto& [caso, programa] = GetParam();
+    const QString registro = morirConRegistroDanado(programa, caso.danar);
+    const QStringList muertos = ficherosEnlace();
+    ASSERT_EQ(sorted(muertos), sorted(programa.ficheros));
+
+    for (const char* puesto : {"B", "C", "D"}) {
+        SCOPED_TRACE(puesto);
+        const auto b = lanzar("ventas", puesto, "-", 0);
+        ASSERT_TRUE(terminado(*b));
+        EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+        EXPECT_EQ(traspasosEntregados(), 1);
+        EXPECT_EQ(Valor(kDocumentosDobles).toInt(), 0);
+        EXPECT_EQ(Valor("select min(TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(),
+                  Valor("select min(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt());
+        EXPECT_EQ(sorted(ficherosEnlace()), sorted(muertos));
+        EXPECT_EQ(registros(), QStringList{});
+    }
+    const QString aviso = avisos("B").section(QStringLiteral("\n----\n"), 0, 0);
+    EXPECT_EQ(aviso, QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que no llegó a "
+                                    "terminar (%2). Aunque su registro (%3) %4, se sabe por sus ficheros qué traspaso "
+                                    "era.\r\n"
+                                    "Todos sus ficheros ya estaban entregados y se han dejado como están.\r\n"
+                                    "Sus documentos se han marcado ahora como contabilizados, como parte de ese "
+                                    "traspaso, y no se vuelven a traspasar.")
+                         .arg(QDir::toNativeSeparators(m_enlace.path()), sorted(muertos).replace(QLatin1Char(','), QStringLiteral(", ")),
+                              registro, QString::fromUtf8(caso.motivo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado,
+                         testing::Combine(testing::ValuesIn(kDanados), testing::Values(kTevla5, kGolden)),
+                         [](const testing::TestParamInfo<std::tuple<CasoDanado, ProgramaMuerto>>& i) {
+                             return std::string(std::get<0>(i.param).nombre) + "_" + std::get<1>(i.param).programa;
+                         });
+
+// The killed run's files carry nothing that names their run (copied by a program that keeps no
+// attributes, on a file system without them), and its record was cut: the run cannot be told.
+// Every run into the folder is refused while those files stand, each time with the notice that
+// names them and the two ways out. Once they are gone the next run asks whether they were
+// imported: imported, the invoices are marked as the killed run's and go out no more; removed
+// without, they go out with that run. Either way no invoice reaches the accounting twice.
+class ConjuntoSinDueno : public RegistroDanado {};
+
+TEST_P(ConjuntoSinDueno, EveryRunIsRefusedWhileTheFilesStandAndTheAnswerDecidesOnceTheyAreGone)
+{
+    const auto& [caso, programa] = GetParam();
+    const QString registro = morirConRegistroDanado(programa, kDanados[0].danar);
+    for (const QString& f : ficherosEnlace())
+        os::clearPendingRun(QFile::encodeName(m_enlace.file(f)));
+    QStringList muertos = programa.ficheros;
+    const QString rechazo =
+        QStringLiteral("En la carpeta de enlace %1 están los ficheros de un traspaso anterior que no llegó a terminar "
+                       "(%2), pero su registro (%3) está dañado: no se puede saber qué documentos llevaban.\r\n"
+                       "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.\r\n"
+                       "Mientras esos ficheros sigan en la carpeta no se hará ningún traspaso a ella, para que ningún "
+                       "documento llegue dos veces a la contabilidad. Para seguir, haga una de estas dos cosas:\r\n"
+                       "- Impórtelos en la contabilidad: sus documentos ya no se volverán a traspasar.\r\n"
+                       "- Bórrelos de la carpeta sin importarlos: sus documentos se traspasarán en el próximo "
+                       "traspaso.\r\n"
+                       "El próximo traspaso le preguntará cuál de las dos ha hecho.")
+            .arg(QDir::toNativeSeparators(m_enlace.path()), muertos.join(QStringLiteral(", ")), registro);
+    for (const char* puesto : {"B", "C"}) {
+        SCOPED_TRACE(puesto);
+        const auto b = lanzar("ventas", puesto, "-", 0);
+        ASSERT_TRUE(terminado(*b));
+        EXPECT_EQ(avisos(puesto), rechazo);
+        EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
+        EXPECT_EQ(lineasEntregadas(), 0);
+        EXPECT_EQ(sorted(ficherosEnlace()), sorted(muertos));
+        EXPECT_EQ(registros(), QStringList{registro});
+    }
+
+    // Imported: the accounting program took them; or removed by hand. Both leave nothing.
+    for (const QString& f : muertos)
+        ASSERT_TRUE(QFile::remove(m_enlace.file(f)));
+    const bool importados = std::string(caso.nombre) == "importados";
+    const auto d = lanzarRespondiendo("D", importados ? "si" : "no");
+    ASSERT_TRUE(terminado(*d));
+    EXPECT_EQ(preguntas("D").section(QStringLiteral("\n----\n"), 0, 0),
+              QStringLiteral("En la carpeta de enlace %1 estaban los ficheros de un traspaso anterior que no llegó a "
+                             "terminar (%2), y ya no están.\r\n"
+                             "¿Se han importado esos ficheros en la contabilidad?\r\n"
+                             "Sí: sus documentos se marcan como contabilizados y no se vuelven a traspasar.\r\n"
+                             "No (se borraron sin importarlos): sus documentos se traspasan con este traspaso.\r\n"
+                             "Cancelar: no se traspasa nada, y se volverá a preguntar.")
+                  .arg(QDir::toNativeSeparators(m_enlace.path()), muertos.join(QStringLiteral(", "))));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(traspasosEntregados(), 1);
+    EXPECT_EQ(Valor(kDocumentosDobles).toInt(), 0);
+    EXPECT_EQ(registros(), QStringList{});
+    const int killed = Valor("select min(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt();
+    EXPECT_EQ(Valor("select min(TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt() == killed,
+              importados);
+    // Delivered again only when removed without import.
+    EXPECT_EQ(ficherosEnlace().isEmpty(), importados);
+}
+
+const CasoDanado kSalidas[] = {{"importados", {}, ""}, {"borrados", {}, ""}};
+
+INSTANTIATE_TEST_SUITE_P(Salidas, ConjuntoSinDueno,
+                         testing::Combine(testing::ValuesIn(kSalidas), testing::Values(kTevla5, kGolden)),
+                         [](const testing::TestParamInfo<std::tuple<CasoDanado, ProgramaMuerto>>& i) {
+                             return std::string(std::get<0>(i.param).nombre) + "_" + std::get<1>(i.param).programa;
+                         });
 
 // The killed run's file imported (taken from the link folder) before the next run: its set stood
 // whole, although its record never said so, for every file left its temporary name. The next
@@ -155,6 +305,99 @@ TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDel
     EXPECT_FALSE(avisos("B").contains(QStringLiteral("Se han vuelto a dejar"))) << avisos("B").toStdString();
     EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
         << avisos("B").toStdString();
+}
+
+// The run killed before its file reached its name, where nothing lay before: the next run takes
+// the file away, says only that (nothing was put back, for nothing was there), and delivers the
+// invoices itself.
+TEST_F(TraspasoMuertoEnCarpeta, ARunKilledBeforeItsFileStoodIsToldAsNeverDelivered)
+{
+    prepararEmpresa(*m_fx, "Tevla5");
+    const auto a = lanzar("ventas", "A", "suelta:2", 0);
+    ASSERT_TRUE(a->waitForFinished(-1));
+    ASSERT_EQ(a->exitStatus(), QProcess::CrashExit);
+
+    const auto b = lanzar("ventas", "B", "-", 0);
+    ASSERT_TRUE(terminado(*b));
+    EXPECT_EQ(avisos("B").section(QStringLiteral("\n----\n"), 0, 0),
+              QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que no llegó a terminar "
+                             "(VENTAS.1).\r\n"
+                             "Sus ficheros no llegaron a entregarse y se han quitado.\r\n"
+                             "Sus documentos no se marcaron como contabilizados.")
+                  .arg(QDir::toNativeSeparators(m_enlace.path())));
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+    EXPECT_EQ(entradasEnlace(), QStringList{QStringLiteral("VENTAS.2")});
+}
+
+// The killed run's record belongs to a user the next runs' user may not read it (kept private):
+// the next run, of another user of the link folder's group, still finishes the killed run by its
+// files, and tells the record it cannot read without advising anyone to remove it; once its
+// owner removed it anyway, the runs after deliver nothing again.
+TEST_F(TraspasoMuertoEnCarpeta, AnotherUsersUnreadableRecordNeverLetsTheSetGoOutTwice)
+{
+    constexpr int kOtroUsuario = 54321;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const std::optional<gid_t> grupoBloqueos = test::lockFolderGroup();
+    if (::geteuid() != 0 || setpriv.isEmpty() || !grupoBloqueos)
+        GTEST_SKIP() << "another user's run needs root, setpriv and a lock folder kept to a group";
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
+    // The link folder is the other user's group's; the rest that user's run writes is open.
+    const QByteArray enlace = QFile::encodeName(m_enlace.path());
+    ASSERT_EQ(::chown(enlace.constData(), 0, kOtroUsuario), 0);
+    ASSERT_EQ(::chmod(enlace.constData(), 0770), 0);
+    test::TempFolder casa;
+    for (const QString& abierta : {m_senales.path(), m_programa.path(), casa.path(), m_carpeta.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_ruta).constData(), 0666), 0);
+    prepararEmpresa(*m_fx, "Tevla5");
+    morirTrasEntregar(1);
+    ASSERT_EQ(registros().size(), 1);
+    const QString registro = registros().front();
+    ASSERT_EQ(::chmod(QFile::encodeName(m_enlace.file(registro)).constData(), 0600), 0);
+
+    const auto comoOtro = [&](const char* nombre) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("HOME"), casa.path());
+        entorno.insert(QStringLiteral("TMPDIR"), casa.path());
+        // The engine's root and caches of this user's are not that user's.
+        for (const char* variable : {"FIREBIRD", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            entorno.remove(QString::fromLatin1(variable));
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(setpriv, {QStringLiteral("--reuid=%1").arg(kOtroUsuario), QStringLiteral("--regid=%1").arg(kOtroUsuario),
+                           QStringLiteral("--groups=%1").arg(*grupoBloqueos), QStringLiteral(RECLAMO_CHILD), m_ruta,
+                           QString::number(m_empresa.empresa), QString::number(m_empresa.grupo),
+                           QString::number(m_empresa.usuario), m_programa.path(), m_enlace.path(),
+                           QStringLiteral("ventas"), QStringLiteral("0"), m_senales.path(), QString::fromLatin1(nombre),
+                           QStringLiteral("-")});
+        return p;
+    };
+    const auto b = comoOtro("B");
+    ASSERT_TRUE(terminado(*b));
+    const QString aviso = avisos("B");
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
+                                                "no llegó a terminar (VENTAS.1).\r\n")
+                                     .arg(QDir::toNativeSeparators(m_enlace.path()))))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("pero su registro (%1) es del usuario root y este usuario no tiene "
+                                              "permiso para leerlo")
+                                   .arg(registro)))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("borre"))) << aviso.toStdString();
+    EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+
+    // Its owner removes it.
+    ASSERT_TRUE(QFile::remove(m_enlace.file(registro)));
+    for (const char* puesto : {"C", "D"}) {
+        SCOPED_TRACE(puesto);
+        const auto c = comoOtro(puesto);
+        ASSERT_TRUE(terminado(*c));
+        EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
+        EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+        EXPECT_EQ(QDir(m_enlace.path()).entryList(QDir::Files), QStringList{QStringLiteral("VENTAS.1")});
+    }
 }
 
 // The database refuses the killed run's marks (a rule of the company's own, here a trigger):

@@ -3,6 +3,8 @@
 #include "os/AtomicFile.h"
 #include "os/AtomicFileSet.h"
 #include "os/DeliveryLock.h"
+#include "os/ExclusiveFile.h"
+#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 #include "os/TaggedSets.h"
 
@@ -201,12 +203,17 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
     for (const bool terminada : {true, false}) {
         SCOPED_TRACE(terminada ? "finished" : "ended without");
         {
-            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); });
+            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); },
+                               [] { return QByteArray("traspaso 7"); });
             commit();
             EXPECT_TRUE(run.placed());
             if (terminada)
                 run.finished();
         }
+        // Each file carries its run until the run is done, and only then.
+        for (const QString& name : m_names)
+            EXPECT_EQ(os::pendingRunOf(QFile::encodeName(m_dir.file(name))),
+                      terminada ? std::nullopt : std::optional<QByteArray>("traspaso 7"));
         // Imported: the accounting program took the journal.
         ASSERT_TRUE(QFile::remove(m_dir.file(QStringLiteral("XDiario.dbf"))));
         {
@@ -218,6 +225,11 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
                 ASSERT_EQ(found.size(), 1u);
                 EXPECT_TRUE(found[0].completed);
                 EXPECT_EQ(found[0].runTag, QByteArray("marcas del traspaso 7"));
+                EXPECT_EQ(found[0].runKey, QByteArray("traspaso 7"));
+                const std::vector<os::PendingRunFiles> pending = os::pendingRunsIn(lock);
+                ASSERT_EQ(pending.size(), 1u);
+                EXPECT_EQ(pending[0].key, QByteArray("traspaso 7"));
+                EXPECT_EQ(pending[0].files, QStringList{"XSubCta.dbf"});
                 EXPECT_TRUE(QFile::exists(found[0].record));
                 // Found again until the caller says the run is done.
                 EXPECT_EQ(os::recoverInterruptedDeliveries(lock).size(), 1u);
@@ -236,41 +248,62 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
 }
 
 // The record of a run's standing set, damaged since its run died: cut to half, one character of
-// its run's tag changed, grown past the largest record of ours. The recovery follows none of it:
-// the set comes back with its fault and the names the record still shows; the record and every
-// file stay as they were until the caller, having told it, removes the record.
+// its run's tag changed, grown past the largest record of ours, a link to it or a pipe at its
+// name. The recovery follows none of it: the set comes back with its fault, and with the names
+// and the run's key the record's opening still shows; the record and every file stay as they
+// were until the caller, having told it, removes the record.
 TEST_F(ConjuntoInterrumpido, ADamagedRecordIsReturnedWithItsFaultAndNothingIsTouched)
 {
     using Fault = os::InterruptedSet::Fault;
+    const auto rewrite = [](std::function<QByteArray(QByteArray)> change) {
+        return [change](const QString& record) { test::writeFile(record, change(test::readFile(record))); };
+    };
     struct Case {
         const char* what;
-        std::function<QByteArray(QByteArray)> damage;
+        std::function<void(const QString&)> damage;
         Fault fault;
         QStringList targets;
+        QByteArray key;
     };
     const std::vector<Case> cases{
-        {"cut", [](QByteArray r) { return r.left(r.size() / 2); }, Fault::Damaged, {}},
-        {"tag changed",
-         [](QByteArray r) {
+        {"cut", rewrite([](QByteArray r) { return r.left(r.size() / 2); }), Fault::Damaged, m_names, "traspaso 7"},
+        {"tag changed", rewrite([](QByteArray r) {
              // The tag's hexadecimal text: a digit for another one still reads as a tag.
              const qsizetype at = r.indexOf("traspaso ") + 9;
              r[at] = r[at] == '6' ? '7' : '6';
              return r;
+         }),
+         Fault::Damaged, m_names, "traspaso 7"},
+        {"too large", rewrite([](QByteArray r) { return r + QByteArray(17 * 1024 * 1024, 'x'); }), Fault::TooLarge,
+         m_names, "traspaso 7"},
+        {"link",
+         [](const QString& record) {
+             ASSERT_TRUE(QFile::rename(record, record + QStringLiteral(".far")));
+             ASSERT_TRUE(QFile::link(record + QStringLiteral(".far"), record));
          },
-         Fault::Damaged, m_names},
-        {"too large", [](QByteArray r) { return r + QByteArray(17 * 1024 * 1024, 'x'); }, Fault::TooLarge, {}},
+         Fault::NotAFile, {}, {}},
+        {"pipe",
+         [](const QString& record) {
+             ASSERT_TRUE(QFile::remove(record));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+         },
+         Fault::NotAFile, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); });
+            os::TaggedSets run(m_dir.path(), [] { return QByteArray("marcas del traspaso 7"); },
+                               [] { return QByteArray("traspaso 7"); });
             commit();
         }
         QStringList records = QDir(m_dir.path()).entryList({QStringLiteral(".travesan.*.conjunto")}, QDir::Files | QDir::Hidden);
         ASSERT_EQ(records.size(), 1);
         const QString record = m_dir.file(records.front());
-        test::writeFile(record, c.damage(test::readFile(record)));
-        const QByteArray damaged = test::readFile(record);
+        c.damage(record);
+        const auto damaged = os::identityAt(QFile::encodeName(record));
+        // A pipe is never read: it would wait for a writer.
+        const bool isFile = c.fault != Fault::NotAFile;
+        const QByteArray damagedBytes = isFile ? test::readFile(record) : QByteArray();
         const QStringList before = entries(m_dir.path());
         {
             const os::DeliveryLock lock(m_dir.path(), 0ms);
@@ -279,19 +312,19 @@ TEST_F(ConjuntoInterrumpido, ADamagedRecordIsReturnedWithItsFaultAndNothingIsTou
             EXPECT_EQ(found[0].fault, c.fault);
             EXPECT_EQ(found[0].record, record);
             EXPECT_TRUE(found[0].runTag.isEmpty());
-            if (c.fault == Fault::Damaged && c.targets.isEmpty()) {
-                for (const QString& t : found[0].targets)
-                    EXPECT_TRUE(m_names.contains(t)) << t.toStdString();
-            } else {
-                EXPECT_EQ(found[0].targets, c.targets);
-            }
+            EXPECT_EQ(found[0].targets, c.targets);
+            EXPECT_EQ(found[0].runKey, c.key);
             QStringList after = entries(m_dir.path());
             after.removeAll(QStringLiteral(".travesan.entrega"));
             EXPECT_EQ(after, before);
-            EXPECT_EQ(test::readFile(record), damaged);
+            EXPECT_EQ(os::identityAt(QFile::encodeName(record)), damaged);
+            if (isFile) {
+                EXPECT_EQ(test::readFile(record), damagedBytes);
+            }
             os::removeSetRecord(lock, record);
             EXPECT_TRUE(os::recoverInterruptedDeliveries(lock).empty());
         }
+        QFile::remove(record + QStringLiteral(".far"));
         for (const QString& name : m_names)
             EXPECT_EQ(test::readFile(m_dir.file(name)), "new " + name.toLatin1());
         m_files.clear();
