@@ -42,19 +42,9 @@ namespace {
 
 using T = TipoVentanaTraspaso;
 
-// The demo company, on a fresh copy for each accounting program it is switched to.
+// The demo company, on a fresh copy for each accounting program it is switched to (abrirCon).
 class VentanasLegiblesTest : public RecorridoDemoTest {
 protected:
-    // The main window at its default size, the company delivering to `programa`.
-    TFormPrincipalTraspasos& abrirCon(const QString& programa, const QString& otros = {})
-    {
-        cerrar();
-        restaurar();
-        ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
-                 {{QStringLiteral("P"), programa}, {QStringLiteral("O"), otros}});
-        return abrirPrincipal();
-    }
-
     // Every page of the seven windows, for each accounting program (each shows controls of its
     // own: the first entry number, the Conta Plus version...), at the main window's default size
     // and at its smallest: `ventana` for each window shown, `pagina` for each of its pages
