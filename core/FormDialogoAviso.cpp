@@ -2,19 +2,25 @@
 
 #include "PanelBlanco.h"
 
+#include "ui/WholeMessage.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 TFormDialogoAviso::TFormDialogoAviso(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormDialogoAviso");
-    setFixedSize(461, 271);
+    // The size of a short notice; a longer one makes it grow when shown.
+    setMinimumSize(461, 271);
+    resize(minimumSize());
 
     const CuerpoAviso cuerpo = MontarCuerpoAviso(this);
     Imagen = cuerpo.Imagen;
     LabelMensaje = cuerpo.Mensaje;
+    m_vista = cuerpo.Vista;
 
     BotonAceptar = new QPushButton("&Aceptar", this);
     BotonAceptar->setObjectName("BotonAceptar");
@@ -33,4 +39,10 @@ void TFormDialogoAviso::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TFormDialogoAviso::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::growToShowWhole(*this, *m_vista);
 }

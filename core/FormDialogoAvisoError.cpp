@@ -2,6 +2,8 @@
 
 #include "PanelBlanco.h"
 
+#include "ui/WholeMessage.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,7 +84,16 @@ void TFormDialogoAvisoError::AplicarDetalles()
     const EstadoDetalles estado = EstadoDeDetalles(fDetalles);
     MemoMensajeLargo->setVisible(estado.MemoVisible);
     BotonDetalles->setText(estado.TextoBoton);
-    setFixedSize(Anchura, estado.Altura);
+    if (!estado.MemoVisible) {
+        setFixedSize(Anchura, estado.Altura);
+    } else {
+        // Unfolded, the box grows to show the whole long text, up to the screen.
+        setMinimumSize(Anchura, estado.Altura);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(minimumSize());
+        if (isVisible())
+            ui::growToShowWhole(*this, *MemoMensajeLargo);
+    }
     BotonAceptar->setFocus();
 }
 

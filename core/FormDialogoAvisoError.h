@@ -16,7 +16,8 @@ struct EstadoDetalles {
 EstadoDetalles EstadoDeDetalles(bool Detalles);
 
 // The error box of Varios::AvisoError: the short text, and the long one behind "Detalles".
-// It always opens folded. "Aceptar" (default and cancel button), Enter and Escape accept it.
+// It always opens folded; unfolded, it grows to show the whole long text, up to the screen, and
+// the text scrolls beyond. "Aceptar" (default and cancel button), Enter and Escape accept it.
 class TFormDialogoAvisoError : public QDialog {
     Q_OBJECT
 public:

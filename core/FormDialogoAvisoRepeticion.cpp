@@ -2,9 +2,12 @@
 
 #include "PanelBlanco.h"
 
+#include "ui/WholeMessage.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 RespuestaRepeticion RespuestaDe(BotonRepeticion Boton)
 {
@@ -20,11 +23,14 @@ RespuestaRepeticion RespuestaDe(BotonRepeticion Boton)
 TFormDialogoAvisoRepeticion::TFormDialogoAvisoRepeticion(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormDialogoAvisoRepeticion");
-    setFixedSize(457, 235);
+    // The size of a short notice; a longer one makes it grow when shown.
+    setMinimumSize(457, 235);
+    resize(minimumSize());
 
     const CuerpoAviso cuerpo = MontarCuerpoAviso(this);
     Imagen = cuerpo.Imagen;
     LabelMensaje = cuerpo.Mensaje;
+    m_vista = cuerpo.Vista;
 
     BotonSi = nuevoBoton(QStringLiteral("Sí"), "BotonSi", BotonRepeticion::Si);
     BotonNo = nuevoBoton(QStringLiteral("No"), "BotonNo", BotonRepeticion::No);
@@ -47,4 +53,10 @@ QPushButton* TFormDialogoAvisoRepeticion::nuevoBoton(const QString& texto, const
         accept();
     });
     return b;
+}
+
+void TFormDialogoAvisoRepeticion::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::growToShowWhole(*this, *m_vista);
 }

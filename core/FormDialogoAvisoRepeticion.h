@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The answers of the repetition question, as the transfer loops read them: Traspasadas 1
 // transfers the posted document again, 2 stops the run; Todas 1 stops asking.
@@ -33,6 +34,11 @@ public:
     QPushButton* BotonSiATodo;
     QPushButton* BotonCancelar;
 
+protected:
+    // The question shows whole as the notice does (TFormDialogoAviso).
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QScrollArea* m_vista;
     QPushButton* nuevoBoton(const QString& texto, const QString& nombre, BotonRepeticion boton);
 };

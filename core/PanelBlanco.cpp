@@ -1,9 +1,12 @@
 #include "PanelBlanco.h"
 
+#include "ui/WholeMessage.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QWidget* PanelBlanco(QWidget* parent)
@@ -39,9 +42,10 @@ CuerpoAviso MontarCuerpoAviso(QWidget* Ventana)
     cuerpo.Imagen->setObjectName(QStringLiteral("Imagen"));
     cuerpo.Imagen->setFixedSize(48, 48);
     cuerpo.Mensaje = EtiquetaMensaje(panel, QStringLiteral("LabelMensaje"));
+    cuerpo.Vista = ui::scrollingView(*cuerpo.Mensaje, panel);
     auto* fila = new QHBoxLayout(panel);
     fila->addWidget(cuerpo.Imagen, 0, Qt::AlignTop);
-    fila->addWidget(cuerpo.Mensaje, 1);
+    fila->addWidget(cuerpo.Vista, 1);
     cuerpo.Botones = new QHBoxLayout;
     cuerpo.Botones->addStretch();
     auto* layout = new QVBoxLayout(Ventana);

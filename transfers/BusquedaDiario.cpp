@@ -17,6 +17,13 @@ void MostrarDesdeElPrincipio(QLineEdit* Edit)
     });
 }
 
+void AnchoSegunNombre(QLineEdit* Edit)
+{
+    AnchoCampoTexto(*Edit, Edit->text());
+    QObject::connect(Edit, &QLineEdit::textChanged, Edit,
+                     [Edit](const QString& Texto) { AnchoCampoTexto(*Edit, Texto); });
+}
+
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre)
 {
     auto* e = new TvxDBEditLookup(Padre);
@@ -30,8 +37,10 @@ TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto
     e->SetSQL({QStringLiteral("SELECT CODIGO_TDIA,"), QStringLiteral("NOMBRE_TDIA,"),
                QStringLiteral("IDTIPODIARIO_TDIA"), QStringLiteral("FROM TIPODIARIO")});
     e->SetFormatoCampos({QStringLiteral("CODIGO_TDIA@7@Código"), QStringLiteral("NOMBRE_TDIA@50@Nombre")});
-    if (Nombre)
+    if (Nombre) {
         MostrarDesdeElPrincipio(Nombre);
+        AnchoSegunNombre(Nombre);
+    }
     e->OnConfirmarCambios = [Nombre](TvxDBEditLookup& l) {
         l.setText(l.DataSetResultado().FieldByName(QStringLiteral("CODIGO_TDIA")).AsString());
         if (Nombre)

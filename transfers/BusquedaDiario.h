@@ -10,7 +10,7 @@ class TvxDBEditLookup;
 // types (TIPODIARIO) of the accounting fiscal-year database of Datos. Choosing a journal shows
 // its code in the edit and its name in Nombre; the journal of the run is the edit's text, so a
 // code typed by hand still counts. While the fiscal year is not connected it finds nothing and
-// behaves as a plain edit.
+// behaves as a plain edit. Nombre reads whole (AnchoSegunNombre).
 TvxDBEditLookup* CrearBusquedaDiario(QWidget* Padre, const QString& NombreObjeto, QLineEdit* Nombre);
 
 // The label of a journal lookup: navy, red and bold while the lookup has the focus.
@@ -41,6 +41,10 @@ struct ParEtiquetado {
 };
 ParEtiquetado CrearParEtiquetado(QWidget* Padre, const QString& NombreCodigo, const QString& NombreNombre,
                                  const QString& Titulo);
+
+// The edit keeps room for the whole name it shows, whatever room its row leaves it: a row
+// squeezed by a narrow window otherwise leaves it a few letters ("DIAR" for "DIARIO GENERAL").
+void AnchoSegunNombre(QLineEdit* Edit);
 
 // A name longer than its box reads from its beginning (where setText would leave the cursor,
 // at its end, shows only the tail: "NERAL" for "DIARIO GENERAL"), unless it is being typed.

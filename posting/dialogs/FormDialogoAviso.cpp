@@ -2,6 +2,7 @@
 
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
+#include "ui/WholeMessage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +19,9 @@ TFormDialogoAviso::TFormDialogoAviso(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormDialogoAviso"));
     setWindowTitle(QStringLiteral("Aviso"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // The size of a short notice; a longer one makes it grow when shown.
     setMinimumSize(460, 270);
+    resize(minimumSize());
 
     auto* fondo = new QFrame(this);
     fondo->setObjectName(QStringLiteral("PanelFondo"));
@@ -67,6 +70,7 @@ QString TFormDialogoAviso::mensaje() const { return MemoMensaje->toPlainText(); 
 void TFormDialogoAviso::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    ui::growToShowWhole(*this, *MemoMensaje);
     BotonAceptar->setFocus();
 }
 

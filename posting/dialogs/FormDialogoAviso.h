@@ -10,8 +10,10 @@ class QTextEdit;
 namespace Asentra {
 
 // The library's notice: the message in a read-only text, "Aceptar" and "Cancelar". Escape
-// closes it unaccepted. "Aceptar" also records in the user's settings file that the notice was
-// seen (the setting is informative: a file that cannot be written is ignored).
+// closes it unaccepted. A message longer than the text makes the window grow to show it whole,
+// up to the screen; the text scrolls beyond. "Aceptar" also records in the user's settings file
+// that the notice was seen (the setting is informative: a file that cannot be written is
+// ignored).
 class TFormDialogoAviso : public QDialog {
     Q_OBJECT
 public:

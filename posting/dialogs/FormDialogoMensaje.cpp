@@ -1,5 +1,7 @@
 #include "FormDialogoMensaje.h"
 
+#include "ui/WholeMessage.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +57,7 @@ void TFormDialogoMensaje::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     LabelMensajeCorto->setText(MensajeCorto);
     MemoMensajeLargo->setPlainText(MensajeLargo);
+    ui::growToShowWhole(*this, *MemoMensajeLargo);
     BotonSi->setFocus();
     if (Temporizar) {
         TipoControl = CambiaDatos ? 3 : 1;

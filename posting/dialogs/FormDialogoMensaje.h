@@ -11,7 +11,8 @@ namespace Asentra {
 
 // A question with four answers: TipoControl 1 "Si", 2 "Si a Todo", 3 "No", 4 "No a Todo", 0
 // closed otherwise. With Temporizar it closes by itself after ten seconds; a question whose
-// "Si" changes data (CambiaDatos) then answers "No", any other "Si".
+// "Si" changes data (CambiaDatos) then answers "No", any other "Si". The window grows to show
+// the whole long text, up to the screen; the text scrolls beyond.
 class TFormDialogoMensaje : public QDialog {
     Q_OBJECT
 public:

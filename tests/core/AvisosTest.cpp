@@ -3,9 +3,12 @@
 #include "FormDialogoAvisoRepeticion.h"
 #include "Varios.h"
 
+#include "MensajeLegible.h"
+
 #include "ui/GuionDialogos.h"
 #include "ui/Modal.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,6 +115,55 @@ TEST(AvisoError, OpensFoldedEveryTimeAndUnfoldsTheLongText)
     EXPECT_EQ(vistas, (QList<Vista>{plegado, desplegado, plegado, desplegado}));
     EXPECT_EQ(corto, "Error de sistema");
     EXPECT_EQ(largo, "No hay memoria suficiente\n\nstd::bad_alloc");
+}
+
+// A text longer than the box: the notice, the repetition question and the unfolded error box
+// grow to show it whole (the screen has room for it).
+TEST(Avisos, ALongTextShowsWholeInEveryBox)
+{
+    QStringList lineas;
+    for (int i = 1; i <= 30; ++i)
+        lineas << QStringLiteral("Línea %1 del aviso").arg(i);
+    const QString texto = lineas.join(QStringLiteral("\r\n"));
+    // The view that shows the text in each box.
+    const auto vistaEtiqueta = [](QDialog& d) {
+        return qobject_cast<QAbstractScrollArea*>(d.findChild<QLabel*>("LabelMensaje")->parentWidget()->parentWidget());
+    };
+    const struct {
+        const char* ventana;
+        std::function<QAbstractScrollArea*(QDialog&)> vista;
+        std::function<void()> mostrar;
+    } casos[] = {
+        {"FormDialogoAviso", vistaEtiqueta, [&] { Varios::Aviso(texto); }},
+        {"FormDialogoAvisoRepeticion", vistaEtiqueta,
+         [&] {
+             int traspasada = 0, todas = 0;
+             Varios::AvisoRepeticion(texto, traspasada, todas);
+         }},
+        {"FormDialogoAvisoError",
+         [](QDialog& d) {
+             auto& error = dynamic_cast<TFormDialogoAvisoError&>(d);
+             error.BotonDetalles->click();
+             return static_cast<QAbstractScrollArea*>(error.MemoMensajeLargo);
+         },
+         [&] { Varios::AvisoError("Error de sistema", texto); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ventana);
+        ui::GuionDialogos guion;
+        QString falta = QStringLiteral("no se mostró");
+        bool entero = false;
+        guion.ventana(caso.ventana).alMostrar([&](QDialog& d) {
+            QAbstractScrollArea* vista = caso.vista(d);
+            ASSERT_NE(vista, nullptr);
+            falta = test::MensajeFueraDeAlcance(d, *vista);
+            entero = test::MensajeALaVista(*vista);
+            d.accept();
+        });
+        caso.mostrar();
+        EXPECT_EQ(falta.toStdString(), "");
+        EXPECT_TRUE(entero);
+    }
 }
 
 TEST(AvisoRepeticion, AnswersOfEachWayToCloseIt)

@@ -7,6 +7,7 @@
 #include "ui/GuionDialogos.h"
 #include "os/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -91,6 +92,34 @@ TEST(SesionContaPlusTest, TheWindowsSessionIsNamedAndHasNoAliasUntilShownForCont
     EXPECT_FALSE(ventana.SessionContaPlus->IsAlias("Aux_ContaPlus"));
     EXPECT_EQ(TFormTraspasoContable::CarpetaDatosContaPlus(),
               QDir(os::programFolder()).filePath("Datos"));
+}
+
+// The title on one line where the window gives it room for that line; in a window narrower
+// than that, wrapped at its spaces onto lines that all show whole.
+TEST(TituloVentanaTest, OnOneLineWhereItFitsWrappedWholeWhereNot)
+{
+    DescripcionVentanaTraspaso d = descripcion();
+    d.Titulo = QStringLiteral("Traspaso de Partes de Cobro a Tevla5 SQL");
+    TFormTraspasoContable ventana(d, nullptr);
+    ventana.show();
+    const QLabel& titulo = *ventana.LabelTitulo;
+    const QFontMetrics& fm = titulo.fontMetrics();
+    const QRect linea = fm.boundingRect(QRect(0, 0, 100000, 1000), int(titulo.alignment()), titulo.text());
+    // As the label paints it, wrapped at its width.
+    const auto pintado = [&] {
+        return fm.boundingRect(titulo.contentsRect(), int(titulo.alignment()) | Qt::TextWordWrap, titulo.text());
+    };
+
+    ventana.resize(2 * linea.width(), ventana.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pintado().height(), linea.height());
+    EXPECT_TRUE(titulo.contentsRect().contains(pintado()));
+
+    ventana.resize(1, ventana.height());
+    QCoreApplication::processEvents();
+    ASSERT_LT(titulo.contentsRect().width(), linea.width()) << "the window is never narrower than its title";
+    EXPECT_GT(pintado().height(), linea.height());
+    EXPECT_TRUE(titulo.contentsRect().contains(pintado()));
 }
 
 // A run renumbers exactly the numbered names the window showed, the journal and the Conta Plus

@@ -203,6 +203,15 @@ TFormPrincipalTraspasos& RecorridoDemoTest::abrirPrincipal()
     return *m_principal;
 }
 
+TFormPrincipalTraspasos& RecorridoDemoTest::abrirCon(const QString& programa, const QString& otros)
+{
+    cerrar();
+    restaurar();
+    ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
+             {{QStringLiteral("P"), programa}, {QStringLiteral("O"), otros}});
+    return abrirPrincipal();
+}
+
 TFormTraspasoContable* RecorridoDemoTest::abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo,
                                                          bool conElRaton)
 {

@@ -80,6 +80,9 @@ protected:
 
     // The main window as the management program starts it, with no window opened yet.
     TFormPrincipalTraspasos& abrirPrincipal();
+    // The main window on a fresh copy of the demo, the company delivering to `programa`
+    // (`otros` naming the program of "Otros").
+    TFormPrincipalTraspasos& abrirCon(const QString& programa, const QString& otros = {});
     // Opens a transfer window through the menu column (its group unfolded first); with
     // `conElRaton`, by clicking the entries as a person does.
     static TFormTraspasoContable* abrirDesdeMenu(TFormPrincipalTraspasos& p, TipoVentanaTraspaso tipo,

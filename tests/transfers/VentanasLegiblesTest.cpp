@@ -42,19 +42,9 @@ namespace {
 
 using T = TipoVentanaTraspaso;
 
-// The demo company, on a fresh copy for each accounting program it is switched to.
+// The demo company, on a fresh copy for each accounting program it is switched to (abrirCon).
 class VentanasLegiblesTest : public RecorridoDemoTest {
 protected:
-    // The main window at its default size, the company delivering to `programa`.
-    TFormPrincipalTraspasos& abrirCon(const QString& programa, const QString& otros = {})
-    {
-        cerrar();
-        restaurar();
-        ejecutar(QStringLiteral("UPDATE EMPRESAS SET PROGRAMACONTABLE = :P, PROGRAMACONTABLE_OTROS = :O"),
-                 {{QStringLiteral("P"), programa}, {QStringLiteral("O"), otros}});
-        return abrirPrincipal();
-    }
-
     // Every page of the seven windows, for each accounting program (each shows controls of its
     // own: the first entry number, the Conta Plus version...), at the main window's default size
     // and at its smallest: `ventana` for each window shown, `pagina` for each of its pages
@@ -374,19 +364,24 @@ TEST_F(VentanasLegiblesTest, EveryAmountAndNumberAWindowShowsReadsWhole)
     EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
 }
 
-// Each window's title and every journal code ("9999", the widest CODIGO_TDIA) read whole on
-// every page, at the main window's default size and at its smallest, whatever the accounting
-// program.
-TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
+// Each window's title, every journal code ("9999", the widest CODIGO_TDIA) and the journal's
+// name ("DIARIO GENERAL" in the demo) read whole on every page, at the main window's default
+// size and at its smallest, whatever the accounting program; the title on one line wherever its
+// row has room for that line, wrapped only where it has not.
+TEST_F(VentanasLegiblesTest, TitlesAndJournalsReadWholeAtEverySize)
 {
     QStringList cortados;
+    QStringList partidos;
+    int enUnaLinea = 0;
     int diarios = 0;
+    int nombres = 0;
     cadaVentana(
         [&](TFormTraspasoContable& v, const QString& donde) {
             // As the label paints it: on one line, or wrapped at its width when it wraps.
             const QLabel& titulo = *v.LabelTitulo;
             const QRect area = titulo.contentsRect();
-            const QRect pintado = titulo.fontMetrics().boundingRect(
+            const QFontMetrics& fm = titulo.fontMetrics();
+            const QRect pintado = fm.boundingRect(
                 area, int(titulo.alignment()) | (titulo.wordWrap() ? int(Qt::TextWordWrap) : 0), titulo.text());
             if (!area.contains(pintado))
                 cortados << QStringLiteral("%1 título \"%2\": ocupa %3x%4, caben %5x%6")
@@ -395,6 +390,19 @@ TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
                                 .arg(pintado.height())
                                 .arg(area.width())
                                 .arg(area.height());
+            // The title's row spans the window's frame, as the scroll box under it does; of it the
+            // tab's margins and help button are not the title's.
+            const QRect linea = fm.boundingRect(QRect(0, 0, 100000, 1000), int(titulo.alignment()), titulo.text());
+            const int sitio = v.ScrollBox->width() - (v.PanelTituloFicha->width() - area.width());
+            if (linea.width() <= sitio) {
+                ++enUnaLinea;
+                if (pintado.height() > linea.height())
+                    partidos << QStringLiteral("%1 título \"%2\": en %3 líneas; en una ocupa %4, la fila da %5")
+                                    .arg(donde, titulo.text())
+                                    .arg(pintado.height() / fm.lineSpacing())
+                                    .arg(linea.width())
+                                    .arg(sitio);
+            }
         },
         [&](TFormTraspasoContable& v, const QString& donde) {
             for (const TvxDBEditLookup* e : v.findChildren<TvxDBEditLookup*>()) {
@@ -404,9 +412,22 @@ TEST_F(VentanasLegiblesTest, TitlesAndJournalCodesReadWholeAtEverySize)
                 if (!test::CabeEntero(*e, QStringLiteral("9999")))
                     cortados << QStringLiteral("%1 %2 (caben %3 px)").arg(donde, e->objectName()).arg(test::EspacioTexto(*e));
             }
+            for (const QLineEdit* e : v.findChildren<QLineEdit*>()) {
+                if (!e->isVisible() || !e->objectName().startsWith(u"EditNombreDiario"))
+                    continue;
+                ++nombres;
+                if (!test::CabeEntero(*e, e->text()))
+                    cortados << QStringLiteral("%1 %2 \"%3\" (caben %4 px, ocupa %5)")
+                                    .arg(donde, e->objectName(), e->text())
+                                    .arg(test::EspacioTexto(*e))
+                                    .arg(e->fontMetrics().horizontalAdvance(e->text()));
+            }
         });
     EXPECT_GT(diarios, 0);
+    EXPECT_GT(nombres, 0);
+    EXPECT_GT(enUnaLinea, 0);
     EXPECT_EQ(cortados.join(u'\n').toStdString(), "");
+    EXPECT_EQ(partidos.join(u'\n').toStdString(), "");
 }
 
 } // namespace

@@ -1,19 +1,16 @@
 #include "run/AvisoDejados.h"
 
+#include "ListaDocumentos.h"
+
 namespace {
 
 const QString kFinLinea = QStringLiteral("\r\n");
 
-QString listaDocumentos(const QStringList& Documentos)
-{
-    return QStringLiteral("  ") + Documentos.join(kFinLinea + QStringLiteral("  "));
-}
-
-// A paragraph: its heading, for one document or for `n` of them, and the list.
+// A paragraph: its heading, for one document or for `n` of them, and the first of them by name.
 QString parrafo(const QStringList& Documentos, const QString& Uno, const QString& Varios)
 {
     const QString cabeza = Documentos.size() == 1 ? Uno : Varios.arg(Documentos.size());
-    return cabeza + kFinLinea + kFinLinea + listaDocumentos(Documentos);
+    return cabeza + kFinLinea + kFinLinea + ListaDocumentosNombrados(Documentos, kFinLinea);
 }
 
 QString acompanantes(int Contabilizados, int ProximoTraspaso)

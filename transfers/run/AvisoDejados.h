@@ -18,7 +18,8 @@ struct DejadoContabilizado {
 // ProximoTraspaso documents that went out with them and are left for the next run, of those
 // another run held past the wait (EnUso), and of those an earlier run that died with its files in
 // place had delivered, marked now by this run as that run's (DelAnterior); each list is counted
-// when it names more than one. Empty when there are none.
+// when it names more than one, and names its first five (ListaDocumentosNombrados). Empty when
+// there are none.
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
                                int ProximoTraspaso = 0, const QStringList& Borrados = {},
                                const QStringList& DelAnterior = {});

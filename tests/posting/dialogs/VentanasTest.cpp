@@ -8,11 +8,13 @@
 #include "AvisosEnUso.h"
 
 #include "TempFolder.h"
+#include "MensajeLegible.h"
 #include "TextoEntero.h"
 
 #include "fmt/IniFile.h"
 #include "os/Folders.h"
 #include "ui/GuionDialogos.h"
+#include "ui/Modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +77,37 @@ TEST_F(VentanasLibreria, ANoticeWhoseSettingCannotBeWrittenIsStillAccepted)
     ui::GuionDialogos guion;
     guion.ventana(QStringLiteral("FormDialogoAviso")).pulsar(QStringLiteral("BotonAceptar"));
     EXPECT_TRUE(datos.Aviso(QStringLiteral("Texto")));
+}
+
+// A text longer than the window: the notice and the question grow to show it whole (the screen
+// has room for it).
+TEST_F(VentanasLibreria, ALongTextShowsWholeInTheNoticeAndTheQuestion)
+{
+    QStringList lineas;
+    for (int i = 1; i <= 30; ++i)
+        lineas << QStringLiteral("La factura FV/%1 no tiene Cartera.").arg(i);
+    const QString texto = lineas.join(QStringLiteral("\r\n"));
+    QStringList faltas;
+    ui::GuionDialogos guion;
+    const auto revisar = [&](QDialog& d, const QTextEdit& vista) {
+        if (const QString falta = test::MensajeFueraDeAlcance(d, vista); !falta.isEmpty())
+            faltas << d.objectName() + QStringLiteral(": ") + falta;
+        if (!test::MensajeALaVista(vista))
+            faltas << d.objectName() + QStringLiteral(": se desplaza");
+    };
+    guion.ventana(QStringLiteral("FormDialogoAviso"))
+        .alMostrar([&](QDialog& d) { revisar(d, *static_cast<TFormDialogoAviso&>(d).MemoMensaje); })
+        .pulsar(QStringLiteral("BotonAceptar"));
+    guion.ventana(QStringLiteral("FormDialogoMensaje"))
+        .alMostrar([&](QDialog& d) { revisar(d, *static_cast<TFormDialogoMensaje&>(d).MemoMensajeLargo); })
+        .pulsar(QStringLiteral("BotonNo"));
+    TDatos datos;
+    datos.Aviso(texto);
+    TFormDialogoMensaje pregunta;
+    pregunta.MensajeCorto = QStringLiteral("Descuadre");
+    pregunta.MensajeLargo = texto;
+    ui::ejecutarModal(pregunta);
+    EXPECT_EQ(faltas.join(u'\n').toStdString(), "");
 }
 
 TEST_F(VentanasLibreria, TheTimedQuestionAnswersNoWhenItChangesDataAndYesOtherwise)

@@ -1,11 +1,22 @@
 // The notice of the documents a run left out: each list counted when it names more than one,
-// and the documents that went out with those posted elsewhere or gone told as left for the next
-// run.
+// naming five and counting the rest, and the documents that went out with those posted
+// elsewhere or gone told as left for the next run.
 #include "run/AvisoDejados.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// "Factura 1" to "Factura n".
+QStringList facturas(int n)
+{
+    QStringList nombres;
+    for (int i = 1; i <= n; ++i)
+        nombres << QStringLiteral("Factura %1").arg(i);
+    return nombres;
+}
+
+const char* const kCincoFacturas = "  Factura 1\r\n  Factura 2\r\n  Factura 3\r\n  Factura 4\r\n  Factura 5\r\n";
 
 TEST(AvisoDejados, NamesAndCountsWhatWasLeftOutAndWhatGoesToTheNextRun)
 {
@@ -51,6 +62,21 @@ TEST(AvisoDejados, NamesAndCountsWhatWasLeftOutAndWhatGoesToTheNextRun)
          "próximo traspaso.\r\n\r\n"
          "No se ha traspasado, porque otro usuario lo tenía en uso; quedará para el próximo traspaso:\r\n\r\n  B",
          {"D"}},
+        // A list of many names five and counts the rest, each list on its own.
+        {"68 posted", facturas(68), {}, 0,
+         QStringLiteral("No se han traspasado estos 68 documentos, porque otro puesto los ha contabilizado "
+                        "mientras tanto:\r\n\r\n")
+             + kCincoFacturas + "  y 63 documentos más."},
+        {"68 in use", {}, facturas(68), 0,
+         QStringLiteral("No se han traspasado estos 68 documentos, porque otro usuario los tenía en uso; "
+                        "quedarán para el próximo traspaso:\r\n\r\n")
+             + kCincoFacturas + "  y 63 documentos más."},
+        {"six gone, 2 with them", {}, {}, 2,
+         QStringLiteral("No se han traspasado estos 6 documentos, porque ya no están en la base de datos:\r\n\r\n")
+             + kCincoFacturas
+             + "  y 1 documento más.\r\n\r\nCon ellos no se han traspasado otros 2 documentos que iban en el "
+               "mismo asiento; quedarán para el próximo traspaso.",
+         facturas(6)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

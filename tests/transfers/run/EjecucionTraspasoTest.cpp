@@ -1037,11 +1037,15 @@ TEST_F(EjecucionTraspasoTest, TheClaimWaitsOncePatienceForEveryHeldDocument)
         EXPECT_EQ(Contabilizado(ids.front()), 1);
         EXPECT_EQ(Contabilizado(ids.back()), 0);
         ASSERT_EQ(avisos.vistas.size(), 2);
+        // Five of them by name, the rest counted.
+        const QString contados = enUso.size() > 5
+                                     ? QStringLiteral("\r\n  y %1 documentos más.").arg(enUso.size() - 5)
+                                     : QString();
         EXPECT_EQ(avisos.vistas[1].texto,
                   QStringLiteral("No se han traspasado estos %1 documentos, porque otro usuario los tenía en "
                                  "uso; quedarán para el próximo traspaso:\r\n\r\n  ")
                           .arg(enUso.size())
-                      + enUso.join("\r\n  "));
+                      + enUso.mid(0, 5).join("\r\n  ") + contados);
     }
 }
 
