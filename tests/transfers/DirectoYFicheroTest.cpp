@@ -200,7 +200,7 @@ TEST_P(DirectoMuerto, TheNextRunFinishesWhatTheKilledDirectPostingLeft)
     if (muerte.enElMarcado) {
         // The library announces each invoice it is about to mark with a file of its own.
         while (QDir(encuentro.path()).isEmpty(QDir::Files)) {
-            ASSERT_EQ(a->state(), QProcess::Running);
+            ASSERT_NE(a->state(), QProcess::NotRunning) << avisos("A").toStdString();
             a->waitForFinished(5);
         }
     } else {
@@ -228,8 +228,9 @@ TEST_P(DirectoMuerto, TheNextRunFinishesWhatTheKilledDirectPostingLeft)
     EXPECT_EQ(registrosDirectos(), 0);
     const std::string aviso = avisos("B").toStdString();
     EXPECT_THAT(aviso, HasSubstr("Un traspaso directo anterior no llegó a terminar y no contabilizó estos"));
-    if (muerte.enElMarcado)
+    if (muerte.enElMarcado) {
         EXPECT_THAT(aviso, HasSubstr("contabilizó este documento sin marcarlo; se ha marcado ahora como contabilizado"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Puntos, DirectoMuerto,
