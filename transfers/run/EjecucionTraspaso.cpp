@@ -288,10 +288,12 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
 {
     MarcasTraspaso marcas;
     marcas.IdTraspaso = m_idCabecera;
-    // Only the documents with lines: the library marks nothing it has no line of.
+    // Only the documents the claim found unposted, and of them those with lines (the library
+    // marks nothing it has no line of): a repeated document keeps the mark it had, whatever
+    // the library does with it.
     std::vector<int> conLineas;
     for (std::size_t i = 0; i < m_procesados.size(); ++i)
-        if (m_datosProcesados[i].Lineas)
+        if (m_datos.FuentesReclamo && !m_datosProcesados[i].Contabilizado && m_datosProcesados[i].Lineas)
             conLineas.push_back(m_procesados[i]);
     if (m_datos.MarcarDocumentos)
         marcas.Siempre = m_datos.MarcarDocumentos(conLineas);
