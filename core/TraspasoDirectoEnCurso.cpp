@@ -53,9 +53,9 @@ std::vector<LineaPendiente> LineasPendientes(db::IBDatabase& Base, db::IBTransac
 {
     db::IBSQL q;
     PrepararDirecto(q, Base, Transaccion,
-             QStringLiteral("select IDLINEASTRASPASOCONTABLE, IDDOCUMENTO, ORIGENDATOS, CODIGOSERIEFACTURA, DOCUMENTO\n"
-                            "from LINEASTRASPASOCONTABLE where (TRASPASOCONTABLE = :IdTraspaso) and (STATUS = 0)\n"
-                            "order by IDLINEASTRASPASOCONTABLE"));
+                    QStringLiteral("select IDLINEASTRASPASOCONTABLE, IDDOCUMENTO, ORIGENDATOS, CODIGOSERIEFACTURA, DOCUMENTO\n"
+                                   "from LINEASTRASPASOCONTABLE where (TRASPASOCONTABLE = :IdTraspaso) and (STATUS = 0)\n"
+                                   "order by IDLINEASTRASPASOCONTABLE"));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
     std::vector<LineaPendiente> lineas;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
@@ -80,8 +80,8 @@ QSet<std::pair<int, QString>> EnElDiario(db::IBDatabase& Diario, const std::vect
     lectura.StartTransaction();
     db::IBSQL q;
     PrepararDirecto(q, Diario, lectura,
-             QStringLiteral("select first 1 1 from DIARIO where (IDDOCUMENTO_DIA = :Id) and (ORIGEN_DIA = :Origen)\n"
-                            "and (NUMASIENTOREORDENADO_DIA > 0)"));
+                    QStringLiteral("select first 1 1 from DIARIO where (IDDOCUMENTO_DIA = :Id) and (ORIGEN_DIA = :Origen)\n"
+                                   "and (NUMASIENTOREORDENADO_DIA > 0)"));
     QSet<std::pair<int, QString>> hallados;
     for (const auto& documento : buscados) {
         q.ParamByName(QStringLiteral("Id")).SetAsInteger(documento.first);
@@ -95,9 +95,10 @@ QSet<std::pair<int, QString>> EnElDiario(db::IBDatabase& Diario, const std::vect
     return hallados;
 }
 
+// Each document once: the lines come in key order, and a document's lines have consecutive keys.
 void AnotarNombre(QStringList& Nombres, const QString& Nombre)
 {
-    if (!Nombres.contains(Nombre))
+    if (Nombres.isEmpty() || Nombres.back() != Nombre)
         Nombres << Nombre;
 }
 
@@ -110,8 +111,12 @@ bool MarcaDelTraspaso(MarcaDocumentos Marca)
 }
 
 // What the library left of the run of `Marcas`, in `Transaccion` (the caller commits).
-FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas,
-                            bool ConsultarDiario, db::IBDatabase* Diario)
+// Without the journal (`Diario` null or not connected) the run's record is left as it is when
+// `ExigirDiario`; otherwise what has pending lines goes back, as the library leaves a document
+// whose marks it gave up (its next run recognises it in the journal).
+FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Transaccion,
+                                    const MarcasTraspaso& Marcas, bool ConsultarDiario, db::IBDatabase* Diario,
+                                    bool ExigirDiario)
 {
     FinTraspasoDirecto fin;
     // The library marks each document with its lines, in one commit: a run it posted whole has
@@ -120,12 +125,14 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
     if (pendientes.empty())
         return fin;
     QSet<std::pair<int, QString>> contabilizados;
-    if (ConsultarDiario) {
-        if (!Diario || !Diario->Connected()) {
-            fin.SinDiario = true;
-            return fin;
-        }
+    const bool conDiario = Diario && Diario->Connected();
+    if (ConsultarDiario && !conDiario && ExigirDiario) {
+        fin.SinDiario = true;
+        return fin;
+    }
+    if (ConsultarDiario && conDiario) {
         contabilizados = EnElDiario(*Diario, pendientes);
+        fin.DiarioConsultado = true;
     }
     std::vector<int> completadas;
     QSet<int> devueltos;
@@ -161,8 +168,8 @@ std::optional<RegistroDirecto> TomarRegistro(db::IBDatabase& Base, db::IBTransac
 {
     db::IBSQL q;
     PrepararDirecto(q, Base, Transaccion,
-             QStringLiteral("select MARCAS, CONSULTARDIARIO from TRASPASOSDIRECTOS\n"
-                            "where IDTRASPASOCONTABLE = :IdTraspaso with lock"));
+                    QStringLiteral("select MARCAS, CONSULTARDIARIO from TRASPASOSDIRECTOS\n"
+                                   "where IDTRASPASOCONTABLE = :IdTraspaso with lock"));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
     q.ExecQuery();
     std::optional<RegistroDirecto> registro;
@@ -180,7 +187,7 @@ void BorrarRegistro(db::IBDatabase& Base, db::IBTransaction& Transaccion, int Id
 {
     db::IBSQL q;
     PrepararDirecto(q, Base, Transaccion,
-             QStringLiteral("delete from TRASPASOSDIRECTOS where IDTRASPASOCONTABLE = :IdTraspaso"));
+                    QStringLiteral("delete from TRASPASOSDIRECTOS where IDTRASPASOCONTABLE = :IdTraspaso"));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
     q.ExecQuery();
 }
@@ -262,11 +269,7 @@ FinTraspasoDirecto TraspasoDirectoEnCurso::Terminar(db::IBDatabase* Diario)
         const std::optional<RegistroDirecto> registro = TomarRegistro(m_base, m_transaccion, m_idTraspaso);
         FinTraspasoDirecto fin;
         if (registro)
-            fin = TerminarRegistro(m_base, m_transaccion, registro->Marcas, registro->ConsultarDiario, Diario);
-        if (fin.SinDiario) {
-            m_transaccion.Rollback();
-            return fin;
-        }
+            fin = TerminarRegistro(m_base, m_transaccion, registro->Marcas, registro->ConsultarDiario, Diario, false);
         BorrarRegistro(m_base, m_transaccion, m_idTraspaso);
         m_transaccion.Commit();
         return fin;
@@ -319,7 +322,7 @@ FinTraspasoDirecto TerminarTraspasosDirectosAnteriores(db::IBDatabase& Base, db:
                 transaccion.StartTransaction();
                 if (const std::optional<RegistroDirecto> registro = TomarRegistro(Base, transaccion, id)) {
                     FinTraspasoDirecto fin =
-                        TerminarRegistro(Base, transaccion, registro->Marcas, registro->ConsultarDiario, Diario);
+                        TerminarRegistro(Base, transaccion, registro->Marcas, registro->ConsultarDiario, Diario, true);
                     if (fin.SinDiario) {
                         transaccion.Rollback();
                         SumarFin(total, std::move(fin));

@@ -25,6 +25,8 @@ struct FinTraspasoDirecto {
     // Those documents, and the completed ones, as their lines name them ("serie/número").
     QStringList Devueltos;
     QStringList Completados;
+    // The journal was read: what went back is known not to be posted.
+    bool DiarioConsultado = false;
     // The journal had to be read and could not be: nothing was done, the record stays.
     bool SinDiario = false;
 };
@@ -68,9 +70,10 @@ public:
     TraspasoDirectoEnCurso(const TraspasoDirectoEnCurso&) = delete;
     TraspasoDirectoEnCurso& operator=(const TraspasoDirectoEnCurso&) = delete;
 
-    // Finishes the run, its journal read through `Diario` (connected, or null), deletes the
-    // record and commits. With SinDiario, or when it throws (the database's error), nothing is
-    // committed and the record stays for the next run.
+    // Finishes the run, its journal read through `Diario` (connected, or null: what has pending
+    // lines goes back, as the library leaves a document whose marks it gave up), deletes the
+    // record and commits. When it throws (the database's error), nothing is committed and the
+    // record stays for the next run.
     FinTraspasoDirecto Terminar(db::IBDatabase* Diario);
 
 private:
@@ -82,8 +85,9 @@ private:
 // Before a run claims its documents: finishes, as TraspasoDirectoEnCurso::Terminar does, every
 // direct posting of this database whose program died. A record held by a live program is waited
 // for in `Espera` (TipoEspera::Marcas) for `Paciencia` at most, so that one whose program died
-// is let go (db::HeldRowProbe); still held, it is left to its program. Returns what it did, all
-// records together (SinDiario: one could not be finished without the journal). An older database
+// is let go (db::HeldRowProbe); still held, it is left to its program. A record whose journal
+// `Diario` cannot read (null, not connected) is left for a run that can (SinDiario). Returns what
+// it did, all records together. An older database
 // without TRASPASOSDIRECTOS has nothing to finish. Throws EjecucionDetenida when a person stopped
 // the wait, and the database's errors.
 FinTraspasoDirecto TerminarTraspasosDirectosAnteriores(db::IBDatabase& Base, db::IBDatabase* Diario,

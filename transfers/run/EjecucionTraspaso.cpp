@@ -276,11 +276,12 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
             entregar();
         }
     } catch (...) {
-        terminarDirecto(enCurso.get());
+        // The failure's own notice says what was posted.
+        terminarDirecto(enCurso.get(), false);
         avisarDejados();
         throw;
     }
-    terminarDirecto(enCurso.get());
+    terminarDirecto(enCurso.get(), true);
     avisarDejados();
 }
 
@@ -331,18 +332,16 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
     }
 }
 
-void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso)
+void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar)
 {
     if (!EnCurso)
         return;
     try {
         const FinTraspasoDirecto fin = EnCurso->Terminar(diario());
-        if (fin.SinDiario) {
-            m_avisoDirecto = QStringLiteral("No se ha podido consultar el diario de la contabilidad para saber qué "
-                                            "documentos ha contabilizado este traspaso: siguen marcados como "
-                                            "contabilizados, y el próximo traspaso lo terminará.");
+        // Only the journal tells what the library left unposted from what it posted and could
+        // not mark; the COBOL import marks nothing at all.
+        if (!Nombrar || !fin.DiarioConsultado)
             return;
-        }
         // What goes back is named as the run knew it, by the document whose lines hold the
         // pending ones (both ascend); what the journal holds the library's own notice named.
         std::size_t fila = 0;

@@ -203,8 +203,9 @@ private:
     // The claim's marks and the run's record, committed with the claim; the record then held.
     // A failure is told and ends the run (ui::SilentAbort).
     std::unique_ptr<TraspasoDirectoEnCurso> anotarDirecto();
-    // Once the library is done: the marks of what it left unposted go back, named. Never throws.
-    void terminarDirecto(TraspasoDirectoEnCurso* EnCurso);
+    // Once the library is done: the marks of what it left unposted go back, named when
+    // `Nombrar` and the journal told them apart. Never throws.
+    void terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar);
     // Whether the library posts into a journal the program reads (Tevla5 SQL), and that journal.
     bool consultarDiario() const;
     db::IBDatabase* diario() const;
