@@ -25,28 +25,40 @@ struct SentenciaMarca {
     MarcaDocumentos Marca;
     const char* Sql;
     bool PorTramos;
+    // What the mark was before a run took it (an unposted document), by runs of ids as well.
+    const char* SqlQuitar;
 };
 
 constexpr SentenciaMarca kSentenciasMarca[] = {
     {MarcaDocumentos::FacturasVenta,
-     "update FACTURASVENTA set CONTABILIZADO = 1\nwhere IDFACTURASVENTA between :Desde and :Hasta", true},
+     "update FACTURASVENTA set CONTABILIZADO = 1\nwhere IDFACTURASVENTA between :Desde and :Hasta", true,
+     "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA between :Desde and :Hasta"},
     {MarcaDocumentos::FacturasCompra,
-     "update FACTURASCOMPRA set CONTABILIZADO = 1 where IDFACTURASCOMPRA between :Desde and :Hasta", true},
+     "update FACTURASCOMPRA set CONTABILIZADO = 1 where IDFACTURASCOMPRA between :Desde and :Hasta", true,
+     "update FACTURASCOMPRA set CONTABILIZADO = 0 where IDFACTURASCOMPRA between :Desde and :Hasta"},
     {MarcaDocumentos::FacturasGastos,
-     "update FACTURASGASTOS set CONTABILIZADO = 1 where IDFACTURASGASTOS between :Desde and :Hasta", true},
+     "update FACTURASGASTOS set CONTABILIZADO = 1 where IDFACTURASGASTOS between :Desde and :Hasta", true,
+     "update FACTURASGASTOS set CONTABILIZADO = 0 where IDFACTURASGASTOS between :Desde and :Hasta"},
     {MarcaDocumentos::Remesas,
-     "UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESAS BETWEEN :Desde AND :Hasta", true},
+     "UPDATE REMESAS SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESAS BETWEEN :Desde AND :Hasta", true,
+     "update REMESAS set TRASPASADACONTABILIDAD = 0 where IDREMESAS between :Desde and :Hasta"},
     {MarcaDocumentos::RemesasPago,
-     "UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESASPAGO BETWEEN :Desde AND :Hasta", true},
-    {MarcaDocumentos::PartesCobro, "EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)", false},
+     "UPDATE REMESASPAGO SET TRASPASADACONTABILIDAD = 1 WHERE IDREMESASPAGO BETWEEN :Desde AND :Hasta", true,
+     "update REMESASPAGO set TRASPASADACONTABILIDAD = 0 where IDREMESASPAGO between :Desde and :Hasta"},
+    {MarcaDocumentos::PartesCobro, "EXECUTE PROCEDURE PRCONTABILIZARPARTECOBRO(:Id)", false,
+     "update PARTESDECOBRO set TRASPASADACONTABILIDAD = 0 where IDPARTESDECOBRO between :Desde and :Hasta"},
     {MarcaDocumentos::DocumentosPago,
-     "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSPAGO BETWEEN :Desde AND :Hasta", true},
+     "UPDATE DOCUMENTOSPAGO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSPAGO BETWEEN :Desde AND :Hasta", true,
+     "update DOCUMENTOSPAGO set CONTABILIZADO = 0 where IDDOCUMENTOSPAGO between :Desde and :Hasta"},
     {MarcaDocumentos::DocumentosCobro,
-     "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSCOBRO BETWEEN :Desde AND :Hasta", true},
+     "UPDATE DOCUMENTOSCOBRO SET CONTABILIZADO = 1 WHERE IDDOCUMENTOSCOBRO BETWEEN :Desde AND :Hasta", true,
+     "update DOCUMENTOSCOBRO set CONTABILIZADO = 0 where IDDOCUMENTOSCOBRO between :Desde and :Hasta"},
     {MarcaDocumentos::MovimientosDeDocumentosCobro,
-     "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' WHERE DOCUMENTOORIGENCOBRO BETWEEN :Desde AND :Hasta", true},
+     "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' WHERE DOCUMENTOORIGENCOBRO BETWEEN :Desde AND :Hasta", true,
+     "update MOVIMIENTOSCOBRO set CONTABILIZADO = null where DOCUMENTOORIGENCOBRO between :Desde and :Hasta"},
     {MarcaDocumentos::MovimientosCobro,
-     "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' WHERE IDMOVIMIENTOSCOBRO BETWEEN :Desde AND :Hasta", true},
+     "UPDATE MOVIMIENTOSCOBRO SET CONTABILIZADO = 'C' WHERE IDMOVIMIENTOSCOBRO BETWEEN :Desde AND :Hasta", true,
+     "update MOVIMIENTOSCOBRO set CONTABILIZADO = null where IDMOVIMIENTOSCOBRO between :Desde and :Hasta"},
 };
 
 const SentenciaMarca* SentenciaMarcaDe(int Marca)
@@ -84,6 +96,23 @@ void MarcarDocumentosDe(db::IBDatabase& Base, db::IBTransaction& Transaccion, co
         q.ExecQuery();
     }
 }
+
+} // namespace
+
+void QuitarMarcasDocumentos(db::IBDatabase& Base, db::IBTransaction& Transaccion, const DocumentosAMarcar& Documentos)
+{
+    if (Documentos.Ids.empty())
+        return;
+    db::IBSQL q;
+    PrepararMarcas(q, Base, Transaccion, QString::fromLatin1(SentenciaMarcaDe(static_cast<int>(Documentos.Marca))->SqlQuitar));
+    for (const auto& [desde, hasta] : TramosConsecutivos(Documentos.Ids)) {
+        q.ParamByName(QStringLiteral("Desde")).SetAsInteger(desde);
+        q.ParamByName(QStringLiteral("Hasta")).SetAsInteger(hasta);
+        q.ExecQuery();
+    }
+}
+
+namespace {
 
 // The documents of transfer `IdTraspaso` some line of which is still pending.
 QSet<int> DocumentosConLineasPendientes(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)

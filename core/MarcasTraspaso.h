@@ -40,6 +40,10 @@ struct DocumentosAMarcar {
     std::vector<int> Ids;
 };
 
+// Takes the marks of `Documentos` off again, as they stand for a document no run posted, in
+// `Transaccion`, which the caller commits; database errors throw.
+void QuitarMarcasDocumentos(db::IBDatabase& Base, db::IBTransaction& Transaccion, const DocumentosAMarcar& Documentos);
+
 // What a run to files marks once its files are in place: the journal lines it delivered (STATUS
 // 1) and its documents. The run does it itself (Aplicar, in its claim's transaction); written
 // into the record of its set (MarcaTraspasoEnConjunto), it lets the next delivery into the folder

@@ -3,6 +3,7 @@
 #include "NombresContaPlus.h"
 
 #include "EjecucionUnica.h"
+#include "EsperaEjecucion.h"
 
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
@@ -10,6 +11,7 @@
 #include "TextoTecleado.h"
 #include "TvxBoton.h"
 #include "TituloFicha.h"
+#include "TraspasoDirectoEnCurso.h"
 #include "Varios.h"
 
 #include "db/Error.h"
@@ -32,6 +34,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace {
 
@@ -342,8 +346,34 @@ void TFormTraspasoContable::ConectarAceptar(QPushButton& Boton)
 {
     connect(&Boton, &QPushButton::clicked, this, UnaEjecucion([this] {
         const auto siguiente = qScopeGuard([this] { MostrarSiguienteFichero(); });
+        TerminarDirectosAnteriores();
         BitBtnAceptarClick();
     }));
+}
+
+void TFormTraspasoContable::TerminarDirectosAnteriores()
+{
+    // A direct posting of another workstation holds its record while the library posts: the
+    // run waits this long for it before it takes its program for alive and leaves its
+    // documents to it (one whose program died lets go within a second of the probe).
+    constexpr std::chrono::seconds kEsperaDirectoVivo{2};
+    if (!Datos || !Datos->IBDatabase.Connected())
+        return;
+    FinTraspasoDirecto fin;
+    try {
+        fin = TerminarTraspasosDirectosAnteriores(
+            Datos->IBDatabase, Datos->IBDEjercicio.Connected() ? &Datos->IBDEjercicio : nullptr,
+            Ejecucion().Espera(), kEsperaDirectoVivo);
+    } catch (const EjecucionDetenida&) {
+        Varios::Aviso(AvisoEjecucionDetenida());
+        throw ui::SilentAbort();
+    } catch (const std::exception&) {
+        // The records stay for the next run; the run's own steps meet the database's failure
+        // and tell it as they do.
+        return;
+    }
+    if (const QString aviso = AvisoTraspasoDirectoAnterior(fin); !aviso.isEmpty())
+        Varios::Aviso(aviso);
 }
 
 void TFormTraspasoContable::MostrarSiguienteFichero() noexcept

@@ -223,6 +223,10 @@ protected:
     // the file name shown afterwards is the one the next run will write: a run takes the counter
     // its numbered name carries, and the window may stay open for another one.
     void ConectarAceptar(QPushButton& Boton);
+    // Before a run reads its documents: the direct postings of any workstation whose program
+    // died are finished (TerminarTraspasosDirectosAnteriores) and told; a stop is told and ends
+    // the run (ui::SilentAbort); a database failure leaves them for the next run.
+    void TerminarDirectosAnteriores();
     void MostrarSiguienteFichero() noexcept;
     void MostrarSinEntrega();
     // Copies the Conta Plus templates of the chosen layout to the working tables; the windows

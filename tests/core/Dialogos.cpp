@@ -35,8 +35,14 @@ Notificaciones::Notificaciones(ui::GuionDialogos& guion)
 {
     guion.ventana("FormDialogoAviso")
         .alMostrar([this](QDialog& d) {
-            auto& aviso = dynamic_cast<TFormDialogoAviso&>(d);
-            vistas << Notificacion{d.objectName(), d.windowTitle(), aviso.LabelMensaje->text(), {}};
+            // The posting library's notice goes by the same name: its texts are its labels'.
+            const auto* aviso = dynamic_cast<TFormDialogoAviso*>(&d);
+            QStringList etiquetas;
+            for (const QLabel* l : d.findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    etiquetas << l->text();
+            vistas << Notificacion{d.objectName(), d.windowTitle(),
+                                   aviso ? aviso->LabelMensaje->text() : etiquetas.join(QLatin1Char(' ')), {}};
             progresosDetras << progresosVisibles();
         })
         .pulsar("BotonAceptar")

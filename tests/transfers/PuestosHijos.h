@@ -14,6 +14,25 @@
 
 namespace test {
 
+// Waits until the process `p` creates the file `fichero` (a signal of it); false when it ended
+// first.
+inline bool EsperarSenal(QProcess& p, const QString& fichero)
+{
+    while (!QFileInfo::exists(fichero)) {
+        if (p.state() == QProcess::NotRunning)
+            return QFileInfo::exists(fichero);
+        p.waitForFinished(5);
+    }
+    return true;
+}
+
+// The notices the workstation `nombre` was shown, as reclamo_child writes them into `senales`.
+inline QString AvisosDelPuesto(const test::TempFolder& senales, const QString& nombre)
+{
+    QFile f(senales.file(nombre + QStringLiteral(".avisos")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 // Workstations as processes of their own, each running one window (reclamo_child).
 class PuestosHijos : public test::ConDatos {
 protected:
@@ -40,21 +59,8 @@ protected:
         return p;
     }
     // Waits until the process signals `senal` ("A.entregado"); false when it ended first.
-    bool esperar(QProcess& p, const QString& senal)
-    {
-        const QString fichero = m_senales.file(senal);
-        while (!QFileInfo::exists(fichero)) {
-            if (p.state() == QProcess::NotRunning)
-                return QFileInfo::exists(fichero);
-            p.waitForFinished(5);
-        }
-        return true;
-    }
-    QString avisos(const char* nombre)
-    {
-        QFile f(m_senales.file(QString::fromLatin1(nombre) + QStringLiteral(".avisos")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    bool esperar(QProcess& p, const QString& senal) { return EsperarSenal(p, m_senales.file(senal)); }
+    QString avisos(const char* nombre) { return AvisosDelPuesto(m_senales, QString::fromLatin1(nombre)); }
     static bool terminado(QProcess& p)
     {
         return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;

@@ -23,3 +23,7 @@ struct DejadoContabilizado {
 QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringList& EnUso,
                                int ProximoTraspaso = 0, const QStringList& Borrados = {},
                                const QStringList& DelAnterior = {});
+
+// The notice of the documents a direct posting claimed and the posting library left unposted:
+// they go back to the next run. Empty when there are none.
+QString AvisoNoContabilizados(const QStringList& Documentos);

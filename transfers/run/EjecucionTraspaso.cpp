@@ -4,8 +4,10 @@
 #include "AnfitrionTraspaso.h"
 #include "CausaErrorFirebird.h"
 #include "EntregaTraspaso.h"
+#include "EsperaEjecucion.h"
 #include "ContextoEjecucion.h"
 #include "TraspasoDirecto.h"
+#include "TraspasoDirectoEnCurso.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
 #include "ModuloDatos.h"
@@ -200,6 +202,8 @@ void EjecucionTraspaso::Ejecutar()
     m_dejadosDelAnterior.clear();
     m_anterioresTerminados.clear();
     m_dejadosParaElProximo = 0;
+    m_dejadosNoContabilizados.clear();
+    m_avisoDirecto.clear();
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
     m_entregado = m_marcado = m_repeticion = m_detenido = false;
@@ -234,6 +238,7 @@ void EjecucionTraspaso::Ejecutar()
     // folder are finished before this one looks at its documents.
     m_avisos.emplace();
     try {
+        contexto().Punto("reclamando");
         if (m_datos.Anfitrion)
             m_anterioresTerminados = TerminarEntregasAnteriores(*m_datos.Anfitrion);
         reclamarProcesados(almacen);
@@ -247,28 +252,128 @@ void EjecucionTraspaso::Ejecutar()
 void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
 {
     // The documents are taken as a delivery to files takes them: what the list showed, less
-    // what another run posted since. The posting library then marks what it posts itself, on
-    // a connection of its own, and its marks wait for any transaction that holds the rows:
-    // the claim lets go of them before the library is called (nothing of it is written).
+    // what another run posted since. The posting library then posts and marks them on a
+    // connection of its own, where its marks would wait for the claim's locks: so the claim's
+    // marks are committed before it is called, with the record of the run, which this run holds
+    // while the library posts (TraspasoDirectoEnCurso). Every other run finds them posted.
     m_avisos.emplace();
+    std::unique_ptr<TraspasoDirectoEnCurso> enCurso;
     try {
+        contexto().Punto("reclamando");
         reclamarProcesados(Almacen);
+        if (!m_procesados.empty())
+            enCurso = anotarDirecto();
     } catch (...) {
+        m_reclamo.reset();
         m_avisos.reset();
         throw;
     }
     m_reclamo.reset();
     m_avisos.reset();
     try {
-        if (!m_procesados.empty()) {
+        if (enCurso) {
             contexto().Punto("reclamado");
             entregar();
         }
     } catch (...) {
+        // The failure's own notice says what was posted.
+        terminarDirecto(enCurso.get(), false);
         avisarDejados();
         throw;
     }
+    terminarDirecto(enCurso.get(), true);
     avisarDejados();
+}
+
+std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
+{
+    MarcasTraspaso marcas;
+    marcas.IdTraspaso = m_idCabecera;
+    // Only the documents the claim found unposted, and of them those with lines (the library
+    // marks nothing it has no line of): a repeated document keeps the mark it had, whatever
+    // the library does with it.
+    std::vector<int> conLineas;
+    for (std::size_t i = 0; i < m_procesados.size(); ++i)
+        if (m_datos.FuentesReclamo && !m_datosProcesados[i].Contabilizado && m_datosProcesados[i].Lineas)
+            conLineas.push_back(m_procesados[i]);
+    if (m_datos.MarcarDocumentos)
+        marcas.Siempre = m_datos.MarcarDocumentos(conLineas);
+    else if (m_datos.Marca)
+        marcas.Siempre.push_back({*m_datos.Marca, conLineas});
+    // What keeps other runs out is what their claims read: a collected document's movements
+    // follow the document, and the library marks them with it. Left alone, they never have to
+    // be given back.
+    std::erase_if(marcas.Siempre, [](const DocumentosAMarcar& d) {
+        return d.Marca == MarcaDocumentos::MovimientosDeDocumentosCobro;
+    });
+    try {
+        TraspasoDirectoEnCurso::Anotar(Datos->IBDatabase, m_reclamo->Transaccion(), marcas, consultarDiario());
+        m_reclamo->Confirmar();
+        return std::make_unique<TraspasoDirectoEnCurso>(Datos->IBDatabase, m_idCabecera);
+    } catch (const TablaTraspasosDirectosAusente&) {
+        m_reclamo.reset();
+        m_avisos.reset();
+        Varios::Aviso(QStringLiteral("La base de datos de gestión es de una versión anterior a la de este "
+                                     "programa: le falta la tabla TRASPASOSDIRECTOS, que necesita el traspaso "
+                                     "directo. No se ha contabilizado nada; actualice la base de datos de la "
+                                     "empresa antes de traspasar directamente."));
+        throw ui::SilentAbort();
+    } catch (const TraspasoDirectoTomado&) {
+        m_avisos.reset();
+        Varios::Aviso(QStringLiteral("Otro puesto ha dado por terminado este traspaso directo antes de que "
+                                     "empezara; no se ha contabilizado nada. Vuelva a iniciarlo."));
+        throw ui::SilentAbort();
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (...) {
+        m_reclamo.reset();
+        m_avisos.reset();
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
+}
+
+void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar)
+{
+    if (!EnCurso)
+        return;
+    try {
+        const FinTraspasoDirecto fin = EnCurso->Terminar(diario());
+        // Only the journal tells what the library left unposted from what it posted and could
+        // not mark; the COBOL import marks nothing at all.
+        if (!Nombrar || !fin.DiarioConsultado)
+            return;
+        // What goes back is named as the run knew it, by the document whose lines hold the
+        // pending ones (both ascend); what the journal holds the library's own notice named.
+        std::size_t fila = 0;
+        std::optional<std::size_t> nombrada;
+        for (const int linea : fin.LineasDevueltas) {
+            while (fila < m_datosProcesados.size()
+                   && (!m_datosProcesados[fila].Lineas || m_datosProcesados[fila].Lineas->second < linea))
+                ++fila;
+            if (fila == m_datosProcesados.size())
+                break;
+            if (m_datosProcesados[fila].Lineas->first <= linea && nombrada != fila) {
+                m_dejadosNoContabilizados << m_datosProcesados[fila].Nombre;
+                nombrada = fila;
+            }
+        }
+    } catch (const std::exception& e) {
+        const std::optional<QString> texto = TextoErrorFirebird(e);
+        m_avisoDirecto = TextoConDetalle(
+            QStringLiteral("No se ha podido terminar de marcar los documentos de este traspaso directo; el "
+                           "próximo traspaso lo terminará."),
+            texto.value_or(QString::fromUtf8(e.what())));
+    }
+}
+
+bool EjecucionTraspaso::consultarDiario() const
+{
+    return m_datos.Programa == QLatin1String("Tevla5 SQL");
+}
+
+db::IBDatabase* EjecucionTraspaso::diario() const
+{
+    return Datos->IBDEjercicio.Connected() ? &Datos->IBDEjercicio : nullptr;
 }
 
 void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
@@ -380,11 +485,13 @@ void EjecucionTraspaso::entregarReclamados()
 
 void EjecucionTraspaso::avisarDejados()
 {
-    const QString aviso = AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso,
-                                                 m_dejadosParaElProximo, m_dejadosBorrados,
-                                                 m_dejadosDelAnterior);
-    if (!aviso.isEmpty())
-        Varios::Aviso(aviso);
+    QStringList partes{AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo,
+                                              m_dejadosBorrados, m_dejadosDelAnterior),
+                       AvisoNoContabilizados(m_dejadosNoContabilizados), m_avisoDirecto};
+    m_avisoDirecto.clear();
+    partes.removeAll(QString());
+    if (!partes.isEmpty())
+        Varios::Aviso(partes.join(CRLF + CRLF));
 }
 
 db::IBTransaction& EjecucionTraspaso::transaccionMarcas()

@@ -21,8 +21,10 @@
 class AlmacenApuntes;
 class AnfitrionTraspaso;
 class ContextoEjecucion;
+class TraspasoDirectoEnCurso;
 namespace db {
 class DataSet;
+class IBDatabase;
 class IBDataSet;
 class IBTransaction;
 }
@@ -130,9 +132,15 @@ struct DatosEjecucion {
 //     link folder (TerminarEntregasAnteriores): a set in place is delivered, and its documents
 //     end marked once, by its own transfer. No notice is shown while the claim holds the
 //     documents: they wait until it ends (AvisosDiferidos).
-//     A direct posting claims as in 3, lets go of what it claimed before the library posts
-//     and marks the rest on its own connection, marks nothing here and runs
-//     VerificarContabilizados; the notice of those left out comes after the library's.
+//     A direct posting claims as in 3 and commits the claim's marks of the documents with
+//     lines, with a record of them that it holds while the posting library posts and marks on
+//     its own connection (TraspasoDirectoEnCurso): no other run of any workstation takes them
+//     meanwhile. Once the library returned or failed, the marks of what it left unposted go
+//     back and those documents are named ("quedarán para el próximo traspaso"); what the journal
+//     holds stays marked (a direct posting whose program died is finished alike by the next run
+//     of any window: TFormTraspasoContable, at its run button). A direct posting runs
+//     VerificarContabilizados after the library; the notice of those left out comes after the
+//     library's.
 // A failed or stopped delivery is reported (or was, for ui::SilentAbort) and ends the run with
 // ui::SilentAbort: the claim is rolled back, lines and documents stay pending, nothing is marked.
 // "Detener" in a wait of the run (the counter, the claim) does the same, told once
@@ -164,6 +172,8 @@ public:
     const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
     // Those a run that died with its files in place had delivered, marked by this run as its.
     const QStringList& DejadosDelAnterior() const { return m_dejadosDelAnterior; }
+    // Those a direct posting claimed and the posting library left unposted: back for the next run.
+    const QStringList& DejadosNoContabilizados() const { return m_dejadosNoContabilizados; }
     // The documents left out with those another run posted, for the next run.
     int DejadosParaElProximo() const { return m_dejadosParaElProximo; }
     // The walk ended at a "Cancelar" or at a posted document it may not repeat.
@@ -190,6 +200,15 @@ private:
     // A direct posting: the claim takes its documents out as for files and lets go of the rest
     // before the posting library posts and marks them; those left out are told at the end.
     void entregarDirecto(AlmacenApuntes& Almacen);
+    // The claim's marks and the run's record, committed with the claim; the record then held.
+    // A failure is told and ends the run (ui::SilentAbort).
+    std::unique_ptr<TraspasoDirectoEnCurso> anotarDirecto();
+    // Once the library is done: the marks of what it left unposted go back, named when
+    // `Nombrar` and the journal told them apart. Never throws.
+    void terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar);
+    // Whether the library posts into a journal the program reads (Tevla5 SQL), and that journal.
+    bool consultarDiario() const;
+    db::IBDatabase* diario() const;
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
     ContextoEjecucion& contexto();
@@ -228,6 +247,9 @@ private:
     // The marks of the runs this one finished before its claim.
     std::vector<MarcasTraspaso> m_anterioresTerminados;
     int m_dejadosParaElProximo = 0;
+    QStringList m_dejadosNoContabilizados;
+    // What finishing this direct posting has to tell besides the documents it gave back.
+    QString m_avisoDirecto;
     QStringList m_rechazados;
     DocumentosNoTraspasados m_noTraspasados;
     bool m_entregado = false;
