@@ -73,6 +73,14 @@ QString causaEnExclusiva(const QString& Fichero)
                        "Travesan si se inician con travesan_firebird, que está junto a Travesan: «%1».")
             .arg(palabraDeOrden(QDir(os::programFolder()).filePath(QStringLiteral("travesan_firebird")))
                  + QStringLiteral(" isql-fb -user SYSDBA ") + palabraDeOrden(Fichero));
+    // Only its own user (or the administrator) may close another user's program: that user is
+    // the one to ask.
+    if (quien && !quien->ownUser)
+        return QStringLiteral("La base de datos la tiene abierta en exclusiva un programa del usuario %3: %1 "
+                              "(proceso %2), que usa Firebird sin compartirla con los demás programas. Pida "
+                              "al usuario %3 que lo cierre, y vuelva a intentarlo.")
+                   .arg(quien->program, QString::number(quien->pid), quien->user)
+               + herramientas;
     if (quien)
         return QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa: %1 (proceso "
                               "%2, usuario %3), que usa Firebird sin compartirla con los demás programas. "
