@@ -1,5 +1,6 @@
 #include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
+#include "Terminacion.h"
 #include "VentanasTraspaso.h"
 #include "invoices/TDatosCompras.h"
 #include "invoices/TDatosVentas.h"
@@ -22,11 +23,9 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     ui::usarIdiomaEspanol();
-    // SIGTERM/SIGINT close the program as closing its main window does, databases closed in order.
-    os::watchTerminationSignals([] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
-                                  Qt::QueuedConnection);
-    });
+    // SIGTERM/SIGINT close the program as closing its main window does, databases closed in
+    // order, once what is under way has ended or been stopped safely.
+    VigilarTerminacion();
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
     // The side-table data modules, each one instance for the program's life.

@@ -2,6 +2,8 @@
 
 #include "Varios.h"
 
+#include "seam/TerminationRequest.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScopeGuard>
@@ -62,6 +64,9 @@ bool EjecucionUnica::Ejecutar(const std::function<void()>& Paso)
     const auto fin = qScopeGuard([this] {
         qApp->removeEventFilter(this);
         EnCursoEnElPrograma() = nullptr;
+        // The program was asked to end while the run went on: it ends now that the run has.
+        if (ui::terminationRequested())
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     });
     Paso();
     return true;

@@ -498,10 +498,20 @@ QString TFormTraspasoContable::RutaEnlace(const QString& Carpeta, const QString&
     return Carpeta.endsWith(separador) ? Carpeta + Fichero : Carpeta + separador + Fichero;
 }
 
+std::optional<QString> TFormTraspasoContable::AvisoTerminadoCompanero(const QString& Programa)
+{
+    if (Programa != QLatin1String("A3 Conta") && Programa != QLatin1String("Zorun"))
+        return std::nullopt;
+    return QStringLiteral("Proceso de traspaso terminado\r\nEl programa de enlace de ") + Programa
+           + QStringLiteral(" lee el traspaso de la base de datos de la empresa: no hay fichero de traspaso.");
+}
+
 QString TFormTraspasoContable::TextoAvisoTerminado(const QString& Programa) const
 {
     if (!m_descripcion.AvisoFinal.contains(Programa))
         return {};
+    if (const std::optional<QString> companero = AvisoTerminadoCompanero(Programa))
+        return *companero;
     const QString carpeta = DirectorioEnlace();
     const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
     if (Programa == QLatin1String("Conta Plus"))

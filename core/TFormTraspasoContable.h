@@ -66,9 +66,10 @@ struct DescripcionVentanaTraspaso {
                               QStringLiteral("Tevla5"), QStringLiteral("Conta Plus"),
                               QStringLiteral("Golden")};
     // Targets whose notice names one file ("Fichero de Traspaso  "); the others say "Ficheros
-    // de Traspaso  ". With SaltoTrasFichero the path goes on a line of its own.
+    // de Traspaso  ". With SaltoTrasFichero the path goes on a line of its own. A companion
+    // program's notice names none (AvisoTerminadoCompanero).
     QStringList AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden"),
-                                     QStringLiteral("A3 Conta"), QStringLiteral("Gextor")};
+                                     QStringLiteral("Gextor")};
     bool SaltoTrasFichero = false;
     // Targets this window delivers to (a file, tables, a companion program or the posting).
     // Another company program is told in the window before any run: its transfer is only
@@ -112,6 +113,10 @@ public:
     static QString RutaEnlace(const QString& Carpeta, const QString& Fichero);
     // The closing notice of a delivery to Programa, or empty for the targets that have none.
     QString TextoAvisoTerminado(const QString& Programa) const;
+    // The closing notice of a run handed to a companion program ("A3 Conta", "Zorun"), which
+    // reads the run from the database: no file of the run exists to be named. Nothing for the
+    // other targets.
+    static std::optional<QString> AvisoTerminadoCompanero(const QString& Programa);
 
     // AnfitrionTraspaso: what the writers read.
     QString DirectorioEnlace() const override;

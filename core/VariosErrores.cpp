@@ -159,6 +159,8 @@ void ErrorNoBaseDatos(const std::exception& E)
     } else if (FaltaMemoria(E)) {
         AvisoError(QStringLiteral("Error de sistema"),
                    QStringLiteral("No hay memoria suficiente") + CR + CR + mensaje);
+    } else if (const std::optional<QString> columna = CausaColumnaQueFalta(E)) {
+        Aviso(TextoConDetalle(*columna, mensaje));
     } else {
         Aviso(QStringLiteral("Aviso") + CRLF + mensaje);
     }

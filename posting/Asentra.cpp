@@ -22,9 +22,7 @@ QString texto(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QStrin
 
 QString causa(const std::exception& e)
 {
-    if (const auto* error = dynamic_cast<const fb::Error*>(&e))
-        return TextoErrorFirebird(*error);
-    return QString::fromUtf8(e.what());
+    return TextoErrorFirebird(e).value_or(QString::fromUtf8(e.what()));
 }
 
 // The notice of a failure that ended the call after both databases were open: what the bookkeeper
@@ -41,7 +39,10 @@ QString AvisoFallo(const std::exception_ptr& fallo, const QString& resumen)
             aviso += QStringLiteral("\r\n\r\n") + *causa;
         detalle = e.message();
     } catch (const std::exception& e) {
-        aviso += QStringLiteral("\r\n\r\n") + QString::fromUtf8(e.what());
+        const std::optional<QString> columna = CausaColumnaQueFalta(e);
+        aviso += QStringLiteral("\r\n\r\n") + columna.value_or(QString::fromUtf8(e.what()));
+        if (columna)
+            detalle = QString::fromUtf8(e.what());
     } catch (...) {
     }
     if (!resumen.isEmpty())

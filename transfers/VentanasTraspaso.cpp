@@ -79,13 +79,11 @@ std::array<DescripcionVentanaTraspaso, 7> crearDescripciones()
     d[6].Salida = SalidaVentana::Permanece;
     partes.Salida = SalidaVentana::Cerrar;
     d[2].CierraTraspasoEnRepeticion = false;
-    // The remittance windows name one file for Tevla5 and Golden, on a line of its own; the
-    // collection part also for A3 Conta.
+    // The remittance windows name one file for Tevla5 and Golden, on a line of its own.
     for (DescripcionVentanaTraspaso* remesas : {&d[4], &d[5], &d[6]}) {
         remesas->AvisoFicheroUnico = {QStringLiteral("Tevla5"), QStringLiteral("Golden")};
         remesas->SaltoTrasFichero = true;
     }
-    partes.AvisoFicheroUnico << QStringLiteral("A3 Conta");
     // The account and prefix edits of all seven windows: a name a window lacks is not looked at.
     const QStringList cuentas = {
         QStringLiteral("EditPreClientes"), QStringLiteral("EditPreAbonos"), QStringLiteral("EditPreBancos"),

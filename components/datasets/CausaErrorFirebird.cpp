@@ -2,6 +2,7 @@
 
 #include "CausaError.h"
 
+#include "db/Error.h"
 #include "fb/Error.h"
 #include "fb/LockFolder.h"
 #include "os/Folders.h"
@@ -30,6 +31,36 @@ constexpr long TiempoBloqueo = 335544510;         // lock time-out on wait trans
 constexpr long LlamadaSistema = 335544373;        // operating system directive failed
 constexpr long ClaveUnica = 335544665;            // violation of PRIMARY or UNIQUE KEY constraint
 constexpr long IndiceUnico = 335544349;           // attempt to store duplicate value in unique index
+constexpr long ErrorSql = 335544569;              // dynamic SQL error (then the SQL code and the cause)
+
+// What a database older than the program lacks, as the notice says it.
+QString causaColumna(const QString& Columna, const QString& Tabla)
+{
+    const QString donde = Tabla.isEmpty() ? QString() : QStringLiteral(" de la tabla ") + Tabla;
+    return QStringLiteral("La base de datos no tiene la columna %1%2, que esta versión del programa necesita: "
+                          "es de una versión anterior y hay que actualizarla antes de trabajar con ella.")
+        .arg(Columna, donde);
+}
+
+// The engine's "Column unknown" names the column on the line after it, as the statement wrote
+// it (perhaps with its table's alias: "T.REFERENCIATRASPASO").
+std::optional<QString> causaColumnaDesconocida(const fb::Error& Error)
+{
+    if (Error.code() != ErrorSql)
+        return std::nullopt;
+    const QStringList lineas = Error.message().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
+        if (lineas[i].trimmed() != QLatin1String("-Column unknown"))
+            continue;
+        QString columna = lineas[i + 1].trimmed();
+        if (columna.startsWith(QLatin1Char('-')))
+            columna.remove(0, 1);
+        columna = columna.mid(columna.lastIndexOf(QLatin1Char('.')) + 1);
+        if (!columna.isEmpty())
+            return causaColumna(columna, {});
+    }
+    return std::nullopt;
+}
 
 // What the engine was doing to the database file, as the notice says it.
 QString accionFichero(const QString& operacion)
@@ -73,6 +104,14 @@ QString causaEnExclusiva(const QString& Fichero)
                        "Travesan si se inician con travesan_firebird, que está junto a Travesan: «%1».")
             .arg(palabraDeOrden(QDir(os::programFolder()).filePath(QStringLiteral("travesan_firebird")))
                  + QStringLiteral(" isql-fb -user SYSDBA ") + palabraDeOrden(Fichero));
+    // Only its own user (or the administrator) may close another user's program: that user is
+    // the one to ask.
+    if (quien && !quien->ownUser)
+        return QStringLiteral("La base de datos la tiene abierta en exclusiva un programa del usuario %3: %1 "
+                              "(proceso %2), que usa Firebird sin compartirla con los demás programas. Pida "
+                              "al usuario %3 que lo cierre, y vuelva a intentarlo.")
+                   .arg(quien->program, QString::number(quien->pid), quien->user)
+               + herramientas;
     if (quien)
         return QStringLiteral("La base de datos la tiene abierta en exclusiva otro programa: %1 (proceso "
                               "%2, usuario %3), que usa Firebird sin compartirla con los demás programas. "
@@ -181,6 +220,8 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error)
         return carpeta;
     if (std::optional<QString> dosPuntos = causaDosPuntos(Error))
         return dosPuntos;
+    if (std::optional<QString> columna = causaColumnaDesconocida(Error))
+        return columna;
     switch (Error.code()) {
     case ErrorEntradaSalida:
         return causaEntradaSalida(Error);
@@ -231,9 +272,20 @@ QString TextoErrorFirebird(const fb::Error& Error)
     return TextoConDetalle(*causa, Error.message());
 }
 
+std::optional<QString> CausaColumnaQueFalta(const std::exception& Error)
+{
+    if (const auto* campo = dynamic_cast<const db::FieldNotFound*>(&Error))
+        return causaColumna(campo->fieldName(), campo->table());
+    if (const auto* error = dynamic_cast<const fb::Error*>(&Error))
+        return causaColumnaDesconocida(*error);
+    return std::nullopt;
+}
+
 std::optional<QString> TextoErrorFirebird(const std::exception& Error)
 {
     if (const auto* error = dynamic_cast<const fb::Error*>(&Error))
         return TextoErrorFirebird(*error);
+    if (const auto* campo = dynamic_cast<const db::FieldNotFound*>(&Error))
+        return TextoConDetalle(*CausaColumnaQueFalta(*campo), campo->message());
     return std::nullopt;
 }

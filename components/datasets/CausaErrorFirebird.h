@@ -36,6 +36,11 @@ QString TextoConDetalle(const QString& texto, const QString& detalle);
 // A path the engine cannot take (fb::ColonInLocalPath) is told by its sentence alone.
 QString TextoErrorFirebird(const fb::Error& Error);
 
+// A column the program needs that the database lacks, the database being older than the
+// program: a field a dataset does not have (db::FieldNotFound, with the table it reads when it
+// knows it), or the engine's "Column unknown" in a statement. Nothing for any other failure.
+std::optional<QString> CausaColumnaQueFalta(const std::exception& Error);
+
 // The same for any failure, as the event loop's wording (ui::setErrorWording): the notice's text
-// of an engine error, nothing for the others.
+// of an engine error or of a column the database lacks, nothing for the others.
 std::optional<QString> TextoErrorFirebird(const std::exception& Error);

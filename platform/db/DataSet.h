@@ -91,6 +91,9 @@ public:
     Field& FieldByName(const QString& name) const;   // throws FieldNotFound
     Field* FindField(const QString& name) const;     // nullptr when absent; case-insensitive
     QStringList FieldNames() const;
+    // The table the first field read from the database comes from ("TRASPASOCONTABLE" for
+    // "select T.*, U.USUARIO …"); empty when no field came from a table.
+    QString SourceTable() const;
     bool HasPersistentFields() const { return m_persistentFields; }
     // The data-field definitions (persistent or of the last opening), for copying a structure.
     std::vector<FieldDef> DataFieldDefs() const;

@@ -83,8 +83,21 @@ Field& DataSet::FieldByName(const QString& name) const
 {
     Field* f = FindField(name);
     if (!f)
-        throw FieldNotFound(name);
+        throw FieldNotFound(name, SourceTable());
     return *f;
+}
+
+QString DataSet::SourceTable() const
+{
+    for (const auto& f : m_fields) {
+        if (const qsizetype dot = f->Origin().indexOf(QLatin1Char('.')); dot > 0)
+            return f->Origin().left(dot);
+    }
+    for (const auto& def : m_openDefs) {
+        if (const qsizetype dot = def.origin.indexOf(QLatin1Char('.')); dot > 0)
+            return def.origin.left(dot);
+    }
+    return {};
 }
 
 QStringList DataSet::FieldNames() const
@@ -187,7 +200,7 @@ void DataSet::bindFields()
                 continue;
             if (std::find(m_columnToField.begin(), m_columnToField.end(), f->Index())
                 == m_columnToField.end())
-                throw FieldNotFound(f->FieldName());
+                throw FieldNotFound(f->FieldName(), SourceTable());
         }
     }
     m_buffer.assign(m_fields.size(), QVariant());

@@ -4,8 +4,8 @@ namespace db {
 
 Error::Error(const QString& message) : std::logic_error(message.toStdString()) {}
 
-FieldNotFound::FieldNotFound(const QString& fieldName)
-    : Error(QStringLiteral("Field '%1' not found").arg(fieldName)), m_fieldName(fieldName)
+FieldNotFound::FieldNotFound(const QString& fieldName, const QString& table)
+    : Error(QStringLiteral("Field '%1' not found").arg(fieldName)), m_fieldName(fieldName), m_table(table)
 {
 }
 

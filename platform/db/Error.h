@@ -17,15 +17,19 @@ public:
 };
 
 // A field name the dataset does not have ("Field 'X' not found"). Its own type so that callers
-// that probe for optional columns can catch exactly this and let every other failure through.
+// that probe for optional columns can catch exactly this and let every other failure through,
+// and so that a database older than the program (a column it lacks) can be told as such: the
+// table the dataset reads, when it reads its columns from one (empty when not known).
 class FieldNotFound : public Error {
 public:
-    explicit FieldNotFound(const QString& fieldName);
+    explicit FieldNotFound(const QString& fieldName, const QString& table = {});
 
     const QString& fieldName() const { return m_fieldName; }
+    const QString& table() const { return m_table; }
 
 private:
     QString m_fieldName;
+    QString m_table;
 };
 
 // A select read forward whose transaction ended hard (commit, rollback, a lost connection)

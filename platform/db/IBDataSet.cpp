@@ -112,7 +112,7 @@ void IBDataSet::bindFieldParams(fb::Statement& statement, const std::vector<QVar
             statement.setParameter(name, p->Value());
             continue;
         }
-        throw FieldNotFound(name);
+        throw FieldNotFound(name, SourceTable());
     }
 }
 

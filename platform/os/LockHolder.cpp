@@ -73,7 +73,7 @@ std::optional<LockHolder> exclusiveLockHolder(const QString& file)
         const std::optional<uid_t> user = processUser(pid);
         if (program.isEmpty() || !user)
             continue;
-        return LockHolder{pid, QString::fromLocal8Bit(program), loginName(*user)};
+        return LockHolder{pid, QString::fromLocal8Bit(program), loginName(*user), *user == ::getuid()};
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ struct LockHolder {
     qint64 pid = 0;
     QString program;   // the name of its program ("isql-fb", "firebird")
     QString user;      // its user's login name, or the number when the user has none
+    bool ownUser = false;   // it runs as this process's real user
 };
 
 // The process other than this one that holds `file` with an exclusive lock (flock's exclusive

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "seam/TerminationRequest.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,7 +33,8 @@ public:
     bool waiting() const { return m_waiting; }
 
     // Whether the person asked the run to stop (the button, or the window's own way to say so).
-    bool stopRequested() const { return m_stopRequested; }
+    // A program asked to end stops its waits as the button does.
+    bool stopRequested() const { return m_stopRequested || terminationRequested(); }
     void requestStop() { m_stopRequested = true; }
 
 private:

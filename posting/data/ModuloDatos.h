@@ -23,6 +23,7 @@
 namespace Asentra {
 
 class TFormProgreso;
+class DocumentosSinCartera;
 
 // A statement parameter: name (without ':') and value (an invalid QVariant is NULL).
 using Parametro = std::pair<QString, QVariant>;
@@ -100,6 +101,9 @@ public:
     // Shown at once, even while a document is written: the answer of a window to its user.
     bool MostrarAviso(const QString& mensaje);
     std::optional<QStringList> AvisosEnEspera;
+    // While a run posts: where the collections and payments whose invoice has no portfolio are
+    // noted, to be told once when the run ends. Not owned; null: told at once.
+    DocumentosSinCartera* SinCartera = nullptr;
     // Half away from zero.
     static double Redondear(double valor, int decimales);
 

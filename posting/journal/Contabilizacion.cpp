@@ -11,6 +11,7 @@
 #include "fmt/Dates.h"
 #include "fmt/Numbers.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -74,6 +75,8 @@ void Contabilizacion::Ejecutar()
 
     TFormProgreso progreso;
     m_datos.Progreso = &progreso;
+    m_datos.SinCartera = &m_sinCartera;
+    const auto sinCartera = qScopeGuard([this] { m_datos.SinCartera = nullptr; });
     progreso.Mostrar(static_cast<int>(lineas.size()));
     std::vector<AsientoTraspaso> asientos = AgruparAsientos(lineas, m_datos.VariosAsientosSN, m_modoCaja);
     try {
@@ -109,6 +112,8 @@ void Contabilizacion::Ejecutar()
     progreso.hide();
 
     for (const QString& aviso : m_fallidos.Avisos())
+        m_datos.Aviso(aviso);
+    for (const QString& aviso : m_sinCartera.Avisos())
         m_datos.Aviso(aviso);
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));

@@ -90,7 +90,7 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
             motivo = MotivoFirebird({}, e);
             codigo = e.code();
         } catch (const std::exception& e) {
-            motivo = {{}, QString::fromUtf8(e.what())};
+            motivo = MotivoError({}, e);
         }
         // The notices of the attempt undone would be told twice.
         if (m_datos.AvisosEnEspera)

@@ -22,6 +22,17 @@ Motivo MotivoFirebird(const QString& paso, const fb::Error& e)
     return {texto.join(QStringLiteral("\r\n")), e.message(), grupo};
 }
 
+Motivo MotivoError(const QString& paso, const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const fb::Error*>(&e))
+        return MotivoFirebird(paso, *error);
+    const QString detalle = QString::fromUtf8(e.what());
+    const std::optional<QString> columna = CausaColumnaQueFalta(e);
+    if (!columna)
+        return {paso, detalle};
+    return {paso.isEmpty() ? *columna : paso + QStringLiteral("\r\n") + *columna, detalle, detalle};
+}
+
 QString ConMotivo(QString aviso, const Motivo& motivo)
 {
     if (!motivo.texto.isEmpty())

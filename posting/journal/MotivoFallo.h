@@ -24,6 +24,11 @@ struct Motivo {
 // The motive of an engine error met by `paso` (the step's notice; empty: no step).
 Motivo MotivoFirebird(const QString& paso, const fb::Error& e);
 
+// The motive of any failure met by `paso`: an engine error's as MotivoFirebird; a column the
+// database lacks told in Spanish with the failure's own text as detail; any other failure by its
+// own text as detail.
+Motivo MotivoError(const QString& paso, const std::exception& e);
+
 // `aviso` followed by the motive's text, and the engine's text as detail when there is one.
 QString ConMotivo(QString aviso, const Motivo& motivo);
 
@@ -58,7 +63,7 @@ void Guardado(const QString& aviso, Paso paso)
     } catch (const PasoFallido&) {
         throw;
     } catch (const std::exception& e) {
-        throw PasoFallido({aviso, QString::fromUtf8(e.what())}, 0);
+        throw PasoFallido(MotivoError(aviso, e), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "VencimientosCartera.h"
 
 #include "Cartera.h"
+#include "DocumentosSinCartera.h"
 #include "ModuloDatos.h"
 #include "Reintentos.h"
 #include "VencimientosPendientes.h"
@@ -75,14 +76,15 @@ std::vector<VencimientoCartera> VencimientosDeFactura(TDatos& datos, const QStri
 }
 
 // The document is named as its window lists it: a remittance's lines carry the remittance's
-// number for every document.
-QString AvisoSinCartera(TDatos& datos, const LineaTraspaso& linea, bool cobro)
+// number for every document. Gathered while a run posts, so that many documents of one cause
+// are one notice.
+void AvisarSinCartera(TDatos& datos, const LineaTraspaso& linea, bool cobro)
 {
-    return QStringLiteral("\t\n\t\n") + (cobro ? QStringLiteral("El Cobro") : QStringLiteral("El Pago"))
-           + QStringLiteral(" del Documento nº ") + NombreDocumento(datos, linea) + QStringLiteral(" (Cuenta ") + linea.Cuenta
-           + QStringLiteral(") corresponde a una Factura sin Cartera en la Contabilidad.\t\n"
-                            "Sus vencimientos no se han marcado como ")
-           + (cobro ? QStringLiteral("cobrados.") : QStringLiteral("pagados."));
+    const QString documento = NombreDocumento(datos, linea);
+    if (datos.SinCartera)
+        datos.SinCartera->Anotar(cobro, documento, linea.Cuenta);
+    else
+        datos.Aviso(DocumentosSinCartera::AvisoDeUno(cobro, documento, linea.Cuenta));
 }
 
 } // namespace
@@ -184,7 +186,7 @@ void InsertarVencimientosCartera(TDatos& datos, int idDiario, const LineaTraspas
         const std::vector<VencimientoCartera> cartera = VencimientosDeFactura(datos, tipo, origen, s.idFactura);
         if (cartera.empty()) {
             if (!std::exchange(avisadoSinCartera, true))
-                datos.Aviso(AvisoSinCartera(datos, linea, cobro));
+                AvisarSinCartera(datos, linea, cobro);
             continue;
         }
         const auto mismo = std::find_if(cartera.begin(), cartera.end(), [&](const VencimientoCartera& v) {

@@ -1,11 +1,15 @@
 #include "DatosPrueba.h"
 
 #include "ContadorTraspaso.h"
+#include "Dialogos.h"
 #include "EsperaEjecucion.h"
+#include "Varios.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
 #include "db/IBTransaction.h"
+#include "seam/SilentAbort.h"
+#include "ui/GuionDialogos.h"
 
 #include <QDateTime>
 
@@ -56,6 +60,71 @@ protected:
         return Valor("select gen_id(" + nombre + ", 0) from RDB$DATABASE").toInt();
     }
 };
+
+// A company database one column behind the program: storing a run's header, by either pair, or
+// a statement naming the column, is told in Spanish with the column the database lacks (and its
+// table, when known), the failure's own words last; nothing is stored.
+TEST_F(Traspasos, UnaBaseSinUnaColumnaDelProgramaDiceCualLeFalta)
+{
+    m_datos.reset();
+    m_db.executeImmediate(QStringLiteral("ALTER TABLE TRASPASOCONTABLE DROP REFERENCIATRASPASO"));
+    Conectar();
+    const QString falta = QStringLiteral("La base de datos no tiene la columna REFERENCIATRASPASO%1, que esta "
+                                         "versión del programa necesita: es de una versión anterior y hay que "
+                                         "actualizarla antes de trabajar con ella.\r\n\r\n");
+    const QString sinCampo = falta.arg(QStringLiteral(" de la tabla TRASPASOCONTABLE"))
+                             + QStringLiteral("Detalle: Field 'REFERENCIATRASPASO' not found");
+    // A run's header written through a pair, as the run writes its columns.
+    const auto cabecera = [](TvxIBDataSet& par) {
+        return [&par] {
+            par.Open();
+            par.Insert();
+            par.FieldByName(QStringLiteral("TIPOTRASPASO")).SetAsString(QStringLiteral("Ventas"));
+            par.FieldByName(QStringLiteral("REFERENCIATRASPASO")).SetAsString(QStringLiteral("R"));
+            par.Post();
+        };
+    };
+    const struct {
+        const char* camino;
+        std::function<void()> escribir;
+        QString aviso;   // how the notice begins
+    } casos[] = {
+        // Both pairs read the table's columns as the database has them: no field for the one
+        // the run writes.
+        {"ventas", cabecera(m_datos->tTraspasoContableVentas), sinCampo},
+        {"compras", cabecera(m_datos->TTraspasoContable), sinCampo},
+        // A statement that names it: the engine refuses it, and names no table.
+        {"sentencia",
+         [this] {
+             db::IBSQL q;
+             q.SetDatabase(&m_datos->IBDatabase);
+             q.SetTransaction(&m_datos->Transaccion);
+             q.SQL().SetText(QStringLiteral("SELECT T.REFERENCIATRASPASO FROM TRASPASOCONTABLE T"));
+             q.ExecQuery();
+         },
+         falta.arg(QString()) + QStringLiteral("Error/Excepción FireBird: 335544569\r\n\r\nDynamic SQL Error")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camino);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        EXPECT_THROW(
+            {
+                try {
+                    c.escribir();
+                } catch (const std::exception& e) {
+                    for (TvxIBDataSet* par : {&m_datos->tTraspasoContableVentas, &m_datos->TTraspasoContable})
+                        if (par->State() == db::DataSetState::Insert)
+                            par->Cancel();
+                    Varios::ErrorBaseDatos(e);
+                }
+            },
+            ui::SilentAbort);
+        ASSERT_EQ(avisos.vistas.size(), 1);
+        EXPECT_TRUE(avisos.vistas.front().texto.startsWith(c.aviso)) << avisos.vistas.front().texto.toStdString();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRASPASOCONTABLE")).toInt(), 0);
+}
 
 // ---- Sales-side pair --------------------------------------------------------------------------
 

@@ -261,9 +261,13 @@ TEST_F(RecorridoContenidoTest, EveryWindowDeliversTheDemosDocumentsToEveryTarget
             }
         }
         // A collection or payment of an invoice the accounting has no portfolio for (the demo's
-        // remittance documents) is posted with the library's warning.
-        if (c.directo)
-            avisos.removeIf([](const QString& a) { return a.contains(QLatin1String("Factura sin Cartera")); });
+        // remittance documents) is posted with the library's warning: one for all of them.
+        if (c.directo) {
+            const qsizetype sinCartera = avisos.removeIf(
+                [](const QString& a) { return a.contains(QLatin1String("sin Cartera en la Contabilidad")); });
+            if (sinCartera > 1)
+                fallos << Fallo{QStringLiteral("avisos"), QStringLiteral("%1 avisos de facturas sin cartera").arg(sinCartera)};
+        }
         if (avisos.size() != (c.entrega.aviso ? 1 : 0))
             fallos << Fallo{QStringLiteral("avisos"), avisos.join(QLatin1String("\n"))};
         else if (c.entrega.aviso && !avisos.front().trimmed().startsWith(QLatin1String("Proceso de traspaso terminado")))

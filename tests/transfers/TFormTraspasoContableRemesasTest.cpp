@@ -241,7 +241,8 @@ TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
     } casos[] = {
         {"Tevla5", false, true, "Proceso de traspaso terminado\r\nFichero de Traspaso  \r\n", 0, {}},
         {"Tevla5", true, false, "", 1, {}},
-        {"A3 Conta", false, true, "Proceso de traspaso terminado\r\nFicheros de Traspaso  \r\n", 1, {}},
+        {"A3 Conta", false, true, "Proceso de traspaso terminado\r\nEl programa de enlace de A3 Conta lee el traspaso de "
+                                  "la base de datos de la empresa: no hay fichero de traspaso.", 1, {}},
         {"A3 Conta", false, false, "", 1, QStringLiteral("no existe")},
     };
     for (const auto& c : casos) {
@@ -285,8 +286,11 @@ TEST_F(RemesasVentanaTest, DeliveriesMarkTheRemittanceOnlyAfterTheyWentThrough)
             EXPECT_TRUE(avisos.vistas.isEmpty());
         } else {
             ASSERT_EQ(avisos.vistas.size(), 1);
+            // A file the notice names is there; the companion's notice names none.
+            const bool companero = lanzador.starts.size() == 1;
             EXPECT_EQ(avisos.vistas.front().texto,
-                      aviso + TFormTraspasoContable::RutaEnlace(m_enlace.path(), fichero));
+                      companero ? aviso : aviso + TFormTraspasoContable::RutaEnlace(m_enlace.path(), fichero));
+            EXPECT_EQ(QFile::exists(m_enlace.file(fichero)), !companero) << fichero.toStdString();
         }
     }
 }

@@ -261,6 +261,8 @@ QString TFormTraspasoCaja::AvisoRepeticion(const QString& Programa) const
 {
     if (Programa == QLatin1String("Tevla5 SQL"))
         return {};
+    if (const std::optional<QString> companero = AvisoTerminadoCompanero(Programa))
+        return *companero;
     const QString carpeta = DirectorioEnlace();
     const QString inicio = QStringLiteral("Proceso de traspaso terminado\r\n");
     const QString fichero = RutaEnlace(carpeta, FicheroTraspaso());

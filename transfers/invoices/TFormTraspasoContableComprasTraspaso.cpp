@@ -275,7 +275,5 @@ QString TFormTraspasoContableCompras::AvisoFinal() const
     if (Programa == QLatin1String("Conta Plus"))
         return Terminado + QStringLiteral("Ficheros Diario  ") + Fichero + CRLF
                + QStringLiteral("Ficheros Subcta  ") + QDir(Carpeta).filePath(LabelSubCtas->text());
-    if (Programa == QLatin1String("A3 Conta"))
-        return Terminado + QStringLiteral("Ficheros de Traspaso  \r\n") + Fichero;
-    return {};
+    return TFormTraspasoContable::AvisoTerminadoCompanero(Programa).value_or(QString());
 }

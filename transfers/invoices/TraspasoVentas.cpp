@@ -4,6 +4,7 @@
 
 #include "ModuloDatos.h"
 #include "RangoNumerosFactura.h"
+#include "TFormTraspasoContable.h"
 #include "run/DocumentosPrevistos.h"
 #include "run/TraspasoDirecto.h"
 #include "run/VistaPreviaApuntes.h"
@@ -50,6 +51,9 @@ QString TraspasoVentas::AvisoFinal(const Opciones& O, bool Repeticion)
         lsConta ? O.FicheroLsConta + QStringLiteral(".TXT") : O.FicheroTraspaso));
     const QString subcuentas = QDir::toNativeSeparators(enlace.filePath(O.FicheroSubcuentas));
     const QString terminado = QStringLiteral("Proceso de traspaso terminado") + CRLF;
+    if (const std::optional<QString> companero = TFormTraspasoContable::AvisoTerminadoCompanero(Programa(C));
+        companero && (Repeticion || C.Es("A3 Conta")))
+        return *companero;
     if (Repeticion) {
         if (C.Es("Tevla5 SQL"))
             return {};
@@ -60,7 +64,7 @@ QString TraspasoVentas::AvisoFinal(const Opciones& O, bool Repeticion)
     }
     if (C.Es("Tevla5") || C.Es("Gextor") || C.Es("Golden"))
         return terminado + QStringLiteral("Fichero de Traspaso  ") + CRLF + ruta;
-    if (C.Es("Tevla5 SQL") || lsConta || C.Es("A3 Conta"))
+    if (C.Es("Tevla5 SQL") || lsConta)
         return terminado + QStringLiteral("Ficheros de Traspaso  ") + CRLF + ruta;
     if (C.Es("Conta Plus"))
         return terminado + QStringLiteral("Ficheros de Traspaso  Ficheros Diario  ") + ruta + CRLF

@@ -16,6 +16,7 @@
 #include "db/IBDataSet.h"
 #include "fb/Error.h"
 #include "seam/SilentAbort.h"
+#include "seam/TerminationRequest.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -215,6 +216,12 @@ void EjecucionTraspaso::Ejecutar()
                            DefectosLinea(m_datos.Cabecera));
     TratarTraspasada = TratarTodas = 0;
     for (seleccion.First(); !seleccion.Eof(); seleccion.Next()) {
+        // The program is asked to end: the walk stops as a "Cancelar" stops it, what it stored
+        // left pending.
+        if (ui::terminationRequested()) {
+            m_detenido = true;
+            break;
+        }
         const bool contabilizado =
             seleccion.FieldByName(m_datos.CampoContabilizado).AsInteger() != 0;
         if (contabilizado && !decidirRepeticion()) {

@@ -123,6 +123,44 @@ TEST_F(BaseEnExclusiva, TheNoticeNamesTheToolThatHoldsItAndHowToRunItShared)
     EXPECT_EQ(avisoAlAbrir(), QStringLiteral("(abierta)"));
 }
 
+// Another user's tool holds it: this user cannot close it, and is told whom to ask.
+TEST_F(BaseEnExclusiva, AnotherUsersToolIsNamedWithTheUserToAsk)
+{
+    constexpr int kOtherUser = 54321;
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (isql.isEmpty() || setpriv.isEmpty())
+        GTEST_SKIP() << "isql-fb or setpriv is not installed";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a program of another user needs root";
+    const std::optional<gid_t> grupo = test::lockFolderGroup();
+    if (!grupo)
+        GTEST_SKIP() << "no lock folder kept to a group here (the Firebird server package makes one)";
+    if (!test::otherUsersReachTempFolders())
+        GTEST_SKIP() << test::kTempFoldersClosed;
+    for (const QString& propio : {m_carpeta.path(), m_carpeta.file(QStringLiteral("Año 2024")), m_ruta, m_casa.path()})
+        ASSERT_EQ(::chown(QFile::encodeName(propio).constData(), kOtherUser, kOtherUser), 0);
+    os::setProgramFolder(QStringLiteral("/opt/travesan"));
+    QProcess ajena;
+    herramienta(ajena, setpriv,
+                {QStringLiteral("--reuid=%1").arg(kOtherUser), QStringLiteral("--regid=%1").arg(kOtherUser),
+                 QStringLiteral("--groups=%1").arg(*grupo), isql});
+
+    EXPECT_EQ(avisoAlAbrir().toStdString(),
+              QStringLiteral("La base de datos la tiene abierta en exclusiva un programa del usuario %2: isql-fb "
+                             "(proceso %1), que usa Firebird sin compartirla con los demás programas. Pida al "
+                             "usuario %2 que lo cierre, y vuelva a intentarlo. Las herramientas de Firebird "
+                             "(isql-fb, gbak…) comparten la base de datos con Travesan si se inician con "
+                             "travesan_firebird, que está junto a Travesan: «/opt/travesan/travesan_firebird "
+                             "isql-fb -user SYSDBA '%3'».\r\n\r\nDetalle: I/O error during \"lock\" operation "
+                             "for file \"%3\"\n-Database already opened with engine instance, incompatible with "
+                             "current")
+                  .arg(QString::number(ajena.processId()), QString::number(kOtherUser), m_ruta)
+                  .toStdString());
+    os::setProgramFolder(QString());
+    terminar(ajena);
+}
+
 // The same error when the holder cannot be told (gone meanwhile, not visible from here): the
 // kinds of program it can be, and what to do.
 TEST_F(BaseEnExclusiva, WithoutAHolderToNameTheNoticeSaysWhichKindsOfProgramItCanBe)

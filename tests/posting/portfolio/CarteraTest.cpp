@@ -155,6 +155,31 @@ TEST_F(Cartera, TheNoticeOfAnInvoiceWithoutPortfolioNamesARemittancesDocumentByI
     }
 }
 
+// Seven collections of invoices without portfolio in one run: one notice when the run ends,
+// counting them and naming the first five; every document is still posted.
+TEST_F(Cartera, ManyCollectionsOfInvoicesWithoutPortfolioAreOneCountedNotice)
+{
+    const int t = fx->traspaso();
+    for (int n = 1; n <= 7; ++n) {
+        test::FacturaData sinContabilizar;
+        sinContabilizar.numero = 40 + n;
+        test::DocumentoCobroData d;
+        d.numero = n;
+        const int documento = fx->documentoCobro(d);
+        fx->cobrarVencimientos(fx->facturaVenta(sinContabilizar).vencimientos, documento);
+        lineasCobro(t, documento, n, 121.0, 0, QDate(2022, 3, 15));
+    }
+    ASSERT_EQ(contabilizar(t, QStringLiteral("CO"), QStringLiteral("CO")), 1);
+
+    EXPECT_EQ(avisosCon("sin Cartera"),
+              QStringList{QStringLiteral("\t\n\t\nLos Cobros de estos 7 documentos corresponden a Facturas sin Cartera "
+                                         "en la Contabilidad; sus vencimientos no se han marcado como cobrados:\t\n\t\n"
+                                         "  1 (Cuenta 4300001)\t\n  2 (Cuenta 4300001)\t\n  3 (Cuenta 4300001)\t\n"
+                                         "  4 (Cuenta 4300001)\t\n  5 (Cuenta 4300001)\t\n  y 2 documentos más.")})
+        << avisos().join("\n").toStdString();
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM DOCUMENTOSCOBRO WHERE CONTABILIZADO = 1"), QStringList{"7"});
+}
+
 TEST_F(Cartera, PaymentsSettleTheForecastsTheirDocumentPaid)
 {
     const auto f = compraContabilizada(1, {{100.0, 21.0}}, {21.0, 100.0});

@@ -560,6 +560,9 @@ public:
     QStringList ultimos;
 };
 
+const QString kAvisoA3 = QStringLiteral("Proceso de traspaso terminado\r\nEl programa de enlace de A3 Conta lee el "
+                                        "traspaso de la base de datos de la empresa: no hay fichero de traspaso.");
+
 TEST_F(TraspasoCajaTest, TheA3CompanionStartsAndTheRunIsMarkedAfterIt)
 {
     Empresa(QStringLiteral("A3 Conta"));
@@ -573,9 +576,11 @@ TEST_F(TraspasoCajaTest, TheA3CompanionStartsAndTheRunIsMarkedAfterIt)
         test::Notificaciones avisos(guion);
         guion.ventana("FormFacturasTraspasoCompras").pulsar("Iniciar Traspaso a Fichero");
         ventana.BitBtnAceptar2->click();
+        // The companion reads the run from the database: the notice names no file, and none
+        // was written.
         ASSERT_EQ(avisos.vistas.size(), 1);
-        EXPECT_EQ(avisos.vistas.front().texto,
-                  "Proceso de traspaso terminado\r\nFichero de Traspaso  " + enlace.path() + "/PAGOS.1");
+        EXPECT_EQ(avisos.vistas.front().texto, kAvisoA3);
+        EXPECT_EQ(QDir(enlace.path()).entryList(QDir::Files), QStringList());
     }
     os::setLanzador(nullptr);
     ASSERT_EQ(lanzador.programas.size(), 1);
@@ -594,7 +599,7 @@ TEST_F(TraspasoCajaTest, ClosingNoticesByWindowAndTarget)
         QString aviso;
     } casos[] = {
         {false, "Tevla5", "Proceso de traspaso terminado\r\nFichero de Traspaso  " + f + "/PAGOS.1"},
-        {false, "A3 Conta", "Proceso de traspaso terminado\r\nFichero de Traspaso  " + f + "/PAGOS.1"},
+        {false, "A3 Conta", kAvisoA3},
         {false, "Tevla5 SQL", "Proceso de traspaso terminado\r\nFicheros de Traspaso  " + f + "/PAGOS.1"},
         {false, "Conta Plus", "Proceso de traspaso terminado\r\nFicheros de Traspaso  Ficheros Diario  " + f
                                   + "/XDiario.dbf\r\nFicheros Subcta  " + f + "/XSubCta.dbf"},
