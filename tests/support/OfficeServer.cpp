@@ -20,13 +20,14 @@ constexpr int kStopTimeoutMs = 60000;
 // Exit status of the holder when the script found no server to start (and said why).
 constexpr int kNoServerHere = 3;
 
-// The holder: a bash that starts the server, prints its address and password, and stops it when
-// its standard input ends. So the server also goes when this program dies without a word.
+// The holder ("$1" the script, "$2" kNoServerHere): a bash that starts the server, prints its
+// address and password, and stops it when its standard input ends. So the server also goes when
+// this program dies without a word.
 const char* const kHolder = R"(
 . "$1" || exit 1
 trap loopback_server_stop EXIT
 loopback_server_start >&2 || exit 1
-[ -n "${TRAVESAN_FB_SERVER:-}" ] || exit 3
+[ -n "${TRAVESAN_FB_SERVER:-}" ] || exit "$2"
 printf '%s\n%s\n' "$TRAVESAN_FB_SERVER" "$TRAVESAN_FB_SERVER_PASSWORD"
 read -r _
 )";
@@ -74,7 +75,8 @@ void startPrivateServer(PrivateServer& state)
         return;
     }
     auto* holder = new QProcess;
-    holder->start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromLatin1(kHolder), QStringLiteral("bash"), script});
+    holder->start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromLatin1(kHolder), QStringLiteral("bash"),
+                                           script, QString::number(kNoServerHere)});
     const QDeadlineTimer deadline(kStartTimeoutMs);
     QStringList lines;
     if (holder->waitForStarted()) {
