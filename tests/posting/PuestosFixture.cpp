@@ -1,5 +1,6 @@
 #include "PuestosFixture.h"
 
+#include "OfficeServer.h"
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
@@ -89,7 +90,10 @@ QString PuestosFixture::copiar(const QString& nombre)
 
 void PuestosFixture::porServidor()
 {
-    m_servidor = test::loopbackServer();
+    QString sinServidor;
+    m_servidor = test::officeServer(sinServidor);
+    if (!m_servidor)
+        GTEST_SKIP() << "no Firebird server for several workstations: " << sinServidor.toStdString();
 }
 
 fb::Database PuestosFixture::abrir(const QString& carpeta, const QString& base) const

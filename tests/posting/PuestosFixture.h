@@ -41,9 +41,12 @@ protected:
     void cerrar();
     // A copy of the three databases in a folder of its own.
     QString copiar(const QString& nombre);
-    // The workstations reach the copies through the tests' Firebird server, as the workstations
-    // of an office reach the company's databases, when scripts/test started one; else each
-    // process opens the files itself (the engine's shared access of one machine).
+    // The workstations reach the copies through a Firebird server, as the workstations of an
+    // office reach the company's databases (test::officeServer()): the one scripts/test started,
+    // else this program's own. Skips the test where no server can be started here: processes
+    // sharing the files embedded are no way to post one company from several places at once.
+    // Where a test does not call it, each process opens the files itself (the engine's shared
+    // access of one machine).
     void porServidor();
     // The database `base` of `carpeta`, attached as the workstations reach it.
     fb::Database abrir(const QString& carpeta, const QString& base) const;

@@ -29,14 +29,15 @@ constexpr int kVentanas = 3;
 // Each window's run is its whole run: the library's posting, then the window's own marking pass.
 // However the runs meet, each ends without an error notice, and together they leave what one
 // run alone leaves: every document posted once, every line of every transfer marked. The
-// workstations reach the company through the tests' Firebird server, as an office's do (each
-// process opens the files itself only where no server was started).
+// workstations reach the company through a Firebird server, as an office's do.
 class VentanasDeVariosPuestos : public PuestosFixture {
 protected:
     void SetUp() override
     {
         PuestosFixture::SetUp();
         porServidor();
+        if (IsSkipped())
+            return;
         const auto traspasos = [&](int remesaInicio = 0) {
             test::TraspasoData cabecera;
             cabecera.remesaInicio = remesaInicio;
