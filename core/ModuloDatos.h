@@ -152,6 +152,9 @@ public:
     // year's database that cannot be opened is reported once, by its path, and the operation
     // goes on (another year can be chosen).
     bool AbrirBDAdministracionTevla5SQL();
+    // What heads the report of a year's database that cannot be opened: which database, by its
+    // path, wherever a year is opened (at start-up, or chosen later in the main window).
+    static QString ContextoEjercicioTevla5SQL(const QString& Ruta);
     // Commits and closes both accounting connections; a failure is shown and absorbed.
     void CerrarBDAdministracionTevla5SQL();
 

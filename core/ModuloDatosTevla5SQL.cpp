@@ -196,6 +196,12 @@ void TDatos::conectarEjercicioTevla5SQL()
              QStringLiteral("lc_ctype=ISO8859_1")});
 }
 
+QString TDatos::ContextoEjercicioTevla5SQL(const QString& Ruta)
+{
+    return QStringLiteral("Error al Conectar a la Base de Datos del Ejercicio de Tevla5 SQL\r\n")
+           + Ruta;
+}
+
 bool TDatos::AbrirBDAdministracionTevla5SQL()
 {
     CargarValoresTevla5SQL();
@@ -230,8 +236,7 @@ bool TDatos::AbrirBDAdministracionTevla5SQL()
     if (administracion) {
         ejercicioAvisado = !conectar(
             [this] { conectarEjercicioTevla5SQL(); },
-            QStringLiteral("Error al Conectar a la Base de Datos del Ejercicio de Tevla5 SQL\r\n")
-                + RutaEjercicio(*this),
+            ContextoEjercicioTevla5SQL(RutaEjercicio(*this)),
             false);
     }
 

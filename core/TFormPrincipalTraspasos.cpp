@@ -516,10 +516,17 @@ void TFormPrincipalTraspasos::EmpresaContableElegida(const QString& Nombre)
         ejercicio.Open();
     } catch (const std::exception&) {
         // The year's path as the server names it, on the accounting machine.
-        ejercicio.Close();
-        ejercicio.SetDatabaseName(Datos->RutaContableTevla5SQL(ruta));
-        ejercicio.SetParams(parametros);
-        ejercicio.Open();
+        const QString enServidor = Datos->RutaContableTevla5SQL(ruta);
+        try {
+            ejercicio.Close();
+            ejercicio.SetDatabaseName(enServidor);
+            ejercicio.SetParams(parametros);
+            ejercicio.Open();
+        } catch (const std::exception& E) {
+            // Told as the start-up tells it: which year's database, where it was looked for,
+            // what to check; the program goes on without a year.
+            Varios::ErrorBaseDatos(E, TDatos::ContextoEjercicioTevla5SQL(enServidor));
+        }
     }
 }
 

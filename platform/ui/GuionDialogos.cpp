@@ -188,9 +188,20 @@ void GuionDialogos::fallo(const QString& texto)
         qWarning("GuionDialogos: %s", qUtf8Printable(texto));
 }
 
+namespace {
+
+// A text of the record owns its characters: a loaded library (the posting library) shows texts
+// that may point into its own read-only data, and the record outlives the library's unloading.
+QString Propio(const QString& texto)
+{
+    return QString(texto.constData(), texto.size());
+}
+
+} // namespace
+
 Boton GuionDialogos::show(const Mensaje& m)
 {
-    const Mostrado shown{true, QStringLiteral("mensaje"), m.titulo, m.texto};
+    const Mostrado shown{true, QStringLiteral("mensaje"), Propio(m.titulo), Propio(m.texto)};
     m_mostrados << shown;
 
     const QList<Boton> botones = m.botones.isEmpty() ? QList<Boton>{Boton::Ok} : m.botones;
@@ -245,7 +256,8 @@ int GuionDialogos::run(QDialog& dialog)
 {
     const QString name = windowName(dialog);
     const auto* box = qobject_cast<const QMessageBox*>(&dialog);
-    m_mostrados << Mostrado{false, name, dialog.windowTitle(), box ? box->text() : QString()};
+    m_mostrados << Mostrado{false, Propio(name), Propio(dialog.windowTitle()),
+                            box ? Propio(box->text()) : QString()};
 
     // Like exec(): the dialog is released after it closed, not while the script still acts.
     const bool deleteOnClose = dialog.testAttribute(Qt::WA_DeleteOnClose);
