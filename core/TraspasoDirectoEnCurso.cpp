@@ -363,8 +363,7 @@ QString AvisoTraspasoDirectoAnterior(const FinTraspasoDirecto& Fin)
 {
     const QString salto = QStringLiteral("\r\n");
     const auto parrafo = [&](const QStringList& Nombres, const QString& Uno, const QString& Varios) {
-        return (Nombres.size() == 1 ? Uno : Varios.arg(Nombres.size())) + salto + salto
-               + ListaDocumentosNombrados(Nombres, salto);
+        return ParrafoDocumentos(Nombres, Uno, Varios, salto);
     };
     QStringList partes;
     if (!Fin.Devueltos.isEmpty())

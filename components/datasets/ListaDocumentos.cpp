@@ -21,3 +21,10 @@ QString ListaDocumentosNombrados(const QStringList& Nombres, const QString& Salt
         lista << QStringLiteral("  y %1 documentos más.").arg(resto);
     return lista.join(Salto);
 }
+
+QString ParrafoDocumentos(const QStringList& Nombres, const QString& Uno, const QString& Varios,
+                          const QString& Salto)
+{
+    const QString cabeza = Nombres.size() == 1 ? Uno : Varios.arg(Nombres.size());
+    return cabeza + Salto + Salto + ListaDocumentosNombrados(Nombres, Salto);
+}

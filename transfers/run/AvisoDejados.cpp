@@ -6,11 +6,9 @@ namespace {
 
 const QString kFinLinea = QStringLiteral("\r\n");
 
-// A paragraph: its heading, for one document or for `n` of them, and the first of them by name.
 QString parrafo(const QStringList& Documentos, const QString& Uno, const QString& Varios)
 {
-    const QString cabeza = Documentos.size() == 1 ? Uno : Varios.arg(Documentos.size());
-    return cabeza + kFinLinea + kFinLinea + ListaDocumentosNombrados(Documentos, kFinLinea);
+    return ParrafoDocumentos(Documentos, Uno, Varios, kFinLinea);
 }
 
 QString acompanantes(int Contabilizados, int ProximoTraspaso)
