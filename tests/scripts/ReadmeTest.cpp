@@ -110,6 +110,11 @@ TEST(Readme, EveryCommandLineRunsAsWrittenInAFreshLoginInAFolderWithSpanishLette
         GTEST_SKIP() << "setpriv is not installed";
     if (::geteuid() == 0 && !test::otherUsersReachTempFolders())
         GTEST_SKIP() << test::kTempFoldersClosed;
+    if (::geteuid() == 0
+        && !(test::otherUsersReach(QStringLiteral(TRAVESAN_BIN_DIR))
+             && test::otherUsersReach(test::repositoryFile(QStringLiteral("scripts")))))
+        GTEST_SKIP() << "the clone or its build lies in a folder closed to other users: the ordinary user "
+                        "cannot run its programs";
     const QStringList lines = commandLines(test::readFile(test::repositoryFile(QStringLiteral("README.md"))));
     ASSERT_FALSE(lines.isEmpty());
 

@@ -23,7 +23,12 @@ TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/travesan-XX
 
 bool otherUsersReachTempFolders()
 {
-    for (QString folder = QDir(QDir::tempPath()).canonicalPath(); !folder.isEmpty();) {
+    return otherUsersReach(QDir::tempPath());
+}
+
+bool otherUsersReach(const QString& path)
+{
+    for (QString folder = QDir(path).canonicalPath(); !folder.isEmpty();) {
         struct stat st {};
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
             return false;

@@ -25,6 +25,9 @@ private:
 // folder above it let others pass. Under a TMPDIR of mode 0700 they do not, and tests that start
 // another user's program skip.
 bool otherUsersReachTempFolders();
+// Whether programs of other users reach `folder`: it and every folder above it let others pass
+// (a clone made under `mktemp -d`, of mode 0700, does not).
+bool otherUsersReach(const QString& folder);
 // What such a test says when it skips.
 inline constexpr const char* kTempFoldersClosed =
     "the temporary folder (TMPDIR) is closed to other users: another user's program cannot reach the test's files";
