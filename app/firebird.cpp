@@ -22,7 +22,7 @@
 // company's databases with every Travesan of the machine. Without it the engine would open them
 // in its exclusive mode: refused while a Travesan has them open, and refusing every Travesan while
 // it has them. A FIREBIRD set in the login (the system's root) is the root the shared one is made
-// from, never used as it is. Without a command it prints the root, for a program that starts
+// from, never used as it is; a FIREBIRD_LOCK is set aside (fb/LockFolder.h), for the tool too. Without a command it prints the root, for a program that starts
 // the tools itself.
 //   travesan_firebird isql-fb -user SYSDBA demo/gestion.fdb
 namespace {
@@ -38,18 +38,13 @@ void caracteresUtf8ParaLaHerramienta()
     ::setenv(std::getenv("LC_ALL") && *std::getenv("LC_ALL") ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
 }
 
-// Why no shared root could be made; `enLaSesion`, the root FIREBIRD named in the login, if any.
-QString sinRaizCompartida(const QString& enLaSesion)
+// Why no shared root could be made from the Firebird 3 there is.
+QString sinRaizCompartida()
 {
-    const QString causa =
-        enLaSesion.isEmpty()
-            ? QStringLiteral("no se encuentra Firebird 3")
-            : QStringLiteral("la carpeta que indica FIREBIRD en esta sesión (%1) no es una instalación de Firebird 3")
-                  .arg(enLaSesion);
     return QStringLiteral("No se ha podido preparar la raíz de Firebird que comparten los programas de este equipo: "
-                          "%1, o la carpeta de caché del usuario no es solo suya. Sin ella, las herramientas de "
-                          "Firebird abren las bases de datos en exclusiva y dejan fuera a Travesan.")
-        .arg(causa);
+                          "la carpeta de caché del usuario no es solo suya o no se puede escribir en ella. Sin "
+                          "esa raíz, las herramientas de Firebird abren las bases de datos en exclusiva y dejan "
+                          "fuera a Travesan.");
 }
 
 int fallo(const QString& texto)
@@ -62,9 +57,12 @@ int fallo(const QString& texto)
 
 int main(int argc, char** argv)
 {
-    const QString enLaSesion = qEnvironmentVariable("FIREBIRD");
+    // The tool started below would follow a FIREBIRD_LOCK of the login: set aside here, once.
+    fb::setAsideOwnLockFolder();
+    if (const std::optional<QString> sinFirebird = TextoSinFirebird(qEnvironmentVariable("FIREBIRD")))
+        return fallo(*sinFirebird);
     if (!fb::useSharedAccess())
-        return fallo(sinRaizCompartida(enLaSesion));
+        return fallo(sinRaizCompartida());
     const QByteArray raiz = qgetenv("FIREBIRD");
     if (argc < 2) {
         std::puts(raiz.constData());

@@ -1,3 +1,4 @@
+#include "CausaErrorFirebird.h"
 #include "ModuloDatos.h"
 #include "TFormPrincipalTraspasos.h"
 #include "Terminacion.h"
@@ -8,13 +9,16 @@
 
 #include "os/TerminationSignals.h"
 #include "os/ZonaHoraria.h"
+#include "seam/Dialogs.h"
 #include "ui/Application.h"
 #include "ui/Idioma.h"
 
 #include <memory>
+#include <optional>
 
-// Start-up: the data modules first (one instance for the program's life), then the main window,
-// which reads the command line; then the message loop until the main window closes.
+// Start-up: a Firebird 3 to open databases with, then the data modules (one instance for the
+// program's life), then the main window, which reads the command line; then the message loop
+// until the main window closes.
 int main(int argc, char** argv)
 {
     // Before any thread exists, so that every thread inherits it (os/TerminationSignals.h).
@@ -23,6 +27,11 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     ui::usarIdiomaEspanol();
+    // Without a Firebird 3 to use, every database would be refused with the engine's English.
+    if (const std::optional<QString> sinFirebird = TextoSinFirebird(qEnvironmentVariable("FIREBIRD"))) {
+        ui::mensaje(QStringLiteral("Error"), *sinFirebird, ui::Icono::Error);
+        return 1;
+    }
     // SIGTERM/SIGINT close the program as closing its main window does, databases closed in
     // order, once what is under way has ended or been stopped safely.
     VigilarTerminacion();

@@ -5,6 +5,7 @@
 #include "db/Error.h"
 #include "fb/Error.h"
 #include "fb/LockFolder.h"
+#include "fb/SharedAccess.h"
 #include "os/Folders.h"
 #include "os/LockHolder.h"
 
@@ -212,6 +213,20 @@ QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo)
                           "«sudo usermod -aG %3 %1» (scripts/install-deps lo hace al instalar), y "
                           "después cierre la sesión y vuelva a iniciarla.")
         .arg(Rechazo.user, Rechazo.folder, Rechazo.group);
+}
+
+std::optional<QString> TextoSinFirebird(const QString& EnLaSesion)
+{
+    if (EnLaSesion.isEmpty() && fb::systemFirebirdRoot().isEmpty())
+        return QStringLiteral("No se puede abrir ninguna base de datos: no se encuentra Firebird 3 en este "
+                              "equipo. Instálelo (scripts/install-deps lo hace) y vuelva a intentarlo.");
+    if (!EnLaSesion.isEmpty() && !fb::isFirebirdRoot(EnLaSesion))
+        return QStringLiteral("No se puede abrir ninguna base de datos: la carpeta que indica FIREBIRD en esta "
+                              "sesión (%1) no es una instalación de Firebird 3. Quite FIREBIRD de la sesión "
+                              "para usar el Firebird 3 del equipo, o haga que indique una instalación de "
+                              "Firebird 3.")
+            .arg(EnLaSesion);
+    return std::nullopt;
 }
 
 std::optional<QString> CausaErrorFirebird(const fb::Error& Error)

@@ -27,6 +27,12 @@ std::optional<QString> CausaErrorFirebird(const fb::Error& Error);
 // more to it).
 QString TextoCarpetaBloqueos(const fb::LockFolderRefusal& Rechazo);
 
+// Why no database can be opened in this session, told before the engine would refuse each one
+// with its own English ("CHARACTER SET ISO8859_1 is not defined"): the folder that FIREBIRD
+// names in the login (`EnLaSesion`) is no Firebird 3 installation, or, FIREBIRD unset, the
+// system has none. Nothing when there is one to use. Travesan and travesan_firebird tell it alike.
+std::optional<QString> TextoSinFirebird(const QString& EnLaSesion);
+
 // A notice's text followed by the engine's own text under the label every notice gives it:
 // what the bookkeeper reads comes first, the detail for whoever supports them last.
 QString TextoConDetalle(const QString& texto, const QString& detalle);

@@ -3,6 +3,7 @@
 #include "fb/Client.h"
 #include "fb/Error.h"
 #include "fb/FileNameCharacters.h"
+#include "fb/LockFolder.h"
 #include "fb/SharedAccess.h"
 
 #include <QByteArray>
@@ -125,9 +126,10 @@ ErrorDetails errorDetails(const intptr_t* p)
 Firebird::IMaster* master()
 {
     // The engine reads its configuration once, and fbclient makes its file-name converter once,
-    // when they are first used.
+    // when they are first used; the lock folder is the engine's one, whatever the login sets.
     static std::once_flag shared;
     std::call_once(shared, [] {
+        setAsideOwnLockFolder();
         useUtf8FileNames();
         useSharedAccess();
     });

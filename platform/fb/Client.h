@@ -23,8 +23,9 @@ class CheckStatusWrapper;
 namespace fb::detail {
 
 // The process-wide master interface of fbclient (owned by the library, never released). The
-// first call makes file names cross as UTF-8 whatever the login's locale (fb/FileNameCharacters.h)
-// and puts the embedded engine in shared-access mode (fb/SharedAccess.h).
+// first call sets aside a lock folder of the login's own (fb/LockFolder.h), makes file names cross
+// as UTF-8 whatever the login's locale (fb/FileNameCharacters.h) and puts the embedded engine in
+// shared-access mode (fb/SharedAccess.h).
 Firebird::IMaster* master();
 
 // Throws fb::Error built from the status when it holds an error. The one status check every

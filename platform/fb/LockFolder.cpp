@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <grp.h>
 #include <pwd.h>
@@ -30,8 +34,37 @@ QString groupName(gid_t gid)
 
 QString engineLockFolder()
 {
-    const QString chosen = qEnvironmentVariable("FIREBIRD_LOCK");
-    return chosen.isEmpty() ? QStringLiteral("/tmp/firebird") : chosen;
+    return QStringLiteral("/tmp/firebird");
+}
+
+namespace {
+
+// `named` is the engine's lock folder under another spelling ("/tmp/firebird/", a link to it).
+bool isEngineLockFolder(const QString& named)
+{
+    const QString engine = engineLockFolder();
+    if (QDir::cleanPath(named) == engine)
+        return true;
+    const QString real = QFileInfo(named).canonicalFilePath();
+    return !real.isEmpty() && real == QFileInfo(engine).canonicalFilePath();
+}
+
+} // namespace
+
+QString ownLockFolderSetAside(const QString& named)
+{
+    return QStringLiteral("No se usa FIREBIRD_LOCK=%1: las bases de datos se abren con la carpeta de bloqueos "
+                          "de Firebird que comparten todos los programas del equipo, %2.")
+        .arg(named, engineLockFolder());
+}
+
+void setAsideOwnLockFolder()
+{
+    const QString named = qEnvironmentVariable("FIREBIRD_LOCK");
+    ::unsetenv("FIREBIRD_LOCK");
+    if (named.isEmpty() || isEngineLockFolder(named))
+        return;
+    std::fputs((ownLockFolderSetAside(named) + u'\n').toUtf8().constData(), stderr);
 }
 
 std::optional<LockFolderRefusal> lockFolderRefusal(const QString& folder)

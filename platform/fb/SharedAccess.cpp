@@ -7,8 +7,8 @@
 // entry, with a firebird.conf that includes that root's and sets ServerMode = SuperClassic (and a
 // short DeadlockTimeout, see configurationIncluding()). Every process that uses that root shares
 // the databases it opens (isql-fb: FIREBIRD=<root> isql-fb ...). The processes see each other
-// through the engine's lock folder, which the root cannot choose and the program leaves as it
-// is: one folder for every user and the Firebird server (LockFolder.h).
+// through the engine's lock folder, which the root cannot choose: one folder for every user and
+// the Firebird server, whatever FIREBIRD_LOCK a login sets (LockFolder.h).
 //
 // What the engine checks where it finds it is a real copy: the character sets module (intl/) is
 // looked up under the root and refused when it resolves elsewhere. The rest is linked.
@@ -49,14 +49,14 @@ namespace {
 // Bumped whenever the layout of the root changes.
 constexpr char kLayout[] = "travesan-firebird-root 2";
 
-// A Firebird 3 root: where its messages, plugins and character sets are, with its configuration.
+} // namespace
+
+// Where its messages, plugins and character sets are, with its configuration.
 bool isFirebirdRoot(const QString& folder)
 {
     return QFileInfo::exists(folder + QStringLiteral("/firebird.msg"))
            && QFileInfo::exists(folder + QStringLiteral("/firebird.conf"));
 }
-
-} // namespace
 
 QString systemFirebirdRoot()
 {

@@ -11,6 +11,9 @@ namespace fb {
 // there is none.
 QString systemFirebirdRoot();
 
+// `folder` is a Firebird 3 root (the system's, another installation, or one of those made below).
+bool isFirebirdRoot(const QString& folder);
+
 // Makes, in `parent`, a Firebird root that is `origin` (a Firebird root) with ServerMode =
 // SuperClassic, or finds the one made already; returns its path, empty when `origin` is no
 // Firebird root or no root could be made.

@@ -3,6 +3,10 @@
 // its standard output the root it uses and the rows of CLIENTES it reads.
 //   programa_compartido <database> retener   stays attached until a line arrives on its input
 //   programa_compartido <database> leer      reads and ends
+//   programa_compartido <database> actualizar  then changes the row of client 1 (without waiting
+//                                             for another program that holds it), says
+//                                             "actualizado", and holds the change until a line
+//                                             arrives on its input, then commits it
 // Started by root, "... usuario <uid> [grupo <gid>]" runs it as that user (and in that group
 // besides its own), as another user of the machine would. Its locale is the login's (the
 // environment's), as Qt's application object makes every program's of ours.
@@ -52,6 +56,18 @@ int main(int argc, char** argv)
         std::printf("FIREBIRD=%s\nfilas=%d\n", root ? root : "", st.value(0).toInt());
         std::fflush(stdout);
         tr.commit();
+        if (std::strcmp(argv[2], "actualizar") == 0) {
+            fb::Transaction cambio(db);
+            cambio.start();
+            fb::Statement(db, cambio, QStringLiteral("update CLIENTES set NOMBRE = 'Cambiado' where CODIGO = 1"))
+                .execute(cambio);
+            std::puts("actualizado");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 3;
+            cambio.commit();
+        }
         if (std::strcmp(argv[2], "retener") == 0) {
             char line[16];
             if (!std::fgets(line, sizeof line, stdin))

@@ -2,6 +2,7 @@
 #include "FbFixture.h"
 #include "TestDatabases.h"
 
+#include "fb/LockFolder.h"
 #include "fb/SharedAccess.h"
 
 #include <QDir>
@@ -180,6 +181,67 @@ TEST(SharedAccessRoot, AnotherUsersFolderInTheTemporaryFolderTakesNothingAway)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // The other user's folder is left as it was.
     EXPECT_TRUE(QDir(ajena).isEmpty());
+}
+
+// A login that sets FIREBIRD_LOCK would give a program a lock table of its own, blind to every
+// other program's locks on one database: two programs would change one row at once. Whichever of
+// the two has it set, the second is refused while the first holds the row; the folder it names
+// is left untouched, and the program that had it set says so, once, on its standard error.
+TEST(SharedAccessRoot, TwoProgramsOneWithALockFolderOfItsOwnNeverChangeOneRowAtOnce)
+{
+    test::TempFolder carpeta;
+    const QString base = carpeta.file(QStringLiteral("compartida.fdb"));
+    {
+        fb::Database db = fb::Database::create(base, test::embeddedParams());
+        db.executeScript(QString::fromUtf8(test::kFbSchema));
+    }
+    const QString propia = carpeta.file(QStringLiteral("bloqueos propios"));
+    ASSERT_TRUE(QDir().mkpath(propia));
+    const auto programa = [&](QProcess& p, bool conCarpetaPropia) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove(QStringLiteral("FIREBIRD_LOCK"));
+        if (conCarpetaPropia)
+            entorno.insert(QStringLiteral("FIREBIRD_LOCK"), propia);
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(TRAVESAN_PROGRAMA_COMPARTIDO), {base, QStringLiteral("actualizar")});
+    };
+    const QString dicho = fb::ownLockFolderSetAside(propia) + u'\n';
+    for (const bool elPrimeroLaTiene : {true, false}) {
+        SCOPED_TRACE(elPrimeroLaTiene ? "the first one has it set" : "the second one has it set");
+        QProcess primero;
+        programa(primero, elPrimeroLaTiene);
+        ASSERT_TRUE(primero.waitForStarted());
+        QByteArray salidaPrimero;
+        while (!salidaPrimero.contains("actualizado") && primero.waitForReadyRead(30000))
+            salidaPrimero += primero.readAllStandardOutput();
+        ASSERT_TRUE(salidaPrimero.contains("actualizado"))
+            << (salidaPrimero + primero.readAllStandardError()).toStdString();
+
+        QProcess segundo;
+        programa(segundo, !elPrimeroLaTiene);
+        segundo.write("fin\n");
+        segundo.closeWriteChannel();
+        ASSERT_TRUE(segundo.waitForFinished(30000));
+        const QString errorSegundo = QString::fromUtf8(segundo.readAllStandardError());
+        EXPECT_EQ(segundo.exitCode(), 1) << errorSegundo.toStdString();
+        EXPECT_TRUE(errorSegundo.contains(QStringLiteral("update conflicts with concurrent update")))
+            << errorSegundo.toStdString();
+        EXPECT_FALSE(segundo.readAllStandardOutput().contains("actualizado"));
+
+        primero.write("fin\n");
+        primero.closeWriteChannel();
+        ASSERT_TRUE(primero.waitForFinished(30000));
+        const QString errorPrimero = QString::fromUtf8(primero.readAllStandardError());
+        EXPECT_EQ(primero.exitCode(), 0) << errorPrimero.toStdString();
+
+        const QString deQuienLaTiene = elPrimeroLaTiene ? errorPrimero : errorSegundo;
+        EXPECT_TRUE(deQuienLaTiene.startsWith(dicho)) << deQuienLaTiene.toStdString();
+        EXPECT_EQ(deQuienLaTiene.count(QStringLiteral("FIREBIRD_LOCK")), 1) << deQuienLaTiene.toStdString();
+        EXPECT_FALSE((elPrimeroLaTiene ? errorSegundo : errorPrimero).contains(QStringLiteral("FIREBIRD_LOCK")));
+        const QStringList escrito =
+            QDir(propia).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(escrito.isEmpty()) << escrito.join(u' ').toStdString();
+    }
 }
 
 // Another user of the machine, in the group of the engine's lock folder (the Firebird server
