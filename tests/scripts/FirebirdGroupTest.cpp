@@ -1,7 +1,8 @@
-// What scripts/demo and scripts/test do about the group of Firebird's lock folder before they
-// build (scripts/firebird-group, scripts/install-deps): run again inside the group for a user just
-// added to it, from a clone in any folder, in any login; stop at once, saying once what root must
-// run, for a user who cannot use the folder; and, run by root in a user's clone, add that user.
+// What scripts/demo and scripts/test do about Firebird's lock folder before they build
+// (scripts/firebird-group, scripts/install-deps): run again inside the group for a user just
+// added to it, from a clone in any folder, in any login; set aside a lock folder of the login's
+// own; stop at once, saying once what root must run, for a user who cannot use the folder; and,
+// run by root in a user's clone, add that user (run alone, failing to, end non-zero).
 // Each case runs copies of the scripts in a temporary folder.
 #include "ScriptClone.h"
 #include "TempFolder.h"
@@ -38,12 +39,13 @@ void packagesInstalled(const QString& folder)
 // with its arguments as they were, whatever the login's locale.
 TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFolder)
 {
+    if (fb::lockFolderRefusal())
+        GTEST_SKIP() << "this user cannot use the engine's lock folder (not in its group)";
     test::TempFolder raiz;
     const QString clon = raiz.file(QStringLiteral("Compañía Traspasán"));
     const QString dobles = raiz.file(QStringLiteral("dobles"));
     ASSERT_TRUE(test::copyScripts(clon, {QStringLiteral("firebird-group")}));
     ASSERT_TRUE(QDir().mkpath(dobles));
-    ASSERT_TRUE(QDir().mkpath(raiz.file(QStringLiteral("bloqueos"))));
     executable(clon + QStringLiteral("/scripts/sonda"),
                "#!/usr/bin/env bash\n"
                "set -euo pipefail\n"
@@ -64,7 +66,6 @@ TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFol
         if (*sesion)
             entorno.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(sesion));
         entorno.insert(QStringLiteral("PATH"), dobles + QLatin1Char(':') + entorno.value(QStringLiteral("PATH")));
-        entorno.insert(QStringLiteral("FIREBIRD_LOCK"), raiz.file(QStringLiteral("bloqueos")));
         QProcess sonda;
         sonda.setProcessEnvironment(entorno);
         sonda.start(clon + QStringLiteral("/scripts/sonda"), argumentos);
@@ -77,6 +78,49 @@ TEST(FirebirdGroup, AUserJustAddedToTheGroupRunsTheScriptAgainInsideItFromAnyFol
             << error.toStdString();
         EXPECT_EQ(error.toStdString(), "sonda: running in the group firebird (it counts everywhere from your next login)\n");
     }
+}
+
+// A login that sets FIREBIRD_LOCK would give the programs a script starts a lock table of
+// their own: the script sets it aside, saying so in one line, and nothing it starts sees it. The
+// engine's own folder under another spelling is no other folder: nothing is said.
+TEST(FirebirdGroup, ALockFolderOfTheLoginsOwnIsSetAsideSayingSoOnce)
+{
+    if (fb::lockFolderRefusal())
+        GTEST_SKIP() << "this user cannot use the engine's lock folder (not in its group)";
+    test::TempFolder raiz;
+    const QString clon = raiz.file(QStringLiteral("Compañía"));
+    ASSERT_TRUE(test::copyScripts(clon, {QStringLiteral("firebird-group")}));
+    executable(clon + QStringLiteral("/scripts/sonda"),
+               "#!/usr/bin/env bash\n"
+               "set -euo pipefail\n"
+               "cd \"$(dirname \"$0\")/..\"\n"
+               "source scripts/firebird-group\n"
+               "bash -c 'printf %s \"${FIREBIRD_LOCK-sin FIREBIRD_LOCK}\"'\n");
+    const QString propia = raiz.file(QStringLiteral("bloqueos propios"));
+    ASSERT_TRUE(QDir().mkpath(propia));
+    const struct {
+        QString enLaSesion;
+        QString dicho;
+    } casos[] = {
+        {propia, QStringLiteral("sonda: FIREBIRD_LOCK=%1 set aside: every program opens the databases with Firebird's "
+                                "lock folder that all programs of this machine share, %2\n")
+                     .arg(propia, fb::engineLockFolder())},
+        {fb::engineLockFolder() + QStringLiteral("/"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enLaSesion.toStdString());
+        QProcessEnvironment entorno = withoutLocale();
+        entorno.insert(QStringLiteral("TRAVESAN_SG"), QStringLiteral("1"));
+        entorno.insert(QStringLiteral("FIREBIRD_LOCK"), c.enLaSesion);
+        QProcess sonda;
+        sonda.setProcessEnvironment(entorno);
+        sonda.start(clon + QStringLiteral("/scripts/sonda"));
+        ASSERT_TRUE(sonda.waitForFinished(30000));
+        EXPECT_EQ(sonda.exitCode(), 0);
+        EXPECT_EQ(sonda.readAllStandardOutput().toStdString(), "sin FIREBIRD_LOCK");
+        EXPECT_EQ(QString::fromUtf8(sonda.readAllStandardError()).toStdString(), c.dicho.toStdString());
+    }
+    EXPECT_TRUE(QDir(propia).isEmpty());
 }
 
 // A user outside the group of the engine's lock folder, who may not use sudo, can have neither
@@ -100,7 +144,7 @@ TEST(FirebirdGroup, TheScriptsStopAtOnceForAUserWhoCannotUseTheLockFolderSayingS
         const QString clon = raiz.file(QStringLiteral("Traspasán"));
         const QString dobles = raiz.file(QStringLiteral("dobles"));
         ASSERT_TRUE(test::copyScripts(clon, {guion, QStringLiteral("install-deps"), QStringLiteral("firebird-group"),
-                                             QStringLiteral("own-folders")}));
+                                             QStringLiteral("own-folders"), QStringLiteral("display")}));
         ASSERT_TRUE(QDir().mkpath(dobles));
         packagesInstalled(dobles);
         executable(dobles + QStringLiteral("/sudo"), "#!/bin/sh\necho 'Sorry, user may not run sudo.' >&2\nexit 1\n");
@@ -129,6 +173,38 @@ TEST(FirebirdGroup, TheScriptsStopAtOnceForAUserWhoCannotUseTheLockFolderSayingS
         EXPECT_FALSE(dicho.contains(QStringLiteral("building"))) << dicho.toStdString();
         EXPECT_FALSE(QFileInfo::exists(clon + QStringLiteral("/build")));
     }
+}
+
+// scripts/install-deps run alone by a user who cannot be added to the group (sudo refused) says
+// what root must run and ends non-zero: what it had to do was not done. Stand-ins for id and
+// getent make the user one outside the group, whoever runs the test.
+TEST(FirebirdGroup, InstallDepsRunAloneEndsNonZeroWhenTheUserCouldNotBeAdded)
+{
+    test::TempFolder raiz;
+    const QString clon = raiz.file(QStringLiteral("Compañía"));
+    const QString dobles = raiz.file(QStringLiteral("dobles"));
+    ASSERT_TRUE(test::copyScripts(clon, {QStringLiteral("install-deps")}));
+    ASSERT_TRUE(QDir().mkpath(dobles));
+    packagesInstalled(dobles);
+    executable(dobles + QStringLiteral("/id"),
+               "#!/bin/sh\n"
+               "case \"$1\" in -u) echo 1000 ;; -un) echo contable ;; -nG) echo contable ;; esac\n");
+    executable(dobles + QStringLiteral("/getent"), "#!/bin/sh\necho 'firebird:x:999:otro'\n");
+    executable(dobles + QStringLiteral("/sudo"), "#!/bin/sh\necho 'Sorry, user may not run sudo.' >&2\nexit 1\n");
+
+    QProcessEnvironment entorno = withoutLocale();
+    entorno.insert(QStringLiteral("PATH"), dobles + QLatin1Char(':') + entorno.value(QStringLiteral("PATH")));
+    QProcess instalar;
+    instalar.setProcessEnvironment(entorno);
+    instalar.setWorkingDirectory(clon);
+    instalar.start(QStringLiteral("scripts/install-deps"));
+    ASSERT_TRUE(instalar.waitForFinished(60000));
+    const QString dicho = QString::fromUtf8(instalar.readAllStandardOutput() + instalar.readAllStandardError());
+    EXPECT_EQ(instalar.exitCode(), 1) << dicho.toStdString();
+    EXPECT_TRUE(dicho.endsWith(QStringLiteral("Could not add contable to the group firebird.\nAs root, run  usermod "
+                                              "-aG firebird contable  and log in again (until then Travesan, the demo "
+                                              "and the database tests cannot open a database).\n")))
+        << dicho.toStdString();
 }
 
 // On a Debian without sudo, root runs scripts/install-deps from the user's clone (su -c, which

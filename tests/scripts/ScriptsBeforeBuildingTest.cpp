@@ -1,17 +1,24 @@
 // What scripts/demo and scripts/test tell before they build, where the build would end in a
-// failure minutes later: a login without a display for the demo's window, and a build/ (or
-// demo/) that holds another user's files. Each case runs copies of the scripts in a temporary
+// failure minutes later: a login without a display for the demo's window (or with one that does
+// not answer), a build/ (or demo/) that holds another user's files, and root in another user's
+// clone. Each case runs copies of the scripts in a temporary
 // folder, with a stand-in for the installing step that says it was reached.
 #include "ScriptClone.h"
 #include "TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +30,7 @@ constexpr char kReached[] = "install-deps reached\n";
 QString cloneFor(const test::TempFolder& raiz, const QString& name)
 {
     const QString clone = raiz.file(QStringLiteral("Compañía Traspasán"));
-    if (!test::copyScripts(clone, {name, QStringLiteral("own-folders")}))
+    if (!test::copyScripts(clone, {name, QStringLiteral("own-folders"), QStringLiteral("display")}))
         return QString();
     test::executable(clone + QStringLiteral("/scripts/install-deps"),
                      QByteArray("#!/bin/sh\nprintf '") + kReached + "' >&2\nexit 3\n");
@@ -45,33 +52,153 @@ Said run(const QStringList& command, const QProcessEnvironment& environment)
     return {script.exitCode(), QString::fromUtf8(script.readAllStandardOutput() + script.readAllStandardError())};
 }
 
-// A login with no display (su -, ssh) would build for minutes and then end in Qt's abort: the
-// demo stops first, in one sentence. Any of the ways Qt finds where to show lets it go on.
-TEST(DemoScript, WithoutADisplayItStopsBeforeAnythingElseSayingWhereToRunIt)
+// Something listening where a display would be, as an X server or a Wayland compositor does:
+// the system accepts a connection before anyone answers it.
+class Escucha {
+public:
+    Escucha() = default;
+    Escucha(const Escucha&) = delete;
+    Escucha& operator=(const Escucha&) = delete;
+    ~Escucha()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // The unix socket `path`; `abstracto`: in the abstract namespace (no file), as X servers
+    // also listen.
+    bool local(const QByteArray& path, bool abstracto)
+    {
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        const qsizetype inicio = abstracto ? 1 : 0;
+        if (path.size() + inicio >= qsizetype(sizeof direccion.sun_path))
+            return false;
+        std::memcpy(direccion.sun_path + inicio, path.constData(), size_t(path.size()));
+        const auto largo = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(inicio + path.size() + (abstracto ? 0 : 1)));
+        return escuchar(AF_UNIX, reinterpret_cast<const sockaddr*>(&direccion), largo);
+    }
+
+    // TCP port `puerto` on the loopback address.
+    bool tcp(int puerto)
+    {
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_port = htons(uint16_t(puerto));
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return escuchar(AF_INET, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion);
+    }
+
+private:
+    bool escuchar(int familia, const sockaddr* direccion, socklen_t largo)
+    {
+        m_fd = ::socket(familia, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return m_fd >= 0 && ::bind(m_fd, direccion, largo) == 0 && ::listen(m_fd, 4) == 0;
+    }
+
+    int m_fd = -1;
+};
+
+QByteArray socketX(int pantalla)
+{
+    return "/tmp/.X11-unix/X" + QByteArray::number(pantalla);
+}
+
+// A display number no X server of this machine listens on, locally or on TCP; -1 when none is.
+int pantallaLibre()
+{
+    for (int n = 60; n < 100; ++n) {
+        Escucha local;
+        Escucha red;
+        if (!QFileInfo::exists(QFile::decodeName(socketX(n))) && local.local(socketX(n), true) && red.tcp(6000 + n))
+            return n;
+    }
+    return -1;
+}
+
+// A login with no display (su -, ssh), or with one that does not answer (DISPLAY=:99 left from
+// another session), would build for minutes and then end in Qt's abort: the demo stops first,
+// in one sentence. A display that answers, where X or Wayland have it, or a Qt platform that
+// needs none, lets it go on.
+TEST(DemoScript, WithoutADisplayThatAnswersItStopsBeforeAnythingElseSayingWhereToRunIt)
 {
     test::TempFolder raiz;
     const QString clone = cloneFor(raiz, QStringLiteral("demo"));
     ASSERT_FALSE(clone.isEmpty());
+    const int pantalla = pantallaLibre();
+    if (pantalla < 0)
+        GTEST_SKIP() << "every display number from 60 to 99 is in use here";
+    const QString x = QStringLiteral(":%1").arg(pantalla);
+    const QString xEnRed = QStringLiteral("localhost:%1.0").arg(pantalla);
+    const QString sesion = raiz.file(QStringLiteral("sesión"));
+    ASSERT_TRUE(QDir().mkpath(sesion));
+    enum class Escuchando { Nada, X, XEnRed, Wayland };
+    enum class Resultado { Sigue, SinPantalla, NoResponde };
     const struct {
-        const char* variable;
-        const char* value;
-    } logins[] = {{nullptr, nullptr}, {"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "offscreen"}};
+        const char* caso;
+        QStringList variables;  // NAME=value
+        Escuchando escuchando;
+        Resultado resultado;
+    } logins[] = {
+        {"no display", {}, Escuchando::Nada, Resultado::SinPantalla},
+        {"an X display nobody listens on", {QStringLiteral("DISPLAY=") + x}, Escuchando::Nada, Resultado::NoResponde},
+        {"a local X display", {QStringLiteral("DISPLAY=") + x}, Escuchando::X, Resultado::Sigue},
+        {"an X display over TCP", {QStringLiteral("DISPLAY=") + xEnRed}, Escuchando::XEnRed, Resultado::Sigue},
+        {"Wayland", {QStringLiteral("WAYLAND_DISPLAY=wayland-0"), QStringLiteral("XDG_RUNTIME_DIR=") + sesion},
+         Escuchando::Wayland, Resultado::Sigue},
+        {"a Wayland display nobody listens on",
+         {QStringLiteral("WAYLAND_DISPLAY=wayland-0"), QStringLiteral("XDG_RUNTIME_DIR=") + sesion}, Escuchando::Nada,
+         Resultado::NoResponde},
+        {"Qt's X platform asked for, no display", {QStringLiteral("QT_QPA_PLATFORM=xcb")}, Escuchando::Nada,
+         Resultado::SinPantalla},
+        {"a Qt platform that needs no display", {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, Escuchando::Nada,
+         Resultado::Sigue},
+    };
     for (const auto& login : logins) {
-        SCOPED_TRACE(login.variable ? login.variable : "no display");
+        SCOPED_TRACE(login.caso);
+        Escucha escucha;
+        switch (login.escuchando) {
+        case Escuchando::Nada:
+            break;
+        case Escuchando::X:
+            ASSERT_TRUE(escucha.local(socketX(pantalla), true));
+            break;
+        case Escuchando::XEnRed:
+            ASSERT_TRUE(escucha.tcp(6000 + pantalla));
+            break;
+        case Escuchando::Wayland:
+            ASSERT_TRUE(escucha.local(QFile::encodeName(sesion + QStringLiteral("/wayland-0")), false));
+            break;
+        }
         QProcessEnvironment environment = test::withoutLocale();
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(variable));
-        if (login.variable)
-            environment.insert(QString::fromLatin1(login.variable), QString::fromLatin1(login.value));
+        QStringList nombradas;
+        for (const QString& v : login.variables) {
+            environment.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+            if (!v.startsWith(QLatin1String("XDG_")))
+                nombradas << v;
+        }
         const Said said = run({clone + QStringLiteral("/scripts/demo")}, environment);
-        if (login.variable) {
+        switch (login.resultado) {
+        case Resultado::Sigue:
             EXPECT_EQ(said.exitCode, 3) << said.text.toStdString();
             EXPECT_EQ(said.text.toStdString(), std::string("demo: checking the packages the build needs\n") + kReached);
-        } else {
+            break;
+        case Resultado::SinPantalla:
             EXPECT_EQ(said.exitCode, 1) << said.text.toStdString();
             EXPECT_EQ(said.text.toStdString(),
                       "demo: stopped, nothing built: this login has no display for Travesan's window (no DISPLAY or "
                       "WAYLAND_DISPLAY): run scripts/demo as yourself in a terminal of your graphical session.\n");
+            break;
+        case Resultado::NoResponde:
+            EXPECT_EQ(said.exitCode, 1) << said.text.toStdString();
+            EXPECT_EQ(said.text.toStdString(),
+                      ("demo: stopped, nothing built: the display this login names for Travesan's window ("
+                       + nombradas.join(QStringLiteral(" or "))
+                       + ") does not answer: run scripts/demo as yourself in a terminal of your graphical session.\n")
+                          .toStdString());
+            break;
         }
     }
     EXPECT_FALSE(QFileInfo::exists(clone + QStringLiteral("/build")));
@@ -135,6 +262,28 @@ TEST(BuildFolder, FilesOfAnotherUserAreToldWithWhatToDoBeforeBuilding)
         const QString expected = c.runByRoot ? c.said.arg(ordinary) : c.said.arg(ordinary, clone);
         EXPECT_EQ(said.text.toStdString(), expected.toStdString());
     }
+}
+
+// Root (su without "-") running the demo in a user's fresh clone would build there root's files,
+// which the user's own runs cannot replace: it stops before building, saying as whom to run it.
+TEST(BuildFolder, RootInAnotherUsersCloneIsToldToRunTheDemoAsThatUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a clone of another user needs root";
+    test::TempFolder raiz;
+    const QString clone = cloneFor(raiz, QStringLiteral("demo"));
+    ASSERT_FALSE(clone.isEmpty());
+    ASSERT_TRUE(test::giveTo(test::kOrdinaryUser, {clone}));
+    QProcessEnvironment environment = test::withoutLocale();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Said said = run({clone + QStringLiteral("/scripts/demo")}, environment);
+    EXPECT_EQ(said.exitCode, 1) << said.text.toStdString();
+    EXPECT_EQ(said.text.toStdString(),
+              QStringLiteral("demo: stopped, nothing built: this clone belongs to %1: run scripts/demo as %1; as root "
+                             "it would leave in build/ and demo/ files that %1 cannot replace.\n")
+                  .arg(test::userName(test::kOrdinaryUser))
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(clone + QStringLiteral("/build")));
 }
 
 } // namespace
