@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <grp.h>
 #include <pwd.h>
@@ -30,15 +29,6 @@ QString groupName(gid_t gid)
     return QString::number(gid);
 }
 
-} // namespace
-
-QString engineLockFolder()
-{
-    return QStringLiteral("/tmp/firebird");
-}
-
-namespace {
-
 // `named` is the engine's lock folder under another spelling ("/tmp/firebird/", a link to it).
 bool isEngineLockFolder(const QString& named)
 {
@@ -51,6 +41,11 @@ bool isEngineLockFolder(const QString& named)
 
 } // namespace
 
+QString engineLockFolder()
+{
+    return QStringLiteral("/tmp/firebird");
+}
+
 QString ownLockFolderSetAside(const QString& named)
 {
     return QStringLiteral("No se usa FIREBIRD_LOCK=%1: las bases de datos se abren con la carpeta de bloqueos "
@@ -61,7 +56,7 @@ QString ownLockFolderSetAside(const QString& named)
 void setAsideOwnLockFolder()
 {
     const QString named = qEnvironmentVariable("FIREBIRD_LOCK");
-    ::unsetenv("FIREBIRD_LOCK");
+    qunsetenv("FIREBIRD_LOCK");
     if (named.isEmpty() || isEngineLockFolder(named))
         return;
     std::fputs((ownLockFolderSetAside(named) + u'\n').toUtf8().constData(), stderr);
