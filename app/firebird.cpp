@@ -22,8 +22,9 @@
 // company's databases with every Travesan of the machine. Without it the engine would open them
 // in its exclusive mode: refused while a Travesan has them open, and refusing every Travesan while
 // it has them. A FIREBIRD set in the login (the system's root) is the root the shared one is made
-// from, never used as it is; a FIREBIRD_LOCK is set aside (fb/LockFolder.h), for the tool too. Without a command it prints the root, for a program that starts
-// the tools itself.
+// from, never used as it is, and one that names no Firebird 3 is refused as Travesan refuses it;
+// a FIREBIRD_LOCK is set aside (fb/LockFolder.h), for the tool too. Without a command it prints
+// the root, for a program that starts the tools itself.
 //   travesan_firebird isql-fb -user SYSDBA demo/gestion.fdb
 namespace {
 
