@@ -125,6 +125,8 @@ TEST(DemoScript, WithoutADisplayThatAnswersItStopsBeforeAnythingElseSayingWhereT
     test::TempFolder raiz;
     const QString clone = cloneFor(raiz, QStringLiteral("demo"));
     ASSERT_FALSE(clone.isEmpty());
+    if (QStandardPaths::findExecutable(QStringLiteral("perl")).isEmpty())
+        GTEST_SKIP() << "perl (perl-base, on every Debian) is not installed: the demo cannot ask a display here";
     const int pantalla = pantallaLibre();
     if (pantalla < 0)
         GTEST_SKIP() << "every display number from 60 to 99 is in use here";
