@@ -34,6 +34,9 @@ QString AvisoFallo(const std::exception_ptr& fallo, const QString& resumen)
     QString detalle;
     try {
         std::rethrow_exception(fallo);
+    } catch (const Asentra::SinNumeroAsiento& e) {
+        aviso += QStringLiteral("\r\n\r\n") + e.causa();
+        detalle = e.detalle();
     } catch (const fb::Error& e) {
         if (const std::optional<QString> causa = CausaErrorFirebird(e))
             aviso += QStringLiteral("\r\n\r\n") + *causa;

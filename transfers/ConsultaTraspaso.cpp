@@ -1,9 +1,12 @@
 #include "ConsultaTraspaso.h"
 
 #include "ModuloDatos.h"
+#include "run/ColumnaQueFalta.h"
 #include "run/FilasConsulta.h"
 
 #include "db/Convert.h"
+#include "db/Error.h"
+#include "fb/Error.h"
 
 std::unique_ptr<db::IBQuery> ConsultaGestion(const QString& Nombre, const QString& Sql)
 {
@@ -42,8 +45,15 @@ db::IBQuery& ConsultasPreparadas::Abrir(const QString& Nombre, const QString& Sq
         q = ConsultaGestion(Nombre, Sql);
     // Closing keeps the statement prepared; only a new SQL text would unprepare it.
     q->Close();
-    q->ParamByName(Parametro).SetAsInteger(Id);
-    q->Open();
+    try {
+        q->ParamByName(Parametro).SetAsInteger(Id);
+        q->Open();
+    } catch (const fb::Error& e) {
+        // A database older than the program: told by the column it lacks and its table.
+        if (std::optional<db::FieldNotFound> columna = ColumnaQueFalta(e, Sql))
+            throw *columna;
+        throw;
+    }
     return *q;
 }
 

@@ -38,7 +38,9 @@ public:
 
     // The query (Nombre, Sql) open on its first row for the parameter Parametro set to Id. It
     // belongs to this object and stays valid until its next Abrir, which closes it first: read
-    // its rows before opening the same query for another document. Throws fb::Error.
+    // its rows before opening the same query for another document. Throws fb::Error, or
+    // db::FieldNotFound naming the column and its table when the database lacks a column the
+    // query reads (ColumnaQueFalta).
     db::IBQuery& Abrir(const QString& Nombre, const QString& Sql, const QString& Parametro,
                        int Id);
 

@@ -1,5 +1,6 @@
 #include "ModuloDatos.h"
 
+#include "CausaErrorFirebird.h"
 #include "FormDialogoAviso.h"
 #include "FormProgreso.h"
 #include "Reintentos.h"
@@ -150,13 +151,24 @@ int TDatos::ObtenerNumeroAsiento()
             // A database gone ends the run, told once by the call.
             if (EsConflicto(e.code()) || e.attachmentGone())
                 throw;
-            throw SinNumeroAsiento(e.message());
+            QString causa = QStringLiteral(
+                "No se ha podido obtener el número de asiento de la contabilidad: la base de datos de "
+                "contabilidad no deja actualizar el contador de asientos de la empresa (tabla EMPRESAS). "
+                "Compruebe que se puede escribir en ella (que no es de solo lectura y que su usuario tiene "
+                "permiso) y que ningún trigger de la tabla EMPRESAS lo impide.");
+            // What the engine's error says in Spanish (a read-only folder, say) is told too.
+            if (const std::optional<QString> espanol = CausaErrorFirebird(e))
+                causa += QStringLiteral("\r\n") + *espanol;
+            throw SinNumeroAsiento(causa, e.message());
         }
         if (numero > 0 && !VerificarNumeroAsiento(numero))
             return numero;
     }
-    throw SinNumeroAsiento(QStringLiteral("El contador de asientos de la empresa no avanza más allá de "
-                                          "los asientos del Diario."));
+    throw SinNumeroAsiento(QStringLiteral("No se ha podido obtener el número de asiento de la contabilidad: el "
+                                          "contador de asientos de la empresa no avanza más allá de los asientos "
+                                          "del Diario. Compruebe los contadores de la empresa en la "
+                                          "contabilidad."),
+                           {});
 }
 
 bool TDatos::VerificarNumeroAsiento(int numero)

@@ -32,10 +32,22 @@ using Parametros = std::vector<Parametro>;
 inline QVariant textoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
 inline QVariant idONulo(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
-// No journal entry number could be taken; what() tells why. The entry is not written.
+// No journal entry number could be taken: the company's counter was refused (a trigger of the
+// accounting database, a database that cannot be written) or does not move past the journal.
+// The same cause refuses every entry of the run. causa() is what the bookkeeper reads, in
+// Spanish with what to check; detalle() the engine's own words (empty when it said nothing).
 class SinNumeroAsiento : public std::runtime_error {
 public:
-    explicit SinNumeroAsiento(const QString& causa) : std::runtime_error(causa.toStdString()) {}
+    SinNumeroAsiento(QString causa, QString detalle)
+        : std::runtime_error(causa.toStdString()), m_causa(std::move(causa)), m_detalle(std::move(detalle))
+    {
+    }
+    const QString& causa() const { return m_causa; }
+    const QString& detalle() const { return m_detalle; }
+
+private:
+    QString m_causa;
+    QString m_detalle;
 };
 
 // The library's data module: its three connections, the settings of one call and the routines

@@ -1,6 +1,7 @@
 #include "Contabilizacion.h"
 
 #include "AvisoFinTraspaso.h"
+#include "AvisoSinNumeroAsiento.h"
 #include "AvisosEnUso.h"
 #include "Cuentas.h"
 #include "FormProgreso.h"
@@ -100,11 +101,16 @@ void Contabilizacion::Ejecutar()
                                  {{QStringLiteral("ParUsuario"), m_datos.UsuarioActivo}});
             m_datos.IBTContabilidad.CommitRetaining();
         }
+    } catch (const SinNumeroAsiento&) {
+        // The company's entry counter was refused: every entry left would be refused alike, so
+        // the run ends with one notice that counts what it leaves unposted.
+        m_datos.Progreso = nullptr;
+        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos, true));
     } catch (...) {
         m_datos.Progreso = nullptr;
         // What went through before the failure is told with it: the notices that would have
         // named it are not shown.
-        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos));
+        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos, false));
     }
     m_datos.Progreso = nullptr;
     // Closing the window or Escape counts as a stop: what the user asked is read first.
@@ -392,7 +398,7 @@ void Contabilizacion::Rechazar(DocumentoTraspaso& documento)
     m_todoContabilizado = false;
 }
 
-QString Contabilizacion::ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos)
+QString Contabilizacion::ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos, bool nombrarPendientes)
 {
     // A document of a remittance is named from the management database, which may be the one
     // that went away: then it is named by its lines.
@@ -413,18 +419,23 @@ QString Contabilizacion::ResumenInterrupcion(const std::vector<AsientoTraspaso>&
     };
     QStringList contabilizados;
     QStringList sinMarcar = m_sinMarcar;
+    QStringList pendientes;
     bool quedan = false;
     for (const AsientoTraspaso& asiento : asientos) {
         for (const DocumentoTraspaso& documento : asiento.documentos) {
-            if (m_marcados.contains(&documento))
+            if (m_marcados.contains(&documento)) {
                 nombres(documento, contabilizados);
-            else if (m_marcasAbandonadas.contains(&documento) || (&asiento == m_marcando && documento.aceptado))
+            } else if (m_marcasAbandonadas.contains(&documento) || (&asiento == m_marcando && documento.aceptado)) {
                 nombres(documento, sinMarcar);
-            else
+            } else {
                 quedan = true;
+                if (nombrarPendientes)
+                    nombres(documento, pendientes);
+            }
         }
     }
-    return AvisoInterrumpido(contabilizados, sinMarcar, quedan);
+    return nombrarPendientes ? AvisoSinNumeroAsiento(contabilizados, sinMarcar, pendientes)
+                             : AvisoInterrumpido(contabilizados, sinMarcar, quedan);
 }
 
 QString Contabilizacion::YaContabilizados() const

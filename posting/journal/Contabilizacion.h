@@ -88,7 +88,8 @@ private:
     // written: every document was posted meanwhile (the number is given back), or after its
     // notice (nothing of the entry is left, the number given back) a write failed, or another
     // workstation held what the entry needs past one bounded wait, or the user stopped that wait.
-    // Throws the engine's error when a database went away: the run ends there.
+    // Throws the engine's error when a database went away, SinNumeroAsiento when the company's
+    // entry counter refused: either refuses every entry left, and the run ends there.
     int EscribirAsiento(AsientoTraspaso& asiento);
     // One attempt at the entry in a transaction of its own, which it commits: the number (the
     // company's counter row, held until the commit, is the turn of the posting processes), the
@@ -120,8 +121,10 @@ private:
     void Rechazar(DocumentoTraspaso& documento);
     // The documents found whole in the journal, for the closing notice.
     QString YaContabilizados() const;
-    // What the run had posted when a failure ended it, among the documents of `asientos`.
-    QString ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos);
+    // What the run had posted when a failure ended it, among the documents of `asientos`; with
+    // `nombrarPendientes` (a failure that would refuse every document alike), the documents it
+    // leaves unposted, counted.
+    QString ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos, bool nombrarPendientes);
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per

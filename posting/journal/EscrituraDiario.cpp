@@ -17,7 +17,6 @@
 #include "VencimientosPendientes.h"
 
 #include "fb/Error.h"
-#include "seam/Dialogs.h"
 #include "ui/LockWait.h"
 
 #include <QDateTime>
@@ -68,14 +67,13 @@ int Contabilizacion::EscribirAsiento(AsientoTraspaso& asiento)
             return escrito;
         } catch (const PreguntaPendiente& p) {
             pregunta = p;
-        } catch (const SinNumeroAsiento& e) {
+        } catch (const SinNumeroAsiento&) {
+            // The company's counter refuses every entry alike: the run ends here, and its one
+            // notice names the cause and the documents left (Ejecutar). Nothing of the entry
+            // was written.
             espera.end();
-            // Told at once, as the counter's failure always was; nothing of the entry was written.
-            ui::mensaje(QStringLiteral("Asentra"),
-                        QStringLiteral("Error al obtener el número de asiento \r\n") + QString::fromStdString(e.what()),
-                        ui::Icono::Error);
             RechazarAceptados(asiento);
-            return 0;
+            throw;
         } catch (const PasoFallido& e) {
             motivo = e.motivo();
             codigo = e.codigo();

@@ -4,6 +4,8 @@
 #include "ConsultaTraspaso.h"
 #include "DatosPrueba.h"
 
+#include "db/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -158,6 +160,23 @@ TEST_F(ApuntesGastos, CadaFacturaDeGastosDaSusApuntes)
         const AsientoFactura a = Asiento(datos);
         EXPECT_EQ(a.Rechazo, QString());
         EXPECT_EQ(Lineas(a), c.esperados);
+    }
+}
+
+// An expense-invoice table one column behind the program: the invoice is refused for the column
+// it lacks, named with its table.
+TEST_F(ApuntesGastos, UnaTablaSinUnaColumnaSeNombraConSuTabla)
+{
+    const int factura = m_fx->facturaGastos(FacturaGastosData{});
+    m_datos.reset();
+    m_db.executeImmediate(QStringLiteral("ALTER TABLE FACTURASGASTOS DROP REFERENCIA"));
+    Conectar();
+    try {
+        LeerFacturaGastos(m_consultas, factura);
+        ADD_FAILURE() << "read";
+    } catch (const db::FieldNotFound& e) {
+        EXPECT_EQ(e.fieldName(), QStringLiteral("REFERENCIA"));
+        EXPECT_EQ(e.table(), QStringLiteral("FACTURASGASTOS"));
     }
 }
 

@@ -15,7 +15,8 @@
 // shown are written to "<name>.avisos", separated by a line "----"; its questions and messages
 // to "<name>.preguntas".
 // The question whether a dead run's files that left the link folder were imported is answered
-// as the environment variable RECLAMO_IMPORTADOS says ("si", "no"); unasked otherwise.
+// as the environment variable RECLAMO_IMPORTADOS says ("si", "no"); unasked otherwise. The sales
+// window's claim waits RECLAMO_PACIENCIA_MS milliseconds at most when it is set.
 // Exit code 0 when the window's run ended, 2 on a wrong call.
 #include "cash/TFormTraspasoContableCobrosDirectos.h"
 #include "cash/TFormTraspasoContablePagos.h"
@@ -45,6 +46,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -99,6 +101,8 @@ bool traspasar(QString ventana, int remesa, const QString& enlace, ui::GuionDial
     if (ventana == QLatin1String("ventas")) {
         TFormTraspasoContableVentas v;
         v.ParametrosDeEjecucion.Punto = punto;
+        if (const QByteArray paciencia = qgetenv("RECLAMO_PACIENCIA_MS"); !paciencia.isEmpty())
+            v.ParametrosDeEjecucion.Esperas.PacienciaReclamo = std::chrono::milliseconds(paciencia.toInt());
         v.show();
         v.DirectoryEditEnlaceGeneral2->SetText(enlace);
         primerAsiento(v);

@@ -99,6 +99,65 @@ TEST_P(ReclamosQueSeEncuentran, OneRunTakesEveryDocumentAndTheOthersNameThemPost
     EXPECT_EQ(terminados, 1);
 }
 
+// Another session holds the first invoice past the claims' patience while two workstations run
+// the sales window. The first waits it out and takes the others; it is kept from delivering
+// them while the second waits out its own patience, finds them held by the first, and claims
+// only an invoice made since the first chose its own. The first then delivers and commits
+// before the second tells what it left out: the second names as in use only the invoice still
+// held, and the others as posted by another workstation meanwhile.
+class PacienciaAgotada : public test::PuestosHijos {
+protected:
+    void SetUp() override
+    {
+        PuestosHijos::SetUp();
+        qputenv("RECLAMO_PACIENCIA_MS", "500");
+    }
+    void TearDown() override
+    {
+        qunsetenv("RECLAMO_PACIENCIA_MS");
+        PuestosHijos::TearDown();
+    }
+};
+
+TEST_F(PacienciaAgotada, OnlyTheInvoiceStillHeldIsNamedInUse)
+{
+    constexpr int kOtras = 6;
+    std::vector<int> facturas;
+    for (int numero = 1; numero <= kOtras + 1; ++numero) {
+        test::FacturaData f;
+        f.numero = numero;
+        facturas.push_back(m_fx->facturaVenta(f).factura);
+    }
+    fb::Transaction otro(m_db);
+    otro.start();
+    fb::Statement retener(m_db, otro, "update FACTURASVENTA set CONTABILIZADO = 0 where IDFACTURASVENTA = :Id");
+    retener.setParameter("Id", facturas.front());
+    retener.execute(otro);
+
+    const auto a = lanzar("ventas", "A", "reclamado", 0);
+    ASSERT_TRUE(esperar(*a, QStringLiteral("A.reclamado")));
+    test::FacturaData nueva;
+    nueva.numero = kOtras + 2;
+    m_fx->facturaVenta(nueva);
+    const auto b = lanzar("ventas", "B", "reclamado", 0);
+    ASSERT_TRUE(esperar(*b, QStringLiteral("B.reclamado")));
+    test::writeFile(m_senales.file(QStringLiteral("A.seguir")), {});
+    ASSERT_TRUE(terminado(*a));
+    test::writeFile(m_senales.file(QStringLiteral("B.seguir")), {});
+    ASSERT_TRUE(terminado(*b));
+    otro.rollback();
+
+    EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), kOtras + 1);
+    const QString vistos = avisos("B");
+    SCOPED_TRACE(vistos.toStdString());
+    EXPECT_TRUE(vistos.contains(QStringLiteral("No se han traspasado estos %1 documentos, porque otro puesto los ha "
+                                               "contabilizado mientras tanto:")
+                                    .arg(kOtras)));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; quedará "
+                                               "para el próximo traspaso:\r\n\r\n  La factura FV/1 (")));
+    EXPECT_FALSE(vistos.contains(QStringLiteral("los tenía en uso")));
+}
+
 // The first run and one other, or two others that meet at the holder's invoice.
 INSTANTIATE_TEST_SUITE_P(Puestos, ReclamosQueSeEncuentran, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param + 1) + "Puestos"; });

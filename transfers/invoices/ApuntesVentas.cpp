@@ -111,16 +111,15 @@ void ApuntesVentas::Previstas(std::vector<int> Ids, std::size_t PorBloque)
 
 void ApuntesVentas::leerBloque(int IdFactura)
 {
-    if (!m_previstas.Avanzar(IdFactura))
-        return;
-    const db::IdBlock& bloque = m_previstas.Bloque();
-    for (ConsultaBloque* c : {m_factura.get(), m_bases.get(), m_basesCuenta.get(), m_centros.get(),
-                              m_familias.get()})
-        c->Leer(bloque);
-    if (m_laterales)
-        m_laterales->LeerBloque(bloque);
-    else if (DatosVentas && !m_previa && m_cfg.ConTablasLaterales())
-        DatosVentas->LeerBloqueVentas(bloque, m_cfg.RazonSocialComoNombre);
+    m_previstas.Leer(IdFactura, [this](const db::IdBlock& bloque) {
+        for (ConsultaBloque* c : {m_factura.get(), m_bases.get(), m_basesCuenta.get(), m_centros.get(),
+                                  m_familias.get()})
+            c->Leer(bloque);
+        if (m_laterales)
+            m_laterales->LeerBloque(bloque);
+        else if (DatosVentas && !m_previa && m_cfg.ConTablasLaterales())
+            DatosVentas->LeerBloqueVentas(bloque, m_cfg.RazonSocialComoNombre);
+    });
 }
 
 void ApuntesVentas::lado(LineaApunte& l, int normal, double importe) const

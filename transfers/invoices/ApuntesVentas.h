@@ -81,7 +81,8 @@ private:
     void ladoVentas(LineaApunte& l, const QString& Propia, double Neto, bool AplicarCuentaVentas) const;
     QString cuentaCliente(const consulta::Fila& f) const;
     QString descripcionOperacion(int IdFactura);
-    // Reads the rows of the block that holds IdFactura, unless they are read already.
+    // Reads the rows of the block that holds IdFactura, unless they are read already; a block
+    // that could not be read throws its failure for each of its invoices.
     void leerBloque(int IdFactura);
 
     ConfiguracionVentas m_cfg;

@@ -143,10 +143,11 @@ LectorFacturasCompra::~LectorFacturasCompra() = default;
 
 std::optional<FacturaCompraTraspaso> LectorFacturasCompra::Leer(int IdFacturaCompra)
 {
-    if (m_previstas.Avanzar(IdFacturaCompra))
-        for (ConsultaBloque* c : {m_facturas.get(), m_basesIva.get(),
-                                  m_basesIntracomunitarias.get(), m_bases.get(), m_familias.get()})
-            c->Leer(m_previstas.Bloque());
+    m_previstas.Leer(IdFacturaCompra, [this](const db::IdBlock& bloque) {
+        for (ConsultaBloque* c : {m_facturas.get(), m_basesIva.get(), m_basesIntracomunitarias.get(),
+                                  m_bases.get(), m_familias.get()})
+            c->Leer(bloque);
+    });
     const std::vector<Fila>& Cabecera = m_facturas->Filas(IdFacturaCompra);
     if (Cabecera.empty())
         return std::nullopt;

@@ -40,13 +40,16 @@ QString DocumentosNoTraspasados::AnotarFallo(const QString& Nombre, const std::e
                               : QStringLiteral("no se han podido preparar sus apuntes.");
     const auto* motor = dynamic_cast<const fb::Error*>(&Error);
     const QString detalle = motor ? motor->message() : QString::fromUtf8(Error.what());
-    const std::optional<QString> espanol = motor ? CausaErrorFirebird(*motor) : std::nullopt;
+    // A column the database lacks is told in Spanish whoever found it missing: the engine, or
+    // the reading of a select that names its table (db::FieldNotFound).
+    const std::optional<QString> espanol = motor ? CausaErrorFirebird(*motor) : CausaColumnaQueFalta(Error);
     if (espanol)
         causa += QLatin1Char(' ') + *espanol;
     const QChar separador = QLatin1Char('\n');
     const QString clave = causa + separador
-                          + (espanol ? QString::number(motor->code()) + separador + motor->arguments().join(separador)
-                                     : detalle);
+                          + (espanol && motor ? QString::number(motor->code()) + separador
+                                                    + motor->arguments().join(separador)
+                                              : detalle);
     Anotar(Nombre, causa, detalle, clave);
     return causa;
 }

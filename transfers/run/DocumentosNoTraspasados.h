@@ -19,9 +19,10 @@ public:
     void Anotar(const QString& Nombre, const QString& Causa, const QString& Detalle = {},
                 const QString& Clave = {});
     // A document whose lines could not be built, or stored (`Guardando`), for `Error`: the step
-    // that failed, then the Spanish cause of an engine error when it has one; the engine's words
-    // as detail. Engine errors with a cause of their own go together by code and arguments (their
-    // words differ by the row's values), any other failure by its words. Returns the cause.
+    // that failed, then the Spanish cause of an engine error or of a column the database lacks
+    // when it has one; the failure's own words as detail. Engine errors with a cause of their own
+    // go together by code and arguments (their words differ by the row's values), any other
+    // failure by its words. Returns the cause.
     QString AnotarFallo(const QString& Nombre, const std::exception& Error, bool Guardando);
     QStringList Avisos() const;
     bool Vacio() const { return m_causas.empty(); }

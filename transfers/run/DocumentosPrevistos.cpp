@@ -29,6 +29,20 @@ bool DocumentosPrevistos::Avanzar(int Id)
     return true;
 }
 
+void DocumentosPrevistos::Leer(int Id, const std::function<void(const db::IdBlock&)>& Leer)
+{
+    if (Avanzar(Id)) {
+        m_fallo = nullptr;
+        try {
+            Leer(m_bloque);
+        } catch (...) {
+            m_fallo = std::current_exception();
+        }
+    }
+    if (m_fallo)
+        std::rethrow_exception(m_fallo);
+}
+
 std::vector<int> IdsDeSeleccion(db::DataSet& Seleccion, const QString& Campo)
 {
     std::vector<int> Ids;

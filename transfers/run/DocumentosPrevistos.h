@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -24,11 +26,17 @@ public:
     // Makes the block of document Id current; false when it already was (its rows are read).
     bool Avanzar(int Id);
     const db::IdBlock& Bloque() const { return m_bloque; }
+    // Makes the block of document Id current and, when it was not, reads its rows with `Leer`.
+    // A block whose reading failed fails every one of its documents alike: its failure is
+    // thrown again for each document of the block asked afterwards, not only for the one that
+    // asked first (the others would find no rows, and be refused for a cause they do not have).
+    void Leer(int Id, const std::function<void(const db::IdBlock&)>& Leer);
 
 private:
     std::vector<int> m_ids;
     std::size_t m_siguiente = 0; // in m_ids, after the current block
     db::IdBlock m_bloque;
+    std::exception_ptr m_fallo;  // of the current block's reading
 };
 
 // The ids in field Campo of the rows of Seleccion, in its order (a run's documents to

@@ -199,6 +199,7 @@ void EjecucionTraspaso::Ejecutar()
     m_datosProcesados.clear();
     m_dejadosContabilizados.clear();
     m_dejadosEnUso.clear();
+    m_idsEnUso.clear();
     m_dejadosBorrados.clear();
     m_dejadosDelAnterior.clear();
     m_anterioresTerminados.clear();
@@ -439,6 +440,7 @@ void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombr
 {
     if (Estado == EstadoReclamo::EnUso) {
         m_dejadosEnUso << Nombre;
+        m_idsEnUso.push_back(Id);
         return;
     }
     // Posted by this run itself, finishing a run that died having delivered it.
@@ -490,8 +492,34 @@ void EjecucionTraspaso::entregarReclamados()
     avisarDejados();
 }
 
+void EjecucionTraspaso::revisarEnUso()
+{
+    if (m_idsEnUso.empty() || !m_datos.FuentesReclamo)
+        return;
+    const std::vector<int> ids = std::exchange(m_idsEnUso, {});
+    const QStringList nombres = std::exchange(m_dejadosEnUso, {});
+    std::vector<EstadoReclamo> estados;
+    try {
+        ReclamoDocumentos comprobacion(Datos->IBDatabase, contexto());
+        estados = comprobacion.Comprobar(ids.size(), [&](std::size_t i) {
+            return DocumentoReclamado{nombres[i], m_datos.FuentesReclamo(ids[i])};
+        });
+    } catch (const std::exception&) {
+        // Named as the claim found them.
+        m_idsEnUso = ids;
+        m_dejadosEnUso = nombres;
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // One its holder let go unposted is left for the next run all the same, as in use.
+        const EstadoReclamo estado = estados[i] == EstadoReclamo::Reclamado ? EstadoReclamo::EnUso : estados[i];
+        dejar(estado, ids[i], nombres[i]);
+    }
+}
+
 void EjecucionTraspaso::avisarDejados()
 {
+    revisarEnUso();
     QStringList partes{AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo,
                                               m_dejadosBorrados, m_dejadosDelAnterior),
                        AvisoNoContabilizados(m_dejadosNoContabilizados), m_avisoDirecto};

@@ -211,6 +211,10 @@ private:
     db::IBDatabase* diario() const;
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
+    // The documents left as in use, tried again once the claim ended, so that the notice names
+    // as in use only those still held: another workstation's run that held them when the
+    // patience ran out may have posted them since.
+    void revisarEnUso();
     ContextoEjecucion& contexto();
     void entregarReclamados();
     void avisarDejados();
@@ -242,6 +246,7 @@ private:
     std::optional<AvisosDiferidos> m_avisos;
     QStringList m_dejadosContabilizados;
     QStringList m_dejadosEnUso;
+    std::vector<int> m_idsEnUso;   // theirs, in the same order
     QStringList m_dejadosBorrados;
     QStringList m_dejadosDelAnterior;
     // The marks of the runs this one finished before its claim.

@@ -1,8 +1,11 @@
 #include "FilasConsulta.h"
 
+#include "ColumnaQueFalta.h"
 #include "ModuloDatos.h"
 
+#include "db/Error.h"
 #include "db/IBSQL.h"
+#include "fb/Error.h"
 
 ConsultaFilas::ConsultaFilas(const QString& Sql) : m_sql(std::make_unique<db::IBSQL>())
 {
@@ -39,10 +42,18 @@ Fila Fila::Unida(Columnas columnas, const std::vector<QVariant>& mas) &&
 std::vector<consulta::Fila> ConsultaFilas::Leer(
     const std::vector<std::pair<QString, QVariant>>& Parametros)
 {
-    for (const auto& [nombre, valor] : Parametros)
-        m_sql->ParamByName(nombre).SetValue(valor);
+    try {
+        for (const auto& [nombre, valor] : Parametros)
+            m_sql->ParamByName(nombre).SetValue(valor);
+        m_sql->ExecQuery();
+    } catch (const fb::Error& e) {
+        // A database older than the program: told by the column it lacks and its table.
+        if (std::optional<db::FieldNotFound> columna = ColumnaQueFalta(e, m_sql->SQL().Text()))
+            throw *columna;
+        throw;
+    }
     std::vector<consulta::Fila> filas;
-    for (m_sql->ExecQuery(); !m_sql->Eof(); m_sql->Next()) {
+    for (; !m_sql->Eof(); m_sql->Next()) {
         const int cuantas = m_sql->FieldCount();
         if (!m_columnas) {
             // A later column of the same name wins.

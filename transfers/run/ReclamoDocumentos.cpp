@@ -108,10 +108,27 @@ ResultadoReclamo ReclamoDocumentos::ReclamarDocumentos(
         espera.setText(texto());
     }
     resultado.Detenida = espera.stopped();
-    // Ran out: what is still held stays EnUso, all of it at once.
+    // Ran out: every document not claimed yet is tried once more without waiting, and only
+    // those still held are EnUso, all at once; one another run posted meanwhile is Contabilizado.
     if (!resultado.Detenida)
         recorrido.DejarEnUso();
     return resultado;
+}
+
+std::vector<EstadoReclamo> ReclamoDocumentos::Comprobar(
+    std::size_t Cantidad, const std::function<DocumentoReclamado(std::size_t)>& Documento)
+{
+    const FilasReclamo filas(Cantidad, Documento);
+    std::vector<db::IBSQL*> sentencias;
+    for (const QString& texto : filas.Sentencias())
+        sentencias.push_back(&sentencia(texto));
+    std::vector<EstadoReclamo> estados(Cantidad, EstadoReclamo::Reclamado);
+    RecorridoReclamo recorrido(filas, estados, [&](const FilaReclamo& Fila) {
+        return intentarFuente(*sentencias[Fila.Sentencia], Fila.Id);
+    });
+    recorrido.DejarEnUso();
+    Deshacer();
+    return estados;
 }
 
 void ReclamoDocumentos::Confirmar()

@@ -75,11 +75,19 @@ public:
     // for, one takes each document whole and the others find it posted once it committed.
     // That wait is the one wait of the run (TipoEspera::Reclamo), with one patience from its
     // start; it names the document awaited and how many were found held. When the patience runs
-    // out, every document still held is EnUso at once. A holder whose program died lets go
+    // out, every document not claimed yet is tried once more without waiting: those still held
+    // are EnUso, all at once. A holder whose program died lets go
     // within seconds of its death (db::HeldRowProbe). Database errors other than a held row
     // throw. Called once per claim, before anything is written in Transaccion().
     ResultadoReclamo ReclamarDocumentos(std::size_t Cantidad,
                                         const std::function<DocumentoReclamado(std::size_t)>& Documento);
+
+    // What each of `Cantidad` documents is now, every source tried once without waiting, as the
+    // claim would find it (a source held: EnUso), and nothing kept: each try is given back at
+    // once. For the documents a claim left as in use, named so only while they still are: one
+    // another workstation's run held when the patience ran out may be posted by now.
+    std::vector<EstadoReclamo> Comprobar(std::size_t Cantidad,
+                                         const std::function<DocumentoReclamado(std::size_t)>& Documento);
 
     // Where the marks of the claimed documents are written.
     db::IBTransaction& Transaccion() { return m_transaccion; }

@@ -412,6 +412,42 @@ TEST_F(ContabilizacionVentas, DocumentsThatFailAlikeAreOneCountedNoticeWithTheir
         << avisos().last().toStdString();
 }
 
+// The accounting database refuses the company's entry counter (a trigger on EMPRESAS, as a
+// dealer's trigger or a database that cannot be written would): every entry would be refused
+// alike, so the run stops at the first and tells it once, in Spanish, counting the documents
+// it leaves and naming the first five, the engine's words once under the detail label. The
+// library's notice said why, so the caller adds none; nothing is posted or marked.
+TEST_F(ContabilizacionVentas, ARefusedEntryCounterIsOneCountedSpanishNoticeAndPostsNothing)
+{
+    const int t = fx->traspaso();
+    for (int numero = 1; numero <= 8; ++numero)
+        ventaConLineas(t, numero);
+    ejecutarConta("CREATE EXCEPTION CONTADOR_RECHAZADO 'contador rechazado'");
+    ejecutarConta("CREATE TRIGGER RECHAZAR_CONTADOR FOR EMPRESAS BEFORE UPDATE AS BEGIN "
+                  "EXCEPTION CONTADOR_RECHAZADO; END");
+
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+
+    ASSERT_EQ(avisos().size(), 1) << avisos().join("\n---\n").toStdString();
+    const QString aviso = avisos().first();
+    EXPECT_EQ(aviso.count("Detalle:"), 1) << aviso.toStdString();
+    const QString antes = aviso.section("\n\nDetalle: ", 0, 0);
+    EXPECT_TRUE(antes.startsWith("Error en el traspaso directo a Tevla5 SQL.\n\nNo se ha podido obtener el número de "
+                                 "asiento de la contabilidad: "))
+        << aviso.toStdString();
+    EXPECT_TRUE(antes.contains("tabla EMPRESAS")) << aviso.toStdString();
+    EXPECT_TRUE(antes.endsWith("\n\nNo se han contabilizado estos 8 documentos:\n\n"
+                               "  FV/1\n  FV/2\n  FV/3\n  FV/4\n  FV/5\n  y 3 documentos más.\n\n"
+                               "Cuando lo haya resuelto, repita el traspaso; lo ya contabilizado no se duplicará."))
+        << aviso.toStdString();
+    // The engine's words, after the label only.
+    EXPECT_FALSE(antes.contains("contador rechazado")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.section("\n\nDetalle: ", 1).contains("contador rechazado")) << aviso.toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO <> 0"), QStringList{"0"});
+    EXPECT_EQ(gestion("SELECT DISTINCT STATUS FROM LINEASTRASPASOCONTABLE"), QStringList{"0"});
+}
+
 // A database gone while the run posts ends the run at the document that met it with one
 // notice in Spanish, the same whichever database it was: what was posted before stays posted
 // and marked, and the notice names it and says that the rest is left for a repeated run.

@@ -4,6 +4,8 @@
 
 #include "DatosPrueba.h"
 
+#include "db/Error.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,28 @@ TEST_F(LectorCompras, CadaFacturaDelBloqueConSusFilas)
         if (f) {
             EXPECT_EQ(f->IdFacturasCompra, p.id);
             EXPECT_EQ(Resumen(*f), *p.esperada);
+        }
+    }
+}
+
+// A purchase table one column behind the program: the block's select fails, and each invoice of
+// the block is refused for the column it lacks, named with its table, not only the first.
+TEST_F(LectorCompras, UnaTablaSinUnaColumnaFallaParaCadaFacturaDelBloqueNombrandoLaTabla)
+{
+    const std::vector<int> ids{Factura(1, {{100, 21}}, {"6000001"}), Factura(2, {{80, 21}}, {"6000002"}),
+                               Factura(3, {{60, 21}}, {"6000003"})};
+    m_datos.reset();
+    m_db.executeImmediate(QStringLiteral("ALTER TABLE FACTURASCOMPRA DROP TOTALPORTES"));
+    Conectar();
+    LectorFacturasCompra lector(ids);
+    for (const int id : ids) {
+        SCOPED_TRACE(id);
+        try {
+            lector.Leer(id);
+            ADD_FAILURE() << "read";
+        } catch (const db::FieldNotFound& e) {
+            EXPECT_EQ(e.fieldName(), QStringLiteral("TOTALPORTES"));
+            EXPECT_EQ(e.table(), QStringLiteral("FACTURASCOMPRA"));
         }
     }
 }

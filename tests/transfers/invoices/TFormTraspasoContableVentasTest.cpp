@@ -312,6 +312,41 @@ TEST_F(VentanaVentasTest, AnInvoiceWithoutADateOrDeletedIsRefusedByItsSeriesAndN
     }
 }
 
+// A company database one column behind the program (FACTURASVENTA.TOTALPORTES dropped): the
+// invoices are read in blocks, and the block's select fails. Every invoice of the block is told
+// that cause, in one notice that counts them all and names the column with its table; none is
+// told a cause it does not have. Nothing is stored.
+TEST_F(VentanaVentasTest, AnInvoiceTableOneColumnBehindIsOneNoticeNamingTheColumnAndItsTable)
+{
+    m_fx->ejecutar("update EMPRESAS set PROGRAMACONTABLE = :P", {{"P", "Tevla5"}});
+    for (int numero = 3; numero <= 8; ++numero) {
+        test::FacturaData f;
+        f.numero = numero;
+        m_facturas.push_back(m_fx->facturaVenta(f).factura);
+    }
+    m_datos.reset();
+    m_db.executeImmediate(QStringLiteral("ALTER TABLE FACTURASVENTA DROP TOTALPORTES"));
+    Conectar();
+    m_datos->AbrirDsTraspasos();
+    m_datos->AbrirEmpresas();
+
+    const QList<test::Notificacion> avisos = Traspasar("ButtonTraspasoFichero");
+
+    QStringList textos;
+    for (const test::Notificacion& a : avisos)
+        textos << a.texto;
+    const QStringList columna = textos.filter("TOTALPORTES");
+    ASSERT_EQ(columna.size(), 1) << textos.join("\n---\n").toStdString();
+    EXPECT_TRUE(columna.front().startsWith(
+        "No se traspasan estos 8 documentos:\r\nno se han podido preparar sus apuntes. La base de datos no tiene "
+        "la columna TOTALPORTES de la tabla FACTURASVENTA, que esta versión del programa necesita: "))
+        << columna.front().toStdString();
+    EXPECT_TRUE(columna.front().contains("  y 3 documentos más.")) << columna.front().toStdString();
+    EXPECT_TRUE(textos.filter("le falta").isEmpty()) << textos.join("\n---\n").toStdString();
+    EXPECT_EQ(Valor("select count(*) from LINEASTRASPASOCONTABLE").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO <> 0").toInt(), 0);
+}
+
 // An invoice another workstation posts while the confirmation list is shown is left out of the
 // file and named in one notice; the other one is delivered and marked.
 TEST_F(VentanaVentasTest, AnInvoicePostedElsewhereWhileTheListIsShownIsLeftOutAndNamed)

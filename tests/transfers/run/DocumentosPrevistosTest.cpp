@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 struct Paso {
@@ -51,6 +53,25 @@ TEST(DocumentosPrevistos, BloquesSegunElOrdenPedido)
             EXPECT_EQ(d.Bloque().ids(), p.bloque);
         }
     }
+}
+
+// A block whose reading fails fails every document of it with that failure, not only the one
+// that asked first; the next block is read afresh.
+TEST(DocumentosPrevistos, UnBloqueQueNoSePudoLeerFallaParaCadaUnoDeSusDocumentos)
+{
+    DocumentosPrevistos d({10, 11, 12, 13}, 3);
+    int lecturas = 0;
+    const auto leer = [&](const db::IdBlock& bloque) {
+        ++lecturas;
+        if (bloque.contains(10))
+            throw std::runtime_error("columna");
+    };
+    for (const int id : {10, 11, 12}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(d.Leer(id, leer), std::runtime_error);
+    }
+    EXPECT_NO_THROW(d.Leer(13, leer));
+    EXPECT_EQ(lecturas, 2);
 }
 
 } // namespace

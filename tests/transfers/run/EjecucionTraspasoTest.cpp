@@ -976,10 +976,79 @@ public:
         if (m_tr.isActive())
             m_tr.rollback();
     }
+    // Lets them go posted, as a run that delivered them commits its marks.
+    void Contabilizar(fb::Database& db, const std::vector<int>& facturas)
+    {
+        fb::Statement q(db, m_tr, "update FACTURASVENTA set CONTABILIZADO = 1 where IDFACTURASVENTA = :Id");
+        for (const int id : facturas) {
+            q.setParameter("Id", id);
+            q.execute(m_tr);
+        }
+        m_tr.commit();
+    }
 
 private:
     fb::Transaction m_tr;
 };
+
+// A person holds one invoice past the claim's patience while another workstation's run, which
+// held the others when this claim first met them, delivers them: during the wait, or only after
+// the patience ran out (the other run still held them then, and commits while this one delivers
+// what it claimed). Either way, only the invoice still held is named as in use; the others are
+// named as posted by another workstation.
+TEST_F(EjecucionTraspasoTest, AfterThePatienceOnlyTheDocumentsStillHeldAreNamedInUse)
+{
+    for (const bool trasLaEspera : {false, true}) {
+        SCOPED_TRACE(trasLaEspera ? "delivered after the patience ran out" : "delivered during the wait");
+        m_seleccion.EmptyTable();
+        const int base = trasLaEspera ? 100 : 0;
+        const int libre = Factura(base + 1);
+        const int retenida = Factura(base + 2);
+        std::vector<int> entregadas;
+        for (int n = 3; n <= 9; ++n)
+            entregadas.push_back(Factura(base + n));
+        Retencion persona(m_db, {retenida});
+        Retencion otroPuesto(m_db, entregadas);
+
+        ParametrosEjecucion parametros;
+        parametros.Esperas.PacienciaReclamo = std::chrono::milliseconds(300);
+        parametros.Esperas.AlMostrar = [&](TipoEspera) {
+            if (!trasLaEspera)
+                otroPuesto.Contabilizar(m_db, entregadas);
+        };
+        parametros.Punto = [&](const char* punto) {
+            if (trasLaEspera && QByteArray(punto) == "reclamado")
+                otroPuesto.Contabilizar(m_db, entregadas);
+        };
+        PantallaEspera pantalla;
+        ContextoEjecucion contexto(parametros, [&] { return &pantalla; });
+        DatosEjecucion datos = Datos();
+        datos.Contexto = &contexto;
+        EjecucionTraspaso run(datos);
+        ui::GuionDialogos guion;
+        test::Notificaciones avisos(guion);
+        run.Ejecutar();
+        persona.Soltar();
+
+        EXPECT_EQ(run.Procesados(), std::vector<int>{libre});
+        EXPECT_EQ(Contabilizado(libre), 1);
+        EXPECT_EQ(Contabilizado(retenida), 0);
+        EXPECT_EQ(run.DejadosEnUso(), QStringList{QStringLiteral("Factura %1").arg(retenida)});
+        QStringList contabilizadas;
+        for (const int id : entregadas)
+            contabilizadas << QStringLiteral("Factura %1").arg(id);
+        EXPECT_EQ(run.DejadosContabilizados(), contabilizadas);
+        ASSERT_FALSE(avisos.vistas.isEmpty());
+        const QString aviso = avisos.vistas.back().texto;
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se han traspasado estos 7 documentos, porque otro puesto "
+                                                    "los ha contabilizado mientras tanto:")))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(QStringLiteral("No se ha traspasado, porque otro usuario lo tenía en uso; "
+                                                  "quedará para el próximo traspaso:\r\n\r\n  Factura %1")
+                                       .arg(retenida)))
+            << aviso.toStdString();
+    }
+}
 
 // However many documents another user holds, the claim waits for them once, with one patience
 // from the first: a document freed meanwhile is taken, and every one still held when it runs
