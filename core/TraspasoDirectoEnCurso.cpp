@@ -110,6 +110,53 @@ bool MarcaDelTraspaso(MarcaDocumentos Marca)
            || Marca == MarcaDocumentos::PartesCobro;
 }
 
+// How the notices name a remittance, a payment remittance or a collection part of `Marca` (as
+// the windows name them: "La remesa Nº 1"); nothing for the marks of single documents.
+std::optional<QString> NombreDelTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, MarcaDocumentos Marca,
+                                         int Id)
+{
+    struct Nombrado {
+        MarcaDocumentos Marca;
+        const char* Prefijo;
+        const char* SqlNumero;   // its number by :Id; none: the id is its number
+    };
+    static constexpr Nombrado kNombrados[] = {
+        {MarcaDocumentos::Remesas, "La remesa Nº ", "select NUMERO from REMESAS where IDREMESAS = :Id"},
+        {MarcaDocumentos::RemesasPago, "La remesa de pagos Nº ",
+         "select NUMERO from REMESASPAGO where IDREMESASPAGO = :Id"},
+        {MarcaDocumentos::PartesCobro, "El parte de cobro Nº ", nullptr},
+    };
+    for (const Nombrado& n : kNombrados) {
+        if (n.Marca != Marca)
+            continue;
+        int numero = Id;
+        if (n.SqlNumero) {
+            db::IBSQL q;
+            PrepararDirecto(q, Base, Transaccion, QString::fromLatin1(n.SqlNumero));
+            q.ParamByName(QStringLiteral("Id")).SetAsInteger(Id);
+            q.ExecQuery();
+            if (!q.Eof())
+                numero = q.Fields(0).AsInteger();
+            q.Close();
+        }
+        return QString::fromUtf8(n.Prefijo) + QString::number(numero);
+    }
+    return std::nullopt;
+}
+
+// The remittances, payment remittances and collection parts the record of `Marcas` marked, as
+// the notices name them; empty for a run of single documents.
+QStringList NombresDelTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas)
+{
+    QStringList nombres;
+    for (const DocumentosAMarcar& d : Marcas.Siempre)
+        if (MarcaDelTraspaso(d.Marca))
+            for (const int id : d.Ids)
+                if (const std::optional<QString> nombre = NombreDelTraspaso(Base, Transaccion, d.Marca, id))
+                    nombres << *nombre;
+    return nombres;
+}
+
 // What the library left of the run of `Marcas`, in `Transaccion` (the caller commits).
 // Without the journal (`Diario` null or not connected) the run's record is left as it is when
 // `ExigirDiario`; otherwise what has pending lines goes back, as the library leaves a document
@@ -145,6 +192,13 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
             devueltos.insert(l.IdDocumento);
             AnotarNombre(fin.Devueltos, l.Nombre);
         }
+    }
+    // A remittance (payment remittance, collection part) is one document to the bookkeeper: its
+    // collections' lines are its own, and it goes back, or was finished, whole.
+    if (const QStringList remesas = NombresDelTraspaso(Base, Transaccion, Marcas); !remesas.isEmpty()) {
+        fin.Devueltos.clear();
+        fin.Completados.clear();
+        (fin.LineasDevueltas.empty() ? fin.Completados : fin.Devueltos) = remesas;
     }
     MarcarTramosDeLineas(Base, Transaccion, Marcas.IdTraspaso, TramosConsecutivos(completadas));
     for (const DocumentosAMarcar& d : Marcas.Siempre) {
@@ -203,11 +257,6 @@ void SumarFin(FinTraspasoDirecto& Total, FinTraspasoDirecto Parte)
 
 } // namespace
 
-TablaTraspasosDirectosAusente::TablaTraspasosDirectosAusente()
-    : std::runtime_error("la base de datos de gestión no tiene la tabla TRASPASOSDIRECTOS")
-{
-}
-
 TraspasoDirectoTomado::TraspasoDirectoTomado()
     : std::runtime_error("otro puesto ha terminado el traspaso directo antes de empezar")
 {
@@ -224,13 +273,7 @@ void TraspasoDirectoEnCurso::Anotar(db::IBDatabase& Base, db::IBTransaction& Rec
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Marcas.IdTraspaso);
     q.ParamByName(QStringLiteral("Marcas")).SetAsVariant(Marcas.Texto());
     q.ParamByName(QStringLiteral("ConsultarDiario")).SetAsInteger(ConsultarDiario ? 1 : 0);
-    try {
-        q.ExecQuery();
-    } catch (const fb::Error& e) {
-        if (TablaAusente(e))
-            throw TablaTraspasosDirectosAusente();
-        throw;
-    }
+    q.ExecQuery();
     Marcas.Aplicar(Base, Reclamo);
 }
 

@@ -31,12 +31,6 @@ struct FinTraspasoDirecto {
     bool SinDiario = false;
 };
 
-// The management database has no TRASPASOSDIRECTOS: it is older than the program.
-class TablaTraspasosDirectosAusente : public std::runtime_error {
-public:
-    TablaTraspasosDirectosAusente();
-};
-
 // Another program finished this run's record before the run held it (it took this run for dead
 // in the moment between the claim's commit and the hold): nothing may be posted.
 class TraspasoDirectoTomado : public std::runtime_error {
@@ -57,8 +51,9 @@ class TraspasoDirectoEnCurso {
 public:
     // In the claim's transaction `Reclamo`, which the caller then commits: marks the documents of
     // `Marcas` (its Siempre) posted and writes the record of transfer Marcas.IdTraspaso.
-    // `ConsultarDiario`: the library posts into a journal this program can read. Throws
-    // TablaTraspasosDirectosAusente, or the database's error.
+    // `ConsultarDiario`: the library posts into a journal this program can read. The table of
+    // the records is there (AsegurarTablaPrograma, before the claim). Throws the database's
+    // error.
     static void Anotar(db::IBDatabase& Base, db::IBTransaction& Reclamo, const MarcasTraspaso& Marcas,
                        bool ConsultarDiario);
 
@@ -87,8 +82,8 @@ private:
 // for in `Espera` (TipoEspera::Marcas) for `Paciencia` at most, so that one whose program died
 // is let go (db::HeldRowProbe); still held, it is left to its program. A record whose journal
 // `Diario` cannot read (null, not connected) is left for a run that can (SinDiario). Returns what
-// it did, all records together. An older database
-// without TRASPASOSDIRECTOS has nothing to finish. Throws EjecucionDetenida when a person stopped
+// it did, all records together. A database
+// without TRASPASOSDIRECTOS (no direct posting has run on it yet) has nothing to finish. Throws EjecucionDetenida when a person stopped
 // the wait, and the database's errors.
 FinTraspasoDirecto TerminarTraspasosDirectosAnteriores(db::IBDatabase& Base, db::IBDatabase* Diario,
                                                        EsperaEjecucion& Espera,

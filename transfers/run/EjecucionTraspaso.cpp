@@ -10,6 +10,7 @@
 #include "TraspasoDirectoEnCurso.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
+#include "TablasPrograma.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 
@@ -263,6 +264,10 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
     // connection of its own, where its marks would wait for the claim's locks: so the claim's
     // marks are committed before it is called, with the record of the run, which this run holds
     // while the library posts (TraspasoDirectoEnCurso). Every other run finds them posted.
+    // The record's table is made, the first time, before the claim: never DDL in its
+    // transaction, and a user who may not make it is told before anything is marked.
+    contexto().Punto("tabla");
+    asegurarTablaDirectos();
     m_avisos.emplace();
     std::unique_ptr<TraspasoDirectoEnCurso> enCurso;
     try {
@@ -292,6 +297,18 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
     avisarDejados();
 }
 
+void EjecucionTraspaso::asegurarTablaDirectos()
+{
+    try {
+        AsegurarTablaPrograma(Datos->IBDatabase, TablaPrograma::TraspasosDirectos);
+    } catch (const TablaProgramaNoCreada& e) {
+        Varios::Aviso(TextoConDetalle(e.Mensaje(), e.Detalle()));
+        throw ui::SilentAbort();
+    } catch (...) {
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
+}
+
 std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
 {
     MarcasTraspaso marcas;
@@ -317,14 +334,6 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
         TraspasoDirectoEnCurso::Anotar(Datos->IBDatabase, m_reclamo->Transaccion(), marcas, consultarDiario());
         m_reclamo->Confirmar();
         return std::make_unique<TraspasoDirectoEnCurso>(Datos->IBDatabase, m_idCabecera);
-    } catch (const TablaTraspasosDirectosAusente&) {
-        m_reclamo.reset();
-        m_avisos.reset();
-        Varios::Aviso(QStringLiteral("La base de datos de gestión es de una versión anterior a la de este "
-                                     "programa: le falta la tabla TRASPASOSDIRECTOS, que necesita el traspaso "
-                                     "directo. No se ha contabilizado nada; actualice la base de datos de la "
-                                     "empresa antes de traspasar directamente."));
-        throw ui::SilentAbort();
     } catch (const TraspasoDirectoTomado&) {
         m_avisos.reset();
         Varios::Aviso(QStringLiteral("Otro puesto ha dado por terminado este traspaso directo antes de que "

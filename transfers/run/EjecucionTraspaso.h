@@ -200,6 +200,9 @@ private:
     // A direct posting: the claim takes its documents out as for files and lets go of the rest
     // before the posting library posts and marks them; those left out are told at the end.
     void entregarDirecto(AlmacenApuntes& Almacen);
+    // The table of the runs' records in the company's database, made at the first direct posting
+    // (AsegurarTablaPrograma). A failure is told and ends the run (ui::SilentAbort).
+    void asegurarTablaDirectos();
     // The claim's marks and the run's record, committed with the claim; the record then held.
     // A failure is told and ends the run (ui::SilentAbort).
     std::unique_ptr<TraspasoDirectoEnCurso> anotarDirecto();
