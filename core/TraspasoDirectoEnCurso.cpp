@@ -5,6 +5,8 @@
 #include "LineasEntregadas.h"
 #include "MarcadoLineas.h"
 
+#include "CausaErrorFirebird.h"
+
 #include "db/HeldRowProbe.h"
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
@@ -157,10 +159,30 @@ QStringList NombresDelTraspaso(db::IBDatabase& Base, db::IBTransaction& Transacc
     return nombres;
 }
 
+// The record of `Marcas` is left as it is, the journal unread: what it holds, and why (`Error`,
+// none when no journal was open to read).
+FinTraspasoDirecto Retenido(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas,
+                            const std::vector<LineaPendiente>& Pendientes, const std::exception* Error)
+{
+    FinTraspasoDirecto fin;
+    fin.SinDiario = true;
+    fin.Retenidos = NombresDelTraspaso(Base, Transaccion, Marcas);
+    if (fin.Retenidos.isEmpty())
+        for (const LineaPendiente& l : Pendientes)
+            AnotarNombre(fin.Retenidos, l.Nombre);
+    for (const DocumentosAMarcar& d : Marcas.Siempre)
+        if (!d.Ids.empty())
+            fin.MarcasRetenidas.push_back(d.Marca);
+    if (Error)
+        AnotarCausaSinDiario(fin, *Error);
+    return fin;
+}
+
 // What the library left of the run of `Marcas`, in `Transaccion` (the caller commits).
 // Without the journal (`Diario` null or not connected) the run's record is left as it is when
 // `ExigirDiario`; otherwise what has pending lines goes back, as the library leaves a document
-// whose marks it gave up (its next run recognises it in the journal).
+// whose marks it gave up (its next run recognises it in the journal). A journal that fails to
+// be read leaves the record as it is.
 FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Transaccion,
                                     const MarcasTraspaso& Marcas, bool ConsultarDiario, db::IBDatabase* Diario,
                                     bool ExigirDiario)
@@ -173,12 +195,14 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
         return fin;
     QSet<std::pair<int, QString>> contabilizados;
     const bool conDiario = Diario && Diario->Connected();
-    if (ConsultarDiario && !conDiario && ExigirDiario) {
-        fin.SinDiario = true;
-        return fin;
-    }
+    if (ConsultarDiario && !conDiario && ExigirDiario)
+        return Retenido(Base, Transaccion, Marcas, pendientes, nullptr);
     if (ConsultarDiario && conDiario) {
-        contabilizados = EnElDiario(*Diario, pendientes);
+        try {
+            contabilizados = EnElDiario(*Diario, pendientes);
+        } catch (const std::exception& e) {
+            return Retenido(Base, Transaccion, Marcas, pendientes, &e);
+        }
         fin.DiarioConsultado = true;
     }
     std::vector<int> completadas;
@@ -253,6 +277,13 @@ void SumarFin(FinTraspasoDirecto& Total, FinTraspasoDirecto Parte)
     Total.Devueltos << Parte.Devueltos;
     Total.Completados << Parte.Completados;
     Total.SinDiario = Total.SinDiario || Parte.SinDiario;
+    Total.Retenidos << Parte.Retenidos;
+    Total.MarcasRetenidas.insert(Total.MarcasRetenidas.end(), Parte.MarcasRetenidas.begin(),
+                                 Parte.MarcasRetenidas.end());
+    if (Total.CausaSinDiario.isEmpty() && Total.DetalleSinDiario.isEmpty()) {
+        Total.CausaSinDiario = Parte.CausaSinDiario;
+        Total.DetalleSinDiario = Parte.DetalleSinDiario;
+    }
 }
 
 } // namespace
@@ -313,6 +344,10 @@ FinTraspasoDirecto TraspasoDirectoEnCurso::Terminar(db::IBDatabase* Diario)
         FinTraspasoDirecto fin;
         if (registro)
             fin = TerminarRegistro(m_base, m_transaccion, registro->Marcas, registro->ConsultarDiario, Diario, false);
+        if (fin.SinDiario) {
+            m_transaccion.Rollback();
+            return fin;
+        }
         BorrarRegistro(m_base, m_transaccion, m_idTraspaso);
         m_transaccion.Commit();
         return fin;
@@ -421,9 +456,42 @@ QString AvisoTraspasoDirectoAnterior(const FinTraspasoDirecto& Fin)
                                          "documento sin marcarlo; se ha marcado ahora como contabilizado:"),
                           QStringLiteral("Un traspaso directo anterior que no llegó a terminar contabilizó estos %1 "
                                          "documentos sin marcarlos; se han marcado ahora como contabilizados:"));
-    if (Fin.SinDiario)
-        partes << QStringLiteral("Un traspaso directo anterior no llegó a terminar, y sin el diario de la contabilidad "
-                                 "no se puede saber qué documentos contabilizó: siguen marcados como contabilizados "
-                                 "hasta que lo termine un traspaso desde un puesto conectado a la contabilidad.");
-    return partes.join(salto + salto);
+    QString texto = partes.join(salto + salto);
+    if (const QString retenidos = AvisoDocumentosRetenidos(Fin); !retenidos.isEmpty())
+        texto = texto.isEmpty() ? retenidos : retenidos + salto + salto + texto;
+    return texto;
+}
+
+void AnotarCausaSinDiario(FinTraspasoDirecto& Fin, const std::exception& Error)
+{
+    const auto* motor = dynamic_cast<const fb::Error*>(&Error);
+    std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : std::nullopt;
+    if (!causa)
+        causa = CausaColumnaQueFalta(Error);
+    Fin.CausaSinDiario = causa.value_or(QString());
+    Fin.DetalleSinDiario = motor ? motor->message() : QString::fromUtf8(Error.what());
+}
+
+QString AvisoDocumentosRetenidos(const FinTraspasoDirecto& Fin)
+{
+    if (!Fin.SinDiario)
+        return {};
+    const QString salto = QStringLiteral("\r\n");
+    QString texto = ParrafoDocumentos(Fin.Retenidos,
+                                      QStringLiteral("Un traspaso directo que no llegó a terminar retiene este "
+                                                     "documento, que sigue marcado como contabilizado:"),
+                                      QStringLiteral("Un traspaso directo que no llegó a terminar retiene estos %1 "
+                                                     "documentos, que siguen marcados como contabilizados:"),
+                                      salto);
+    texto += salto + salto;
+    if (Fin.CausaSinDiario.isEmpty() && Fin.DetalleSinDiario.isEmpty())
+        texto += QStringLiteral("No se puede terminar porque no hay abierta ninguna base de datos del ejercicio "
+                                "contable donde leer el diario.");
+    else
+        texto += QStringLiteral("No se puede terminar porque no se puede leer el diario de la contabilidad")
+                 + (Fin.CausaSinDiario.isEmpty() ? QStringLiteral(".") : QStringLiteral(":") + salto + Fin.CausaSinDiario);
+    texto += salto
+             + QStringLiteral("Se terminará en cuanto se pueda leer el diario: lo que no llegó a contabilizarse "
+                              "volverá entonces a estar pendiente.");
+    return Fin.DetalleSinDiario.isEmpty() ? texto : TextoConDetalle(texto, Fin.DetalleSinDiario);
 }

@@ -104,7 +104,7 @@ void Contabilizacion::Ejecutar()
         m_datos.Progreso = nullptr;
         // What went through before the failure is told with it: the notices that would have
         // named it are not shown.
-        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos));
+        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos), !m_escrituraIntentada);
     }
     m_datos.Progreso = nullptr;
     // Closing the window or Escape counts as a stop: what the user asked is read first.
@@ -117,8 +117,8 @@ void Contabilizacion::Ejecutar()
         m_datos.Aviso(aviso);
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));
-    QString fin = AvisoFinTraspaso(m_asientosGenerados) + NoContabilizados(m_fallidos.Documentos())
-                  + YaContabilizados();
+    // The entries that could not be written were told, counted, by their motives' notices.
+    QString fin = AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados();
     if (detenido)
         fin += AvisoDetenido(m_pendientes);
     m_datos.Aviso(fin);
@@ -145,6 +145,7 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
     // must not stand between the accounting commit and the marks.
     m_datos.AvisosEnEspera.emplace();
     try {
+        m_escrituraIntentada = true;
         if (const int numero = EscribirAsiento(asiento); numero > 0) {
             m_asientosGenerados.push_back(numero);
             m_marcando = &asiento;

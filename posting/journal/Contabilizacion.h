@@ -25,19 +25,23 @@ class TDatos;
 void GenerarAsiento(TDatos& datos, int IdDocumento);
 
 // A run that a failure ended between or inside its documents (a database gone, most often): the
-// failure, and what the run had posted by then as its notice tells it (AvisoInterrumpido).
+// failure, what the run had posted by then as its notice tells it (AvisoInterrumpido), and
+// whether it had begun to write no entry at all (nothing of the transfer is in the journal).
 class TraspasoInterrumpido : public std::runtime_error {
 public:
-    TraspasoInterrumpido(std::exception_ptr fallo, const QString& resumen)
-        : std::runtime_error(resumen.toStdString()), m_fallo(std::move(fallo)), m_resumen(resumen)
+    TraspasoInterrumpido(std::exception_ptr fallo, const QString& resumen, bool nadaContabilizado)
+        : std::runtime_error(resumen.toStdString()), m_fallo(std::move(fallo)), m_resumen(resumen),
+          m_nadaContabilizado(nadaContabilizado)
     {
     }
     std::exception_ptr fallo() const { return m_fallo; }
     const QString& resumen() const { return m_resumen; }
+    bool nadaContabilizado() const { return m_nadaContabilizado; }
 
 private:
     std::exception_ptr m_fallo;
     QString m_resumen;
+    bool m_nadaContabilizado;
 };
 
 // One posting run of a transfer: validates each document before any of its rows is written,
@@ -156,6 +160,8 @@ private:
     // Numbers of the entries this run wrote, in order.
     std::vector<int> m_asientosGenerados;
     int m_ultimoNumero = 0;   // of the last entry this run committed
+    // The run began to write an entry: from then on, a failure may leave one in the journal.
+    bool m_escrituraIntentada = false;
     bool m_todoContabilizado = true;
 };
 

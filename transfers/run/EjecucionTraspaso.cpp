@@ -2,6 +2,7 @@
 
 #include "AlmacenApuntes.h"
 #include "AnfitrionTraspaso.h"
+#include "AsentraNadaContabilizado.h"
 #include "CausaErrorFirebird.h"
 #include "EntregaTraspaso.h"
 #include "EsperaEjecucion.h"
@@ -204,7 +205,6 @@ void EjecucionTraspaso::Ejecutar()
     m_dejadosDelAnterior.clear();
     m_anterioresTerminados.clear();
     m_dejadosParaElProximo = 0;
-    m_dejadosNoContabilizados.clear();
     m_avisoDirecto.clear();
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
@@ -287,13 +287,19 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
             contexto().Punto("reclamado");
             entregar();
         }
+    } catch (const Varios::AsentraNadaContabilizado&) {
+        // The library posted nothing and said why: every document it held goes back, without
+        // the journal (which may be what failed it).
+        terminarDirecto(enCurso.get(), FinLibreria::NadaContabilizado);
+        avisarDejados();
+        throw;
     } catch (...) {
-        // The failure's own notice says what was posted.
-        terminarDirecto(enCurso.get(), false);
+        // The failure's own notice says what was posted and what was left.
+        terminarDirecto(enCurso.get(), FinLibreria::Avisado);
         avisarDejados();
         throw;
     }
-    terminarDirecto(enCurso.get(), true);
+    terminarDirecto(enCurso.get(), FinLibreria::Hecho);
     avisarDejados();
 }
 
@@ -348,37 +354,28 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
     }
 }
 
-void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar)
+void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, FinLibreria Libreria)
 {
     if (!EnCurso)
         return;
     try {
-        const FinTraspasoDirecto fin = EnCurso->Terminar(diario());
-        // Only the journal tells what the library left unposted from what it posted and could
-        // not mark; the COBOL import marks nothing at all.
-        if (!Nombrar || !fin.DiarioConsultado)
-            return;
-        // What goes back is named as the run knew it, by the document whose lines hold the
-        // pending ones (both ascend); what the journal holds the library's own notice named.
-        std::size_t fila = 0;
-        std::optional<std::size_t> nombrada;
-        for (const int linea : fin.LineasDevueltas) {
-            while (fila < m_datosProcesados.size()
-                   && (!m_datosProcesados[fila].Lineas || m_datosProcesados[fila].Lineas->second < linea))
-                ++fila;
-            if (fila == m_datosProcesados.size())
-                break;
-            if (m_datosProcesados[fila].Lineas->first <= linea && nombrada != fila) {
-                m_dejadosNoContabilizados << m_datosProcesados[fila].Nombre;
-                nombrada = fila;
-            }
-        }
+        const FinTraspasoDirecto fin =
+            EnCurso->Terminar(Libreria == FinLibreria::NadaContabilizado ? nullptr : diario());
+        // What the library left unposted its own notices told (refused, stopped, interrupted):
+        // its marks go back, and the run does not tell it again. After a failure the library
+        // told, a record the journal cannot finish is told by the next run of its documents.
+        if (Libreria == FinLibreria::Hecho)
+            m_avisoDirecto = AvisoDocumentosRetenidos(fin);
     } catch (const std::exception& e) {
-        const std::optional<QString> texto = TextoErrorFirebird(e);
-        m_avisoDirecto = TextoConDetalle(
-            QStringLiteral("No se ha podido terminar de marcar los documentos de este traspaso directo; el "
-                           "próximo traspaso lo terminará."),
-            texto.value_or(QString::fromUtf8(e.what())));
+        if (Libreria != FinLibreria::Hecho)
+            return;
+        // The Spanish cause after the notice, the engine's words once, as detail.
+        QString aviso = QStringLiteral("No se ha podido terminar de marcar los documentos de este traspaso directo; "
+                                       "el próximo traspaso lo terminará.");
+        const auto* motor = dynamic_cast<const fb::Error*>(&e);
+        if (const std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : CausaColumnaQueFalta(e))
+            aviso += CRLF + *causa;
+        m_avisoDirecto = TextoConDetalle(aviso, motor ? motor->message() : QString::fromUtf8(e.what()));
     }
 }
 
@@ -503,7 +500,7 @@ void EjecucionTraspaso::avisarDejados()
 {
     QStringList partes{AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo,
                                               m_dejadosBorrados, m_dejadosDelAnterior),
-                       AvisoNoContabilizados(m_dejadosNoContabilizados), m_avisoDirecto};
+                       m_avisoDirecto};
     m_avisoDirecto.clear();
     partes.removeAll(QString());
     if (!partes.isEmpty())

@@ -407,9 +407,8 @@ TEST_F(ContabilizacionVentas, DocumentsThatFailAlikeAreOneCountedNoticeWithTheir
     EXPECT_TRUE(fallo.first().section("\n\nDetalle: ", 1).startsWith("violation of PRIMARY or UNIQUE KEY"))
         << fallo.first().toStdString();
     EXPECT_TRUE(avisosCon("No se ha podido grabar").isEmpty()) << avisos().join("\n").toStdString();
-    EXPECT_TRUE(avisos().last().trimmed().endsWith(
-        "No se ha generado ningún asiento.\n  No se han podido contabilizar 7 documentos."))
-        << avisos().last().toStdString();
+    // The motive's notice counted them: the closing notice does not count them again.
+    EXPECT_TRUE(avisos().last().trimmed().endsWith("No se ha generado ningún asiento.")) << avisos().last().toStdString();
 }
 
 // A database gone while the run posts ends the run at the document that met it with one
