@@ -2,6 +2,7 @@
 
 #include "Asiento.h"
 #include "AsientosFallidos.h"
+#include "RechazosDocumento.h"
 #include "DocumentosSinCartera.h"
 #include "PreguntaVencimientos.h"
 
@@ -153,6 +154,7 @@ private:
     const AsientoTraspaso* m_marcando = nullptr;
     QStringList m_pendientes;   // left unposted by a stop
     AsientosFallidos m_fallidos;  // entries that could not be written, told at the end
+    RechazosDocumento m_rechazos;  // documents refused by their dates, told at the end
     DocumentosSinCartera m_sinCartera;   // told at the end too
     int m_idTraspaso;
     int m_idTipoDiario = 0;

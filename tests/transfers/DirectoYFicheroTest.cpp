@@ -495,7 +495,10 @@ TEST_F(DirectoYFichero, EveryClickNamesTheDocumentsAnUnfinishableDirectPostingHo
         TFormTraspasoContable* ventana = elegirPrimera(abrirDesdeMenu(principal, T::Ventas), T::Ventas, true);
         ASSERT_NE(ventana, nullptr);
         avisos.clear();
-        lanzar(guion, *ventana, true);
+        // Every invoice held, the list is empty: the button is clicked with no list to confirm.
+        auto* boton = ventana->findChild<QPushButton*>(QLatin1String(test::DatosVentana(T::Ventas).boton));
+        ASSERT_NE(boton, nullptr);
+        boton->click();
         ASSERT_FALSE(avisos.isEmpty());
         const QString& primero = avisos.front();
         EXPECT_TRUE(primero.startsWith(
@@ -610,6 +613,38 @@ TEST_F(DirectoYFichero, AStoppedLibraryWaitIsToldOnceWithTheDocumentsCounted)
     // What the library left is pending again; what it posted stays marked.
     EXPECT_EQ(quedan, enElDiario());
     EXPECT_EQ(registrosDirectos(), 0);
+}
+
+// The accounting year shut down while the library posts, once the journal holds a first entry:
+// the library tells it once, with the engine's words once as detail, and what it posted; the run
+// adds no notice of its own (its record, which the journal cannot finish now, is told at the next
+// run of its invoices).
+TEST_F(DirectoYFichero, AnAccountingDatabaseCutMidPostingIsToldOnce)
+{
+    const QString ejercicio = ejercicioContable();
+    const int antes = asientosContables();
+    ui::GuionDialogos guion;
+    QStringList avisos;
+    registrarAvisos(guion, avisos);
+    TFormTraspasoContable* ventana = abrirVentana(T::Ventas, true);
+    ASSERT_NE(ventana, nullptr);
+    bool cortado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (cortado || asientosContables() <= antes)
+            return;
+        cortado = true;
+        test::shutDown(ejercicio);
+    });
+    vigia.start(20);
+    lanzar(guion, *ventana, true);
+    vigia.stop();
+    ASSERT_TRUE(cortado);
+
+    const QString todos = avisos.join(QStringLiteral("\n----\n"));
+    ASSERT_EQ(avisos.size(), 1) << todos.toStdString();
+    EXPECT_TRUE(avisos.front().contains(QStringLiteral("Error en el traspaso directo"))) << todos.toStdString();
+    EXPECT_EQ(avisos.front().count(QStringLiteral("Detalle:")), 1) << todos.toStdString();
 }
 
 } // namespace
