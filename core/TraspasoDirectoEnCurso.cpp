@@ -203,7 +203,6 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
         } catch (const std::exception& e) {
             return Retenido(Base, Transaccion, Marcas, pendientes, &e);
         }
-        fin.DiarioConsultado = true;
     }
     std::vector<int> completadas;
     QSet<int> devueltos;

@@ -25,8 +25,6 @@ struct FinTraspasoDirecto {
     // Those documents, and the completed ones, as their lines name them ("serie/número").
     QStringList Devueltos;
     QStringList Completados;
-    // The journal was read: what went back is known not to be posted.
-    bool DiarioConsultado = false;
     // The journal had to be read and could not be: nothing was done, the record stays.
     bool SinDiario = false;
     // Then: the documents the records hold, as their lines name them (a remittance, payment
