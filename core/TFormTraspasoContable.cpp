@@ -35,9 +35,60 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
+
+// What TerminarTraspasosDirectosAnteriores (`Terminar`) left for want of a journal when the
+// program has no year open (it was not found at start-up, say): the year's database is opened
+// for this alone, to finish the records with it, or to tell why it cannot be opened.
+FinTraspasoDirecto TerminarConDiarioPropio(FinTraspasoDirecto Fin,
+                                            const std::function<FinTraspasoDirecto(db::IBDatabase*)>& Terminar)
+{
+    const QString ruta = Datos->IBDEjercicio.DatabaseName();
+    if (ruta.isEmpty())
+        return Fin;
+    db::IBDatabase propio;
+    try {
+        propio.SetDatabaseName(ruta);
+        propio.SetParams(Datos->IBDEjercicio.Params());
+        propio.Open();
+    } catch (const std::exception& e) {
+        AnotarCausaSinDiario(Fin, e);
+        return Fin;
+    }
+    FinTraspasoDirecto resto = Terminar(&propio);
+    resto.Devueltos = Fin.Devueltos + resto.Devueltos;
+    resto.Completados = Fin.Completados + resto.Completados;
+    return resto;
+}
+
+// Whether documents of these kinds of marks are run by a window of type `Tipo`.
+bool RetieneDocumentosDeLaVentana(const std::vector<MarcaDocumentos>& Marcas, TipoVentanaTraspaso Tipo)
+{
+    using M = MarcaDocumentos;
+    using T = TipoVentanaTraspaso;
+    struct DeVentana {
+        T Tipo;
+        std::vector<M> Marcas;
+    };
+    static const DeVentana kVentanas[] = {
+        {T::Ventas, {M::FacturasVenta}},
+        {T::Compras, {M::FacturasCompra, M::FacturasGastos}},
+        {T::Pagos, {M::DocumentosPago}},
+        {T::CobrosDirectos, {M::DocumentosCobro, M::MovimientosCobro, M::MovimientosDeDocumentosCobro}},
+        {T::Remesas, {M::Remesas}},
+        {T::RemesasPagos, {M::RemesasPago}},
+        {T::PartesCobro, {M::PartesCobro}},
+    };
+    for (const DeVentana& v : kVentanas)
+        if (v.Tipo == Tipo)
+            return std::any_of(Marcas.begin(), Marcas.end(), [&](M m) {
+                return std::find(v.Marcas.begin(), v.Marcas.end(), m) != v.Marcas.end();
+            });
+    return true;
+}
 
 const QString kAlias = QStringLiteral("Aux_ContaPlus");
 const QString kTituloDirectorio = QStringLiteral("Seleccione el directorio de Enlace Contable");
@@ -356,14 +407,23 @@ void TFormTraspasoContable::TerminarDirectosAnteriores()
     // A direct posting of another workstation holds its record while the library posts: the
     // run waits this long for it before it takes its program for alive and leaves its
     // documents to it (one whose program died lets go within a second of the probe).
-    constexpr std::chrono::seconds kEsperaDirectoVivo{2};
+    static constexpr std::chrono::seconds kEsperaDirectoVivo{2};
     if (!Datos || !Datos->IBDatabase.Connected())
         return;
     FinTraspasoDirecto fin;
     try {
-        fin = TerminarTraspasosDirectosAnteriores(
-            Datos->IBDatabase, Datos->IBDEjercicio.Connected() ? &Datos->IBDEjercicio : nullptr,
-            Ejecucion().Espera(), kEsperaDirectoVivo);
+        const auto terminar = [this](db::IBDatabase* Diario) {
+            return TerminarTraspasosDirectosAnteriores(Datos->IBDatabase, Diario, Ejecucion().Espera(),
+                                                       kEsperaDirectoVivo);
+        };
+        fin = terminar(Datos->IBDEjercicio.Connected() ? &Datos->IBDEjercicio : nullptr);
+        if (fin.SinDiario && !Datos->IBDEjercicio.Connected())
+            fin = TerminarConDiarioPropio(std::move(fin), terminar);
+        // Held documents are told to the windows that run them.
+        if (fin.SinDiario && !RetieneDocumentosDeLaVentana(fin.MarcasRetenidas, Descripcion().Tipo)) {
+            fin.SinDiario = false;
+            fin.Retenidos.clear();
+        }
     } catch (const EjecucionDetenida&) {
         Varios::Aviso(AvisoEjecucionDetenida());
         throw ui::SilentAbort();

@@ -14,6 +14,9 @@ struct DefinicionTabla {
     const char* Nombre;
     // Run in order, in one transaction: the table, then its rights.
     const char* const* Sentencias;
+    // What needs the table ("el traspaso directo"), and its first use, which creates it.
+    const char* QuienLaNecesita;
+    const char* PrimerUso;
 };
 
 // A direct posting under way: the documents its claim marked posted before the posting library
@@ -41,8 +44,10 @@ constexpr const char* kEntregasEnCurso[] = {
     nullptr};
 
 constexpr DefinicionTabla kTablas[] = {
-    {TablaPrograma::TraspasosDirectos, "TRASPASOSDIRECTOS", kTraspasosDirectos},
-    {TablaPrograma::EntregasEnCurso, "ENTREGASENCURSO", kEntregasEnCurso},
+    {TablaPrograma::TraspasosDirectos, "TRASPASOSDIRECTOS", kTraspasosDirectos, "el traspaso directo",
+     "un primer traspaso directo"},
+    {TablaPrograma::EntregasEnCurso, "ENTREGASENCURSO", kEntregasEnCurso, "el traspaso a fichero",
+     "un primer traspaso a fichero"},
 };
 
 const DefinicionTabla& Definicion(TablaPrograma Tabla)
@@ -51,6 +56,38 @@ const DefinicionTabla& Definicion(TablaPrograma Tabla)
         if (d.Tabla == Tabla)
             return d;
     throw std::logic_error("tabla del programa desconocida");
+}
+
+// The engine's codes of a creation that met another program's creation of the same table: its
+// "unsuccessful metadata update" (the table already exists, is in use, or a deadlock on the
+// system tables), a duplicate key in them, or a row another transaction holds.
+constexpr long kMetadatosNoActualizados = 335544351;
+constexpr long kSinPermiso = 335544352;
+constexpr long kObjetoEnUso = 335544453;
+constexpr long kClaveDuplicada = 335544349;
+constexpr long kClaveUnicaDuplicada = 335544665;
+
+// Tries of the creation while another program's creation of the same table is under way; each
+// waits for that program's transaction (kEsperaCreacion) and then looks again.
+constexpr int kIntentos = 5;
+constexpr int kEsperaCreacionSegundos = 5;
+
+// The connected user may not create tables here (Firebird 3: no CREATE TABLE right, and neither
+// the database's owner, SYSDBA nor RDB$ADMIN). The engine says it in the lines of its
+// "unsuccessful metadata update".
+bool SinPermisoParaCrear(const fb::Error& e)
+{
+    if (e.code() == kSinPermiso)
+        return true;
+    return e.code() == kMetadatosNoActualizados
+           && (e.message().contains(QLatin1String("no privilege"), Qt::CaseInsensitive)
+               || e.message().contains(QLatin1String("no permission"), Qt::CaseInsensitive));
+}
+
+bool CreacionConcurrente(const fb::Error& e)
+{
+    return e.lockConflict() || e.code() == kMetadatosNoActualizados || e.code() == kObjetoEnUso
+           || e.code() == kClaveDuplicada || e.code() == kClaveUnicaDuplicada;
 }
 
 bool Existe(db::IBDatabase& Base, const QString& Nombre)
@@ -72,6 +109,9 @@ bool Existe(db::IBDatabase& Base, const QString& Nombre)
 void Crear(db::IBDatabase& Base, const DefinicionTabla& Definicion)
 {
     db::IBTransaction creacion(&Base);
+    // Another program's creation of the same table, not yet committed, is waited for: its commit
+    // makes this one fail on the table there, its rollback lets this one through.
+    creacion.SetWait(true, kEsperaCreacionSegundos);
     creacion.StartTransaction();
     db::IBSQL q;
     q.SetDatabase(&Base);
@@ -82,6 +122,40 @@ void Crear(db::IBDatabase& Base, const DefinicionTabla& Definicion)
         q.Close();
     }
     creacion.Commit();
+}
+
+QString UsuarioConectado(db::IBDatabase& Base)
+{
+    db::IBTransaction lectura(&Base);
+    lectura.StartTransaction();
+    db::IBSQL q;
+    q.SetDatabase(&Base);
+    q.SetTransaction(&lectura);
+    q.SQL().SetText(QStringLiteral("select CURRENT_USER from RDB$DATABASE"));
+    q.ExecQuery();
+    const QString usuario = q.Fields(0).AsString().trimmed();
+    q.Close();
+    lectura.Commit();
+    return usuario;
+}
+
+TablaProgramaNoCreada SinPermiso(db::IBDatabase& Base, const DefinicionTabla& Definicion, const fb::Error& e)
+{
+    QString usuario;
+    try {
+        usuario = UsuarioConectado(Base);
+    } catch (...) {
+        // The sentence names the user only when the database tells who it is.
+    }
+    const QString quien = usuario.isEmpty() ? QStringLiteral("este usuario") : QStringLiteral("el usuario ") + usuario;
+    const QString mensaje =
+        QStringLiteral("%1 no puede crear en la base de datos de gestión la tabla %2, que necesita %3: el "
+                       "propietario de la base de datos o SYSDBA debe hacer %4 en esta empresa, o darle a %5 "
+                       "el permiso de crear tablas.")
+            .arg(quien.left(1).toUpper() + quien.mid(1), QString::fromLatin1(Definicion.Nombre),
+                 QString::fromUtf8(Definicion.QuienLaNecesita), QString::fromUtf8(Definicion.PrimerUso),
+                 usuario.isEmpty() ? QStringLiteral("ese usuario") : usuario);
+    return TablaProgramaNoCreada(mensaje, e.message());
 }
 
 } // namespace
@@ -100,14 +174,22 @@ void AsegurarTablaPrograma(db::IBDatabase& Base, TablaPrograma Tabla)
 {
     const DefinicionTabla& definicion = Definicion(Tabla);
     const QString nombre = QString::fromLatin1(definicion.Nombre);
-    if (Existe(Base, nombre))
-        return;
-    try {
-        Crear(Base, definicion);
-    } catch (const fb::Error&) {
-        // Another program made it meanwhile: what it made is the table.
+    for (int intento = 1;; ++intento) {
         if (Existe(Base, nombre))
             return;
-        throw;
+        try {
+            Crear(Base, definicion);
+            return;
+        } catch (const fb::Error& e) {
+            if (SinPermisoParaCrear(e))
+                throw SinPermiso(Base, definicion, e);
+            // Another program made it meanwhile: what it made is the table. Its creation still
+            // under way (the table in use, its rows of the system tables held), it is looked
+            // for again.
+            if (Existe(Base, nombre))
+                return;
+            if (!CreacionConcurrente(e) || intento == kIntentos)
+                throw;
+        }
     }
 }

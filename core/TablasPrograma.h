@@ -34,7 +34,10 @@ private:
 };
 
 // Makes sure `Tabla` exists in `Base` (connected), creating it, with its rights for every user of
-// the company, when it does not: in a transaction of its own, committed before it returns. Two
-// programs doing it at the same moment both return with the table there. Throws
-// TablaProgramaNoCreada when the user may not create it, and the database's other errors.
+// the company, when it does not: in a transaction of its own, committed before it returns (never
+// call it with a transaction of the caller's holding rows the table's use will need). Two
+// programs doing it at the same moment both return with the table there: a creation that meets
+// another's (the table already there, in use, its system rows held) looks again, a few times at
+// most. Throws TablaProgramaNoCreada when the user may not create it, and the database's other
+// errors.
 void AsegurarTablaPrograma(db::IBDatabase& Base, TablaPrograma Tabla);

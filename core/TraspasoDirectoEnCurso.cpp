@@ -5,6 +5,8 @@
 #include "LineasEntregadas.h"
 #include "MarcadoLineas.h"
 
+#include "CausaErrorFirebird.h"
+
 #include "db/HeldRowProbe.h"
 #include "db/IBDatabase.h"
 #include "db/IBSQL.h"
@@ -110,10 +112,77 @@ bool MarcaDelTraspaso(MarcaDocumentos Marca)
            || Marca == MarcaDocumentos::PartesCobro;
 }
 
+// How the notices name a remittance, a payment remittance or a collection part of `Marca` (as
+// the windows name them: "La remesa Nº 1"); nothing for the marks of single documents.
+std::optional<QString> NombreDelTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, MarcaDocumentos Marca,
+                                         int Id)
+{
+    struct Nombrado {
+        MarcaDocumentos Marca;
+        const char* Prefijo;
+        const char* SqlNumero;   // its number by :Id; none: the id is its number
+    };
+    static constexpr Nombrado kNombrados[] = {
+        {MarcaDocumentos::Remesas, "La remesa Nº ", "select NUMERO from REMESAS where IDREMESAS = :Id"},
+        {MarcaDocumentos::RemesasPago, "La remesa de pagos Nº ",
+         "select NUMERO from REMESASPAGO where IDREMESASPAGO = :Id"},
+        {MarcaDocumentos::PartesCobro, "El parte de cobro Nº ", nullptr},
+    };
+    for (const Nombrado& n : kNombrados) {
+        if (n.Marca != Marca)
+            continue;
+        int numero = Id;
+        if (n.SqlNumero) {
+            db::IBSQL q;
+            PrepararDirecto(q, Base, Transaccion, QString::fromLatin1(n.SqlNumero));
+            q.ParamByName(QStringLiteral("Id")).SetAsInteger(Id);
+            q.ExecQuery();
+            if (!q.Eof())
+                numero = q.Fields(0).AsInteger();
+            q.Close();
+        }
+        return QString::fromUtf8(n.Prefijo) + QString::number(numero);
+    }
+    return std::nullopt;
+}
+
+// The remittances, payment remittances and collection parts the record of `Marcas` marked, as
+// the notices name them; empty for a run of single documents.
+QStringList NombresDelTraspaso(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas)
+{
+    QStringList nombres;
+    for (const DocumentosAMarcar& d : Marcas.Siempre)
+        if (MarcaDelTraspaso(d.Marca))
+            for (const int id : d.Ids)
+                if (const std::optional<QString> nombre = NombreDelTraspaso(Base, Transaccion, d.Marca, id))
+                    nombres << *nombre;
+    return nombres;
+}
+
+// The record of `Marcas` is left as it is, the journal unread: what it holds, and why (`Error`,
+// none when no journal was open to read).
+FinTraspasoDirecto Retenido(db::IBDatabase& Base, db::IBTransaction& Transaccion, const MarcasTraspaso& Marcas,
+                            const std::vector<LineaPendiente>& Pendientes, const std::exception* Error)
+{
+    FinTraspasoDirecto fin;
+    fin.SinDiario = true;
+    fin.Retenidos = NombresDelTraspaso(Base, Transaccion, Marcas);
+    if (fin.Retenidos.isEmpty())
+        for (const LineaPendiente& l : Pendientes)
+            AnotarNombre(fin.Retenidos, l.Nombre);
+    for (const DocumentosAMarcar& d : Marcas.Siempre)
+        if (!d.Ids.empty())
+            fin.MarcasRetenidas.push_back(d.Marca);
+    if (Error)
+        AnotarCausaSinDiario(fin, *Error);
+    return fin;
+}
+
 // What the library left of the run of `Marcas`, in `Transaccion` (the caller commits).
 // Without the journal (`Diario` null or not connected) the run's record is left as it is when
 // `ExigirDiario`; otherwise what has pending lines goes back, as the library leaves a document
-// whose marks it gave up (its next run recognises it in the journal).
+// whose marks it gave up (its next run recognises it in the journal). A journal that fails to
+// be read leaves the record as it is.
 FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Transaccion,
                                     const MarcasTraspaso& Marcas, bool ConsultarDiario, db::IBDatabase* Diario,
                                     bool ExigirDiario)
@@ -126,13 +195,14 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
         return fin;
     QSet<std::pair<int, QString>> contabilizados;
     const bool conDiario = Diario && Diario->Connected();
-    if (ConsultarDiario && !conDiario && ExigirDiario) {
-        fin.SinDiario = true;
-        return fin;
-    }
+    if (ConsultarDiario && !conDiario && ExigirDiario)
+        return Retenido(Base, Transaccion, Marcas, pendientes, nullptr);
     if (ConsultarDiario && conDiario) {
-        contabilizados = EnElDiario(*Diario, pendientes);
-        fin.DiarioConsultado = true;
+        try {
+            contabilizados = EnElDiario(*Diario, pendientes);
+        } catch (const std::exception& e) {
+            return Retenido(Base, Transaccion, Marcas, pendientes, &e);
+        }
     }
     std::vector<int> completadas;
     QSet<int> devueltos;
@@ -145,6 +215,13 @@ FinTraspasoDirecto TerminarRegistro(db::IBDatabase& Base, db::IBTransaction& Tra
             devueltos.insert(l.IdDocumento);
             AnotarNombre(fin.Devueltos, l.Nombre);
         }
+    }
+    // A remittance (payment remittance, collection part) is one document to the bookkeeper: its
+    // collections' lines are its own, and it goes back, or was finished, whole.
+    if (const QStringList remesas = NombresDelTraspaso(Base, Transaccion, Marcas); !remesas.isEmpty()) {
+        fin.Devueltos.clear();
+        fin.Completados.clear();
+        (fin.LineasDevueltas.empty() ? fin.Completados : fin.Devueltos) = remesas;
     }
     MarcarTramosDeLineas(Base, Transaccion, Marcas.IdTraspaso, TramosConsecutivos(completadas));
     for (const DocumentosAMarcar& d : Marcas.Siempre) {
@@ -199,14 +276,16 @@ void SumarFin(FinTraspasoDirecto& Total, FinTraspasoDirecto Parte)
     Total.Devueltos << Parte.Devueltos;
     Total.Completados << Parte.Completados;
     Total.SinDiario = Total.SinDiario || Parte.SinDiario;
+    Total.Retenidos << Parte.Retenidos;
+    Total.MarcasRetenidas.insert(Total.MarcasRetenidas.end(), Parte.MarcasRetenidas.begin(),
+                                 Parte.MarcasRetenidas.end());
+    if (Total.CausaSinDiario.isEmpty() && Total.DetalleSinDiario.isEmpty()) {
+        Total.CausaSinDiario = Parte.CausaSinDiario;
+        Total.DetalleSinDiario = Parte.DetalleSinDiario;
+    }
 }
 
 } // namespace
-
-TablaTraspasosDirectosAusente::TablaTraspasosDirectosAusente()
-    : std::runtime_error("la base de datos de gestión no tiene la tabla TRASPASOSDIRECTOS")
-{
-}
 
 TraspasoDirectoTomado::TraspasoDirectoTomado()
     : std::runtime_error("otro puesto ha terminado el traspaso directo antes de empezar")
@@ -224,13 +303,7 @@ void TraspasoDirectoEnCurso::Anotar(db::IBDatabase& Base, db::IBTransaction& Rec
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(Marcas.IdTraspaso);
     q.ParamByName(QStringLiteral("Marcas")).SetAsVariant(Marcas.Texto());
     q.ParamByName(QStringLiteral("ConsultarDiario")).SetAsInteger(ConsultarDiario ? 1 : 0);
-    try {
-        q.ExecQuery();
-    } catch (const fb::Error& e) {
-        if (TablaAusente(e))
-            throw TablaTraspasosDirectosAusente();
-        throw;
-    }
+    q.ExecQuery();
     Marcas.Aplicar(Base, Reclamo);
 }
 
@@ -270,6 +343,10 @@ FinTraspasoDirecto TraspasoDirectoEnCurso::Terminar(db::IBDatabase* Diario)
         FinTraspasoDirecto fin;
         if (registro)
             fin = TerminarRegistro(m_base, m_transaccion, registro->Marcas, registro->ConsultarDiario, Diario, false);
+        if (fin.SinDiario) {
+            m_transaccion.Rollback();
+            return fin;
+        }
         BorrarRegistro(m_base, m_transaccion, m_idTraspaso);
         m_transaccion.Commit();
         return fin;
@@ -378,9 +455,42 @@ QString AvisoTraspasoDirectoAnterior(const FinTraspasoDirecto& Fin)
                                          "documento sin marcarlo; se ha marcado ahora como contabilizado:"),
                           QStringLiteral("Un traspaso directo anterior que no llegó a terminar contabilizó estos %1 "
                                          "documentos sin marcarlos; se han marcado ahora como contabilizados:"));
-    if (Fin.SinDiario)
-        partes << QStringLiteral("Un traspaso directo anterior no llegó a terminar, y sin el diario de la contabilidad "
-                                 "no se puede saber qué documentos contabilizó: siguen marcados como contabilizados "
-                                 "hasta que lo termine un traspaso desde un puesto conectado a la contabilidad.");
-    return partes.join(salto + salto);
+    QString texto = partes.join(salto + salto);
+    if (const QString retenidos = AvisoDocumentosRetenidos(Fin); !retenidos.isEmpty())
+        texto = texto.isEmpty() ? retenidos : retenidos + salto + salto + texto;
+    return texto;
+}
+
+void AnotarCausaSinDiario(FinTraspasoDirecto& Fin, const std::exception& Error)
+{
+    const auto* motor = dynamic_cast<const fb::Error*>(&Error);
+    std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : std::nullopt;
+    if (!causa)
+        causa = CausaColumnaQueFalta(Error);
+    Fin.CausaSinDiario = causa.value_or(QString());
+    Fin.DetalleSinDiario = motor ? motor->message() : QString::fromUtf8(Error.what());
+}
+
+QString AvisoDocumentosRetenidos(const FinTraspasoDirecto& Fin)
+{
+    if (!Fin.SinDiario)
+        return {};
+    const QString salto = QStringLiteral("\r\n");
+    QString texto = ParrafoDocumentos(Fin.Retenidos,
+                                      QStringLiteral("Un traspaso directo que no llegó a terminar retiene este "
+                                                     "documento, que sigue marcado como contabilizado:"),
+                                      QStringLiteral("Un traspaso directo que no llegó a terminar retiene estos %1 "
+                                                     "documentos, que siguen marcados como contabilizados:"),
+                                      salto);
+    texto += salto + salto;
+    if (Fin.CausaSinDiario.isEmpty() && Fin.DetalleSinDiario.isEmpty())
+        texto += QStringLiteral("No se puede terminar porque no hay abierta ninguna base de datos del ejercicio "
+                                "contable donde leer el diario.");
+    else
+        texto += QStringLiteral("No se puede terminar porque no se puede leer el diario de la contabilidad")
+                 + (Fin.CausaSinDiario.isEmpty() ? QStringLiteral(".") : QStringLiteral(":") + salto + Fin.CausaSinDiario);
+    texto += salto
+             + QStringLiteral("Se terminará en cuanto se pueda leer el diario: lo que no llegó a contabilizarse "
+                              "volverá entonces a estar pendiente.");
+    return Fin.DetalleSinDiario.isEmpty() ? texto : TextoConDetalle(texto, Fin.DetalleSinDiario);
 }

@@ -25,16 +25,16 @@ struct FinTraspasoDirecto {
     // Those documents, and the completed ones, as their lines name them ("serie/número").
     QStringList Devueltos;
     QStringList Completados;
-    // The journal was read: what went back is known not to be posted.
-    bool DiarioConsultado = false;
     // The journal had to be read and could not be: nothing was done, the record stays.
     bool SinDiario = false;
-};
-
-// The management database has no TRASPASOSDIRECTOS: it is older than the program.
-class TablaTraspasosDirectosAusente : public std::runtime_error {
-public:
-    TablaTraspasosDirectosAusente();
+    // Then: the documents the records hold, as their lines name them (a remittance, payment
+    // remittance or collection part by its number), the kinds of their marks, and why the
+    // journal could not be read: the Spanish cause (empty when no journal was open to read)
+    // and the engine's words.
+    QStringList Retenidos;
+    std::vector<MarcaDocumentos> MarcasRetenidas;
+    QString CausaSinDiario;
+    QString DetalleSinDiario;
 };
 
 // Another program finished this run's record before the run held it (it took this run for dead
@@ -57,8 +57,9 @@ class TraspasoDirectoEnCurso {
 public:
     // In the claim's transaction `Reclamo`, which the caller then commits: marks the documents of
     // `Marcas` (its Siempre) posted and writes the record of transfer Marcas.IdTraspaso.
-    // `ConsultarDiario`: the library posts into a journal this program can read. Throws
-    // TablaTraspasosDirectosAusente, or the database's error.
+    // `ConsultarDiario`: the library posts into a journal this program can read. The table of
+    // the records is there (AsegurarTablaPrograma, before the claim). Throws the database's
+    // error.
     static void Anotar(db::IBDatabase& Base, db::IBTransaction& Reclamo, const MarcasTraspaso& Marcas,
                        bool ConsultarDiario);
 
@@ -72,8 +73,9 @@ public:
 
     // Finishes the run, its journal read through `Diario` (connected, or null: what has pending
     // lines goes back, as the library leaves a document whose marks it gave up), deletes the
-    // record and commits. When it throws (the database's error), nothing is committed and the
-    // record stays for the next run.
+    // record and commits. A journal that cannot be read leaves the record as it is (SinDiario,
+    // with what it holds and why). When it throws (the database's error), nothing is committed
+    // and the record stays for the next run.
     FinTraspasoDirecto Terminar(db::IBDatabase* Diario);
 
 private:
@@ -86,13 +88,23 @@ private:
 // direct posting of this database whose program died. A record held by a live program is waited
 // for in `Espera` (TipoEspera::Marcas) for `Paciencia` at most, so that one whose program died
 // is let go (db::HeldRowProbe); still held, it is left to its program. A record whose journal
-// `Diario` cannot read (null, not connected) is left for a run that can (SinDiario). Returns what
-// it did, all records together. An older database
-// without TRASPASOSDIRECTOS has nothing to finish. Throws EjecucionDetenida when a person stopped
+// `Diario` cannot read (null, not connected, or failing) is left for a run that can (SinDiario,
+// with what it holds and why). Returns what
+// it did, all records together. A database
+// without TRASPASOSDIRECTOS (no direct posting has run on it yet) has nothing to finish. Throws EjecucionDetenida when a person stopped
 // the wait, and the database's errors.
 FinTraspasoDirecto TerminarTraspasosDirectosAnteriores(db::IBDatabase& Base, db::IBDatabase* Diario,
                                                        EsperaEjecucion& Espera,
                                                        std::chrono::milliseconds Paciencia);
 
+// Why the journal cannot be read, for the notice of what `Fin` holds: the Spanish cause of
+// `Error` (an engine error, a column the journal lacks) and its own words.
+void AnotarCausaSinDiario(FinTraspasoDirecto& Fin, const std::exception& Error);
+
 // The notice of what TerminarTraspasosDirectosAnteriores did; empty when it did nothing.
 QString AvisoTraspasoDirectoAnterior(const FinTraspasoDirecto& Fin);
+
+// The paragraph of the documents held by direct postings that could not be finished for want of
+// the journal (Fin.SinDiario): which (five named, and how many more), why, and that they will be
+// finished once the journal can be read; the engine's words last, as detail. Empty otherwise.
+QString AvisoDocumentosRetenidos(const FinTraspasoDirecto& Fin);

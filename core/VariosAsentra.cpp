@@ -1,6 +1,7 @@
 #include "Varios.h"
 
 #include "AsentraAbi.h"
+#include "AsentraNadaContabilizado.h"
 
 #include "os/Biblioteca.h"
 #include "os/Folders.h"
@@ -17,9 +18,11 @@ const QString TituloTraspasoDirecto = QStringLiteral("Traspaso directo a Tevla5 
 const QString SinContabilizar =
     QStringLiteral("\r\n\r\nEl traspaso no se ha contabilizado en Tevla5 SQL.");
 
-[[noreturn]] void Fallo(const QString& texto)
+[[noreturn]] void Fallo(const QString& texto, bool NadaContabilizado)
 {
     Aviso(TituloTraspasoDirecto, texto + SinContabilizar);
+    if (NadaContabilizado)
+        throw AsentraNadaContabilizado();
     throw ui::SilentAbort();
 }
 
@@ -52,13 +55,15 @@ void GenerarFicheroTraspasoTevla5SQL(int IdEmpresa, int IdUsuarioG, int IdUsuari
         biblioteca.emplace(fichero);
     } catch (const os::LibraryError&) {
         Fallo(QStringLiteral("No se ha podido cargar la librería de traspaso directo ") + fichero
-              + QStringLiteral("."));
+                  + QStringLiteral("."),
+              true);
     }
     auto* abrirBaseDeDatos =
         reinterpret_cast<TAsentra*>(biblioteca->findSymbol(ASENTRA_NOMBRE_EXPORTACION));
     if (!abrirBaseDeDatos)
         Fallo(QStringLiteral("La librería de traspaso directo ") + fichero
-              + QStringLiteral(" no contiene la función AbrirBaseDeDatos."));
+                  + QStringLiteral(" no contiene la función AbrirBaseDeDatos."),
+              true);
 
     // Our own UTF-8 copies, alive for the whole call: the library copies what it keeps.
     const QByteArray gestion = RutaBaseDatosGestion.toUtf8();
@@ -75,11 +80,14 @@ void GenerarFicheroTraspasoTevla5SQL(int IdEmpresa, int IdUsuarioG, int IdUsuari
                                            usuarioC.constData(), passwordC.constData(),
                                            origen.constData(), tipo.constData());
     // The library's own notice has told why: one failure, one notice.
+    if (resultado == ASENTRA_NADA_CONTABILIZADO_AVISADO)
+        throw AsentraNadaContabilizado();
     if (resultado == ASENTRA_NO_HECHO_AVISADO)
         throw ui::SilentAbort();
     if (resultado != ASENTRA_HECHO)
         Fallo(QStringLiteral("La librería de traspaso directo ") + fichero
-              + QStringLiteral(" no ha podido contabilizar el traspaso."));
+                  + QStringLiteral(" no ha podido contabilizar el traspaso."),
+              false);
 }
 
 } // namespace Varios

@@ -1054,18 +1054,6 @@ CREATE GENERATOR GENIDLINEASTRASPASOCONTABLE;
 CREATE INDEX IX_LINEASTRASPASO_TRASPASO ON LINEASTRASPASOCONTABLE (TRASPASOCONTABLE);
 CREATE INDEX IX_LINEASTRASPASO_DOCUMENTO ON LINEASTRASPASOCONTABLE (ORIGENDATOS, IDDOCUMENTO);
 
--- A direct posting under way: the documents its claim marked posted before the posting library
--- ran (MARCAS, as the program writes a run's marks), and whether the accounting journal tells
--- which of them the library posted (CONSULTARDIARIO 1). The running program holds its row until
--- it has taken the marks off what the library left unposted and deleted it; a row nobody holds
--- was left by a program that died, and the next run finishes it.
-CREATE TABLE TRASPASOSDIRECTOS (
-  IDTRASPASOCONTABLE   INTEGER NOT NULL,
-  MARCAS               BLOB SUB_TYPE 0,
-  CONSULTARDIARIO      SMALLINT DEFAULT 0,
-  CONSTRAINT PK_TRASPASOSDIRECTOS PRIMARY KEY (IDTRASPASOCONTABLE)
-);
-
 -- Lookups of one invoice's rows, run once per invoice by the transfers.
 CREATE INDEX IX_BASESFACTURAVENTA_FACTURA ON BASESFACTURAVENTA (FACTURA);
 CREATE INDEX IX_BASESIMPONIBLESTRASPASO_FV ON BASESIMPONIBLESTRASPASO (FACTURAVENTA);

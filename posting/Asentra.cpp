@@ -54,9 +54,10 @@ QString AvisoFallo(const std::exception_ptr& fallo, const QString& resumen)
 }
 
 // Reports a failure nothing else reported, at once (never kept for later), and gives the
-// result that says whether the user was told; a failing notice must not cross the boundary
-// either: the caller tells it then.
-int informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
+// result that says whether the user was told, and whether the call wrote no entry of the
+// transfer (`nadaContabilizado`); a failing notice must not cross the boundary either: the
+// caller tells it then.
+int informar(Asentra::TDatos* datos, const QString& mensaje, bool nadaContabilizado) noexcept
 {
     try {
         if (datos) {
@@ -72,7 +73,7 @@ int informar(Asentra::TDatos* datos, const QString& mensaje) noexcept
                 }
             }
             datos->MostrarAviso(mensaje);
-            return ASENTRA_NO_HECHO_AVISADO;
+            return nadaContabilizado ? ASENTRA_NADA_CONTABILIZADO_AVISADO : ASENTRA_NO_HECHO_AVISADO;
         }
     } catch (...) {
     }
@@ -93,15 +94,17 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
     try {
         Asentra::Conectar(datos->IBDGestion, datos->IBTGestion, rutaGestion, usuarioG, passwordG);
     } catch (const std::exception& e) {
-        return informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de gestión"),
-                                                                 rutaGestion, usuarioG, causa(e)));
+        return informar(datos.get(),
+                        Asentra::TextoErrorConexion(QStringLiteral("de gestión"), rutaGestion, usuarioG, causa(e)),
+                        true);
     }
     try {
         Asentra::Conectar(datos->IBDContabilidad, datos->IBTContabilidad, rutaConta, usuarioC,
                           passwordC);
     } catch (const std::exception& e) {
-        return informar(datos.get(), Asentra::TextoErrorConexion(QStringLiteral("de contabilidad"),
-                                                                 rutaConta, usuarioC, causa(e)));
+        return informar(datos.get(),
+                        Asentra::TextoErrorConexion(QStringLiteral("de contabilidad"), rutaConta, usuarioC, causa(e)),
+                        true);
     }
     // The previous year, when it exists: read, and the cash book brings up to date the bases it
     // settles there.
@@ -132,9 +135,11 @@ int abrir(int IdEmpresa, int IdUsuarioC, int VariosAsientos, int IDDocumento,
         if (datos->IBTContabilidad.Active())
             datos->IBTContabilidad.Commit();
     } catch (const Asentra::TraspasoInterrumpido& corte) {
-        return informar(datos.get(), AvisoFallo(corte.fallo(), corte.resumen()));
+        return informar(datos.get(), AvisoFallo(corte.fallo(), corte.resumen()), corte.nadaContabilizado());
     } catch (const std::exception&) {
-        return informar(datos.get(), AvisoFallo(std::current_exception(), {}));
+        // Before the run wrote anything: reading the transfer, the company or the journal's
+        // types, or finishing what an earlier call left in limbo.
+        return informar(datos.get(), AvisoFallo(std::current_exception(), {}), true);
     }
     return ASENTRA_HECHO;
 }

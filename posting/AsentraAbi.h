@@ -21,7 +21,10 @@ enum ResultadoAsentra {
     // It did its work.
     ASENTRA_HECHO = 1,
     // It could not, and its own notice has told the user why: the caller adds none.
-    ASENTRA_NO_HECHO_AVISADO = 2
+    ASENTRA_NO_HECHO_AVISADO = 2,
+    // As ASENTRA_NO_HECHO_AVISADO, and it wrote no entry of the transfer: what it did not mark
+    // is known unposted without looking in the journal.
+    ASENTRA_NADA_CONTABILIZADO_AVISADO = 3
 };
 
 __attribute__((visibility("default"))) int AbrirBaseDeDatos(

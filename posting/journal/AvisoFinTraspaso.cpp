@@ -1,5 +1,7 @@
 #include "AvisoFinTraspaso.h"
 
+#include "ListaDocumentos.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -24,14 +26,6 @@ QString AvisoFinTraspaso(std::vector<int> asientos)
     return cabecera + QStringLiteral("  Asientos generados:  ") + tramos.join(QStringLiteral(";\r\n  "));
 }
 
-QString NoContabilizados(qsizetype documentos)
-{
-    if (documentos == 0)
-        return {};
-    return documentos == 1 ? QStringLiteral("\r\n  No se ha podido contabilizar 1 documento.")
-                           : QStringLiteral("\r\n  No se han podido contabilizar %1 documentos.").arg(documentos);
-}
-
 namespace {
 
 const QString PuedeRepetirse = QStringLiteral(
@@ -49,12 +43,16 @@ QString Documentos(const QStringList& nombres)
 
 QString AvisoDetenido(const QStringList& pendientes)
 {
-    QString aviso = QStringLiteral("\r\n\r\nEl traspaso se ha detenido.");
-    if (!pendientes.isEmpty())
-        aviso += (pendientes.size() == 1 ? QStringLiteral(" Queda sin contabilizar el documento ")
-                                         : QStringLiteral(" Quedan sin contabilizar los documentos "))
-                 + pendientes.join(QStringLiteral(", ")) + QLatin1Char('.');
-    return aviso + QLatin1Char(' ') + PuedeRepetirse;
+    const QString salto = QStringLiteral("\r\n");
+    QString aviso = salto + salto + QStringLiteral("El traspaso se ha detenido.");
+    if (pendientes.size() == 1)
+        return aviso + QStringLiteral(" Queda sin contabilizar el documento ") + pendientes.front()
+               + QStringLiteral(". ") + PuedeRepetirse;
+    if (pendientes.isEmpty())
+        return aviso + QLatin1Char(' ') + PuedeRepetirse;
+    return aviso + QLatin1Char(' ') + PuedeRepetirse + salto + salto
+           + ParrafoDocumentos(pendientes, QString(),
+                               QStringLiteral("Quedan sin contabilizar estos %1 documentos:"), salto);
 }
 
 QString AvisoInterrumpido(const QStringList& contabilizados, const QStringList& sinMarcar, bool quedan)

@@ -11,11 +11,9 @@ namespace Asentra {
 // (another program posting at the same time takes the numbers in between, which are not this
 // run's), or that it wrote none.
 QString AvisoFinTraspaso(std::vector<int> asientos);
-// The line the closing notice adds for the documents whose entries could not be written (their
-// notices, one per motive, come before it); empty for none.
-QString NoContabilizados(qsizetype documentos);
 // What the closing notice adds when the user stopped the run: that it stopped, the documents it
-// left unposted (`pendientes`, as the window names them), and that it can be repeated.
+// left unposted (`pendientes`, as the window names them: one named, several counted with the
+// first five), and that it can be repeated.
 QString AvisoDetenido(const QStringList& pendientes);
 // What the notice of a run that a failure ended (a database gone) says after the failure: the
 // documents the run posted and marked before it (`contabilizados`), those it posted but could

@@ -103,28 +103,33 @@ void Contabilizacion::Ejecutar()
         }
     } catch (const SinNumeroAsiento&) {
         // The company's entry counter was refused: every entry left would be refused alike, so
-        // the run ends with one notice that counts what it leaves unposted.
+        // the run ends with one notice that counts what it leaves unposted. The refusal comes
+        // before its entry is written: with no entry written before it, nothing was posted.
         m_datos.Progreso = nullptr;
-        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos, true));
+        throw TraspasoInterrumpido(std::current_exception(), ConRechazos(ResumenInterrupcion(asientos, true)),
+                                   m_asientosGenerados.empty());
     } catch (...) {
         m_datos.Progreso = nullptr;
         // What went through before the failure is told with it: the notices that would have
-        // named it are not shown.
-        throw TraspasoInterrumpido(std::current_exception(), ResumenInterrupcion(asientos, false));
+        // named it are not shown. The documents refused by their dates are told with it too.
+        throw TraspasoInterrumpido(std::current_exception(), ConRechazos(ResumenInterrupcion(asientos, false)),
+                                   !m_escrituraIntentada);
     }
     m_datos.Progreso = nullptr;
     // Closing the window or Escape counts as a stop: what the user asked is read first.
     const bool detenido = progreso.Detenido();
     progreso.hide();
 
+    for (const QString& aviso : m_rechazos.Avisos())
+        m_datos.Aviso(aviso);
     for (const QString& aviso : m_fallidos.Avisos())
         m_datos.Aviso(aviso);
     for (const QString& aviso : m_sinCartera.Avisos())
         m_datos.Aviso(aviso);
     if (!m_sinMarcar.isEmpty())
         m_datos.Aviso(AvisoSinMarcar(m_sinMarcar));
-    QString fin = AvisoFinTraspaso(m_asientosGenerados) + NoContabilizados(m_fallidos.Documentos())
-                  + YaContabilizados();
+    // The entries that could not be written were told, counted, by their motives' notices.
+    QString fin = AvisoFinTraspaso(m_asientosGenerados) + YaContabilizados();
     if (detenido)
         fin += AvisoDetenido(m_pendientes);
     m_datos.Aviso(fin);
@@ -151,6 +156,7 @@ void Contabilizacion::Contabilizar(AsientoTraspaso& asiento)
     // must not stand between the accounting commit and the marks.
     m_datos.AvisosEnEspera.emplace();
     try {
+        m_escrituraIntentada = true;
         if (const int numero = EscribirAsiento(asiento); numero > 0) {
             m_asientosGenerados.push_back(numero);
             m_marcando = &asiento;
@@ -356,26 +362,36 @@ std::optional<Contabilizacion::AsientoPrevio> Contabilizacion::BuscarAsientoPrev
 bool Contabilizacion::FechasValidas(const DocumentoTraspaso& documento)
 {
     for (const LineaTraspaso* linea : documento.lineas) {
+        const QString nombre = EtiquetaDocumento(*linea);
         if (!linea->Fecha.isValid()) {
-            m_datos.Aviso(QStringLiteral("El Documento nº ") + EtiquetaDocumento(*linea)
-                          + QStringLiteral(" no tiene fecha y no será Importado."));
+            static const RechazosDocumento::Causa sinFecha{
+                QStringLiteral("Estos %1 documentos no tienen fecha y no serán Importados:"), {}};
+            m_rechazos.Anotar(sinFecha, nombre,
+                              QStringLiteral("El Documento nº ") + nombre + QStringLiteral(" no tiene fecha y no será Importado."));
             return false;
         }
         const QString fecha = fmt::DateToStr(linea->Fecha);
         if (linea->Fecha < m_datos.FechaInicio
             || linea->Fecha > m_datos.FechaFin) {
-            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
-                          + EtiquetaDocumento(*linea)
-                          + QStringLiteral("  No corresponde con el Ejercicio Activo y no será "
-                                           "Importado."));
+            static const RechazosDocumento::Causa fueraDelEjercicio{
+                QStringLiteral("La fecha de estos %1 documentos no corresponde con el Ejercicio Activo y no serán "
+                               "Importados:"),
+                {}};
+            m_rechazos.Anotar(fueraDelEjercicio, nombre,
+                              QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ") + nombre
+                                  + QStringLiteral("  No corresponde con el Ejercicio Activo y no será Importado."));
             return false;
         }
         if (m_datos.MesBloqueado[static_cast<std::size_t>(linea->Fecha.month() - 1)] != 0) {
-            m_datos.Aviso(QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ")
-                          + EtiquetaDocumento(*linea)
-                          + QStringLiteral(" corresponde a un periodo Bloqueado y no será "
-                                           "Importado.\t\nDesbloquear el periodo en cuestión y "
-                                           "volver a Importar el dicho documento."));
+            static const RechazosDocumento::Causa bloqueado{
+                QStringLiteral("La fecha de estos %1 documentos corresponde a un periodo Bloqueado y no serán "
+                               "Importados:"),
+                QStringLiteral("Desbloquear el periodo en cuestión y volver a Importar dichos documentos.")};
+            m_rechazos.Anotar(bloqueado, nombre,
+                              QStringLiteral("La Fecha (") + fecha + QStringLiteral(") del Documento nº ") + nombre
+                                  + QStringLiteral(" corresponde a un periodo Bloqueado y no será "
+                                                   "Importado.\t\nDesbloquear el periodo en cuestión y "
+                                                   "volver a Importar el dicho documento."));
             return false;
         }
     }
@@ -396,6 +412,13 @@ void Contabilizacion::Rechazar(DocumentoTraspaso& documento)
 {
     documento.aceptado = false;
     m_todoContabilizado = false;
+}
+
+QString Contabilizacion::ConRechazos(QString resumen) const
+{
+    for (const QString& rechazo : m_rechazos.Avisos())
+        resumen += QStringLiteral("\r\n\r\n") + rechazo;
+    return resumen;
 }
 
 QString Contabilizacion::ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos, bool nombrarPendientes)

@@ -2,6 +2,7 @@
 
 #include "Asiento.h"
 #include "AsientosFallidos.h"
+#include "RechazosDocumento.h"
 #include "DocumentosSinCartera.h"
 #include "PreguntaVencimientos.h"
 
@@ -25,19 +26,23 @@ class TDatos;
 void GenerarAsiento(TDatos& datos, int IdDocumento);
 
 // A run that a failure ended between or inside its documents (a database gone, most often): the
-// failure, and what the run had posted by then as its notice tells it (AvisoInterrumpido).
+// failure, what the run had posted by then as its notice tells it (AvisoInterrumpido), and
+// whether it had begun to write no entry at all (nothing of the transfer is in the journal).
 class TraspasoInterrumpido : public std::runtime_error {
 public:
-    TraspasoInterrumpido(std::exception_ptr fallo, const QString& resumen)
-        : std::runtime_error(resumen.toStdString()), m_fallo(std::move(fallo)), m_resumen(resumen)
+    TraspasoInterrumpido(std::exception_ptr fallo, const QString& resumen, bool nadaContabilizado)
+        : std::runtime_error(resumen.toStdString()), m_fallo(std::move(fallo)), m_resumen(resumen),
+          m_nadaContabilizado(nadaContabilizado)
     {
     }
     std::exception_ptr fallo() const { return m_fallo; }
     const QString& resumen() const { return m_resumen; }
+    bool nadaContabilizado() const { return m_nadaContabilizado; }
 
 private:
     std::exception_ptr m_fallo;
     QString m_resumen;
+    bool m_nadaContabilizado;
 };
 
 // One posting run of a transfer: validates each document before any of its rows is written,
@@ -125,6 +130,8 @@ private:
     // `nombrarPendientes` (a failure that would refuse every document alike), the documents it
     // leaves unposted, counted.
     QString ResumenInterrupcion(const std::vector<AsientoTraspaso>& asientos, bool nombrarPendientes);
+    // `resumen`, followed by the notices of the documents refused by their dates.
+    QString ConRechazos(QString resumen) const;
 
     // Expense and income group of an account (its own, or of the first account of its
     // three-digit prefix that has one), with the names written beside the ids. Read once per
@@ -152,6 +159,7 @@ private:
     const AsientoTraspaso* m_marcando = nullptr;
     QStringList m_pendientes;   // left unposted by a stop
     AsientosFallidos m_fallidos;  // entries that could not be written, told at the end
+    RechazosDocumento m_rechazos;  // documents refused by their dates, told at the end
     DocumentosSinCartera m_sinCartera;   // told at the end too
     int m_idTraspaso;
     int m_idTipoDiario = 0;
@@ -159,6 +167,8 @@ private:
     // Numbers of the entries this run wrote, in order.
     std::vector<int> m_asientosGenerados;
     int m_ultimoNumero = 0;   // of the last entry this run committed
+    // The run began to write an entry: from then on, a failure may leave one in the journal.
+    bool m_escrituraIntentada = false;
     bool m_todoContabilizado = true;
 };
 

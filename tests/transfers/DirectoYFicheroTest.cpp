@@ -1,10 +1,7 @@
 // Two workstations on the demo company, each a process of its own (reclamo_child): one posts
 // the documents directly through the real posting library while the other delivers the same
 // ones to a file, or comes after a direct posting that was killed half-way.
-#include "PuestosHijos.h"
-#include "RecorridoDemo.h"
-
-#include "TempFolder.h"
+#include "DirectoYFichero.h"
 
 #include "TestDatabases.h"
 
@@ -40,95 +37,6 @@ struct Caso {
 const Caso kVentas{"ventas", "ventas", 0, "lista"};
 const Caso kRemesa{"remesa", "remesa", 1, "elegida"};
 const Caso kCobros{"cobros", "cobros", 0, "lista"};
-
-class DirectoYFichero : public RecorridoDemoTest {
-protected:
-    void SetUp() override
-    {
-        restaurar();
-        m_ultimoAntes = columna(QStringLiteral("SELECT COALESCE(MAX(IDTRASPASOCONTABLE), 0) FROM TRASPASOCONTABLE"))
-                            .value(0)
-                            .toInt();
-        m_diarioAntes = enElDiario();
-    }
-
-    // Workstation `nombre` running `ventana` ("+directo": posting directly), held at `parada`.
-    std::unique_ptr<QProcess> puesto(const QString& ventana, int remesa, const char* nombre, const char* parada,
-                                     const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment())
-    {
-        const QStringList demo = s_argumentos;
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->setProcessEnvironment(entorno);
-        p->start(QStringLiteral(RECLAMO_CHILD),
-                 {demo[2], demo[0], demo[1], demo[3], programa(), enlace(), ventana, QString::number(remesa),
-                  m_senales.path(), QString::fromLatin1(nombre), QString::fromLatin1(parada)});
-        return p;
-    }
-    bool senal(QProcess& p, const char* nombre, const char* punto)
-    {
-        return test::EsperarSenal(p, m_senales.file(QString::fromLatin1(nombre) + QLatin1Char('.')
-                                                    + QString::fromLatin1(punto)));
-    }
-    void seguir(const char* nombre)
-    {
-        QFile(m_senales.file(QString::fromLatin1(nombre) + QStringLiteral(".seguir"))).open(QIODevice::WriteOnly);
-    }
-    static bool terminado(QProcess& p)
-    {
-        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QString avisos(const char* nombre) { return test::AvisosDelPuesto(m_senales, QString::fromLatin1(nombre)); }
-
-    // The documents ("origin-id") the lines of transfer `traspaso` name: delivered ones
-    // (STATUS 1) or pending ones.
-    QSet<QString> documentos(int traspaso, int status)
-    {
-        QSet<QString> r;
-        for (const QVariant& v : columna(QStringLiteral("SELECT DISTINCT TRIM(ORIGENDATOS) || '-' || IDDOCUMENTO "
-                                                        "FROM LINEASTRASPASOCONTABLE WHERE TRASPASOCONTABLE = :T "
-                                                        "AND STATUS = :S"),
-                                         {{QStringLiteral("T"), traspaso}, {QStringLiteral("S"), status}}))
-            r << v.toString();
-        return r;
-    }
-    // The documents the journal holds, less those it held before the case.
-    QSet<QString> enElDiario() const
-    {
-        QSet<QString> r;
-        for (const QVariant& v : columnaContable(
-                 QStringLiteral("SELECT DISTINCT TRIM(ORIGEN_DIA) || '-' || IDDOCUMENTO_DIA FROM DIARIO")))
-            r << v.toString();
-        return r.subtract(m_diarioAntes);
-    }
-    QSet<QString> facturasMarcadas()
-    {
-        QSet<QString> r;
-        for (const QVariant& v : columna(QStringLiteral("SELECT 'V-' || IDFACTURASVENTA FROM FACTURASVENTA "
-                                                        "WHERE CONTABILIZADO = 1")))
-            r << v.toString();
-        return r;
-    }
-    // The headers the case's runs wrote, in the order they wrote them.
-    QList<int> traspasos()
-    {
-        QList<int> r;
-        for (const QVariant& v : columna(QStringLiteral("SELECT IDTRASPASOCONTABLE FROM TRASPASOCONTABLE "
-                                                        "WHERE IDTRASPASOCONTABLE > :A ORDER BY 1"),
-                                         {{QStringLiteral("A"), m_ultimoAntes}}))
-            r << v.toInt();
-        return r;
-    }
-    // Records of direct postings still standing.
-    int registrosDirectos()
-    {
-        return columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOSDIRECTOS")).value(0).toInt();
-    }
-
-    test::TempFolder m_senales;
-    int m_ultimoAntes = 0;   // the last header before the case's runs
-    QSet<QString> m_diarioAntes;
-};
 
 class Solapados : public DirectoYFichero, public ::testing::WithParamInterface<std::tuple<Caso, bool>> {};
 
@@ -239,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Puntos, DirectoMuerto,
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // What the posting library leaves unposted (here, the invoices of a month closed in the
-// accounting year) goes back: unmarked, and named for the next run.
-TEST_F(RecorridoDemoTest, ADirectPostingGivesBackAndNamesWhatTheLibraryLeftUnposted)
+// accounting year) goes back, unmarked; the library's notice told them, counted, and the run
+// does not tell them again.
+TEST_F(RecorridoDemoTest, ADirectPostingGivesBackWhatTheLibraryLeftUnpostedAndTellsItOnce)
 {
     cerrar();
     restaurar();
@@ -279,37 +188,12 @@ TEST_F(RecorridoDemoTest, ADirectPostingGivesBackAndNamesWhatTheLibraryLeftUnpos
     ASSERT_FALSE(QSet<int>(deLaEjecucion).intersect(enElDiario).isEmpty());
     const QSet<int> marcadas = ids("SELECT IDFACTURASVENTA FROM FACTURASVENTA WHERE CONTABILIZADO = 1");
     EXPECT_EQ(QSet<int>(marcadas).intersect(deLaEjecucion), QSet<int>(deLaEjecucion).intersect(enElDiario));
-    const std::string esperado =
-        devueltas.size() == 1 ? std::string("No se ha contabilizado; quedará para el próximo traspaso:")
-                              : QStringLiteral("No se han contabilizado estos %1 documentos; quedarán para el "
-                                               "próximo traspaso:")
-                                    .arg(devueltas.size())
-                                    .toStdString();
-    EXPECT_THAT(avisos.join(QLatin1Char('\n')).toStdString(), HasSubstr(esperado));
+    ASSERT_GT(devueltas.size(), 1);
+    EXPECT_EQ(avisos.filter(QStringLiteral("estos %1 documentos").arg(devueltas.size())).size(), 1)
+        << avisos.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_EQ(avisos.filter(QStringLiteral("próximo traspaso")).size(), 0)
+        << avisos.join(QStringLiteral("\n----\n")).toStdString();
     EXPECT_EQ(columna(QStringLiteral("SELECT COUNT(*) FROM TRASPASOSDIRECTOS")).value(0).toInt(), 0);
-}
-
-// A company database older than the program has no table for the records of direct postings:
-// the direct posting says so and posts and marks nothing.
-TEST_F(RecorridoDemoTest, ADirectPostingOnAnOlderDatabaseSaysSoAndPostsNothing)
-{
-    cerrar();
-    restaurar();
-    ejecutar(QStringLiteral("DROP TABLE TRASPASOSDIRECTOS"));
-    const QString marcadas = QStringLiteral("SELECT COUNT(*) FROM FACTURASVENTA WHERE CONTABILIZADO = 1");
-    const int marcadasAntes = columna(marcadas).value(0).toInt();
-    const int asientosAntes = asientosContables();
-    ui::GuionDialogos guion;
-    QStringList avisos;
-    registrarAvisos(guion, avisos);
-    TFormTraspasoContable* ventana = abrirVentana(T::Ventas, true);
-    ASSERT_NE(ventana, nullptr);
-    lanzar(guion, *ventana, true);
-    EXPECT_TRUE(guion.fallos().isEmpty()) << guion.fallos().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(asientosContables(), asientosAntes);
-    EXPECT_EQ(columna(marcadas).value(0).toInt(), marcadasAntes);
-    EXPECT_THAT(avisos.join(QLatin1Char('\n')).toStdString(),
-                HasSubstr("le falta la tabla TRASPASOSDIRECTOS, que necesita el traspaso directo"));
 }
 
 } // namespace

@@ -60,12 +60,3 @@ QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringL
                                          "los tenía en uso; quedarán para el próximo traspaso:"));
     return partes.join(kFinLinea + kFinLinea);
 }
-
-QString AvisoNoContabilizados(const QStringList& Documentos)
-{
-    if (Documentos.isEmpty())
-        return {};
-    return parrafo(Documentos, QStringLiteral("No se ha contabilizado; quedará para el próximo traspaso:"),
-                   QStringLiteral("No se han contabilizado estos %1 documentos; quedarán para el próximo "
-                                  "traspaso:"));
-}

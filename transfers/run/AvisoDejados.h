@@ -24,6 +24,3 @@ QString AvisoDocumentosDejados(const QStringList& Contabilizados, const QStringL
                                int ProximoTraspaso = 0, const QStringList& Borrados = {},
                                const QStringList& DelAnterior = {});
 
-// The notice of the documents a direct posting claimed and the posting library left unposted:
-// they go back to the next run. Empty when there are none.
-QString AvisoNoContabilizados(const QStringList& Documentos);

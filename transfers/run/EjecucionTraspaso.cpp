@@ -2,6 +2,7 @@
 
 #include "AlmacenApuntes.h"
 #include "AnfitrionTraspaso.h"
+#include "AsentraNadaContabilizado.h"
 #include "CausaErrorFirebird.h"
 #include "EntregaTraspaso.h"
 #include "EsperaEjecucion.h"
@@ -10,6 +11,7 @@
 #include "TraspasoDirectoEnCurso.h"
 #include "FormProgreso.h"
 #include "MarcadoLineas.h"
+#include "TablasPrograma.h"
 #include "ModuloDatos.h"
 #include "Varios.h"
 
@@ -204,7 +206,6 @@ void EjecucionTraspaso::Ejecutar()
     m_dejadosDelAnterior.clear();
     m_anterioresTerminados.clear();
     m_dejadosParaElProximo = 0;
-    m_dejadosNoContabilizados.clear();
     m_avisoDirecto.clear();
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
@@ -264,6 +265,10 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
     // connection of its own, where its marks would wait for the claim's locks: so the claim's
     // marks are committed before it is called, with the record of the run, which this run holds
     // while the library posts (TraspasoDirectoEnCurso). Every other run finds them posted.
+    // The record's table is made, the first time, before the claim: never DDL in its
+    // transaction, and a user who may not make it is told before anything is marked.
+    contexto().Punto("tabla");
+    asegurarTablaDirectos();
     m_avisos.emplace();
     std::unique_ptr<TraspasoDirectoEnCurso> enCurso;
     try {
@@ -283,14 +288,32 @@ void EjecucionTraspaso::entregarDirecto(AlmacenApuntes& Almacen)
             contexto().Punto("reclamado");
             entregar();
         }
+    } catch (const Varios::AsentraNadaContabilizado&) {
+        // The library posted nothing and said why: every document it held goes back, without
+        // the journal (which may be what failed it).
+        terminarDirecto(enCurso.get(), FinLibreria::NadaContabilizado);
+        avisarDejados();
+        throw;
     } catch (...) {
-        // The failure's own notice says what was posted.
-        terminarDirecto(enCurso.get(), false);
+        // The failure's own notice says what was posted and what was left.
+        terminarDirecto(enCurso.get(), FinLibreria::Avisado);
         avisarDejados();
         throw;
     }
-    terminarDirecto(enCurso.get(), true);
+    terminarDirecto(enCurso.get(), FinLibreria::Hecho);
     avisarDejados();
+}
+
+void EjecucionTraspaso::asegurarTablaDirectos()
+{
+    try {
+        AsegurarTablaPrograma(Datos->IBDatabase, TablaPrograma::TraspasosDirectos);
+    } catch (const TablaProgramaNoCreada& e) {
+        Varios::Aviso(TextoConDetalle(e.Mensaje(), e.Detalle()));
+        throw ui::SilentAbort();
+    } catch (...) {
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
 }
 
 std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
@@ -318,14 +341,6 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
         TraspasoDirectoEnCurso::Anotar(Datos->IBDatabase, m_reclamo->Transaccion(), marcas, consultarDiario());
         m_reclamo->Confirmar();
         return std::make_unique<TraspasoDirectoEnCurso>(Datos->IBDatabase, m_idCabecera);
-    } catch (const TablaTraspasosDirectosAusente&) {
-        m_reclamo.reset();
-        m_avisos.reset();
-        Varios::Aviso(QStringLiteral("La base de datos de gestión es de una versión anterior a la de este "
-                                     "programa: le falta la tabla TRASPASOSDIRECTOS, que necesita el traspaso "
-                                     "directo. No se ha contabilizado nada; actualice la base de datos de la "
-                                     "empresa antes de traspasar directamente."));
-        throw ui::SilentAbort();
     } catch (const TraspasoDirectoTomado&) {
         m_avisos.reset();
         Varios::Aviso(QStringLiteral("Otro puesto ha dado por terminado este traspaso directo antes de que "
@@ -340,37 +355,28 @@ std::unique_ptr<TraspasoDirectoEnCurso> EjecucionTraspaso::anotarDirecto()
     }
 }
 
-void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar)
+void EjecucionTraspaso::terminarDirecto(TraspasoDirectoEnCurso* EnCurso, FinLibreria Libreria)
 {
     if (!EnCurso)
         return;
     try {
-        const FinTraspasoDirecto fin = EnCurso->Terminar(diario());
-        // Only the journal tells what the library left unposted from what it posted and could
-        // not mark; the COBOL import marks nothing at all.
-        if (!Nombrar || !fin.DiarioConsultado)
-            return;
-        // What goes back is named as the run knew it, by the document whose lines hold the
-        // pending ones (both ascend); what the journal holds the library's own notice named.
-        std::size_t fila = 0;
-        std::optional<std::size_t> nombrada;
-        for (const int linea : fin.LineasDevueltas) {
-            while (fila < m_datosProcesados.size()
-                   && (!m_datosProcesados[fila].Lineas || m_datosProcesados[fila].Lineas->second < linea))
-                ++fila;
-            if (fila == m_datosProcesados.size())
-                break;
-            if (m_datosProcesados[fila].Lineas->first <= linea && nombrada != fila) {
-                m_dejadosNoContabilizados << m_datosProcesados[fila].Nombre;
-                nombrada = fila;
-            }
-        }
+        const FinTraspasoDirecto fin =
+            EnCurso->Terminar(Libreria == FinLibreria::NadaContabilizado ? nullptr : diario());
+        // What the library left unposted its own notices told (refused, stopped, interrupted):
+        // its marks go back, and the run does not tell it again. After a failure the library
+        // told, a record the journal cannot finish is told by the next run of its documents.
+        if (Libreria == FinLibreria::Hecho)
+            m_avisoDirecto = AvisoDocumentosRetenidos(fin);
     } catch (const std::exception& e) {
-        const std::optional<QString> texto = TextoErrorFirebird(e);
-        m_avisoDirecto = TextoConDetalle(
-            QStringLiteral("No se ha podido terminar de marcar los documentos de este traspaso directo; el "
-                           "próximo traspaso lo terminará."),
-            texto.value_or(QString::fromUtf8(e.what())));
+        if (Libreria != FinLibreria::Hecho)
+            return;
+        // The Spanish cause after the notice, the engine's words once, as detail.
+        QString aviso = QStringLiteral("No se ha podido terminar de marcar los documentos de este traspaso directo; "
+                                       "el próximo traspaso lo terminará.");
+        const auto* motor = dynamic_cast<const fb::Error*>(&e);
+        if (const std::optional<QString> causa = motor ? CausaErrorFirebird(*motor) : CausaColumnaQueFalta(e))
+            aviso += CRLF + *causa;
+        m_avisoDirecto = TextoConDetalle(aviso, motor ? motor->message() : QString::fromUtf8(e.what()));
     }
 }
 
@@ -522,7 +528,7 @@ void EjecucionTraspaso::avisarDejados()
     revisarEnUso();
     QStringList partes{AvisoDocumentosDejados(m_dejadosContabilizados, m_dejadosEnUso, m_dejadosParaElProximo,
                                               m_dejadosBorrados, m_dejadosDelAnterior),
-                       AvisoNoContabilizados(m_dejadosNoContabilizados), m_avisoDirecto};
+                       m_avisoDirecto};
     m_avisoDirecto.clear();
     partes.removeAll(QString());
     if (!partes.isEmpty())

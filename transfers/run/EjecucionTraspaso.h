@@ -172,8 +172,6 @@ public:
     const QStringList& DejadosEnUso() const { return m_dejadosEnUso; }
     // Those a run that died with its files in place had delivered, marked by this run as its.
     const QStringList& DejadosDelAnterior() const { return m_dejadosDelAnterior; }
-    // Those a direct posting claimed and the posting library left unposted: back for the next run.
-    const QStringList& DejadosNoContabilizados() const { return m_dejadosNoContabilizados; }
     // The documents left out with those another run posted, for the next run.
     int DejadosParaElProximo() const { return m_dejadosParaElProximo; }
     // The walk ended at a "Cancelar" or at a posted document it may not repeat.
@@ -200,12 +198,19 @@ private:
     // A direct posting: the claim takes its documents out as for files and lets go of the rest
     // before the posting library posts and marks them; those left out are told at the end.
     void entregarDirecto(AlmacenApuntes& Almacen);
+    // The table of the runs' records in the company's database, made at the first direct posting
+    // (AsegurarTablaPrograma). A failure is told and ends the run (ui::SilentAbort).
+    void asegurarTablaDirectos();
     // The claim's marks and the run's record, committed with the claim; the record then held.
     // A failure is told and ends the run (ui::SilentAbort).
     std::unique_ptr<TraspasoDirectoEnCurso> anotarDirecto();
-    // Once the library is done: the marks of what it left unposted go back, named when
-    // `Nombrar` and the journal told them apart. Never throws.
-    void terminarDirecto(TraspasoDirectoEnCurso* EnCurso, bool Nombrar);
+    // How the posting library's call ended for the finish of a direct posting: it did its work
+    // (its closing notice told what it left), it failed having told why, or it failed having
+    // posted nothing and told why.
+    enum class FinLibreria { Hecho, Avisado, NadaContabilizado };
+    // Once the library is done: the marks of what it left unposted go back (without the journal
+    // when it posted nothing). Never throws.
+    void terminarDirecto(TraspasoDirectoEnCurso* EnCurso, FinLibreria Libreria);
     // Whether the library posts into a journal the program reads (Tevla5 SQL), and that journal.
     bool consultarDiario() const;
     db::IBDatabase* diario() const;
@@ -252,7 +257,6 @@ private:
     // The marks of the runs this one finished before its claim.
     std::vector<MarcasTraspaso> m_anterioresTerminados;
     int m_dejadosParaElProximo = 0;
-    QStringList m_dejadosNoContabilizados;
     // What finishing this direct posting has to tell besides the documents it gave back.
     QString m_avisoDirecto;
     QStringList m_rechazados;

@@ -210,8 +210,9 @@ TEST_F(ContabilizacionVentas, AFailingConnectionIsToldOnceWithoutThePasswordAndM
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         m_avisos.clear();
-        // The library's notice is the one the user gets: the caller is told to add none.
-        EXPECT_EQ(contabilizar(t, "V", "V", 0, "clave-secreta-mala", c.ruta), ASENTRA_NO_HECHO_AVISADO);
+        // The library's notice is the one the user gets: the caller is told to add none, and that
+        // nothing was posted.
+        EXPECT_EQ(contabilizar(t, "V", "V", 0, "clave-secreta-mala", c.ruta), ASENTRA_NADA_CONTABILIZADO_AVISADO);
 
         ASSERT_EQ(avisos().size(), 1);
         EXPECT_TRUE(avisos().first().contains("No se ha podido abrir la base de datos de contabilidad"));
@@ -337,8 +338,8 @@ TEST_F(ContabilizacionVentas, WhileAPersonIsAskedTheProgressWindowShowsTheDocume
 
     ASSERT_EQ(contabilizar(t, "V", "V"), 1);
 
-    EXPECT_EQ(vistos, (QStringList{"\t\nTraspasando Documento Nº.  FV/1|0", "\t\nTraspasando Documento Nº.  FV/2|3"}))
-        << vistos.join(" / ").toStdString();
+    // The first invoice's refusal is told when the run ends, with the other refusals of its cause.
+    EXPECT_EQ(vistos, (QStringList{"\t\nTraspasando Documento Nº.  FV/2|3"})) << vistos.join(" / ").toStdString();
     EXPECT_EQ(conta("SELECT DISTINCT DOCUMENTO_DIA FROM DIARIO ORDER BY 1"), (QStringList{"FV/2", "FV/3"}));
 }
 
@@ -407,9 +408,8 @@ TEST_F(ContabilizacionVentas, DocumentsThatFailAlikeAreOneCountedNoticeWithTheir
     EXPECT_TRUE(fallo.first().section("\n\nDetalle: ", 1).startsWith("violation of PRIMARY or UNIQUE KEY"))
         << fallo.first().toStdString();
     EXPECT_TRUE(avisosCon("No se ha podido grabar").isEmpty()) << avisos().join("\n").toStdString();
-    EXPECT_TRUE(avisos().last().trimmed().endsWith(
-        "No se ha generado ningún asiento.\n  No se han podido contabilizar 7 documentos."))
-        << avisos().last().toStdString();
+    // The motive's notice counted them: the closing notice does not count them again.
+    EXPECT_TRUE(avisos().last().trimmed().endsWith("No se ha generado ningún asiento.")) << avisos().last().toStdString();
 }
 
 // The accounting database refuses the company's entry counter (a trigger on EMPRESAS, as a
@@ -498,7 +498,8 @@ TEST_F(ContabilizacionVentas, ADatabaseGoneEndsTheRunWithOneSpanishNoticeThatNam
             })
             .pulsar(QStringLiteral("vxButton1"));
 
-        EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+        // A run that had written nothing says so: what it held is known unposted.
+        EXPECT_EQ(contabilizar(t, "V", "V"), caso.segunda ? ASENTRA_NO_HECHO_AVISADO : ASENTRA_NADA_CONTABILIZADO_AVISADO);
 
         EXPECT_EQ(avisos(), QStringList{causa + caso.resumen + repetir});
         EXPECT_EQ(gestion(QStringLiteral("SELECT CONTABILIZADO FROM FACTURASVENTA WHERE IDFACTURASVENTA = %1")

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The closing notice of the stop counts the two documents it left and names them.
+bool Contados(const QString& aviso)
+{
+    return aviso.contains(QStringLiteral("Quedan sin contabilizar estos 2 documentos:"))
+           && aviso.contains(QStringLiteral("  FV/7")) && aviso.contains(QStringLiteral("  FV/8"));
+}
+
 // Another workstation (another attachment) holding rows a posting run needs: the accounting
 // program's user saving a VAT base or a maturity, or another posting holding the company's
 // entry counter while it writes its entry.
@@ -134,8 +141,7 @@ TEST_F(OtroPuesto, AWaitForTheCounterIsToldAndStoppedAndTheRunCanBeRepeated)
     const QStringList fin = avisosCon(QStringLiteral("Proceso de traspaso terminado"));
     ASSERT_EQ(fin.size(), 1) << avisos().join("\n").toStdString();
     EXPECT_FALSE(fin.front().contains(QStringLiteral("a tiempo"))) << fin.front().toStdString();
-    EXPECT_TRUE(fin.front().contains(QStringLiteral("El traspaso se ha detenido. Quedan sin contabilizar los "
-                                                    "documentos FV/7, FV/8.")))
+    EXPECT_TRUE(fin.front().contains(QStringLiteral("El traspaso se ha detenido.")) && Contados(fin.front()))
         << fin.front().toStdString();
     // Stopped: neither the refused document nor the next one is written or marked.
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
@@ -170,8 +176,7 @@ TEST_F(OtroPuesto, EscapeInAWaitStopsTheRunAndTheWindowStays)
               "más.");
     EXPECT_TRUE(visibleTrasEscape);
     ASSERT_EQ(avisos().size(), 1) << avisos().join("\n").toStdString();
-    EXPECT_TRUE(avisos().front().contains(QStringLiteral("El traspaso se ha detenido. Quedan sin contabilizar los "
-                                                         "documentos FV/7, FV/8.")))
+    EXPECT_TRUE(avisos().front().contains(QStringLiteral("El traspaso se ha detenido.")) && Contados(avisos().front()))
         << avisos().front().toStdString();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DIARIO"), QStringList{"0"});
     EXPECT_EQ(gestion("SELECT COUNT(*) FROM LINEASTRASPASOCONTABLE WHERE STATUS = 1"), QStringList{"0"});
