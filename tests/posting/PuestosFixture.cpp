@@ -225,9 +225,9 @@ QString PuestosFixture::conservar(const QString& carpeta, const std::vector<QStr
         escribirFichero(destino + QStringLiteral("/avisos-%1.txt").arg(i + 1), suyos + QLatin1Char('\n'));
         texto += QStringLiteral("\nAvisos del proceso %1:\n").arg(i + 1) + suyos;
     }
-    for (std::size_t i = 0; i < registros.size(); ++i) {
-        const auto& [registro, tamano] = registros[i];
-        QFile parte(destino + QStringLiteral("/motor-%1-%2").arg(i + 1).arg(QFileInfo(registro).fileName()));
+    for (const auto& [registro, tamano] : registros) {
+        const QFileInfo donde(registro);
+        QFile parte(destino + QStringLiteral("/motor-%1-%2").arg(donde.dir().dirName(), donde.fileName()));
         if (parte.open(QIODevice::WriteOnly))
             parte.write(parteNueva(registro, tamano));
     }

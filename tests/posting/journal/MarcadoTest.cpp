@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -218,10 +219,14 @@ protected:
             // Each run met the others before the marks of every document of its transfers.
             EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
         }
-        if (fallosDelTest() > fallosAntes)
+        const bool fallida = fallosDelTest() > fallosAntes;
+        if (fallida)
             ADD_FAILURE() << conservar(carpeta, avisos, registros).toStdString();
         else
             QDir(carpeta).removeRecursively();  // many rounds would fill the disk
+        // The loop script counts the rounds run by these lines.
+        if (qEnvironmentVariableIsSet("TRAVESAN_WORKSTATION_ROUNDS"))
+            std::cout << "ronda " << nombre.toStdString() << (fallida ? ": fallida" : ": bien") << std::endl;
     }
 };
 
