@@ -168,26 +168,69 @@ QStringList PuestosFixture::estado(const QString& carpeta)
     return r;
 }
 
-QString PuestosFixture::conservar(const QString& carpeta, const std::vector<QStringList>& avisos)
+PuestosFixture::RegistrosDelMotor PuestosFixture::registrosDelMotor()
 {
-    const QString destino = QDir::temp().filePath(QStringLiteral("travesan-puestos-%1-%2")
-                                                      .arg(QFileInfo(carpeta).fileName())
-                                                      .arg(QCoreApplication::applicationPid()));
+    RegistrosDelMotor r;
+    for (const QString& fichero : qEnvironmentVariable("TRAVESAN_FIREBIRD_LOGS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        r.emplace_back(fichero, QFileInfo(fichero).size());  // 0 for a log not yet written
+    return r;
+}
+
+namespace {
+
+void escribirFichero(const QString& ruta, const QString& texto)
+{
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(texto.toUtf8());
+}
+
+// What `registro` got after its first `desde` bytes (all of it when it is shorter now: rotated).
+QByteArray parteNueva(const QString& registro, qint64 desde)
+{
+    QFile f(registro);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    f.seek(f.size() < desde ? 0 : desde);
+    return f.readAll();
+}
+
+} // namespace
+
+QString PuestosFixture::conservar(const QString& carpeta, const std::vector<QStringList>& avisos,
+                                  const RegistrosDelMotor& registros)
+{
+    const QString donde = qEnvironmentVariable("TRAVESAN_WORKSTATION_KEEP", QDir::tempPath());
+    const QString destino = QDir(donde).filePath(QStringLiteral("travesan-puestos-%1-%2")
+                                                     .arg(QFileInfo(carpeta).fileName())
+                                                     .arg(QCoreApplication::applicationPid()));
     QDir().mkpath(destino);
     for (const QString& base : QDir(carpeta).entryList({QStringLiteral("*.fdb"), QStringLiteral("*.GDB")}, QDir::Files))
         QFile::copy(carpeta + QLatin1Char('/') + base, destino + QLatin1Char('/') + base);
-    QString texto = QStringLiteral("Bases conservadas en ") + destino + QStringLiteral("\nDiario por orden de escritura:\n");
+    QString diario;
     try {
         fb::Database conta = abrir(carpeta, QStringLiteral("EMPRESA_DEMO_2022.GDB"));
-        texto += filas(conta, QStringLiteral("SELECT IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, "
+        diario = filas(conta, QStringLiteral("SELECT IDDIARIO_DIA, NUMASIENTOREORDENADO_DIA, "
                                              "CAST(FECHAALTA_DIA AS VARCHAR(24)), ORIGEN_DIA, IDDOCUMENTO_DIA, "
                                              "DOCUMENTO_DIA, LINEA_DIA FROM DIARIO ORDER BY IDDIARIO_DIA"))
                      .join(QLatin1Char('\n'));
     } catch (const std::exception& e) {
-        texto += QString::fromUtf8(e.what());
+        diario = QString::fromUtf8(e.what());
     }
-    for (std::size_t i = 0; i < avisos.size(); ++i)
-        texto += QStringLiteral("\nAvisos del proceso %1:\n").arg(i + 1) + avisos[i].join(QStringLiteral("\n--\n"));
+    escribirFichero(destino + QStringLiteral("/diario.txt"), diario + QLatin1Char('\n'));
+    QString texto = QStringLiteral("Bases conservadas en ") + destino + QStringLiteral("\nDiario por orden de escritura:\n")
+                    + diario;
+    for (std::size_t i = 0; i < avisos.size(); ++i) {
+        const QString suyos = avisos[i].join(QStringLiteral("\n--\n"));
+        escribirFichero(destino + QStringLiteral("/avisos-%1.txt").arg(i + 1), suyos + QLatin1Char('\n'));
+        texto += QStringLiteral("\nAvisos del proceso %1:\n").arg(i + 1) + suyos;
+    }
+    for (const auto& [registro, tamano] : registros) {
+        const QFileInfo donde(registro);
+        QFile parte(destino + QStringLiteral("/motor-%1-%2").arg(donde.dir().dirName(), donde.fileName()));
+        if (parte.open(QIODevice::WriteOnly))
+            parte.write(parteNueva(registro, tamano));
+    }
     return texto;
 }
 

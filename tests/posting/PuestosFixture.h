@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Bookkeepers at several workstations posting the same company at once: documents with their
@@ -59,12 +60,20 @@ protected:
     // depend on which process wrote what first: rows without their generated ids and entry
     // numbers, and the marks of the documents and of each transfer's lines.
     QStringList estado(const QString& carpeta);
-    // For a run of several processes that left something else than expected: keeps the three
-    // databases of `carpeta` in a folder that outlives the test and returns its path, the
-    // journal rows in the order they were written (id, entry number, time of writing) and the
-    // notices of each process (`avisos`, in the order the processes were started), so that a
-    // failure seen once shows how the processes met.
-    QString conservar(const QString& carpeta, const std::vector<QStringList>& avisos);
+    // The engine's logs a round's failure keeps its part of, each with its size when the round
+    // began: the files TRAVESAN_FIREBIRD_LOGS names (separated by ':'; scripts/rondas-puestos
+    // names where this machine's engines write), none when it is unset.
+    using RegistrosDelMotor = std::vector<std::pair<QString, qint64>>;
+    static RegistrosDelMotor registrosDelMotor();
+    // For a run of several processes that failed: keeps, in a folder that outlives the test, the
+    // three databases of `carpeta`, the journal rows in the order they were written (id, entry
+    // number, time of writing), the notices of each process (`avisos`, in the order the processes
+    // were started) and what the engine's logs got since `registros` were taken, so that a
+    // failure seen once shows how the processes met; returns the folder's path and the same
+    // text. The folder is made in TRAVESAN_WORKSTATION_KEEP when set (the loop script's folder
+    // of failing rounds), else in the temporary folder.
+    QString conservar(const QString& carpeta, const std::vector<QStringList>& avisos,
+                      const RegistrosDelMotor& registros = {});
     // The closing notices' lines that name a document found posted.
     static QStringList recuperados(const QStringList& avisos);
     // The entry numbers the journal of `carpeta` holds, in order.

@@ -12,13 +12,26 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 constexpr int kVentanas = 3;
+
+// How the workstations reach the company: each process opening its files by bare path (the
+// embedded engine of each, sharing them through the machine's lock folder, as two windows of one
+// office machine do), or through the company's Firebird server, as the workstations of an office
+// do (the one scripts/test started, else this program's own).
+enum class Conexion { Embebida, Servidor };
+
+const char* nombre(Conexion conexion)
+{
+    return conexion == Conexion::Embebida ? "Embebida" : "Servidor";
+}
 
 // Bookkeepers at two or three workstations post the same documents at once, each from a window
 // of their own: every window stores its own transfer of them (its own header and lines), so the
@@ -28,16 +41,20 @@ constexpr int kVentanas = 3;
 // remittance of two documents of two series, a collection part and a payment remittance.
 // Each window's run is its whole run: the library's posting, then the window's own marking pass.
 // However the runs meet, each ends without an error notice, and together they leave what one
-// run alone leaves: every document posted once, every line of every transfer marked. The
-// workstations reach the company through a Firebird server, as an office's do.
-class VentanasDeVariosPuestos : public PuestosFixture {
+// run alone leaves: every document posted once, every line of every transfer marked. Every case
+// is met both ways the workstations reach the company (Conexion).
+class CompaniaDeVariosPuestos : public PuestosFixture {
 protected:
+    virtual Conexion conexion() const = 0;
+
     void SetUp() override
     {
         PuestosFixture::SetUp();
-        porServidor();
-        if (IsSkipped())
-            return;
+        if (conexion() == Conexion::Servidor) {
+            porServidor();
+            if (IsSkipped())
+                return;
+        }
         const auto traspasos = [&](int remesaInicio = 0) {
             test::TraspasoData cabecera;
             cabecera.remesaInicio = remesaInicio;
@@ -114,6 +131,11 @@ protected:
     int m_cobro10 = 0;
 };
 
+class VentanasDeVariosPuestos : public CompaniaDeVariosPuestos, public ::testing::WithParamInterface<Conexion> {
+protected:
+    Conexion conexion() const override { return GetParam(); }
+};
+
 // How the windows' runs meet: two or three at once, each running freely, or each starting to
 // mark each document at the same moment as the others.
 struct Encuentro {
@@ -129,21 +151,37 @@ const Encuentro kEncuentros[] = {{"two_windows_running_freely", 2, false},
 
 // How many times each case meets, each time on fresh copies of the databases: once in a suite
 // run. A race that shows once in hundreds of meetings is looked for with
-// TRAVESAN_WORKSTATION_ROUNDS=<n> (a few seconds a round).
+// TRAVESAN_WORKSTATION_ROUNDS=<n> (a few seconds a round), as scripts/rondas-puestos does.
 int Rondas()
 {
     return std::max(1, qEnvironmentVariableIntValue("TRAVESAN_WORKSTATION_ROUNDS"));
 }
 
-class VentanasQueSeEncuentran : public VentanasDeVariosPuestos, public ::testing::WithParamInterface<Encuentro> {
+// Failures the running test has recorded so far.
+int fallosDelTest()
+{
+    const ::testing::TestResult& resultado = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int fallos = 0;
+    for (int i = 0; i < resultado.total_part_count(); ++i)
+        fallos += resultado.GetTestPartResult(i).failed() ? 1 : 0;
+    return fallos;
+}
+
+class VentanasQueSeEncuentran : public CompaniaDeVariosPuestos,
+                                public ::testing::WithParamInterface<std::tuple<Encuentro, Conexion>> {
 protected:
+    Conexion conexion() const override { return std::get<1>(GetParam()); }
+
     // The runs of the case meet once on a copy of the databases named `nombre`: each ends
     // without an error notice, naming each document another run posted once; together they
     // leave what one run alone leaves (`esperado`), and their closing notices name, once each,
-    // the entries that are now in the journal and no other.
+    // the entries that are now in the journal and no other. A round that fails for any reason
+    // keeps what it left (conservar).
     void Encontrarse(const Encuentro& caso, const QString& nombre, const QStringList& esperado)
     {
         constexpr int kDocumentos = 11;
+        const int fallosAntes = fallosDelTest();
+        const RegistrosDelMotor registros = registrosDelMotor();
         const QString carpeta = copiar(nombre);
         const QList<int> antes = asientos(carpeta);
         const QString encuentros = carpeta + QStringLiteral("/encuentros");
@@ -165,28 +203,30 @@ protected:
             QStringList nombrados = recuperados(avisos.back());
             EXPECT_EQ(nombrados.removeDuplicates(), 0) << nombrados.join('\n').toStdString();
         }
-        QStringList obtenido;
-        QList<int> escritos;
         try {
-            obtenido = estado(carpeta);
+            const QStringList obtenido = estado(carpeta);
+            QList<int> escritos;
             for (const int numero : asientos(carpeta)) {
                 if (!antes.contains(numero))
                     escritos << numero;
             }
+            EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(asientosNombrados(todos), escritos) << "entries the closing notices name";
         } catch (const std::exception& e) {
-            // Databases the engine cannot read back are kept too.
-            FAIL() << e.what() << '\n' << conservar(carpeta, avisos).toStdString();
+            ADD_FAILURE() << "the company cannot be read back: " << e.what();
         }
-        EXPECT_EQ(obtenido.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
-        EXPECT_EQ(asientosNombrados(todos), escritos) << "entries the closing notices name";
         if (caso.juntos) {
             // Each run met the others before the marks of every document of its transfers.
             EXPECT_EQ(QDir(encuentros).entryList(QDir::Files).size(), kDocumentos * caso.puestos);
         }
-        if (obtenido != esperado || asientosNombrados(todos) != escritos)
-            ADD_FAILURE() << conservar(carpeta, avisos).toStdString();
+        const bool fallida = fallosDelTest() > fallosAntes;
+        if (fallida)
+            ADD_FAILURE() << conservar(carpeta, avisos, registros).toStdString();
         else
             QDir(carpeta).removeRecursively();  // many rounds would fill the disk
+        // The loop script counts the rounds run by these lines.
+        if (qEnvironmentVariableIsSet("TRAVESAN_WORKSTATION_ROUNDS"))
+            std::cout << "ronda " << nombre.toStdString() << (fallida ? ": fallida" : ": bien") << std::endl;
     }
 };
 
@@ -207,25 +247,28 @@ TEST_P(VentanasQueSeEncuentran, EveryRunFinishesAndTogetherTheyLeaveWhatOneRunAl
     EXPECT_EQ(filtro("^marcas:(FV|RE|RP|PC)\\|\\d+\\|0$"),
               QStringLiteral("marcas:FV|%1|0").arg(m_facturaAnterior).toStdString());
 
-    const Encuentro& caso = GetParam();
+    const Encuentro& caso = std::get<0>(GetParam());
+    const QString nombreCaso = QStringLiteral("%1_%2").arg(QString::fromLatin1(caso.nombre), QString::fromLatin1(nombre(conexion())));
     const int rondas = Rondas();
     for (int ronda = 1; ronda <= rondas; ++ronda) {
         SCOPED_TRACE(testing::Message() << "round " << ronda << " of " << rondas);
-        Encontrarse(caso, rondas == 1 ? QString::fromLatin1(caso.nombre)
-                                      : QStringLiteral("%1-%2").arg(QString::fromLatin1(caso.nombre)).arg(ronda),
-                    esperado);
+        Encontrarse(caso, rondas == 1 ? nombreCaso : QStringLiteral("%1-%2").arg(nombreCaso).arg(ronda), esperado);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, VentanasQueSeEncuentran, ::testing::ValuesIn(kEncuentros),
-                         [](const ::testing::TestParamInfo<Encuentro>& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(, VentanasQueSeEncuentran,
+                         ::testing::Combine(::testing::ValuesIn(kEncuentros),
+                                            ::testing::Values(Conexion::Embebida, Conexion::Servidor)),
+                         [](const ::testing::TestParamInfo<std::tuple<Encuentro, Conexion>>& info) {
+                             return std::string(std::get<0>(info.param).nombre) + '_' + nombre(std::get<1>(info.param));
+                         });
 
 // One workstation takes the remittance's entry number, and with it the company's counter row,
 // while two others come to the counter to post the same remittance and wait there. Once it has
 // written the entry, each of the others takes the next number, finds the remittance in that
 // entry and gives its number back: the journal ends as after one run alone, consecutive, and only
 // the entry written is named, by the workstation that wrote it.
-TEST_F(VentanasDeVariosPuestos, WorkstationsQueuedAtTheCounterGiveBackTheNumberOfAnEntryPostedMeanwhile)
+TEST_P(VentanasDeVariosPuestos, WorkstationsQueuedAtTheCounterGiveBackTheNumberOfAnEntryPostedMeanwhile)
 {
     const auto remesa = [&](int ventana) { return QStringList{m_ventanas[static_cast<std::size_t>(ventana)][3]}; };
     const QString solo = copiar(QStringLiteral("remesa_sola"));
@@ -263,7 +306,7 @@ TEST_F(VentanasDeVariosPuestos, WorkstationsQueuedAtTheCounterGiveBackTheNumberO
 // of its entry wait, told with "Detener"; stopped there, the run names the document as posted
 // but not marked and says what the stop left, with no error notice. Once the user is done, the
 // window's run repeated ends as one run alone.
-TEST_F(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForTheNextRun)
+TEST_P(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForTheNextRun)
 {
     const QStringList esperado = soloUnaVentana();
     const QString carpeta = copiar(QStringLiteral("retenido"));
@@ -299,5 +342,8 @@ TEST_F(VentanasDeVariosPuestos, ADocumentHeldByAnotherUserIsWaitedForAndLeftForT
     iniciar(carpeta, m_ventanas[0])->terminar();
     EXPECT_EQ(estado(carpeta).join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(, VentanasDeVariosPuestos, ::testing::Values(Conexion::Embebida, Conexion::Servidor),
+                         [](const ::testing::TestParamInfo<Conexion>& info) { return std::string(nombre(info.param)); });
 
 } // namespace
