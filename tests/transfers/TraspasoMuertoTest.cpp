@@ -18,7 +18,6 @@
 #include "fb/Transaction.h"
 #include "os/ExclusiveFile.h"
 #include "os/Folders.h"
-#include "os/PendingRun.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
@@ -230,8 +229,6 @@ TEST_P(ConjuntoSinDueno, EveryRunIsRefusedWhileTheFilesStandAndTheAnswerDecidesO
 {
     const auto& [caso, programa] = GetParam();
     const QString registro = morirConRegistroDanado(programa, kDanados[0].danar);
-    for (const QString& f : ficherosEnlace())
-        os::clearPendingRun(QFile::encodeName(m_enlace.file(f)));
     QStringList muertos = programa.ficheros;
     const QString rechazo =
         QStringLiteral("En la carpeta de enlace %1 están los ficheros de un traspaso anterior que no llegó a terminar "

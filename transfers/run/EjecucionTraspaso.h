@@ -211,6 +211,9 @@ private:
     db::IBDatabase* diario() const;
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
+    // The claim holds the run's header: its delivery's record is a live run's. A failure is
+    // told and ends the run.
+    void retenerCabecera();
     ContextoEjecucion& contexto();
     void entregarReclamados();
     void avisarDejados();
