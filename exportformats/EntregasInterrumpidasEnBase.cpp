@@ -96,6 +96,11 @@ public:
             throw TraspasoAnteriorSinMarcar(m_rechazos.join(kSaltoEnBase + kSaltoEnBase));
         for (const int id : preguntas)
             preguntar(id);
+        // The hints the runs finished or undone left in their folders go.
+        for (const QString& carpeta : m_carpetasHechas)
+            if (QDir(carpeta).exists())
+                for (const QString& aviso : TerminarEntregasDeCarpeta(m_anfitrion, carpeta).Avisos)
+                    AvisoDiferible(QStringLiteral("Aviso"), aviso);
         return std::move(m_terminados);
     }
 
@@ -160,6 +165,7 @@ private:
         marcas.Aplicar(m_base, T);
         BorrarEntrega(m_base, T, Registro.IdTraspaso);
         T.Commit();
+        m_carpetasHechas.insert(Registro.Carpeta);
         if (Avisar)
             m_avisos << AvisoEntregaTerminada(Registro.Carpeta, Registro.Nombres());
         m_terminados.push_back(std::move(marcas));
@@ -169,6 +175,7 @@ private:
     {
         BorrarEntrega(m_base, T, Registro.IdTraspaso);
         T.Commit();
+        m_carpetasHechas.insert(Registro.Carpeta);
         // What never took its name goes with the run.
         if (m_sinRenombrar.count(Registro.IdTraspaso))
             for (const FicheroEntrega& f : Registro.Ficheros)
@@ -299,6 +306,7 @@ private:
     QStringList m_avisos;
     QStringList m_rechazos;
     std::set<int> m_sinRenombrar;
+    std::set<QString> m_carpetasHechas;
     std::vector<std::pair<QString, QStringList>> m_repuestos;
 };
 
