@@ -95,29 +95,41 @@ QStringList EntregaEnCurso::Nombres() const
     return n;
 }
 
-void RetenerCabecera(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
+void RetenerEntrega(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
 {
+    AsegurarTablaPrograma(Base, TablaPrograma::EntregasEnCurso);
     Transaccion.ensureStarted();
-    db::IBSQL q;
-    PrepararSqlEntrega(q, Base, Transaccion,
-             QStringLiteral("select IDTRASPASOCONTABLE from TRASPASOCONTABLE\n"
-                            "where IDTRASPASOCONTABLE = :IdTraspaso with lock"));
-    q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
-    q.ExecQuery();
-    q.Close();
+    db::IBSQL retener;
+    PrepararSqlEntrega(retener, Base, Transaccion,
+                       QStringLiteral("select IDTRASPASOCONTABLE from ENTREGASENCURSO\n"
+                                      "where IDTRASPASOCONTABLE = :IdTraspaso and PARTE = 0 with lock"));
+    // A finisher may take the row for a dead run's in the moment between its commit and its
+    // hold: it is then written again.
+    for (int intento = 0; intento < 3; ++intento) {
+        EnTransaccionPropia(Base,
+                            QStringLiteral("update or insert into ENTREGASENCURSO (IDTRASPASOCONTABLE, PARTE)\n"
+                                           "values (:IdTraspaso, 0) matching (IDTRASPASOCONTABLE, PARTE)"),
+                            IdTraspaso, [](db::IBSQL&) {});
+        retener.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
+        retener.ExecQuery();
+        const bool retenida = !retener.Eof();
+        retener.Close();
+        if (retenida)
+            return;
+    }
+    throw std::runtime_error("no se ha podido anotar el traspaso en ENTREGASENCURSO");
 }
 
 void AnotarEntrega(db::IBDatabase& Base, int IdTraspaso, const QString& Carpeta, const QByteArray& Marcas)
 {
-    AsegurarTablaPrograma(Base, TablaPrograma::EntregasEnCurso);
     EnTransaccionPropia(Base,
                         // A run that delivers more than once keeps the files it noted before.
                         QStringLiteral("merge into ENTREGASENCURSO e\n"
                                        "using (select cast(:IdTraspaso as integer) ID from RDB$DATABASE) n\n"
-                                       "on e.IDTRASPASOCONTABLE = n.ID\n"
+                                       "on e.IDTRASPASOCONTABLE = n.ID and e.PARTE = 1\n"
                                        "when not matched then insert\n"
-                                       "(IDTRASPASOCONTABLE, ESTADO, CARPETA, MARCAS, NUMEROFICHEROS)\n"
-                                       "values (n.ID, 0, :Carpeta, :Marcas, 0)"),
+                                       "(IDTRASPASOCONTABLE, PARTE, ESTADO, CARPETA, MARCAS, NUMEROFICHEROS)\n"
+                                       "values (n.ID, 1, 0, :Carpeta, :Marcas, 0)"),
                         IdTraspaso, [&](db::IBSQL& q) {
                             q.ParamByName(QStringLiteral("Carpeta")).SetAsVariant(Carpeta.toUtf8());
                             q.ParamByName(QStringLiteral("Marcas")).SetAsVariant(Marcas);
@@ -135,7 +147,7 @@ void PrepararEntrega(db::IBDatabase& Base, int IdTraspaso, const QByteArray& Mar
         {
             db::IBSQL q;
             PrepararSqlEntrega(q, Base, t,
-                     QStringLiteral("select FICHEROS from ENTREGASENCURSO where IDTRASPASOCONTABLE = :IdTraspaso"));
+                     QStringLiteral("select FICHEROS from ENTREGASENCURSO where IDTRASPASOCONTABLE = :IdTraspaso and PARTE = 1"));
             q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
             q.ExecQuery();
             if (!q.Eof())
@@ -149,7 +161,7 @@ void PrepararEntrega(db::IBDatabase& Base, int IdTraspaso, const QByteArray& Mar
         db::IBSQL u;
         PrepararSqlEntrega(u, Base, t,
                  QStringLiteral("update ENTREGASENCURSO set ESTADO = 1, MARCAS = :Marcas, FICHEROS = :Ficheros,\n"
-                                "NUMEROFICHEROS = :Numero where IDTRASPASOCONTABLE = :IdTraspaso"));
+                                "NUMEROFICHEROS = :Numero where IDTRASPASOCONTABLE = :IdTraspaso and PARTE = 1"));
         u.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
         u.ParamByName(QStringLiteral("Marcas")).SetAsVariant(Marcas);
         u.ParamByName(QStringLiteral("Ficheros")).SetAsVariant(TextoFicheros(todos));
@@ -170,7 +182,8 @@ void PrepararEntrega(db::IBDatabase& Base, int IdTraspaso, const QByteArray& Mar
 void EntregaHecha(db::IBDatabase& Base, int IdTraspaso)
 {
     EnTransaccionPropia(Base,
-                        QStringLiteral("update ENTREGASENCURSO set ESTADO = 2 where IDTRASPASOCONTABLE = :IdTraspaso"),
+                        QStringLiteral("update ENTREGASENCURSO set ESTADO = 2\n"
+                                       "where IDTRASPASOCONTABLE = :IdTraspaso and PARTE = 1"),
                         IdTraspaso, [](db::IBSQL&) {});
 }
 
@@ -189,25 +202,46 @@ void QuitarEntrega(db::IBDatabase& Base, int IdTraspaso) noexcept
 {
     try {
         EnTransaccionPropia(Base,
-                            QStringLiteral("delete from ENTREGASENCURSO where IDTRASPASOCONTABLE = :IdTraspaso"),
+                            QStringLiteral("delete from ENTREGASENCURSO where IDTRASPASOCONTABLE = :IdTraspaso\n"
+                                           "and PARTE = 1"),
                             IdTraspaso, [](db::IBSQL&) {});
     } catch (...) {
         // The next run finds no file of it standing and undoes it.
     }
 }
 
+void SoltarEntrega(db::IBDatabase& Base, int IdTraspaso) noexcept
+{
+    try {
+        EnTransaccionPropia(Base,
+                            QStringLiteral("delete from ENTREGASENCURSO r\n"
+                                           "where r.IDTRASPASOCONTABLE = :IdTraspaso and r.PARTE = 0 and not exists\n"
+                                           "(select 1 from ENTREGASENCURSO e\n"
+                                           " where e.IDTRASPASOCONTABLE = r.IDTRASPASOCONTABLE and e.PARTE = 1)"),
+                            IdTraspaso, [](db::IBSQL&) {});
+    } catch (...) {
+        // The next run finds it free and undoes it.
+    }
+}
+
 namespace {
 
-const QString kColumnas = QStringLiteral("IDTRASPASOCONTABLE, ESTADO, CARPETA, MARCAS, FICHEROS");
+// The run's row and, when it noted a delivery, what the delivery got to.
+const QString kSelectEntregas =
+    QStringLiteral("select r.IDTRASPASOCONTABLE, e.PARTE, e.ESTADO, e.CARPETA, e.MARCAS, e.FICHEROS\n"
+                   "from ENTREGASENCURSO r\n"
+                   "left join ENTREGASENCURSO e on e.IDTRASPASOCONTABLE = r.IDTRASPASOCONTABLE and e.PARTE = 1\n"
+                   "where r.PARTE = 0");
 
 EntregaEnCurso LeerEntrega(db::IBSQL& q)
 {
     EntregaEnCurso e;
     e.IdTraspaso = q.Fields(0).AsInteger();
-    e.Estado = static_cast<EstadoEntrega>(std::clamp(q.Fields(1).AsInteger(), 0, 2));
-    e.Carpeta = QString::fromUtf8(q.Fields(2).AsVariant().toByteArray());
-    e.Marcas = q.Fields(3).AsVariant().toByteArray();
-    e.Ficheros = FicherosDeTexto(q.Fields(4).AsVariant().toByteArray());
+    e.Anotada = !q.Fields(1).IsNull();
+    e.Estado = static_cast<EstadoEntrega>(std::clamp(q.Fields(2).AsInteger(), 0, 2));
+    e.Carpeta = QString::fromUtf8(q.Fields(3).AsVariant().toByteArray());
+    e.Marcas = q.Fields(4).AsVariant().toByteArray();
+    e.Ficheros = FicherosDeTexto(q.Fields(5).AsVariant().toByteArray());
     return e;
 }
 
@@ -219,15 +253,14 @@ std::vector<EntregaEnCurso> EntregasEnCurso(db::IBDatabase& Base)
     db::IBTransaction t(&Base);
     t.StartTransaction();
     db::IBSQL q;
-    PrepararSqlEntrega(q, Base, t,
-             QStringLiteral("select %1 from ENTREGASENCURSO order by IDTRASPASOCONTABLE").arg(kColumnas));
+    PrepararSqlEntrega(q, Base, t, kSelectEntregas + QStringLiteral("\norder by r.IDTRASPASOCONTABLE"));
     try {
         for (q.ExecQuery(); !q.Eof(); q.Next())
             entregas.push_back(LeerEntrega(q));
     } catch (const fb::Error& e) {
         q.Close();
         t.Rollback();
-        // No delivery of this program has run on it.
+        // No run of this program has claimed on it.
         if (e.code() == kErrorSqlEntregas && e.message().contains(QStringLiteral("ENTREGASENCURSO"), Qt::CaseInsensitive))
             return {};
         throw;
@@ -239,10 +272,19 @@ std::vector<EntregaEnCurso> EntregasEnCurso(db::IBDatabase& Base)
 
 std::optional<EntregaEnCurso> TomarEntrega(db::IBDatabase& Base, db::IBTransaction& Transaccion, int IdTraspaso)
 {
-    RetenerCabecera(Base, Transaccion, IdTraspaso);
+    Transaccion.ensureStarted();
+    db::IBSQL retener;
+    PrepararSqlEntrega(retener, Base, Transaccion,
+                       QStringLiteral("select IDTRASPASOCONTABLE from ENTREGASENCURSO\n"
+                                      "where IDTRASPASOCONTABLE = :IdTraspaso and PARTE = 0 with lock"));
+    retener.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
+    retener.ExecQuery();
+    const bool hay = !retener.Eof();
+    retener.Close();
+    if (!hay)
+        return std::nullopt;
     db::IBSQL q;
-    PrepararSqlEntrega(q, Base, Transaccion,
-             QStringLiteral("select %1 from ENTREGASENCURSO where IDTRASPASOCONTABLE = :IdTraspaso").arg(kColumnas));
+    PrepararSqlEntrega(q, Base, Transaccion, kSelectEntregas + QStringLiteral(" and r.IDTRASPASOCONTABLE = :IdTraspaso"));
     q.ParamByName(QStringLiteral("IdTraspaso")).SetAsInteger(IdTraspaso);
     q.ExecQuery();
     std::optional<EntregaEnCurso> entrega;

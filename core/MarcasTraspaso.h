@@ -135,14 +135,9 @@ public:
     MarcasTraspaso Marcas(const LineasEntregadas& Lineas);
     // Whether a set of the run went to be put in place with these marks in its record.
     bool Anotadas() const { return m_anotadas; }
-    // Whether the run's delivery is recorded in the company's database (EntregaEnCurso): its
-    // marks then delete that record in their own commit.
-    bool EnBase() const { return m_enBase; }
-    void AnotarEnBase() { m_enBase = true; }
 
 private:
     int m_idTraspaso;
     Calcular m_marcas;
     bool m_anotadas = false;
-    bool m_enBase = false;
 };

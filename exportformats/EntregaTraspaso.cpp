@@ -166,7 +166,6 @@ public:
                                    + causa.value_or(QString::fromUtf8(e.what())) + QStringLiteral("\r\n")
                                    + kNadaEntregadoAun);
         }
-        marcas->AnotarEnBase();
         // The run's key is asked right after its marks, of the same marks.
         auto texto = std::make_shared<QByteArray>();
         auto clave = std::make_shared<QByteArray>();

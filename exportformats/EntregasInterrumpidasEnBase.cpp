@@ -98,7 +98,7 @@ public:
             preguntar(id);
         // The hints the runs finished or undone left in their folders go.
         for (const QString& carpeta : m_carpetasHechas)
-            if (QDir(carpeta).exists())
+            if (!carpeta.isEmpty() && QDir(carpeta).exists())
                 for (const QString& aviso : TerminarEntregasDeCarpeta(m_anfitrion, carpeta).Avisos)
                     AvisoDiferible(QStringLiteral("Aviso"), aviso);
         return std::move(m_terminados);
@@ -142,7 +142,7 @@ private:
 
     Destino destino(const EntregaEnCurso& Registro)
     {
-        if (Registro.Estado == EstadoEntrega::Anotada || Registro.Ficheros.empty())
+        if (!Registro.Anotada || Registro.Estado == EstadoEntrega::Anotada || Registro.Ficheros.empty())
             return Destino::Deshacer;
         const FicherosEnCarpeta f = ComprobarFicheros(Registro);
         if (f.Faltan.isEmpty())
@@ -175,7 +175,8 @@ private:
     {
         BorrarEntrega(m_base, T, Registro.IdTraspaso);
         T.Commit();
-        m_carpetasHechas.insert(Registro.Carpeta);
+        if (Registro.Anotada)
+            m_carpetasHechas.insert(Registro.Carpeta);
         // What never took its name goes with the run.
         if (m_sinRenombrar.count(Registro.IdTraspaso))
             for (const FicheroEntrega& f : Registro.Ficheros)

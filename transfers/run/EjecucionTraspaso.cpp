@@ -208,7 +208,7 @@ void EjecucionTraspaso::Ejecutar()
     m_avisoDirecto.clear();
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
-    m_entregado = m_marcado = m_repeticion = m_detenido = false;
+    m_entregado = m_marcado = m_repeticion = m_detenido = m_entregaRetenida = false;
     m_lineasCabecera = -1;
     grabarCabecera();
 
@@ -440,14 +440,21 @@ void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
 
 void EjecucionTraspaso::retenerCabecera()
 {
-    // While the claim holds the header, the run's delivery recorded in the database is a live
+    // While the claim holds the run's row of ENTREGASENCURSO, the delivery it records is a live
     // run's: no other run finishes it.
     try {
-        RetenerCabecera(Datos->IBDatabase, m_reclamo->Transaccion(), m_idCabecera);
+        RetenerEntrega(Datos->IBDatabase, m_reclamo->Transaccion(), m_idCabecera);
+        m_entregaRetenida = true;
     } catch (...) {
         m_reclamo.reset();
         Varios::ErrorBaseDatos(std::current_exception());
     }
+}
+
+void EjecucionTraspaso::soltarEntrega() noexcept
+{
+    if (std::exchange(m_entregaRetenida, false))
+        SoltarEntrega(Datos->IBDatabase, m_idCabecera);
 }
 
 void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
@@ -495,12 +502,14 @@ void EjecucionTraspaso::entregarReclamados()
     } catch (...) {
         m_marcasEntrega.reset();
         m_reclamo.reset();
+        soltarEntrega();
         m_avisos.reset();
         avisarDejados();
         throw;
     }
     m_marcasEntrega.reset();
     m_reclamo.reset();
+    soltarEntrega();
     m_avisos.reset();
     avisarDejados();
 }
@@ -597,7 +606,7 @@ void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas, const QString& Av
     try {
         marcas(Lineas).Aplicar(Datos->IBDatabase, transaccionMarcas());
         // The delivery's record goes with the marks, in their commit.
-        if (m_marcasEntrega && m_marcasEntrega->EnBase())
+        if (m_entregaRetenida && m_reclamo)
             BorrarEntrega(Datos->IBDatabase, transaccionMarcas(), m_idCabecera);
         if (m_reclamo) {
             contexto().Punto("entregado");

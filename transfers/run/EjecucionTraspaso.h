@@ -211,9 +211,11 @@ private:
     db::IBDatabase* diario() const;
     // Records a processed document the claim could not have, for the notice.
     void dejar(EstadoReclamo Estado, int Id, const QString& Nombre);
-    // The claim holds the run's header: its delivery's record is a live run's. A failure is
-    // told and ends the run.
+    // The claim holds the run's row of the deliveries under way (RetenerEntrega): its delivery's
+    // record is a live run's. A failure is told and ends the run.
     void retenerCabecera();
+    // Once the claim ended: the run's row goes unless its delivery stays noted for the next run.
+    void soltarEntrega() noexcept;
     ContextoEjecucion& contexto();
     void entregarReclamados();
     void avisarDejados();
@@ -259,4 +261,6 @@ private:
     bool m_detenido = false;
     bool m_marcado = false;
     bool m_repeticion = false;
+    // The claim holds the run's row of the deliveries under way: the marks delete it.
+    bool m_entregaRetenida = false;
 };
