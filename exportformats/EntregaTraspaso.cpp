@@ -186,7 +186,9 @@ public:
                     rutas.emplace_back(f.target, f.temporary);
                 const std::vector<FicheroEntrega> ficheros = FicherosDeConjunto(rutas);
                 PrepararEntrega(Datos->IBDatabase, m_traspaso, *texto, ficheros);
-                m_ficheros.insert(m_ficheros.end(), ficheros.begin(), ficheros.end());
+                for (const os::PlacingFile& f : Ficheros)
+                    if (const auto identidad = os::identityAt(QFile::encodeName(f.temporary)))
+                        m_nuevos.emplace_back(QFile::encodeName(f.target), *identidad);
             },
             [this] {
                 try {
@@ -205,10 +207,11 @@ public:
     {
         if (!m_conjuntos)
             return;
-        EntregaEnCurso e;
-        e.Carpeta = m_carpeta;
-        e.Ficheros = m_ficheros;
-        if (ComprobarFicheros(e).EnPie.isEmpty())
+        // Told by identity, not by contents: another run's files may read the same.
+        bool enPie = false;
+        for (const auto& [destino, identidad] : m_nuevos)
+            enPie = enPie || os::identityAt(destino) == identidad;
+        if (!enPie)
             QuitarEntrega(Datos->IBDatabase, m_traspaso);
         m_conjuntos.reset();
     }
@@ -225,7 +228,8 @@ private:
         QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.");
     int m_traspaso;
     QString m_carpeta;
-    std::vector<FicheroEntrega> m_ficheros;
+    // The final name and the file of each file noted, to tell whether it stands after a failure.
+    std::vector<std::pair<QByteArray, os::FileIdentity>> m_nuevos;
     std::unique_ptr<os::TaggedSets> m_conjuntos;
 };
 
