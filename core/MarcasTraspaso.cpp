@@ -143,7 +143,8 @@ QString IdentidadCabeceraMarcas(db::IBDatabase& Base, db::IBTransaction& Transac
     QString identidad;
     if (!q.Eof())
         identidad = q.Fields(0).AsString() + QLatin1Char('|')
-                    + q.Fields(1).AsDateTime().toString(Qt::ISODateWithMs);
+                    // As stored, whatever the workstation's time zone.
+                    + q.Fields(1).AsDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     q.Close();
     return identidad;
 }

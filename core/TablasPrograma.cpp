@@ -34,11 +34,22 @@ constexpr const char* kTraspasosDirectos[] = {
     "grant select, insert, update, delete on TRASPASOSDIRECTOS to public",
     nullptr};
 
-// A delivery to files under way (its columns are the delivery's own; see EntregaEnCurso).
+// A delivery to files under way (EntregaEnCurso), in two rows of its run: PARTE 0, which the
+// run's claim holds while the run lives (a row nobody holds was left by a program that died), and
+// PARTE 1, what the delivery got to: ESTADO (0 noted, 1 its files written and about to take their
+// names, 2 delivered), its link folder (CARPETA, UTF-8), what its run marks once the files stand
+// (MARCAS, as the program writes a run's marks) and its files (FICHEROS: one line each, with size
+// and SHA-256; NUMEROFICHEROS of them). The run's marks delete both in their own commit.
 constexpr const char* kEntregasEnCurso[] = {
     "create table ENTREGASENCURSO (\n"
     "  IDTRASPASOCONTABLE   INTEGER NOT NULL,\n"
-    "  CONSTRAINT PK_ENTREGASENCURSO PRIMARY KEY (IDTRASPASOCONTABLE)\n"
+    "  PARTE                SMALLINT NOT NULL,\n"
+    "  ESTADO               SMALLINT DEFAULT 0 NOT NULL,\n"
+    "  CARPETA              BLOB SUB_TYPE 0,\n"
+    "  MARCAS               BLOB SUB_TYPE 0,\n"
+    "  FICHEROS             BLOB SUB_TYPE 0,\n"
+    "  NUMEROFICHEROS       INTEGER DEFAULT 0 NOT NULL,\n"
+    "  CONSTRAINT PK_ENTREGASENCURSO PRIMARY KEY (IDTRASPASOCONTABLE, PARTE)\n"
     ")",
     "grant select, insert, update, delete on ENTREGASENCURSO to public",
     nullptr};

@@ -5,10 +5,14 @@
 #include "CausaError.h"
 #include "ConjuntoAnterior.h"
 #include "ContextoEjecucion.h"
+#include "EntregaEnCurso.h"
 #include "EntregasInterrumpidas.h"
 #include "EsperaEjecucion.h"
 #include "FicheroTexto.h"
 #include "Formateadores.h"
+#include "ModuloDatos.h"
+#include "TablasPrograma.h"
+#include "CausaErrorFirebird.h"
 #include "MarcasTraspaso.h"
 #include "TextosConjuntosInterrumpidos.h"
 #include "Varios.h"
@@ -37,10 +41,6 @@ namespace {
 // How long a delivery waits for another one into the same folder: far longer than any set of
 // ours takes, short enough that nobody is kept waiting on a folder a stuck program holds.
 constexpr std::chrono::minutes kEsperaCarpeta{1};
-// How long the documents of a run that died with its files in place wait to be marked once the
-// run holds its own claim: a moment (rows its claim holds never come free: the run then stops
-// and the next one marks them). Before the run claims, the run's wait keeps its own patience.
-constexpr std::chrono::seconds kEsperaFilasConReclamo{2};
 
 // The folder's lock for this delivery; while another delivery holds it the progress window says
 // so and offers "Detener". Throws os::FolderBusy when the wait ends without it, and the writer's
@@ -140,31 +140,98 @@ auto conCarpetaAvisada(AnfitrionTraspaso& Anfitrion, Paso paso)
     }
 }
 
-// The sets of a run whose documents are marked after them keep, in their records, what the run
-// marks, until it has: a run that dies first is finished by the next delivery into the folder.
-std::unique_ptr<os::TaggedSets> conjuntosDelTraspaso(const AnfitrionTraspaso& Anfitrion,
-                                                     const OpcionesEntrega& Opciones,
-                                                     const LineasEntregadas& Lineas)
-{
-    if (Opciones.Repeticion)
-        return nullptr;
-    const int traspaso = Anfitrion.IdTraspasoContable();
-    if (!MarcasDeLaEntrega::De(traspaso))
-        return nullptr;
-    // The run's key is asked right after its marks, of the same marks.
-    auto clave = std::make_shared<QByteArray>();
-    return std::make_unique<os::TaggedSets>(
-        Opciones.Carpeta,
-        [traspaso, &Lineas, clave] {
-            MarcasDeLaEntrega* marcas = MarcasDeLaEntrega::De(traspaso);
-            if (!marcas)
-                return QByteArray();
-            const MarcasTraspaso m = marcas->Marcas(Lineas);
-            *clave = m.Clave();
-            return m.Texto();
-        },
-        [clave] { return *clave; });
-}
+// The delivery of a run whose documents are marked after its files, as the company's database
+// records it (EntregaEnCurso): noted before the writer writes, its files and their checksums
+// before the first of them takes its name, delivered once they all stand; the run's marks delete
+// it. Its sets' records in the folder carry the run's marks too (TaggedSets), as hints that put an
+// earlier set back and tell another database's run apart.
+class RegistroEntrega {
+public:
+    RegistroEntrega(const AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
+                    const LineasEntregadas& Lineas)
+        : m_traspaso(Anfitrion.IdTraspasoContable()), m_carpeta(Opciones.Carpeta)
+    {
+        MarcasDeLaEntrega* marcas = MarcasDeLaEntrega::De(m_traspaso);
+        if (Opciones.Repeticion || !marcas || !Datos)
+            return;
+        try {
+            AnotarEntrega(Datos->IBDatabase, m_traspaso, m_carpeta,
+                          marcas->Marcas(LineasEntregadas::Pendientes()).Texto());
+        } catch (const TablaProgramaNoCreada& e) {
+            throw ErrorEntrega(Opciones.Destino, e.Mensaje() + QStringLiteral("\r\n") + kNadaEntregadoAun);
+        } catch (const std::exception& e) {
+            const std::optional<QString> causa = TextoErrorFirebird(e);
+            throw ErrorEntrega(Opciones.Destino,
+                               QStringLiteral("No se ha podido anotar la entrega en la base de datos de la empresa: ")
+                                   + causa.value_or(QString::fromUtf8(e.what())) + QStringLiteral("\r\n")
+                                   + kNadaEntregadoAun);
+        }
+        // The run's key is asked right after its marks, of the same marks.
+        auto texto = std::make_shared<QByteArray>();
+        auto clave = std::make_shared<QByteArray>();
+        const int traspaso = m_traspaso;
+        m_conjuntos = std::make_unique<os::TaggedSets>(
+            m_carpeta,
+            [traspaso, &Lineas, texto, clave] {
+                MarcasDeLaEntrega* m = MarcasDeLaEntrega::De(traspaso);
+                const MarcasTraspaso marcas = m ? m->Marcas(Lineas) : MarcasTraspaso{};
+                *texto = m ? marcas.Texto() : QByteArray();
+                *clave = m ? marcas.Clave() : QByteArray();
+                return *texto;
+            },
+            [clave] { return *clave; },
+            [this, texto](const std::vector<os::PlacingFile>& Ficheros) {
+                std::vector<std::pair<QString, QString>> rutas;
+                for (const os::PlacingFile& f : Ficheros)
+                    rutas.emplace_back(f.target, f.temporary);
+                const std::vector<FicheroEntrega> ficheros = FicherosDeConjunto(rutas);
+                PrepararEntrega(Datos->IBDatabase, m_traspaso, *texto, ficheros);
+                for (const os::PlacingFile& f : Ficheros)
+                    if (const auto identidad = os::identityAt(QFile::encodeName(f.temporary)))
+                        m_nuevos.emplace_back(QFile::encodeName(f.target), *identidad);
+            },
+            [this] {
+                try {
+                    EntregaHecha(Datos->IBDatabase, m_traspaso);
+                } catch (...) {
+                    // Still "about to take their names": the next run finds them standing whole.
+                }
+            });
+    }
+    RegistroEntrega(const RegistroEntrega&) = delete;
+    RegistroEntrega& operator=(const RegistroEntrega&) = delete;
+
+    // The delivery failed: unless a file of it stands (a set that could not be put back), its
+    // record goes and its documents stay pending.
+    void Fallida() noexcept
+    {
+        if (!m_conjuntos)
+            return;
+        // Told by identity, not by contents: another run's files may read the same.
+        bool enPie = false;
+        for (const auto& [destino, identidad] : m_nuevos)
+            enPie = enPie || os::identityAt(destino) == identidad;
+        if (!enPie)
+            QuitarEntrega(Datos->IBDatabase, m_traspaso);
+        m_conjuntos.reset();
+    }
+    // The run marked what its sets delivered (its marks deleted the database's record): their
+    // records in the folder go. Should it not have, they stay, and so does the database's.
+    void Terminada() noexcept
+    {
+        if (m_conjuntos)
+            m_conjuntos->finished();
+    }
+
+private:
+    static inline const QString kNadaEntregadoAun =
+        QStringLiteral("No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.");
+    int m_traspaso;
+    QString m_carpeta;
+    // The final name and the file of each file noted, to tell whether it stands after a failure.
+    std::vector<std::pair<QByteArray, os::FileIdentity>> m_nuevos;
+    std::unique_ptr<os::TaggedSets> m_conjuntos;
+};
 
 QString causa(std::exception_ptr error)
 {
@@ -185,29 +252,6 @@ QString causa(std::exception_ptr error)
     }
 }
 
-// Asked before the run claims its documents, nothing held: were the files of a dead run whose
-// record could not be followed imported? Sí, No or Cancelar.
-ui::Boton preguntarConjuntoRetirado(const QString& Carpeta, const ConjuntoRetirado& Retirado)
-{
-    return ui::pregunta(QStringLiteral("Confirmación"), PreguntaConjuntoRetirado(Carpeta, Retirado.Ficheros),
-                        {ui::Boton::Si, ui::Boton::No, ui::Boton::Cancelar}, ui::Boton::Cancelar);
-}
-
-// Under the run's claim no question is asked: a set whose files left the folder since the run
-// began is refused, and the next run asks.
-void exigirSinRetirados(const QString& Carpeta, const std::vector<ConjuntoRetirado>& Retirados)
-{
-    if (Retirados.empty())
-        return;
-    QStringList textos;
-    for (const ConjuntoRetirado& r : Retirados)
-        textos << PreguntaConjuntoRetirado(Carpeta, r.Ficheros).section(QStringLiteral("\r\n"), 0, 0);
-    throw TraspasoAnteriorSinMarcar(textos.join(QStringLiteral("\r\n"))
-                                    + QStringLiteral("\r\nNo se ha entregado ningún fichero ni se ha marcado nada "
-                                                     "como contabilizado. Vuelva a hacer el traspaso: se le "
-                                                     "preguntará si se importaron."));
-}
-
 } // namespace
 
 QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStringList& Ficheros)
@@ -221,34 +265,15 @@ QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStrin
 
 std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion)
 {
-    const QString carpeta = Anfitrion.DirectorioEnlace();
-    if (carpeta.isEmpty() || !QDir(carpeta).exists())
-        return {};
+    return conCarpetaAvisada(Anfitrion, [&] { return TerminarEntregasEnCurso(Anfitrion); });
+}
+
+EntregasAnteriores TerminarEntregasDeCarpeta(AnfitrionTraspaso& Anfitrion, const QString& Carpeta)
+{
     OpcionesEntrega opciones;
-    opciones.Carpeta = opciones.Destino = carpeta;
-    EsperaEjecucion* espera = &Anfitrion.Ejecucion().Espera();
-    EntregasAnteriores hallados = conCarpetaAvisada(Anfitrion, [&] {
-        const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
-        return TerminarEntregasInterrumpidas(*bloqueo, espera);
-    });
-    for (const QString& aviso : hallados.Avisos)
-        avisarEntrega(aviso);
-    // What became of a dead run's files is asked once the folder is let go, and done under it
-    // again.
-    for (const ConjuntoRetirado& retirado : hallados.Retirados) {
-        const ui::Boton respuesta = preguntarConjuntoRetirado(carpeta, retirado);
-        if (respuesta == ui::Boton::Cancelar) {
-            Anfitrion.FinProgreso();
-            throw ui::SilentAbort();
-        }
-        std::optional<MarcasTraspaso> marcas = conCarpetaAvisada(Anfitrion, [&] {
-            const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
-            return ResolverConjuntoRetirado(*bloqueo, retirado, respuesta == ui::Boton::Si, espera);
-        });
-        if (marcas)
-            hallados.Terminados.push_back(std::move(*marcas));
-    }
-    return std::move(hallados.Terminados);
+    opciones.Carpeta = opciones.Destino = Carpeta;
+    const std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, opciones);
+    return TerminarEntregasInterrumpidas(*bloqueo);
 }
 
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
@@ -262,7 +287,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         for (const QString& aviso : interrumpidas)
             avisarEntrega(aviso);
     };
-    std::unique_ptr<os::TaggedSets> conjuntos;
+    std::unique_ptr<RegistroEntrega> registro;
     try {
         if (Opciones.Carpeta.isEmpty()) {
             entregar(lineas);
@@ -271,13 +296,11 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
             // when the set is put in place (recovery, renames, sync) and let go once the writer
             // returns.
             std::unique_ptr<os::KeptSet> anterior;
-            conjuntos = conjuntosDelTraspaso(Anfitrion, Opciones, lineas);
+            registro = std::make_unique<RegistroEntrega>(Anfitrion, Opciones, lineas);
             const os::DeferredDeliveryLock carpeta(Opciones.Carpeta, [&] {
                 std::unique_ptr<os::DeliveryLock> bloqueo = bloquearCarpeta(Anfitrion, Opciones);
-                const EntregasAnteriores hallados =
-                    TerminarEntregasInterrumpidas(*bloqueo, &Anfitrion.Ejecucion().Espera(), kEsperaFilasConReclamo);
+                const EntregasAnteriores hallados = TerminarEntregasInterrumpidas(*bloqueo);
                 interrumpidas = hallados.Avisos;
-                exigirSinRetirados(Opciones.Carpeta, hallados.Retirados);
                 ExigirSinConjuntosAjenos(Opciones.Carpeta, Opciones.Fijos, hallados.Ajenos);
                 exigirNumeradosLibres(Opciones);
                 if (!Opciones.Fijos.isEmpty())
@@ -297,10 +320,14 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
                     ConjuntoEntregado(*anterior, Anfitrion.IdTraspasoContable()));
         }
     } catch (const ui::SilentAbort&) {
+        if (registro)
+            registro->Fallida();
         Anfitrion.FinProgreso();
         avisarInterrumpidas();
         throw;
     } catch (...) {
+        if (registro)
+            registro->Fallida();
         Anfitrion.FinProgreso();
         avisarInterrumpidas();
         const std::exception_ptr error = std::current_exception();
@@ -323,7 +350,7 @@ void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opcion
         Anfitrion.ActualizarContabilizado(lineas);
     // The run marked what its sets delivered: their records go. Should it not have (killed, its
     // connection gone, its commit failed), they stay for the next delivery to finish it.
-    if (conjuntos)
-        conjuntos->finished();
+    if (registro)
+        registro->Terminada();
     Anfitrion.CerrarDataset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnfitrionTraspaso.h"
+#include "EntregasInterrumpidas.h"
 #include "MarcasTraspaso.h"
 
 #include <QString>
@@ -23,9 +24,10 @@ class FileError;
 // and what to do. Under that lock what interrupted deliveries left there is finished first; the
 // folder is let go once `entregar` returns, before any notice is shown;
 // then, unless the run repeats a transfer, the host marks them, and the host closes its
-// datasets. The sets of a run that marks after them (MarcasDeLaEntrega of its header) carry in
-// their records what the run marks, until it has: a run that dies, or whose marks fail, between
-// its files in place and its marks is finished by the next delivery into the folder. Notices
+// datasets. The delivery of a run that marks after its files (MarcasDeLaEntrega of its header) is
+// recorded in the company's database (EntregaEnCurso) from before its writer writes until its
+// marks: a run that dies, or whose marks fail, between its files in place and its marks is
+// finished by the next run of any workstation (TerminarEntregasAnteriores). Notices
 // wait for the run's claim to let go of its documents (AvisosDiferidos). Any exception out of `entregar` ends the progress, becomes one notice ("Aviso")
 // naming `Destino` and the cause, and is rethrown as ui::SilentAbort; nothing is marked. A
 // ui::SilentAbort from `entregar` (already reported) passes through.
@@ -58,14 +60,18 @@ struct OpcionesEntrega {
 // Of `Ficheros` (names a writer delivers into the link folder), those that carry the run's counter.
 QStringList NumeradosEntregados(const AnfitrionTraspaso& Anfitrion, const QStringList& Ficheros);
 
-// Before a run to files claims its documents: what interrupted deliveries left in the link
-// folder of `Anfitrion` is finished, under the folder's lock taken as a delivery takes it (the
-// wait shown, "Detener" offered), so that the documents of a run that died with its files in
-// place are marked, as that run's, before this one looks at them; rows another user holds
-// meanwhile are waited for in the run's wait. The notices of what was found, and the failures
-// (told, then ui::SilentAbort), as EjecutarEntrega's. Returns the marks of the runs finished
-// (their documents are posted now, as those runs'). Nothing without a folder.
+// Before a run claims its documents (files or a direct posting): every delivery to files
+// recorded in the company's database whose run died is finished or undone
+// (TerminarEntregasEnCurso), so that the documents of a run that died with its files in place
+// are marked, as that run's, before this one looks at them. The notices of what was found, and
+// the failures (told, then ui::SilentAbort), as EjecutarEntrega's. Returns the marks of the runs
+// finished (their documents are posted now, as those runs').
 std::vector<MarcasTraspaso> TerminarEntregasAnteriores(AnfitrionTraspaso& Anfitrion);
+
+// The folder `Carpeta` taken as a delivery takes it (the wait shown, "Detener" offered), and
+// what interrupted deliveries left there put right (TerminarEntregasInterrumpidas). Throws as
+// taking the folder does.
+EntregasAnteriores TerminarEntregasDeCarpeta(AnfitrionTraspaso& Anfitrion, const QString& Carpeta);
 
 void EjecutarEntrega(AnfitrionTraspaso& Anfitrion, const OpcionesEntrega& Opciones,
                      const std::function<void(LineasEntregadas&)>& entregar);

@@ -5,70 +5,46 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
-class EsperaEjecucion;
+class AnfitrionTraspaso;
 
 namespace os {
 class DeliveryLock;
 class SetNotRestored;
 }
 
-// A dead run's set whose record could not be followed, its files gone from the folder since:
-// imported, or removed without, which only the bookkeeper knows (ResolverConjuntoRetirado).
-struct ConjuntoRetirado {
-    QString Registro;
-    QStringList Ficheros;
-    QByteArray Clave;   // the run's key (MarcasTraspaso::Clave)
-};
-
 // What finishing the interrupted deliveries of a folder found.
 struct EntregasAnteriores {
-    // The notice of each set found, naming the folder and the set's files, for the caller to
-    // show once the folder is let go (no other delivery waits on a person reading it); a run
-    // that had marked its documents itself, or that belongs to another database, is not told.
+    // The notice of each set found that was no run's to finish (or was put back), naming the
+    // folder and the set's files, for the caller to show once the folder is let go.
     QStringList Avisos;
-    // The marks of the runs of this database finished now: their documents are posted, as
-    // those runs'.
-    std::vector<MarcasTraspaso> Terminados;
     // The final names of the standing sets of runs of another database, left for their own.
     QStringList Ajenos;
-    // Sets whose files left the folder while their records could not be followed: nothing is
-    // to be delivered there until the bookkeeper said what became of them.
-    std::vector<ConjuntoRetirado> Retirados;
+    // The final names of each set whose earlier files were put back (it never stood whole).
+    std::vector<QStringList> Repuestos;
 };
 
 // Before anything is delivered into the folder `Bloqueo` holds: what interrupted deliveries of
-// ours left there is finished (os::recoverInterruptedDeliveries, then the keeping of an earlier
-// set: TerminarConjuntosGuardadosInterrumpidos), whichever user of the folder left it. A run of
-// this database that died with its files in place, before its documents were marked, is
-// finished too: its set is delivered, so its lines and documents are marked now, as that
-// transfer's (TerminarTraspasoAnterior), and no later run delivers them again. Marking them
-// waits, in the run's wait (`Espera`, TipoEspera::Marcas; none: no wait shown), for rows another
-// transaction holds (a killed program's, until the engine sees it gone; or the caller's own
-// claim, which never lets go), for `Paciencia` (none: the wait's own).
-// A run that died with its files in place whose record cannot be followed (damaged, too large,
-// another user's that this one may not read, no file) is known by its files while they stand
-// (os::pendingRunsIn) and finished from what it stored (TerminarTraspasoPorClave). Where that
-// cannot be told, nothing is delivered into the folder while files of its set stand, each time
-// with the notice that names them and the ways out; once they are gone, the record's run is
-// returned in Retirados, for the bookkeeper to say whether they were imported.
-// Throws ErrorEntrega when a file of such a set cannot be put back; TraspasoAnteriorSinMarcar
-// when the documents of such a run cannot be marked, or when nothing may be delivered: its one
-// notice names the files and says why and what to do; EjecucionDetenida when a person stopped
-// the wait.
-EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo, EsperaEjecucion* Espera,
-                                                 std::optional<std::chrono::milliseconds> Paciencia = std::nullopt);
+// ours left there is put right (os::recoverInterruptedDeliveries, then the keeping of an earlier
+// set: TerminarConjuntosGuardadosInterrumpidos), whichever user of the folder left it. What a
+// dead run's documents become is no business of the folder's: the company's database keeps it
+// (EntregaEnCurso, TerminarEntregasEnCurso). A record of a run left in the folder stays while
+// that run's delivery is recorded in the database, and goes silently once it is not; a record of
+// a run of another database stays for its own. Throws ErrorEntrega when a file of such a set
+// cannot be put back.
+EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo);
 
-// The bookkeeper said what became of the files of `Conjunto` (under the lock `Bloqueo`):
-// `Importados`: its run is finished from what it stored, as the records' runs are (its marks
-// returned); else its documents are to go out again. Either way its record goes. Throws as
-// TerminarEntregasInterrumpidas.
-std::optional<MarcasTraspaso> ResolverConjuntoRetirado(const os::DeliveryLock& Bloqueo, const ConjuntoRetirado& Conjunto,
-                                                       bool Importados, EsperaEjecucion* Espera);
+// Before a run claims its documents (nothing held): every delivery to files recorded in the
+// company's database whose run is dead (its header row free) is finished or undone, whatever
+// window, workstation or user left it. Its files standing whole at their names: its marks are
+// applied (waiting, in the run's wait, for rows others hold) and told; delivered and none
+// standing: the bookkeeper is asked whether they were imported ("Sí" marks, "No" undoes,
+// "Cancelar" stops this run: ui::SilentAbort); never delivered: undone silently; only part of it
+// standing: the run is refused (TraspasoAnteriorSinMarcar, naming what stands and what is
+// missing). Returns the marks of the runs finished. Failures are told, then ui::SilentAbort.
+std::vector<MarcasTraspaso> TerminarEntregasEnCurso(AnfitrionTraspaso& Anfitrion);
 
 // A delivery over the fixed names `Fijos` of `Carpeta` would keep aside the standing set of a
 // run of another database (`Ajenos`, as TerminarEntregasInterrumpidas found them) as an earlier
@@ -76,8 +52,8 @@ std::optional<MarcasTraspaso> ResolverConjuntoRetirado(const os::DeliveryLock& B
 // the notice, when any of those files still stands there.
 void ExigirSinConjuntosAjenos(const QString& Carpeta, const QStringList& Fijos, const QStringList& Ajenos);
 
-// A run found in the folder with its files in place whose documents could not be marked: what
-// the notice says.
+// A run found with its files in place whose documents could not be marked, or whose files stand
+// only in part: what the notice says.
 class TraspasoAnteriorSinMarcar : public std::runtime_error {
 public:
     explicit TraspasoAnteriorSinMarcar(const QString& Mensaje);

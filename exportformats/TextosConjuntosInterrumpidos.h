@@ -14,16 +14,9 @@ struct InterruptedSet;
 
 // A set found and finished through its record: what was done with its files and its documents.
 QString AvisoConjuntoTerminado(const QString& Carpeta, const os::InterruptedSet& Conjunto);
-// The records, that could not be followed, of a run finished by its files: " (su registro X
-// ..., y se ha quitado)", or empty when there are none.
-QString RegistrosDeLosConjuntos(const std::vector<os::InterruptedSet*>& Registros);
-// A dead run's files found standing, its run known by them and finished.
-QString AvisoConjuntoTerminadoSinRegistro(const QString& Carpeta, const QStringList& Ficheros,
-                                          const QString& Registros);
-// A dead run's files standing whose documents cannot be told: nothing delivered, and the ways out.
-QString AvisoConjuntoIndescifrable(const QString& Carpeta, const QStringList& Ficheros, const QString& Registros);
-// A record that could not be followed: the files of its set that stand (`EnPie`; none known when
-// empty), nothing delivered, and the ways out (or what was done with the record).
-QString AvisoRegistroIlegible(const QString& Carpeta, const os::InterruptedSet& Conjunto, const QStringList& EnPie);
+// A dead run's files found standing whole: its documents are marked now, as that run's.
+QString AvisoEntregaTerminada(const QString& Carpeta, const QStringList& Ficheros);
+// A dead run's set standing only in part: nothing delivered until the bookkeeper removes them.
+QString AvisoEntregaIncompleta(const QString& Carpeta, const QStringList& EnPie, const QStringList& Faltan);
 // The question once a dead run's files left the folder: were they imported?
 QString PreguntaConjuntoRetirado(const QString& Carpeta, const QStringList& Ficheros);

@@ -4,7 +4,6 @@
 #include "os/DeferredDeliveryLock.h"
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
-#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 #include "os/TaggedSets.h"
 
@@ -196,11 +195,14 @@ void commitAll(const std::vector<AtomicFile*>& files)
     for (AtomicFile* file : files)
         targets << bareName(QFile::encodeName(file->target()));
     const QByteArray tag = run ? run->tag() : QByteArray();
-    const QByteArray key = run ? run->key() : QByteArray();
-    // Each file carries its run from before it takes its name.
-    if (!key.isEmpty())
+    // The run notes the set's files where its work is kept before any of them takes its name.
+    if (run) {
+        std::vector<PlacingFile> placing;
         for (AtomicFile* file : files)
-            markPendingRun(file->temporaryPath(), key);
+            placing.push_back({file->target(), QFile::decodeName(file->temporaryPath())});
+        run->placing(placing);
+    }
+    const QByteArray key = run ? run->key() : QByteArray();
     auto record = std::make_unique<SetRecord>(folder, targets, tag, key);
     // Never two sets of ours in one folder at once: without this one set's setting aside would
     // move another's new files.

@@ -3,7 +3,6 @@
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
 #include "os/FileOperations.h"
-#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 
 #include <QDir>
@@ -320,37 +319,6 @@ void removeSetRecord(const DeliveryLock& lock, const QString& record)
     if (::unlink(path.constData()) != 0 && (errno == EISDIR || errno == EPERM))
         ::rmdir(path.constData());
     syncFolder(lock.folder());
-}
-
-std::vector<PendingRunFiles> pendingRunsIn(const DeliveryLock& lock)
-{
-    const QString& folder = lock.folder();
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
-    // The files of a set a running delivery holds are its own, its work still under way.
-    QSet<QByteArray> running;
-    for (const QByteArray& name : hiddenNames(folder)) {
-        if (!isSetRecordName(name))
-            continue;
-        const FolderFile record(prefix + name);
-        if (!record.readable() || record.free())
-            continue;
-        const std::optional<QByteArray> contents = record.readUpTo(kLargestRecord);
-        if (const std::optional<SetRecordContents> parsed = contents ? parseSetRecord(*contents) : std::nullopt)
-            for (const SetEntry& e : parsed->entries)
-                running << e.target;
-    }
-    std::map<QByteArray, QStringList> byKey;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-        const QByteArray bare = QFile::encodeName(name);
-        if (running.contains(bare))
-            continue;
-        if (const std::optional<QByteArray> key = pendingRunOf(prefix + bare))
-            byKey[*key] << name;
-    }
-    std::vector<PendingRunFiles> pending;
-    for (auto& [key, files] : byKey)
-        pending.push_back({key, std::move(files)});
-    return pending;
 }
 
 } // namespace os

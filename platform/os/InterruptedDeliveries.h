@@ -42,13 +42,6 @@ struct InterruptedSet {
     QByteArray runKey;
 };
 
-// Files standing at their names in a folder that still carry the key of a run that died before
-// its work after them was done (PendingRun), with that key.
-struct PendingRunFiles {
-    QByteArray key;
-    QStringList files;   // bare names, sorted
-};
-
 // Finishes what deliveries of ours into the folder of `lock` left when they were interrupted,
 // before anything else is delivered there; only the holder of the folder's lock may, so that no
 // running delivery is taken for an interrupted one. Every set record (SetRecord) no running
@@ -73,10 +66,5 @@ std::vector<InterruptedSet> recoverInterruptedDeliveries(const DeliveryLock& loc
 // goes (and the folder is synced); whatever stands at a record's name that is no file (a link,
 // a pipe, an empty folder) goes too. Only the holder of the folder's lock may.
 void removeSetRecord(const DeliveryLock& lock, const QString& record);
-
-// The regular files of the folder of `lock` that carry a run's key (PendingRun), grouped by key,
-// but those of a set a running delivery holds (its record locked). Only under the folder's lock,
-// after recoverInterruptedDeliveries.
-std::vector<PendingRunFiles> pendingRunsIn(const DeliveryLock& lock);
 
 } // namespace os

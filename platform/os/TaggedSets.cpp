@@ -1,7 +1,6 @@
 #include "os/TaggedSets.h"
 
 #include "os/ExclusiveFile.h"
-#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 
 #include <QDir>
@@ -26,8 +25,10 @@ QString taggedSetsFolder(const QString& folder)
 
 } // namespace
 
-TaggedSets::TaggedSets(const QString& folder, std::function<QByteArray()> tag, std::function<QByteArray()> key)
-    : m_folder(taggedSetsFolder(folder)), m_tag(std::move(tag)), m_key(std::move(key))
+TaggedSets::TaggedSets(const QString& folder, std::function<QByteArray()> tag, std::function<QByteArray()> key,
+                       std::function<void(const std::vector<PlacingFile>&)> placing, std::function<void()> placed)
+    : m_folder(taggedSetsFolder(folder)), m_tag(std::move(tag)), m_key(std::move(key)), m_placing(std::move(placing)),
+      m_placed(std::move(placed))
 {
     runningTaggedSets().push_back(this);
 }
@@ -42,20 +43,16 @@ void TaggedSets::keep(std::unique_ptr<SetRecord> record)
 {
     record->markPlaced();
     m_records.push_back(std::move(record));
+    if (m_placed)
+        m_placed();
 }
 
 void TaggedSets::finished() noexcept
 {
     if (m_records.empty())
         return;
-    const QByteArray folder = QFile::encodeName(m_folder) + '/';
-    for (const auto& record : m_records) {
-        // The files first: a file still carrying the key names a run whose work is not done.
-        for (const SetEntry& e : record->entries())
-            if (identityAt(folder + e.target) == e.newFile)
-                clearPendingRun(folder + e.target);
+    for (const auto& record : m_records)
         record->remove();
-    }
     m_records.clear();
     try {
         syncFolder(m_folder);

@@ -111,7 +111,7 @@ TEST_F(EntregaInterrumpida, UnConjuntoCortadoEnCualquierRenombreQuedaEntero)
             QStringList avisos;
             {
                 const os::DeliveryLock bloqueo(m_enlace, 0ms);
-                avisos = TerminarEntregasInterrumpidas(bloqueo, nullptr, 0ms).Avisos;
+                avisos = TerminarEntregasInterrumpidas(bloqueo).Avisos;
             }
             const bool completo = k == puntos;
             EXPECT_EQ(anterioresYNuevos(e), completo ? std::pair(0, n) : std::pair(n, 0));

@@ -338,8 +338,8 @@ TEST_F(TraspasoMuerto, AFailedCommitOfTheMarksIsToldAndTheNextRunFinishesIt)
     // The Spanish cause, then what follows; the engine's words only as detail, last.
     EXPECT_EQ(vistos.vistas.front().texto.section(QStringLiteral("contabilizados:\r\n"), 1),
               QStringLiteral("Se ha cerrado la base de datos mientras el programa la usaba: cierre el programa y "
-                             "vuelva a entrar cuando la base de datos esté disponible.\r\nEl próximo traspaso a esa "
-                             "carpeta, desde este o desde otro puesto, los marcará como contabilizados como parte "
+                             "vuelva a entrar cuando la base de datos esté disponible.\r\nEl próximo traspaso, desde "
+                             "este o desde otro puesto, los marcará como contabilizados como parte "
                              "de este traspaso y no los volverá a traspasar.\r\n\r\nDetalle: connection shutdown"));
     EXPECT_EQ(Valor("select count(*) from FACTURASVENTA where CONTABILIZADO = 1").toInt(), 0);
 

@@ -18,7 +18,6 @@
 #include "fb/Transaction.h"
 #include "os/ExclusiveFile.h"
 #include "os/Folders.h"
-#include "os/PendingRun.h"
 #include "ui/DirectoryEdit.h"
 #include "ui/GuionDialogos.h"
 
@@ -84,9 +83,9 @@ protected:
 
 // The record of the killed run's set damaged before the next runs, each on another workstation:
 // cut to half, one character of its tag changed, grown past the largest record, a link or a pipe
-// standing at its name. The killed run's files still tell which run they are of: the next run
-// finishes it (its invoices marked as its own) and says so, naming the files; neither it nor
-// the two runs after deliver an invoice again.
+// standing at its name. The company's database still says what the run marks and which files it
+// delivered: the next run finishes it (its invoices marked as its own) and says so, naming the
+// files; neither it nor the two runs after deliver an invoice again, and the record goes.
 struct CasoDanado {
     const char* nombre;
     std::function<void(const QString&)> danar;   // given the record's path
@@ -202,14 +201,15 @@ TEST_P(RegistroDanado, TheKilledRunIsFinishedByItsFilesAndNothingIsDeliveredTwic
         EXPECT_EQ(registros(), QStringList{});
     }
     const QString aviso = avisos("B").section(QStringLiteral("\n----\n"), 0, 0);
+    // What the run marks is the database's: the record's fault changes nothing of it, and the
+    // notice has nothing to say of the record.
+    (void)registro;
     EXPECT_EQ(aviso, QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que no llegó a "
-                                    "terminar (%2). Aunque su registro (%3) %4, se sabe por sus ficheros qué traspaso "
-                                    "era.\r\n"
+                                    "terminar (%2).\r\n"
                                     "Todos sus ficheros ya estaban entregados y se han dejado como están.\r\n"
                                     "Sus documentos se han marcado ahora como contabilizados, como parte de ese "
                                     "traspaso, y no se vuelven a traspasar.")
-                         .arg(QDir::toNativeSeparators(m_enlace.path()), sorted(muertos).replace(QLatin1Char(','), QStringLiteral(", ")),
-                              registro, QString::fromUtf8(caso.motivo)));
+                         .arg(QDir::toNativeSeparators(m_enlace.path()), programa.ficheros.join(QStringLiteral(", "))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado,
@@ -218,49 +218,24 @@ INSTANTIATE_TEST_SUITE_P(Registros, RegistroDanado,
                              return std::string(std::get<0>(i.param).nombre) + "_" + std::get<1>(i.param).programa;
                          });
 
-// The killed run's files carry nothing that names their run (copied by a program that keeps no
-// attributes, on a file system without them), and its record was cut: the run cannot be told.
-// Every run into the folder is refused while those files stand, each time with the notice that
-// names them and the two ways out. Once they are gone the next run asks whether they were
-// imported: imported, the invoices are marked as the killed run's and go out no more; removed
-// without, they go out with that run. Either way no invoice reaches the accounting twice.
+// The killed run's record cut, then its files gone from the folder: imported, or removed without.
+// Only the bookkeeper knows which: the next run asks, naming them. Imported, the invoices are
+// marked as the killed run's and go out no more; removed without, they go out with that run.
+// Either way no invoice reaches the accounting twice, and the record goes.
 class ConjuntoSinDueno : public RegistroDanado {};
 
-TEST_P(ConjuntoSinDueno, EveryRunIsRefusedWhileTheFilesStandAndTheAnswerDecidesOnceTheyAreGone)
+TEST_P(ConjuntoSinDueno, OnceTheFilesAreGoneTheAnswerDecides)
 {
     const auto& [caso, programa] = GetParam();
-    const QString registro = morirConRegistroDanado(programa, kDanados[0].danar);
-    for (const QString& f : ficherosEnlace())
-        os::clearPendingRun(QFile::encodeName(m_enlace.file(f)));
-    QStringList muertos = programa.ficheros;
-    const QString rechazo =
-        QStringLiteral("En la carpeta de enlace %1 están los ficheros de un traspaso anterior que no llegó a terminar "
-                       "(%2), pero su registro (%3) está dañado: no se puede saber qué documentos llevaban.\r\n"
-                       "No se ha entregado ningún fichero ni se ha marcado nada como contabilizado.\r\n"
-                       "Mientras esos ficheros sigan en la carpeta no se hará ningún traspaso a ella, para que ningún "
-                       "documento llegue dos veces a la contabilidad. Para seguir, haga una de estas dos cosas:\r\n"
-                       "- Impórtelos en la contabilidad: sus documentos ya no se volverán a traspasar.\r\n"
-                       "- Bórrelos de la carpeta sin importarlos: sus documentos se traspasarán en el próximo "
-                       "traspaso.\r\n"
-                       "El próximo traspaso le preguntará cuál de las dos ha hecho.")
-            .arg(QDir::toNativeSeparators(m_enlace.path()), muertos.join(QStringLiteral(", ")), registro);
-    for (const char* puesto : {"B", "C"}) {
-        SCOPED_TRACE(puesto);
-        const auto b = lanzar("ventas", puesto, "-", 0);
-        ASSERT_TRUE(terminado(*b));
-        EXPECT_EQ(avisos(puesto), rechazo);
-        EXPECT_EQ(Valor(kMarcadas).toInt(), 0);
-        EXPECT_EQ(lineasEntregadas(), 0);
-        EXPECT_EQ(sorted(ficherosEnlace()), sorted(muertos));
-        EXPECT_EQ(registros(), QStringList{registro});
-    }
-
+    morirConRegistroDanado(programa, kDanados[0].danar);
+    const QStringList muertos = programa.ficheros;
     // Imported: the accounting program took them; or removed by hand. Both leave nothing.
     for (const QString& f : muertos)
         ASSERT_TRUE(QFile::remove(m_enlace.file(f)));
     const bool importados = std::string(caso.nombre) == "importados";
     const auto d = lanzarRespondiendo("D", importados ? "si" : "no");
     ASSERT_TRUE(terminado(*d));
+    EXPECT_FALSE(avisos("D").contains(QStringLiteral("No se ha entregado ningún fichero"))) << avisos("D").toStdString();
     EXPECT_EQ(preguntas("D").section(QStringLiteral("\n----\n"), 0, 0),
               QStringLiteral("En la carpeta de enlace %1 estaban los ficheros de un traspaso anterior que no llegó a "
                              "terminar (%2), y ya no están.\r\n"
@@ -288,23 +263,32 @@ INSTANTIATE_TEST_SUITE_P(Salidas, ConjuntoSinDueno,
                              return std::string(std::get<0>(i.param).nombre) + "_" + std::get<1>(i.param).programa;
                          });
 
-// The killed run's file imported (taken from the link folder) before the next run: its set stood
-// whole, although its record never said so, for every file left its temporary name. The next
-// run marks its invoices as the killed run's and delivers them no second time.
-TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsStillDelivered)
+// The killed run's file imported (taken from the link folder) before the next run, the run dead
+// between its last rename and the moment it would have said its set stood: the database cannot
+// tell a set imported from one never delivered, so the next run asks, naming the file. "Sí": its
+// invoices are marked as the killed run's and go out no second time.
+TEST_F(TraspasoMuertoEnCarpeta, ASetImportedBeforeItsRecordSaidItStoodIsAskedFor)
 {
     prepararEmpresa(*m_fx, "Tevla5");
     morirTrasEntregar(1);
     ASSERT_TRUE(QFile::remove(m_enlace.file(QStringLiteral("VENTAS.1"))));
 
+    qputenv("RECLAMO_IMPORTADOS", "si");
     const auto b = lanzar("ventas", "B", "-", 0);
+    qunsetenv("RECLAMO_IMPORTADOS");
     ASSERT_TRUE(terminado(*b));
+    const QString preguntas =
+        QString::fromUtf8(test::readFile(m_senales.file(QStringLiteral("B.preguntas"))));
+    EXPECT_TRUE(preguntas.startsWith(QStringLiteral("En la carpeta de enlace %1 estaban los ficheros de un traspaso "
+                                                    "anterior que no llegó a terminar (VENTAS.1), y ya no están.")
+                                         .arg(QDir::toNativeSeparators(m_enlace.path()))))
+        << preguntas.toStdString();
     EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
     EXPECT_EQ(Valor("select count(distinct TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(), 1);
+    EXPECT_EQ(Valor("select min(TRASPASOCONTABLE) from LINEASTRASPASOCONTABLE where STATUS = 1").toInt(),
+              Valor("select min(IDTRASPASOCONTABLE) from TRASPASOCONTABLE").toInt());
     EXPECT_EQ(entradasEnlace(), QStringList{});
     EXPECT_FALSE(avisos("B").contains(QStringLiteral("Se han vuelto a dejar"))) << avisos("B").toStdString();
-    EXPECT_TRUE(avisos("B").contains(QStringLiteral("Sus documentos se han marcado ahora como contabilizados")))
-        << avisos("B").toStdString();
 }
 
 // The run killed before its file reached its name, where nothing lay before: the next run takes
@@ -330,9 +314,9 @@ TEST_F(TraspasoMuertoEnCarpeta, ARunKilledBeforeItsFileStoodIsToldAsNeverDeliver
 }
 
 // The killed run's record belongs to a user the next runs' user may not read it (kept private):
-// the next run, of another user of the link folder's group, still finishes the killed run by its
-// files, and tells the record it cannot read without advising anyone to remove it; once its
-// owner removed it anyway, the runs after deliver nothing again.
+// the next run, of another user of the link folder's group, still finishes the killed run from
+// the company's database and says so, naming its file and nothing of the record; once its owner
+// removed it, the runs after deliver nothing again.
 TEST_F(TraspasoMuertoEnCarpeta, AnotherUsersUnreadableRecordNeverLetsTheSetGoOutTwice)
 {
     constexpr int kOtroUsuario = 54321;
@@ -378,14 +362,14 @@ TEST_F(TraspasoMuertoEnCarpeta, AnotherUsersUnreadableRecordNeverLetsTheSetGoOut
     ASSERT_TRUE(terminado(*b));
     const QString aviso = avisos("B");
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("En la carpeta de enlace %1 se ha encontrado un traspaso anterior que "
-                                                "no llegó a terminar (VENTAS.1).\r\n")
+                                                "no llegó a terminar (VENTAS.1).\r\n"
+                                                "Todos sus ficheros ya estaban entregados y se han dejado como están.")
                                      .arg(QDir::toNativeSeparators(m_enlace.path()))))
         << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains(QStringLiteral("pero su registro (%1) es del usuario root y este usuario no tiene "
-                                              "permiso para leerlo")
-                                   .arg(registro)))
-        << aviso.toStdString();
-    EXPECT_FALSE(aviso.contains(QStringLiteral("borre"))) << aviso.toStdString();
+    // The record another user may not read is no business of this run's: not a word of it, and
+    // nothing refused.
+    EXPECT_FALSE(aviso.contains(registro)) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("No se ha entregado ningún fichero"))) << aviso.toStdString();
     EXPECT_EQ(Valor(kMarcadas).toInt(), 2);
 
     // Its owner removes it.

@@ -4,6 +4,7 @@
 #include "AnfitrionTraspaso.h"
 #include "AsentraNadaContabilizado.h"
 #include "CausaErrorFirebird.h"
+#include "EntregaEnCurso.h"
 #include "EntregaTraspaso.h"
 #include "EsperaEjecucion.h"
 #include "ContextoEjecucion.h"
@@ -50,7 +51,7 @@ const QString CRLF = QStringLiteral("\r\n");
                                    "podido marcar sus documentos como contabilizados");
     texto += causa.isEmpty() ? QStringLiteral(".") : QStringLiteral(":") + CRLF + causa;
     texto += CRLF
-             + QStringLiteral("El próximo traspaso a esa carpeta, desde este o desde otro puesto, los "
+             + QStringLiteral("El próximo traspaso, desde este o desde otro puesto, los "
                               "marcará como contabilizados como parte de este traspaso y no los volverá "
                               "a traspasar.");
     Varios::Aviso(detalle.isEmpty() ? texto : TextoConDetalle(texto, detalle));
@@ -209,7 +210,7 @@ void EjecucionTraspaso::Ejecutar()
     m_avisoDirecto.clear();
     m_rechazados.clear();
     m_noTraspasados.Vaciar();
-    m_entregado = m_marcado = m_repeticion = m_detenido = false;
+    m_entregado = m_marcado = m_repeticion = m_detenido = m_entregaRetenida = false;
     m_lineasCabecera = -1;
     grabarCabecera();
 
@@ -239,18 +240,20 @@ void EjecucionTraspaso::Ejecutar()
     // The header stays stored, with the lines stored so far pending.
     if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
+    // The deliveries to files whose runs died, of any window or workstation, are finished or
+    // undone before this run claims anything: a question may still be asked.
+    if (m_datos.Anfitrion)
+        m_anterioresTerminados = TerminarEntregasAnteriores(*m_datos.Anfitrion);
     if (m_datos.Directo) {
         entregarDirecto(almacen);
         return;
     }
-    // The notices wait until the claim ends. The runs that died with their files in the link
-    // folder are finished before this one looks at its documents.
+    // The notices wait until the claim ends.
     m_avisos.emplace();
     try {
         contexto().Punto("reclamando");
-        if (m_datos.Anfitrion)
-            m_anterioresTerminados = TerminarEntregasAnteriores(*m_datos.Anfitrion);
         reclamarProcesados(almacen);
+        retenerCabecera();
     } catch (...) {
         m_avisos.reset();
         throw;
@@ -442,6 +445,25 @@ void EjecucionTraspaso::reclamarProcesados(AlmacenApuntes& Almacen)
     }
 }
 
+void EjecucionTraspaso::retenerCabecera()
+{
+    // While the claim holds the run's row of ENTREGASENCURSO, the delivery it records is a live
+    // run's: no other run finishes it.
+    try {
+        RetenerEntrega(Datos->IBDatabase, m_reclamo->Transaccion(), m_idCabecera);
+        m_entregaRetenida = true;
+    } catch (...) {
+        m_reclamo.reset();
+        Varios::ErrorBaseDatos(std::current_exception());
+    }
+}
+
+void EjecucionTraspaso::soltarEntrega() noexcept
+{
+    if (std::exchange(m_entregaRetenida, false))
+        SoltarEntrega(Datos->IBDatabase, m_idCabecera);
+}
+
 void EjecucionTraspaso::dejar(EstadoReclamo Estado, int Id, const QString& Nombre)
 {
     if (Estado == EstadoReclamo::EnUso) {
@@ -488,12 +510,14 @@ void EjecucionTraspaso::entregarReclamados()
     } catch (...) {
         m_marcasEntrega.reset();
         m_reclamo.reset();
+        soltarEntrega();
         m_avisos.reset();
         avisarDejados();
         throw;
     }
     m_marcasEntrega.reset();
     m_reclamo.reset();
+    soltarEntrega();
     m_avisos.reset();
     avisarDejados();
 }
@@ -615,6 +639,9 @@ void EjecucionTraspaso::marcar(const LineasEntregadas& Lineas, const QString& Av
 {
     try {
         marcas(Lineas).Aplicar(Datos->IBDatabase, transaccionMarcas());
+        // The delivery's record goes with the marks, in their commit.
+        if (m_entregaRetenida && m_reclamo)
+            BorrarEntrega(Datos->IBDatabase, transaccionMarcas(), m_idCabecera);
         if (m_reclamo) {
             contexto().Punto("entregado");
             m_reclamo->Confirmar();

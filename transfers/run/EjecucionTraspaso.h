@@ -127,9 +127,11 @@ struct DatosEjecucion {
 //     header's pending ones, or those the writer names), marks every processed document none
 //     of whose lines stayed pending (zero-total ones too: lines name their document in
 //     IDDOCUMENTO), commits them with the claim and shows AvisoFinal.
-//     The same marks (MarcasTraspaso) go into the records of the sets the delivery puts in
-//     place, and before it claims, the run finishes the runs that died with their files in the
-//     link folder (TerminarEntregasAnteriores): a set in place is delivered, and its documents
+//     The claim holds the run's row of the deliveries under way (EntregaEnCurso), and the same
+//     marks (MarcasTraspaso) are recorded there with the delivery's files before they take their
+//     names; the marks' commit deletes the record. Before it claims anything (files or a direct
+//     posting), the run finishes or undoes the deliveries of runs that died, of any window or
+//     workstation (TerminarEntregasAnteriores): a set in place is delivered, and its documents
 //     end marked once, by its own transfer. No notice is shown while the claim holds the
 //     documents: they wait until it ends (AvisosDiferidos).
 //     A direct posting claims as in 3 and commits the claim's marks of the documents with
@@ -220,6 +222,11 @@ private:
     // as in use only those still held: another workstation's run that held them when the
     // patience ran out may have posted them since.
     void revisarEnUso();
+    // The claim holds the run's row of the deliveries under way (RetenerEntrega): its delivery's
+    // record is a live run's. A failure is told and ends the run.
+    void retenerCabecera();
+    // Once the claim ended: the run's row goes unless its delivery stays noted for the next run.
+    void soltarEntrega() noexcept;
     ContextoEjecucion& contexto();
     void entregarReclamados();
     void avisarDejados();
@@ -265,4 +272,6 @@ private:
     bool m_detenido = false;
     bool m_marcado = false;
     bool m_repeticion = false;
+    // The claim holds the run's row of the deliveries under way: the marks delete it.
+    bool m_entregaRetenida = false;
 };

@@ -4,7 +4,6 @@
 #include "os/AtomicFileSet.h"
 #include "os/DeliveryLock.h"
 #include "os/ExclusiveFile.h"
-#include "os/PendingRun.h"
 #include "os/SetRecord.h"
 #include "os/TaggedSets.h"
 
@@ -210,10 +209,6 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
             if (terminada)
                 run.finished();
         }
-        // Each file carries its run until the run is done, and only then.
-        for (const QString& name : m_names)
-            EXPECT_EQ(os::pendingRunOf(QFile::encodeName(m_dir.file(name))),
-                      terminada ? std::nullopt : std::optional<QByteArray>("traspaso 7"));
         // Imported: the accounting program took the journal.
         ASSERT_TRUE(QFile::remove(m_dir.file(QStringLiteral("XDiario.dbf"))));
         {
@@ -226,10 +221,6 @@ TEST_F(ConjuntoInterrumpido, ARunsStandingSetKeepsItsRecordUntilTheRunIsDone)
                 EXPECT_TRUE(found[0].completed);
                 EXPECT_EQ(found[0].runTag, QByteArray("marcas del traspaso 7"));
                 EXPECT_EQ(found[0].runKey, QByteArray("traspaso 7"));
-                const std::vector<os::PendingRunFiles> pending = os::pendingRunsIn(lock);
-                ASSERT_EQ(pending.size(), 1u);
-                EXPECT_EQ(pending[0].key, QByteArray("traspaso 7"));
-                EXPECT_EQ(pending[0].files, QStringList{"XSubCta.dbf"});
                 EXPECT_TRUE(QFile::exists(found[0].record));
                 // Found again until the caller says the run is done.
                 EXPECT_EQ(os::recoverInterruptedDeliveries(lock).size(), 1u);
