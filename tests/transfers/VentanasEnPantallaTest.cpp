@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,9 +64,20 @@ TEST(VentanasEnPantallaPequena, EveryWindowIsWithinTheSmallestScreenAndItsListAn
     EXPECT_TRUE(copia.salida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << copia.salida.toStdString();
 }
 
+// The control that Tab reaches first in `ventana`, given the focus as Tab gives it.
+void enfocarPrimero(QWidget& ventana)
+{
+    for (QWidget* w = ventana.nextInFocusChain(); w && w != &ventana; w = w->nextInFocusChain())
+        if (ventana.isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 // The main window, made larger than the screen and centred on it, opens within it, and stays
 // within it with each of the seven transfer windows, for each accounting program (each shows
-// controls of its own); the window's run button on the screen.
+// controls of its own). A window's controls scroll where the screen is too small for them: the
+// run button comes into sight, in a window without a grid by Tab from its first control.
 TEST_F(VentanasEnPantalla, DISABLED_TheMainWindowWithEachTransferWindow)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kPantallaMasPequena);
@@ -73,17 +85,38 @@ TEST_F(VentanasEnPantalla, DISABLED_TheMainWindowWithEachTransferWindow)
                                           std::pair{"Golden", ""}, std::pair{"Otros", "Ls-Conta"}}) {
         SCOPED_TRACE(programa);
         TFormPrincipalTraspasos& p = abrirCon(QString::fromUtf8(programa), QString::fromUtf8(otros));
-        EXPECT_EQ(fueraDeLaPantalla(p).join(u'\n').toStdString(), "");
+        const QRect area = p.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(p.frameGeometry())) << texto(p.frameGeometry()).toStdString();
         for (int n = 1; n <= 7; ++n) {
             p.VerTraspasoContable(static_cast<T>(n), 0, false);
             QCoreApplication::processEvents();
             QWidget* ventana = p.FormContainer->ActiveForm();
             ASSERT_NE(ventana, nullptr);
             SCOPED_TRACE(ventana->objectName().toStdString());
-            EXPECT_EQ(fueraDeLaPantalla(p).join(u'\n').toStdString(), "");
-            const auto* boton = ventana->findChild<QPushButton*>(QLatin1String(test::DatosVentana(static_cast<T>(n)).boton));
+            EXPECT_TRUE(area.contains(p.frameGeometry())) << texto(p.frameGeometry()).toStdString();
+
+            auto* boton = ventana->findChild<QPushButton*>(QLatin1String(test::DatosVentana(static_cast<T>(n)).boton));
             ASSERT_NE(boton, nullptr);
-            EXPECT_TRUE(boton->isVisible());
+            ASSERT_TRUE(boton->isVisible());
+            // Tab goes round the window's controls up to the button; in a grid it goes from cell
+            // to cell instead, and there the button is scrolled to.
+            auto* vista = ventana->findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+            ASSERT_NE(vista, nullptr);
+            if (ventana->findChildren<TvxDBGrid*>().isEmpty()) {
+                enfocarPrimero(*ventana);
+                for (int teclas = 0; p.focusWidget() != boton && teclas < 100; ++teclas)
+                    QTest::keyClick(p.focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(p.focusWidget(), boton) << "Tab no llega al botón, se queda en "
+                                                  << p.focusWidget()->metaObject()->className() << ' '
+                                                  << p.focusWidget()->objectName().toStdString();
+            } else {
+                vista->ensureWidgetVisible(boton);
+            }
+            const QRect donde(boton->mapToGlobal(QPoint(0, 0)), boton->size());
+            EXPECT_TRUE(area.contains(donde)) << texto(donde).toStdString();
+            // In sight: not beyond the part of the window's controls that its scroll view shows.
+            const QRect visto(vista->viewport()->mapToGlobal(QPoint(0, 0)), vista->viewport()->size());
+            EXPECT_TRUE(visto.contains(donde)) << texto(donde).toStdString() << " / " << texto(visto).toStdString();
         }
     }
 }
