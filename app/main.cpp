@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Travesan"));
     ui::usarIdiomaEspanol();
-    // SIGTERM/SIGINT close the program as closing its main window does, databases closed in
+    // SIGTERM/SIGHUP/SIGINT close the program as closing its main window does, databases closed in
     // order, once what is under way has ended or been stopped safely.
     VigilarTerminacion();
     auto datos = std::make_unique<TDatos>();
