@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         ui::mensaje(QStringLiteral("Error"), *sinFirebird, ui::Icono::Error);
         return 1;
     }
-    // SIGTERM/SIGINT close the program as closing its main window does, databases closed in
+    // SIGTERM/SIGHUP/SIGINT close the program as closing its main window does, databases closed in
     // order, once what is under way has ended or been stopped safely.
     VigilarTerminacion();
     auto datos = std::make_unique<TDatos>();

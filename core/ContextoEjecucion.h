@@ -11,11 +11,12 @@
 // What a window sets for its runs: the waits' patience, and what tests watch.
 struct ParametrosEjecucion {
     ParametrosEspera Esperas;
-    // Tests of two processes: called at the named points of a run ("reclamando": its documents
-    // are stored and it is about to claim them; "esperando": its claim met a document another
-    // run holds; "reclamado": the documents are claimed and the delivery is next (a direct
-    // posting's claim marks are committed by then, its record held); "entregado": the delivery
-    // is in place, its marks are not committed yet).
+    // Tests of two processes: called at the named points of a run ("guardado": the walk is
+    // done with a document, stored or left out, and the next one is next; "reclamando": its
+    // documents are stored and it is about to claim them; "esperando": its claim met a document
+    // another run holds; "reclamado": the documents are claimed and the delivery is next (a
+    // direct posting's claim marks are committed by then, its record held); "entregado": the
+    // delivery is in place, its marks are not committed yet).
     std::function<void(const char*)> Punto;
 };
 

@@ -57,6 +57,9 @@ TvxDBGrid* TFormFacturasTraspaso::nuevaRejilla(QWidget* panel, const QString& no
     grid->SetRowSelect(true);
     grid->SetGuardarColumnas(false);
     grid->SetFiltrarRejillas(false);
+    // Nor moving from cell to cell: Enter is the window's, which starts the default button,
+    // and Tab goes on to the buttons, where Space presses the one it reaches.
+    grid->SetEnterToTab(false);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);

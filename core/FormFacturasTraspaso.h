@@ -23,6 +23,8 @@ struct ColumnaConfirmacion {
 // (invoices, or collection/payment documents) and the three buttons. Inicializar brings one
 // panel to the front and shows the rows of the data source in its grid. TraspasoDirecto says
 // whether the user chose the direct posting; read it only after an accepted result.
+// The keyboard starts on the grid, which only shows: Enter starts the default button, Tab goes
+// on to the buttons.
 class TFormFacturasTraspaso : public QDialog {
     Q_OBJECT
 public:

@@ -64,6 +64,8 @@ TFormPrincipalTraspasos::TFormPrincipalTraspasos(FabricasVentanasTraspaso Ventan
         ui::reportException(std::current_exception());
         terminar();
     }
+    // On a screen smaller than the window, the showing makes it smaller and puts it on the
+    // screen (ui::fitWindowsWhenShown).
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
 }

@@ -21,7 +21,9 @@ void PedirTerminacion()
 
 void VigilarTerminacion()
 {
+    ui::shareTerminationFlag();
     os::watchTerminationSignals([] {
+        ui::requestTerminationFromAnyThread();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { PedirTerminacion(); },
                                   Qt::QueuedConnection);
     });

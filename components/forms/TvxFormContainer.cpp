@@ -8,7 +8,9 @@ namespace {
 
 // A control of `form` that Tab, going forward (`next`) or back from `from`, stops at: it takes
 // the focus by Tab (through its focus proxy when it has one), is shown and enabled, and is no
-// inner part of a compound control whose outer part stops instead (a date field's line).
+// inner part of a compound control whose outer part stops instead (a date field's line). A
+// control whose focus proxy is hidden (a page control's bar with its tabs hidden) cannot take
+// the focus: Tab goes on to the controls within it.
 bool tabStop(QWidget* w, QWidget* form, const QWidget* from, bool next)
 {
     QWidget* proxy = w->focusProxy();
@@ -17,7 +19,8 @@ bool tabStop(QWidget* w, QWidget* form, const QWidget* from, bool next)
     const QWidget* target = proxy ? proxy : w;
     const bool inner = proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy));
     return form->isAncestorOf(w) && !inner && target != from
-           && (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(form);
+           && (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(form)
+           && target->isVisibleTo(form);
 }
 
 // The control a window would give the focus to: the one it had last, else the first control in

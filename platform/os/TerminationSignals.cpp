@@ -14,6 +14,7 @@ sigset_t terminationSignals()
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     sigaddset(&set, SIGINT);
     return set;
 }

@@ -2,6 +2,7 @@
 
 #include "seam/Dialogs.h"
 #include "seam/WaitCursor.h"
+#include "ui/FitToScreen.h"
 #include "ui/MessageBoxHandler.h"
 #include "ui/ReportException.h"
 #include "ui/ScreenCursor.h"
@@ -15,6 +16,7 @@ Application::Application(int& argc, char** argv)
 {
     setMessageHandler(m_messages.get());
     setCursorHandler(m_cursor.get());
+    fitWindowsWhenShown(*this);
 }
 
 Application::~Application()

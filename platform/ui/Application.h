@@ -10,7 +10,8 @@ class MessageBoxHandler;
 class ScreenCursor;
 
 // The program's application object. While it lives, mensaje/pregunta show Qt message boxes and
-// WaitCursor shows the screen's wait cursor (a test script installed later takes precedence).
+// WaitCursor shows the screen's wait cursor (a test script installed later takes precedence),
+// and every window opens within its screen (fitWindowsWhenShown).
 // No exception ends the program from the event loop: notify swallows SilentAbort and reports
 // any other exception through mensaje ("Error").
 class Application : public QApplication {

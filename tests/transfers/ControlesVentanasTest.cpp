@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTextBrowser>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -375,6 +376,7 @@ struct Ayuda {
     QString titulo;
     QSize tamano;
     QStringList lineas;
+    QSize espacio;   // what the screen has room for, the window's frame taken off
 };
 
 // Clicks the window's button and returns what the quick-help window showed (empty when none).
@@ -391,7 +393,8 @@ Ayuda PulsarAyuda(QWidget& ventana, const QString& boton)
         .alMostrar([&vista](QDialog& d) {
             auto& ayuda = static_cast<TFormAyudaRapida&>(d);
             vista = {ayuda.windowTitle(), ayuda.PanelTitulo->text(), ayuda.size(),
-                     ayuda.TextoAyuda->toPlainText().split(QLatin1Char('\n'))};
+                     ayuda.TextoAyuda->toPlainText().split(QLatin1Char('\n')),
+                     ayuda.screen()->availableGeometry().size() - (ayuda.frameGeometry().size() - ayuda.size())};
         })
         .rechazar();
     b->Click();
@@ -444,7 +447,8 @@ TEST_F(ControlesVentanasTest, EachHelpButtonShowsItsTextInTheQuickHelpWindow)
         const Ayuda vista = PulsarAyuda(*ventana, QLatin1String(c.boton));
         EXPECT_EQ(vista.caption, c.caption);
         EXPECT_EQ(vista.titulo, c.titulo);
-        EXPECT_EQ(vista.tamano, c.tamano);
+        // Its own size, made smaller where the screen has no room for it.
+        EXPECT_EQ(vista.tamano, c.tamano.boundedTo(vista.espacio));
         EXPECT_TRUE(vista.lineas.contains(c.linea)) << vista.lineas.join(QLatin1Char('|')).toStdString();
     }
 }

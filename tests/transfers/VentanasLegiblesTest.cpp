@@ -4,6 +4,7 @@
 #include "FormFacturasTraspaso.h"
 #include "ModuloDatos.h"
 #include "RecorridoDemo.h"
+#include "CopiaConPantalla.h"
 #include "TextoEntero.h"
 #include "TFormPrincipalTraspasos.h"
 #include "TFormTraspasoContable.h"
@@ -20,6 +21,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -27,6 +29,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScreen>
 #include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -205,9 +208,20 @@ bool aLaVista(const TFormTraspasoContable& v, const QWidget& w)
 
 // At the main window's default size on a 1280 × 800 screen, each window shows one run button,
 // "&Traspasar", and the link folder without scrolling, whatever the accounting program (each
-// shows its own controls); journal names and dates read whole on every page.
-TEST_F(VentanasLegiblesTest, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDatesWhole)
+// shows its own controls); journal names and dates read whole on every page. A copy of this
+// program has that screen (a window opens no larger than its screen) and runs the case below.
+TEST(VentanasLegiblesEnPantalla, EveryWindowShowsItsRunButtonLinkFolderJournalsAndDatesWhole)
 {
+    const test::SalidaCopia copia = test::EjecutarConPantalla(
+        QSize(1280, 800),
+        QStringLiteral("VentanasLegiblesTest.DISABLED_EveryWindowShowsItsRunButtonLinkFolderJournalsAndDatesWhole"));
+    EXPECT_EQ(copia.codigo, 0) << copia.salida.toStdString();
+    EXPECT_TRUE(copia.salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << copia.salida.toStdString();
+}
+
+TEST_F(VentanasLegiblesTest, DISABLED_EveryWindowShowsItsRunButtonLinkFolderJournalsAndDatesWhole)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1280, 800));
     const struct {
         const char* programa;
         const char* otros;

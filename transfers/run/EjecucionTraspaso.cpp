@@ -218,11 +218,13 @@ void EjecucionTraspaso::Ejecutar()
     AlmacenApuntes almacen(Datos->IBDatabase, Datos->Transaccion, m_idCabecera, Datos->IdUsuario,
                            DefectosLinea(m_datos.Cabecera));
     TratarTraspasada = TratarTodas = 0;
+    bool terminando = false;
     for (seleccion.First(); !seleccion.Eof(); seleccion.Next()) {
-        // The program is asked to end: the walk stops as a "Cancelar" stops it, what it stored
-        // left pending.
+        // The program is asked to end (a signal sets the request at once, while the walk holds
+        // the main thread): the walk stops before this document, what it stored left pending
+        // and nothing of it delivered or marked, whatever a "Cancelar" would deliver.
         if (ui::terminationRequested()) {
-            m_detenido = true;
+            m_detenido = terminando = true;
             break;
         }
         const bool contabilizado =
@@ -234,11 +236,12 @@ void EjecucionTraspaso::Ejecutar()
             break;         // "Cancelar", or a posted document under "Sin Contabilizar"
         }
         procesarDocumento(almacen, contabilizado);
+        contexto().Punto("guardado");
     }
     avisarNoTraspasados();
     m_lineasCabecera = almacen.LineasGuardadas();
     // The header stays stored, with the lines stored so far pending.
-    if (m_procesados.empty() || (m_detenido && !m_datos.EntregarSiSeDetiene))
+    if (m_procesados.empty() || terminando || (m_detenido && !m_datos.EntregarSiSeDetiene))
         return;
     // The deliveries to files whose runs died, of any window or workstation, are finished or
     // undone before this run claims anything: a question may still be asked.

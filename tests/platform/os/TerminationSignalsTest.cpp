@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT reach the watcher instead of ending the process or interrupting a thread.
+// SIGTERM, SIGHUP and SIGINT reach the watcher instead of ending the process or interrupting a thread.
 #include "os/TerminationSignals.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(TerminationSignalsDeathTest, TheWatcherHearsEachSignalAndTheProcessEndsOnly
     if (::access("/tmp", W_OK | X_OK) != 0)
         GTEST_SKIP() << "this user may not write /tmp, where GoogleTest keeps a death test's output";
     GTEST_FLAG_SET(death_test_style, "fast");
-    for (const int signal : {SIGTERM, SIGINT})
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         EXPECT_EXIT(signalAWatchedProcess(signal), testing::ExitedWithCode(7), "") << signal;
 }
 
