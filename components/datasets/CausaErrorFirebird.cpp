@@ -43,24 +43,17 @@ QString causaColumna(const QString& Columna, const QString& Tabla)
         .arg(Columna, donde);
 }
 
-// The engine's "Column unknown" names the column on the line after it, as the statement wrote
-// it (perhaps with its table's alias: "T.REFERENCIATRASPASO").
 std::optional<QString> causaColumnaDesconocida(const fb::Error& Error)
 {
     if (Error.code() != ErrorSql)
         return std::nullopt;
-    const QStringList lineas = Error.message().split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
-        if (lineas[i].trimmed() != QLatin1String("-Column unknown"))
-            continue;
-        QString columna = lineas[i + 1].trimmed();
-        if (columna.startsWith(QLatin1Char('-')))
-            columna.remove(0, 1);
-        columna = columna.mid(columna.lastIndexOf(QLatin1Char('.')) + 1);
-        if (!columna.isEmpty())
-            return causaColumna(columna, {});
-    }
-    return std::nullopt;
+    const std::optional<QString> escrita = ColumnaDesconocida(Error);
+    if (!escrita)
+        return std::nullopt;
+    const QString columna = escrita->mid(escrita->lastIndexOf(QLatin1Char('.')) + 1);
+    if (columna.isEmpty())
+        return std::nullopt;
+    return causaColumna(columna, {});
 }
 
 // What the engine was doing to the database file, as the notice says it.
@@ -302,5 +295,20 @@ std::optional<QString> TextoErrorFirebird(const std::exception& Error)
         return TextoErrorFirebird(*error);
     if (const auto* campo = dynamic_cast<const db::FieldNotFound*>(&Error))
         return TextoConDetalle(*CausaColumnaQueFalta(*campo), campo->message());
+    return std::nullopt;
+}
+
+std::optional<QString> ColumnaDesconocida(const fb::Error& Error)
+{
+    // The engine names the column on the line after its "Column unknown".
+    const QStringList lineas = Error.message().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
+        if (lineas[i].trimmed() != QLatin1String("-Column unknown"))
+            continue;
+        QString columna = lineas[i + 1].trimmed();
+        if (columna.startsWith(QLatin1Char('-')))
+            columna.remove(0, 1);
+        return columna.toUpper();
+    }
     return std::nullopt;
 }

@@ -47,6 +47,10 @@ QString TextoErrorFirebird(const fb::Error& Error);
 // knows it), or the engine's "Column unknown" in a statement. Nothing for any other failure.
 std::optional<QString> CausaColumnaQueFalta(const std::exception& Error);
 
+// The column the engine's "Column unknown" names, as the statement wrote it (upper case, perhaps
+// with its table's alias: "FV.TOTALPORTES"); nothing for any other error.
+std::optional<QString> ColumnaDesconocida(const fb::Error& Error);
+
 // The same for any failure, as the event loop's wording (ui::setErrorWording): the notice's text
 // of an engine error or of a column the database lacks, nothing for the others.
 std::optional<QString> TextoErrorFirebird(const std::exception& Error);

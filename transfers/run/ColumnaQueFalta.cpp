@@ -1,5 +1,7 @@
 #include "ColumnaQueFalta.h"
 
+#include "CausaErrorFirebird.h"
+
 #include "db/Error.h"
 #include "fb/Error.h"
 
@@ -8,21 +10,6 @@
 #include <QStringList>
 
 namespace {
-
-// The column as the statement wrote it, from the line after the engine's "Column unknown".
-QString columnaDesconocida(const fb::Error& Error)
-{
-    const QStringList lineas = Error.message().split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
-        if (lineas[i].trimmed() != QLatin1String("-Column unknown"))
-            continue;
-        QString columna = lineas[i + 1].trimmed();
-        if (columna.startsWith(QLatin1Char('-')))
-            columna.remove(0, 1);
-        return columna.toUpper();
-    }
-    return {};
-}
 
 // The tables a statement reads, by their alias and by their own name (both upper case).
 QHash<QString, QString> tablasPorAlias(const QString& Sql, QStringList& Tablas)
@@ -53,9 +40,10 @@ QHash<QString, QString> tablasPorAlias(const QString& Sql, QStringList& Tablas)
 
 std::optional<db::FieldNotFound> ColumnaQueFalta(const fb::Error& Error, const QString& Sql)
 {
-    const QString escrita = columnaDesconocida(Error);
-    if (escrita.isEmpty())
+    const std::optional<QString> columnaEscrita = ColumnaDesconocida(Error);
+    if (!columnaEscrita)
         return std::nullopt;
+    const QString& escrita = *columnaEscrita;
     const qsizetype punto = escrita.lastIndexOf(QLatin1Char('.'));
     const QString columna = escrita.mid(punto + 1);
     QStringList tablas;

@@ -416,7 +416,8 @@ TEST_F(ContabilizacionVentas, DocumentsThatFailAlikeAreOneCountedNoticeWithTheir
 // dealer's trigger or a database that cannot be written would): every entry would be refused
 // alike, so the run stops at the first and tells it once, in Spanish, counting the documents
 // it leaves and naming the first five, the engine's words once under the detail label. The
-// library's notice said why, so the caller adds none; nothing is posted or marked.
+// library's notice said why and that it wrote no entry, so the caller adds none and gives the
+// documents back without looking in the journal; nothing is posted or marked.
 TEST_F(ContabilizacionVentas, ARefusedEntryCounterIsOneCountedSpanishNoticeAndPostsNothing)
 {
     const int t = fx->traspaso();
@@ -426,7 +427,7 @@ TEST_F(ContabilizacionVentas, ARefusedEntryCounterIsOneCountedSpanishNoticeAndPo
     ejecutarConta("CREATE TRIGGER RECHAZAR_CONTADOR FOR EMPRESAS BEFORE UPDATE AS BEGIN "
                   "EXCEPTION CONTADOR_RECHAZADO; END");
 
-    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NO_HECHO_AVISADO);
+    EXPECT_EQ(contabilizar(t, "V", "V"), ASENTRA_NADA_CONTABILIZADO_AVISADO);
 
     ASSERT_EQ(avisos().size(), 1) << avisos().join("\n---\n").toStdString();
     const QString aviso = avisos().first();
