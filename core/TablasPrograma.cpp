@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 struct DefinicionTabla {
@@ -101,20 +103,31 @@ bool CreacionConcurrente(const fb::Error& e)
            || e.code() == kClaveDuplicada || e.code() == kClaveUnicaDuplicada;
 }
 
-bool Existe(db::IBDatabase& Base, const QString& Nombre)
+// The first column of the first row `Sql` reads (with `Nombre` as its :Nombre, when it has one),
+// in a reading transaction of its own; nothing when it reads no row.
+std::optional<QString> PrimerValor(db::IBDatabase& Base, const QString& Sql, const QString& Nombre = {})
 {
     db::IBTransaction lectura(&Base);
     lectura.StartTransaction();
     db::IBSQL q;
     q.SetDatabase(&Base);
     q.SetTransaction(&lectura);
-    q.SQL().SetText(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :Nombre"));
-    q.ParamByName(QStringLiteral("Nombre")).SetAsString(Nombre);
+    q.SQL().SetText(Sql);
+    if (!Nombre.isEmpty())
+        q.ParamByName(QStringLiteral("Nombre")).SetAsString(Nombre);
     q.ExecQuery();
-    const bool existe = !q.Eof();
+    std::optional<QString> valor;
+    if (!q.Eof())
+        valor = q.Fields(0).AsString().trimmed();
     q.Close();
     lectura.Commit();
-    return existe;
+    return valor;
+}
+
+bool Existe(db::IBDatabase& Base, const QString& Nombre)
+{
+    return PrimerValor(Base, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :Nombre"), Nombre)
+        .has_value();
 }
 
 void Crear(db::IBDatabase& Base, const DefinicionTabla& Definicion)
@@ -137,17 +150,7 @@ void Crear(db::IBDatabase& Base, const DefinicionTabla& Definicion)
 
 QString UsuarioConectado(db::IBDatabase& Base)
 {
-    db::IBTransaction lectura(&Base);
-    lectura.StartTransaction();
-    db::IBSQL q;
-    q.SetDatabase(&Base);
-    q.SetTransaction(&lectura);
-    q.SQL().SetText(QStringLiteral("select CURRENT_USER from RDB$DATABASE"));
-    q.ExecQuery();
-    const QString usuario = q.Fields(0).AsString().trimmed();
-    q.Close();
-    lectura.Commit();
-    return usuario;
+    return PrimerValor(Base, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).value_or(QString());
 }
 
 TablaProgramaNoCreada SinPermiso(db::IBDatabase& Base, const DefinicionTabla& Definicion, const fb::Error& e)

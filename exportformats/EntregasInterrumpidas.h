@@ -37,8 +37,8 @@ struct EntregasAnteriores {
 EntregasAnteriores TerminarEntregasInterrumpidas(const os::DeliveryLock& Bloqueo);
 
 // Before a run claims its documents (nothing held): every delivery to files recorded in the
-// company's database whose run is dead (its header row free) is finished or undone, whatever
-// window, workstation or user left it. Its files standing whole at their names: its marks are
+// company's database whose run is dead (its row of the deliveries under way free) is finished
+// or undone, whatever window, workstation or user left it. Its files standing whole at their names: its marks are
 // applied (waiting, in the run's wait, for rows others hold) and told; delivered and none
 // standing: the bookkeeper is asked whether they were imported ("Sí" marks, "No" undoes,
 // "Cancelar" stops this run: ui::SilentAbort); never delivered: undone silently; only part of it

@@ -35,8 +35,9 @@ namespace {
 
 const QString kSaltoEnBase = QStringLiteral("\r\n");
 
-// A run whose claim holds its header is alive: a finisher waits this long for the header before
-// it leaves the run to its program (one whose program died lets go within a second of the probe).
+// A run whose claim holds its row of the deliveries under way is alive: a finisher waits this
+// long for that row before it leaves the run to its program (one whose program died lets go
+// within a second of the probe).
 constexpr std::chrono::seconds kEsperaEntregaViva{2};
 // Between two tries while another transaction holds a row, the wait lets the window's messages
 // through for this long.
@@ -80,7 +81,7 @@ public:
         reponerCarpetas(entregas);
         std::vector<int> preguntas;
         for (const EntregaEnCurso& e : entregas)
-            conCabecera(e.IdTraspaso, [&](const EntregaEnCurso& Registro, db::IBTransaction& T) {
+            conRegistro(e.IdTraspaso, [&](const EntregaEnCurso& Registro, db::IBTransaction& T) {
                 switch (destino(Registro)) {
                 case Destino::Terminar: terminar(Registro, T); return;
                 case Destino::Deshacer: deshacer(Registro, T); return;
@@ -198,7 +199,7 @@ private:
             m_anfitrion.FinProgreso();
             throw ui::SilentAbort();
         }
-        conCabecera(IdTraspaso, [&](const EntregaEnCurso& Registro, db::IBTransaction& T) {
+        conRegistro(IdTraspaso, [&](const EntregaEnCurso& Registro, db::IBTransaction& T) {
             if (respuesta == ui::Boton::Si)
                 terminar(Registro, T, false);
             else
@@ -207,16 +208,16 @@ private:
     }
 
     using Paso = std::function<void(const EntregaEnCurso&, db::IBTransaction&)>;
-    enum class Intento { Hecho, CabeceraRetenida, FilasRetenidas };
+    enum class Intento { Hecho, RegistroRetenido, FilasRetenidas };
 
-    // One try of `Paso` on the record of run `IdTraspaso`, with its header held in `T` (no wait).
+    // One try of `Paso` on the record of run `IdTraspaso`, with the run's row held in `T` (no wait).
     Intento intentar(db::IBTransaction& T, int IdTraspaso, const Paso& P)
     {
-        bool cabecera = false;
+        bool retenido = false;
         try {
             T.StartTransaction();
             const std::optional<EntregaEnCurso> registro = TomarEntrega(m_base, T, IdTraspaso);
-            cabecera = true;
+            retenido = true;
             if (registro)
                 P(*registro, T);
             if (T.InTransaction())
@@ -231,30 +232,30 @@ private:
                 }
             }
             if (!e.lockConflict()) {
-                if (cabecera)
+                if (retenido)
                     sinMarcar(IdTraspaso, e);
                 throw;
             }
-            return cabecera ? Intento::FilasRetenidas : Intento::CabeceraRetenida;
+            return retenido ? Intento::FilasRetenidas : Intento::RegistroRetenido;
         }
     }
 
-    // `Paso` on the record of run `IdTraspaso` with its header held, in a transaction it commits
-    // or rolls back; nothing while a live run's claim holds the header (past a short wait) or
+    // `Paso` on the record of run `IdTraspaso` with the run's row held, in a transaction it commits
+    // or rolls back; nothing while a live run's claim holds that row (past a short wait) or
     // once the record is gone. Rows its marks need that another transaction holds are waited for
     // in the run's wait (a killed holder lets go: db::HeldRowProbe).
-    void conCabecera(int IdTraspaso, const Paso& P)
+    void conRegistro(int IdTraspaso, const Paso& P)
     {
         db::HeldRowProbe sonda;
         db::IBTransaction t(&m_base);
         t.SetWait(false, 0);
         t.SetHeldRowProbe(&sonda);
         Intento intento = intentar(t, IdTraspaso, P);
-        if (intento == Intento::CabeceraRetenida) {
+        if (intento == Intento::RegistroRetenido) {
             ui::LockWait espera =
                 m_espera.Esperar(TipoEspera::Marcas, QStringLiteral("Esperando a que otro puesto termine una entrega…"),
                                  std::chrono::milliseconds(kEsperaEntregaViva));
-            while (intento == Intento::CabeceraRetenida) {
+            while (intento == Intento::RegistroRetenido) {
                 if (!espera.keepWaiting()) {
                     if (espera.stopped())
                         throw EjecucionDetenida();
